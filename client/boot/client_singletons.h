@@ -10,7 +10,8 @@
 // (client/ui/shop/special_offer_controller.h), the tutorial's controller
 // (client/tutorial/tutorial_controller_component.h), the daily reward's and the online time's
 // controllers, the rate-us prompt's and the redirect items' (client/play/) and the HUD's notifications
-// (client/ui/hud/notifications_manager.h) are the real ones, as are the window manager
+// (client/ui/hud/notifications_manager.h) and the external offers
+// (client/offers/external_offer_system.h) are the real ones, as are the window manager
 // (client/ui/ui_windows_manager.h), the sound controller (client/sound/sound_controller.h), the
 // triggered mob waves' controller (client/world/population/spawn_controller.h) and the buff
 // ticks (BuffsTickController), which the installer names in their own namespaces. Each
@@ -28,6 +29,7 @@
 #include "client/character/effects/effects_controller.h"
 #include "client/character/effects/vfx_pool.h"
 #include "client/notifications/push_on_pop_up_tracker.h"
+#include "client/offers/external_offer_system.h"
 #include "client/play/daily_reward_controller.h"
 #include "client/play/rate_us_controller.h"
 #include "client/play/redirect_controller.h"
@@ -51,7 +53,6 @@ using effects::EffectsController;
 using cairn::ProjectileController;
 using effects::VFXPool;
 CAIRN_CLIENT_SINGLETON(NoAdsOfferController);
-CAIRN_CLIENT_SINGLETON(ExternalOfferSystem);
 using cairn::HomeRegenManager;
 CAIRN_CLIENT_SINGLETON(AudioPackage);
 

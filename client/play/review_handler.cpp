@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <string>
 #include <utility>
 
+#include "client/boot/architecture_manager.h"
 #include "engine/app/application.h"
+#include "engine/async/main_loop.h"
 #include "engine/engine_log.h"
 #include "engine/scene/world.h"
+#include "framework/services/services_manager.h"
 #include "services/firebase/service_sdks.h"
+#include "services/play/application_review.h"
 
 namespace cairn::client {
 namespace {
@@ -27,6 +33,12 @@ std::string ErrorText(sdk::ReviewError error) {
     case sdk::ReviewError::Internal: return "Internal";
   }
   return std::to_string(static_cast<int>(error));
+}
+
+// The handler while it lives, else null: answers that come after it is gone change nothing.
+ServicesReviewHandler* Alive(const std::weak_ptr<ServicesReviewHandler*>& weak) {
+  const auto self = weak.lock();
+  return self ? *self : nullptr;
 }
 
 }  // namespace
@@ -107,6 +119,78 @@ void ReviewHandler::GoToStore() {
   const std::string url = StoreAddress(world_.App().Identifier());
   world_.Log().Log("[ReviewHandler] GoToStore: isProVersion=False, url=" + url);
   world_.App().OpenUrl(url);
+}
+
+ServicesReviewHandler::ServicesReviewHandler(engine::World& world, std::function<void()> onPrepared,
+                                             ServicesManager* services)
+    : world_(world),
+      onPrepared_(std::move(onPrepared)),
+      services_(services),
+      self_(std::make_shared<ServicesReviewHandler*>(this)) {}
+
+ServicesReviewHandler::~ServicesReviewHandler() { *self_ = nullptr; }
+
+std::shared_ptr<ApplicationReview> ServicesReviewHandler::Service() {
+  if (reviewService_ != nullptr) return reviewService_;
+  if (services_ == nullptr) {
+    ArchitectureManager* core = ArchitectureManager::Instance(world_);
+    if (core != nullptr) services_ = core->Services();
+  }
+  if (services_ != nullptr) reviewService_ = services_->GetService<ApplicationReview>();
+  return reviewService_;
+}
+
+namespace {
+
+// Whether the service can review now; a missing service or a failed call cannot.
+async::Task<bool> CanReview(std::shared_ptr<ApplicationReview> service) {
+  if (service == nullptr) co_return false;
+  const Callback<bool, std::string> can = co_await service->CanReview();
+  co_return can.IsSuccess() && can.Data();
+}
+
+async::Task<void> PrepareLater(std::weak_ptr<ServicesReviewHandler*> weak, async::MainLoop& loop,
+                               std::shared_ptr<ApplicationReview> service, std::function<void()> onPrepared) {
+  co_await loop.NextFrame();
+  if (Alive(weak) == nullptr) co_return;
+  const bool can = co_await CanReview(service);
+  if (can && Alive(weak) != nullptr) onPrepared();
+}
+
+async::Task<void> ReviewLater(std::weak_ptr<ServicesReviewHandler*> weak, async::MainLoop& loop,
+                              std::shared_ptr<ApplicationReview> service, EngineLog& log) {
+  co_await loop.NextFrame();
+  if (Alive(weak) == nullptr) co_return;
+  if (!co_await CanReview(service)) {
+    log.LogWarning("[ServicesReviewHandler] Review error: Review is not ready!");
+    co_return;
+  }
+  const Callback<bool> done = co_await service->Review();
+  if (!done.IsSuccess()) {
+    log.LogWarning("[ServicesReviewHandler] Review error: " + done.Error());
+  } else {
+    log.Log(std::string("[ServicesReviewHandler] Review finished, status:") + (done.Data() ? "True" : "False"));
+  }
+}
+
+}  // namespace
+
+void ServicesReviewHandler::Prepare() {
+  std::shared_ptr<ApplicationReview> service = Service();
+  if (services_ == nullptr) {
+    world_.Log().LogWarning("[ServicesReviewHandler] Prepare: no services yet");
+    return;
+  }
+  static_cast<void>(PrepareLater(self_, services_->Loop(), std::move(service), onPrepared_));
+}
+
+void ServicesReviewHandler::Review() {
+  std::shared_ptr<ApplicationReview> service = Service();
+  if (services_ == nullptr) {
+    world_.Log().LogWarning("[ServicesReviewHandler] Review error: Review is not ready!");
+    return;
+  }
+  static_cast<void>(ReviewLater(self_, services_->Loop(), std::move(service), world_.Log()));
 }
 
 }  // namespace cairn::client

@@ -21,6 +21,11 @@ namespace cairn::engine {
 class World;
 }  // namespace cairn::engine
 
+namespace cairn {
+class ApplicationReview;
+class ServicesManager;
+}  // namespace cairn
+
 namespace cairn::client {
 
 class IReviewHandler {
@@ -56,6 +61,31 @@ class ReviewHandler final : public IReviewHandler {
   bool isAndroidNativeSupported_ = false;
   // Answers that come after the handler is gone change nothing.
   std::shared_ptr<ReviewHandler*> self_;
+};
+
+// The review through the services' application review (its store link, or none): ready only when
+// the service answers that it can review. The rate-us controller builds ReviewHandler; this one
+// serves a build that reviews through the services instead.
+class ServicesReviewHandler final : public IReviewHandler {
+ public:
+  // The services manager is the architecture manager's unless given.
+  ServicesReviewHandler(engine::World& world, std::function<void()> onPrepared, ServicesManager* services = nullptr);
+  ~ServicesReviewHandler() override;
+
+  // A frame later, asks the service; the callback runs only when it answers that it can.
+  void Prepare() override;
+  // A frame later, asks again and, when it can, reviews; what came of it is logged.
+  void Review() override;
+
+ private:
+  // Looked up on first use: the services may start after the handler is made.
+  std::shared_ptr<ApplicationReview> Service();
+
+  engine::World& world_;
+  std::function<void()> onPrepared_;
+  ServicesManager* services_;
+  std::shared_ptr<ApplicationReview> reviewService_;
+  std::shared_ptr<ServicesReviewHandler*> self_;
 };
 
 }  // namespace cairn::client

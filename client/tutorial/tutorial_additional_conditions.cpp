@@ -4,6 +4,7 @@
 
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/tutorial/path_tutorials.h"
 #include "client/tutorial/tutorial_controller_component.h"
 #include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/ui_windows_manager.h"
@@ -120,6 +121,12 @@ void TutorialAdditionalConditionsController::CheckAdditionalConditions(TutorialS
         if (TutorialStepData* chests = controller.GetTutorialWithType(CompleteConditions::SimpleChestsPath)) {
           chests->StartTutorial();
         }
+        return;
+      }
+      break;
+    case CompleteConditions::HomeChestAdded:
+      if (!AimingTargetPathTutorial::CanPlaceSomethingFromPlayerInventory(controller)) {
+        step.CompleteTutorial(CompletedType::Passed, true);
         return;
       }
       break;

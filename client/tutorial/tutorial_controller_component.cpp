@@ -95,6 +95,7 @@ void TutorialController::Subscribe(bool on) {
     events->SubscribeTo(BindEventHandler<&TutorialController::OnPlayerDied>(this));
     events->SubscribeTo(BindEventHandler<&TutorialController::BreakTutorial>(this));
     events->SubscribeTo(BindEventHandler<&TutorialGraphicsHearer::On>(hearer));
+    SubscribeTravel(true);
   } else {
     events->UnSubscribeTo(BindEventHandler<&TutorialController::TryStartTutorial>(this));
     events->UnSubscribeTo(BindEventHandler<&TutorialController::CompleteTutorial>(this));
@@ -102,6 +103,7 @@ void TutorialController::Subscribe(bool on) {
     events->UnSubscribeTo(BindEventHandler<&TutorialController::OnPlayerDied>(this));
     events->UnSubscribeTo(BindEventHandler<&TutorialController::BreakTutorial>(this));
     events->UnSubscribeTo(BindEventHandler<&TutorialGraphicsHearer::On>(hearer));
+    SubscribeTravel(false);
   }
 }
 
@@ -310,12 +312,17 @@ void TutorialController::UpdateLineMaterial(float graphicLevel) {
 
 engine::LineRenderer* TutorialController::WayShower() const { return wayShower_.Get(); }
 
+// The step a callback completes clears it as it stops showing: the call runs on a copy.
 void TutorialController::PlayerMoved() {
-  if (IsWorking() && OnPlayerMoved) OnPlayerMoved(CompletedType::Passed);
+  if (!IsWorking() || !OnPlayerMoved) return;
+  const std::function<void(CompletedType)> moved = OnPlayerMoved;
+  moved(CompletedType::Passed);
 }
 
 void TutorialController::PlayerAttacked() {
-  if (IsWorking() && OnPlayerAttacked) OnPlayerAttacked(CompletedType::Passed);
+  if (!IsWorking() || !OnPlayerAttacked) return;
+  const std::function<void(CompletedType)> attacked = OnPlayerAttacked;
+  attacked(CompletedType::Passed);
 }
 
 bool TutorialController::IsStorageSearchedStepQueued() const {
@@ -328,6 +335,11 @@ bool TutorialController::IsStorageSearchedStepQueued() const {
 bool TutorialController::IsWeaponSpawned() const { return Saver().IsWeaponSpawned(); }
 void TutorialController::SetWeaponSpawned() { Saver().SetWeaponSpawned(true); }
 std::string TutorialController::WeaponId() const { return settings_ != nullptr ? settings_->WeaponId : ""; }
+
+bool TutorialController::IsTutorialWeaponEquipped() const {
+  Commands* facade = Facade();
+  return facade != nullptr && settings_ != nullptr && MemberOf<EquipmentModuleCmd>(*facade)->IsEquiped(settings_->WeaponId);
+}
 
 bool TutorialController::IsStepExecuting(int stepType) const {
   for (const TutorialStepData& step : _tutorials) {
@@ -442,6 +454,7 @@ void TutorialController::OnPlayerDied(const PlayerStatsDieEvent&) {
 void TutorialController::Update() {
   if (!_isInit) return;
   for (TutorialStepData& step : _tutorials) step.Update();
+  PointHandAtEnterButtons();
 }
 
 }  // namespace cairn::client

@@ -28,8 +28,19 @@ namespace cairn {
 class Commands;
 class InGameEventManager;
 class TutorialSettings;
+struct EquipEvent;
 struct GameCoreInitializeEvent;
+struct IslandReachedEvent;
+struct OnEnterLocationEvent;
 struct PlayerStatsDieEvent;
+struct StartTravelEvent;
+struct StorageChangeEvent;
+namespace global_map_ui_helper_events {
+struct FailTravelWithTransportEvent;
+}
+namespace ui {
+struct EnterLocationButtonClickEvent;
+}
 namespace engine {
 class LineRenderer;
 }
@@ -95,7 +106,7 @@ class TutorialController final : public SingletonComponent<TutorialController>, 
   TutorialWindowController* WindowController() const { return windows_.get(); }
 
   // What the item screens and the player's character tell the tutorial.
-  void CheckSelectedItem(const GameItemDef*) override {}
+  void CheckSelectedItem(const GameItemDef* item) override;
   void PlayerMoved() override;
   void PlayerAttacked() override;
   std::function<void(CompletedType)> OnPlayerMoved;
@@ -104,9 +115,24 @@ class TutorialController final : public SingletonComponent<TutorialController>, 
   bool IsWeaponSpawned() const override;
   void SetWeaponSpawned() override;
   std::string WeaponId() const override;
+  bool IsTutorialWeaponEquipped() const;
   bool IsStepExecuting(int stepType) const override;
   void RestartNeededTutorial(int stepType) override;
   TravelSteps TravelStepIds() const override;
+  void UpdateHandTransformOnTutorial(engine::RectTransform& target, CompleteConditions kind) override;
+  bool IsConditionStepCompleted(CompleteConditions kind) const override;
+  bool AreStartConditionsMet(CompleteConditions kind) const override;
+
+  // The travel, location and item reactions; the path steps call GlobalMapEntered when the
+  // player reaches the global map.
+  void GlobalMapEntered();
+  void LocationChanged(const OnEnterLocationEvent& e);
+  void TryRestartCraftTutorial(const StorageChangeEvent& e);
+  void StartTravel(const StartTravelEvent& e);
+  void FailTravel(const global_map_ui_helper_events::FailTravelWithTransportEvent& e);
+  void IslandReached(const IslandReachedEvent& e);
+  void EnterLocation(const ui::EnterLocationButtonClickEvent& e);
+  void EquipItem(const EquipEvent& e);
 
   // Handlers on the client event bridge, while the object is active.
   void TryStartTutorial(const TutorialStartEvent& e);
@@ -127,6 +153,14 @@ class TutorialController final : public SingletonComponent<TutorialController>, 
   void SetupSteps();
   void Deactivate();
   void Subscribe(bool on);
+  void SubscribeTravel(bool on);
+  void StartIfQueued(CompleteConditions kind);
+  void BreakIfRunning(CompleteConditions kind);
+  void RestartOrStart(CompleteConditions kind);
+  void FinishTravel(CompleteConditions selectKind, bool completed, const std::string& locationId);
+  bool IsQuestActive(const std::string& questId) const;
+  bool IsQuestSeen(const std::string& questId) const;
+  void PointHandAtEnterButtons();
   static bool IsBlank(const std::string& text);
 
   const TutorialSettings* settings_ = nullptr;

@@ -25,8 +25,11 @@ void TutorialStepData::SetPhase(TutorialPhase requested) {
       break;
     case TutorialPhase::Executing:
       if (view_ != nullptr && (!aiming || view_->IsAiming())) {
-        view_->StartVisualize();
         phase_ = TutorialPhase::Executing;
+        view_->StartVisualize();
+        // A view may end its step as it starts (an exits step started outside the location):
+        // that ending stands, flag included.
+        if (phase_ != TutorialPhase::Executing) return;
       } else {
         phase_ = TutorialPhase::Awaiting;
       }

@@ -7,7 +7,10 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/tutorial/animated_hand_tutorial_ui.h"
 #include "client/tutorial/tutorial_controller_component.h"
+#include "client/tutorial/tutorial_map_marker.h"
+#include "client/tutorial/ui_tutorial.h"
 #include "client/ui/craft/in_hand_craft_view.h"
+#include "client/ui/global_map/location_markers.h"
 #include "client/ui/global_map/location_pop_up.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
@@ -232,9 +235,15 @@ void TutorialWindowController::CompleteSelectStep(CompleteConditions kind) {
   step->CompleteTutorial(CompletedType::Passed, true);
 }
 
-void TutorialWindowController::LinkPointerToEnterButtonRect(const std::string&, CompleteConditions kind) {
+void TutorialWindowController::LinkPointerToEnterButtonRect(const std::string& locationId, CompleteConditions kind) {
   TutorialStepData* step = controller_->GetTutorialWithType(kind);
   if (step == nullptr) return;
+  if (auto* view = dynamic_cast<UITutorial*>(step->View())) {
+    const ui::LocationUi* marker = TutorialMapMarker(controller_->GetWorld(), locationId);
+    if (engine::RectTransform* button = marker == nullptr ? nullptr : marker->GetEnterBtn()) {
+      view->UpdatePointerRectTransform(*button);
+    }
+  }
   if (InGameEventManager* events = controller_->Events()) events->PushEvent(TutorialStartEvent{step->Id()});
 }
 

@@ -163,8 +163,11 @@ std::string Problems(const std::string& err) {
         line.starts_with("Warning [GPGS-Ach] ") && line.find("сервис не готов (") != std::string_view::npos;
     // A completed quest waits in the HUD's tracker for its reward: its entry says so at each refresh.
     const bool questWaits = line.starts_with("Warning [QuestTracker] Unknown command None for state Completed");
+    // This build has no remote configuration service: the external offers find no document.
+    const bool noOffers = line == "Warning [ExternalOfferConfigLoader] Remote config 'external_offers' is empty or missing\n" ||
+                          line == "Warning [ExternalOfferSystem] Remote config is null, no offers loaded\n";
     if (!line.starts_with("Debug ") && !line.starts_with("Information ") && !offlineProbe && !achievementsAway &&
-        !questWaits)
+        !questWaits && !noOffers)
       problems += line;
     at = end;
   }

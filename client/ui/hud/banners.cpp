@@ -8,6 +8,7 @@
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/ui/shop/premium_window.h"
 #include "client/ui/ui_extensions.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
@@ -44,6 +45,17 @@ void BannerView::Setup(const BannerDef* bannerDef) {
   if (_titleText) BannersExtensions::SetupTitle(GetWorld(), *bannerDef, *_titleText);
   if (_image) BannersExtensions::SetupImage(GetWorld(), *bannerDef, *_image);
   if (_button) BannersExtensions::SetupButtonToOpenWindow(GetWorld(), *bannerDef, *_button);
+}
+
+void PremiumBanner::Setup(const BannerDef* bannerDef) {
+  _bannerDef = bannerDef;
+  if (bannerDef == nullptr) return;
+  if (_image) BannersExtensions::SetupImage(GetWorld(), *bannerDef, *_image);
+  if (_statusView) _statusView->Setup(bannerDef->GetTitleTextKey(), std::string(TIMER_KEY));
+}
+
+void PremiumBanner::SetVisible(bool isVisible) {
+  if (_statusView) _statusView->SetRunning(isVisible);
 }
 
 void BannersExtensions::SetupTitle(engine::World& world, const BannerDef& def, engine::Text& text) {
@@ -162,6 +174,11 @@ void BannersController::OnEnable() {
 }
 
 void BannersController::OnDisable() {
+  // A refresh does not outlive its object's showing: left locked, it would swallow the refresh the
+  // next showing starts, and the pages would stay those of before.
+  _lock = false;
+  viewDue_ = false;
+  viewNextFrame_ = false;
   if (!subscribed_) return;
   if (InGameEventManager* events = hud::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&BannersController::OnBannersRefresh>(this));
@@ -252,6 +269,8 @@ void BannersController::UpdatePages() {
     IBannerView* page = GetPage(def->PrefabName);
     if (page == nullptr) continue;
     page->Setup(def);
+    // A page made while the carousel runs runs with it (a premium page's countdown).
+    if (_isRunning) page->SetVisible(true);
     if (IndexOf(page) < 0) _bannersElements.push_back(page);
   }
   for (std::size_t i = _bannersElements.size(); i-- > 0;) {

@@ -38,6 +38,8 @@ class World;
 
 namespace cairn::ui {
 
+class PremiumStatusView;
+
 class IBannerView {
  public:
   virtual ~IBannerView() = default;
@@ -73,6 +75,25 @@ class BannerView final : public BannerPage {
   const BannerDef* Banner() const override { return _bannerDef; }
   void Setup(const BannerDef* bannerDef) override;
   void SetVisible(bool) override {}
+
+ private:
+  const BannerDef* _bannerDef = nullptr;
+};
+
+// Picture and the premium status line, whose timer counts down while the carousel runs.
+class PremiumBanner final : public BannerPage {
+ public:
+  static constexpr std::string_view TIMER_KEY = "banner_premium_timer_key";
+
+  PremiumBanner() = default;
+  PremiumBanner(const PremiumBanner&) = default;
+
+  engine::Ref<PremiumStatusView> _statusView;
+  engine::Ref<engine::Image> _image;
+
+  const BannerDef* Banner() const override { return _bannerDef; }
+  void Setup(const BannerDef* bannerDef) override;
+  void SetVisible(bool isVisible) override;
 
  private:
   const BannerDef* _bannerDef = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/tutorial/tutorial_hud_steps.h"
 #include "client/ui/hud/enemy_target_panels.h"
 #include "client/ui/hud/hud_banners.h"
 #include "client/ui/hud/hud_indicators_template.h"
@@ -75,6 +76,8 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   AddHudPhrasesShower(hudRoot);
   // The pop-ups of pets' new abilities, one pet after another while the HUD is up.
   AddNewAbilitiesQueue(hudRoot);
+  // The tutorial's movement step, pointing at the stick.
+  client::AddTutorialHudSteps(hudRoot);
   // Developer builds: the cheat panel and its switch, over everything else.
   AddCheatPanel(hudRoot);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/ui/hud/banners.h"
+#include "client/ui/shop/premium_window.h"
 #include "client/ui/template_parts.h"
 #include "engine/resources/asset.h"
 #include "engine/resources/resources.h"
@@ -43,6 +44,28 @@ void BuildBannerPage(engine::GameObject& root, engine::Color tint, Vector2 size)
   view._button = &button;
 }
 
+// The premium page: the picture over all of it, the status line (its label and countdown) along
+// its bottom.
+void BuildPremiumBannerPage(engine::GameObject& root, Vector2 size) {
+  auto& rect = root.AddComponent<RectTransform>();
+  rect.SetAnchorMin({0, 0.5f});
+  rect.SetAnchorMax({0, 0.5f});
+  rect.SetPivot({0, 0.5f});
+  rect.SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, size.x);
+  rect.SetSizeWithCurrentAnchors(engine::RectAxis::Vertical, size.y);
+  FlatImage(rect, {0.45f, 0.2f, 0.5f, 0.95f}, true);
+  engine::Image& image = FlatImage(Anchored(rect, "Image", {0.5f, 1}, {0, -12}, {size.x - 40, size.y - 112}), {1, 1, 1, 1});
+  RectTransform& statusRect = Anchored(rect, "Status", {0.5f, 0}, {0, 8}, {size.x - 20, 84});
+  auto& status = statusRect.GetGameObject().AddComponent<PremiumStatusView>();
+  status._label = &Label(Anchored(statusRect, "State", {0.5f, 1}, {0, 0}, {size.x - 20, 42}), "Label", 32,
+                         engine::TextAnchor::MiddleCenter);
+  status._timer = &Label(Anchored(statusRect, "Timer", {0.5f, 0}, {0, 0}, {size.x - 20, 38}), "Label", 28,
+                         engine::TextAnchor::MiddleCenter);
+  auto& view = root.AddComponent<PremiumBanner>();
+  view._statusView = &status;
+  view._image = &image;
+}
+
 engine::Image& Dot(RectTransform& parent, const std::string& name, float x) {
   return FlatImage(Anchored(parent, name, {0.5f, 0}, {x, 12}, {18, 18}), {1, 1, 1, 0.6f});
 }
@@ -55,6 +78,7 @@ void InstallBannerTemplates(engine::World& world) {
                         [](engine::GameObject& root) { BuildBannerPage(root, {0.55f, 0.35f, 0.12f, 0.95f}, kPageSize); });
   resources.AddTemplate("UI/Banners/banner_small",
                         [](engine::GameObject& root) { BuildBannerPage(root, {0.15f, 0.4f, 0.55f, 0.95f}, kPageSize); });
+  resources.AddTemplate("UI/Banners/banner_premium", [](engine::GameObject& root) { BuildPremiumBannerPage(root, kPageSize); });
 }
 
 void AddHudBanners(engine::GameObject& hudRoot) {

@@ -2,6 +2,7 @@
 
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_reach.h"
+#include "client/ui/pets/pets_reach.h"
 #include "client/ui/pets/pets_utils.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/profile_views.h"
@@ -18,11 +19,6 @@
 
 namespace cairn::ui {
 namespace {
-
-PetsModuleCmd* PetsCmd(engine::World& world) {
-  Commands* commands = hud::Facade(world);
-  return commands == nullptr ? nullptr : &MemberOf<PetsModuleCmd>(*commands);
-}
 
 void ShowGender(const PetState& pet, engine::GameObject* female, engine::GameObject* male) {
   if (female != nullptr) female->SetActive(pet.Gender == PetGender::Female);

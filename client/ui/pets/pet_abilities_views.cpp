@@ -5,6 +5,7 @@
 
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_reach.h"
+#include "client/ui/pets/pets_reach.h"
 #include "client/ui/pets/pets_utils.h"
 #include "client/ui/shell/game_localization.h"
 #include "core/defs/definitions.h"
@@ -26,29 +27,6 @@
 
 namespace cairn::ui {
 namespace {
-
-const PetsModule* Pets(engine::World& world) {
-  Commands* commands = hud::Facade(world);
-  return commands == nullptr ? nullptr : MemberOf<PetsModuleCmd>(*commands).operator->();
-}
-
-template <auto... Handlers, class Owner>
-void Subscribe(Owner& owner, bool& subscribed) {
-  if (subscribed) return;
-  InGameEventManager* events = hud::Events(owner.GetWorld());
-  if (events == nullptr) return;
-  (events->SubscribeTo(BindEventHandler<Handlers>(&owner)), ...);
-  subscribed = true;
-}
-
-template <auto... Handlers, class Owner>
-void Unsubscribe(Owner& owner, bool& subscribed) {
-  if (!subscribed) return;
-  subscribed = false;
-  InGameEventManager* events = hud::Events(owner.GetWorld());
-  if (events == nullptr) return;
-  (events->UnSubscribeTo(BindEventHandler<Handlers>(&owner)), ...);
-}
 
 FormatArg LevelArg(int level) { return level == -1 ? FormatArg("?") : FormatArg(level); }
 
@@ -177,12 +155,12 @@ PetAbilitiesView::PetAbilitiesView(const PetAbilitiesView& o)
       _manticoreElement(o._manticoreElement) {}
 
 void PetAbilitiesView::OnEnable() {
-  Subscribe<&PetAbilitiesView::OnNewPetAbility, &PetAbilitiesView::OnPetStageChanged>(*this, subscribed_);
+  SubscribePets<&PetAbilitiesView::OnNewPetAbility, &PetAbilitiesView::OnPetStageChanged>(*this, subscribed_);
   StartFill();
 }
 
 void PetAbilitiesView::OnDisable() {
-  Unsubscribe<&PetAbilitiesView::OnNewPetAbility, &PetAbilitiesView::OnPetStageChanged>(*this, subscribed_);
+  UnsubscribePets<&PetAbilitiesView::OnNewPetAbility, &PetAbilitiesView::OnPetStageChanged>(*this, subscribed_);
 }
 
 void PetAbilitiesView::OnNewPetAbility(const NewPetAbilityEvent& e) { Redraw(e.PetId); }
@@ -190,7 +168,7 @@ void PetAbilitiesView::OnPetStageChanged(const PetStageChanged& e) { Redraw(e.Pe
 
 void PetAbilitiesView::Redraw(int petId) {
   if (!_petId || *_petId != petId) return;
-  const PetsModule* pets = Pets(GetWorld());
+  const PetsModule* pets = PetsRead(GetWorld());
   if (pets != nullptr) Setup(pets->GetPetState(petId));
 }
 
@@ -200,7 +178,7 @@ void PetAbilitiesView::Setup(const PetState* petState) {
     _interactionProcessor.emplace(world);
     _lockedInteractionProcessor.emplace(world);
   }
-  const PetsModule* pets = Pets(world);
+  const PetsModule* pets = PetsRead(world);
   if (petState == nullptr || pets == nullptr) return;
   _petId = petState->PetId;
   const int owned = petState->Abilities ? static_cast<int>(petState->Abilities->size()) : 0;
@@ -229,7 +207,7 @@ void PetAbilitiesView::StartFill() {
 async::Task<void> PetAbilitiesView::Fill(int petId) {
   co_await WaitNextFrame();
   engine::World& world = GetWorld();
-  const PetsModule* pets = Pets(world);
+  const PetsModule* pets = PetsRead(world);
   const PetState* pet = pets == nullptr ? nullptr : pets->GetPetState(petId);
   if (pet == nullptr) co_return;
   const PetsAbilitiesController& provider = pets->GetAbilitiesInfoProvider();
@@ -265,8 +243,8 @@ async::Task<void> PetAbilitiesView::Fill(int petId) {
 ActiveAbilitiesView::ActiveAbilitiesView(const ActiveAbilitiesView& o)
     : engine::Behaviour(o), _abilitiesRoot(o._abilitiesRoot), _abilityTemplate(o._abilityTemplate), _gridGroup(o._gridGroup) {}
 
-void ActiveAbilitiesView::OnEnable() { Subscribe<&ActiveAbilitiesView::OnAbilitiesChanged>(*this, subscribed_); }
-void ActiveAbilitiesView::OnDisable() { Unsubscribe<&ActiveAbilitiesView::OnAbilitiesChanged>(*this, subscribed_); }
+void ActiveAbilitiesView::OnEnable() { SubscribePets<&ActiveAbilitiesView::OnAbilitiesChanged>(*this, subscribed_); }
+void ActiveAbilitiesView::OnDisable() { UnsubscribePets<&ActiveAbilitiesView::OnAbilitiesChanged>(*this, subscribed_); }
 
 void ActiveAbilitiesView::Setup(IItemsInteractionProcessor<IPetsAbilityElement>* processor) {
   _interactionProcessor = processor;
@@ -275,7 +253,7 @@ void ActiveAbilitiesView::Setup(IItemsInteractionProcessor<IPetsAbilityElement>*
 
 void ActiveAbilitiesView::Redraw() {
   engine::World& world = GetWorld();
-  const PetsModule* pets = Pets(world);
+  const PetsModule* pets = PetsRead(world);
   const IDefinitions* definitions = hud::Definitions(world);
   _activeAbilities.clear();
   if (pets != nullptr && definitions != nullptr) {

@@ -5,6 +5,7 @@
 
 #include "client/ui/pets/new_pet_pop_ups.h"
 #include "client/ui/pets/pets_install.h"
+#include "client/ui/pets/pets_template_parts.h"
 #include "client/ui/pets/pet_abilities_views.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -20,20 +21,13 @@
 #include "engine/ui/scroll_rect.h"
 
 namespace cairn::ui {
-namespace {
+namespace pets_parts {
 
 using engine::Color;
 using engine::GameObject;
 using engine::RectTransform;
 using engine::Vector2;
 
-constexpr Color kShade{0, 0, 0, 0.75f};
-constexpr Color kPanel{0.16f, 0.18f, 0.22f, 1};
-constexpr Color kTile{0.26f, 0.29f, 0.34f, 1};
-constexpr Color kLock{0.12f, 0.12f, 0.14f, 0.9f};
-constexpr Color kGreen{0.25f, 0.6f, 0.3f, 1};
-constexpr Color kRed{0.45f, 0.2f, 0.2f, 1};
-constexpr float kTileSize = 150;
 
 engine::Text& KeyText(RectTransform& parent, const std::string& name, const std::string& key, int size) {
   engine::Text& text = Label(parent, name, size, engine::TextAnchor::MiddleCenter);
@@ -158,6 +152,12 @@ PetAbilitiesView& BuildAbilitiesRow(RectTransform& parent, Vector2 at) {
   view._manticoreElement = &BuildLockedSlot(row, "ManticoreElement", "M");
   return view;
 }
+
+}  // namespace pets_parts
+
+namespace {
+
+using namespace pets_parts;
 
 void BuildNewPetPopUp(GameObject& root) {
   Frame frame = BuildFrame(root, {900, 900});
@@ -301,6 +301,7 @@ void InstallPetsScreens(engine::World& world) {
   types.Register<NewPetPopUp>();
   types.Register<NewPetAbilitiesPopUp>();
   types.Register<PetsAbilitiesPopUp>();
+  InstallPetsWindows(world);
 }
 
 void AddNewAbilitiesQueue(engine::GameObject& hudRoot) { hudRoot.AddComponent<NewAbilitiesQueue>(); }

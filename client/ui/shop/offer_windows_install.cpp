@@ -5,6 +5,7 @@
 #include "client/ui/quests/reward_element.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/shop/ads_npc_view.h"
+#include "client/ui/shop/external_offer_pop_up.h"
 #include "client/ui/shop/mini_offer_ui.h"
 #include "client/ui/shop/unlock_for_key_window.h"
 #include "client/ui/shop/shop_element_base.h"
@@ -195,6 +196,7 @@ void InstallOfferWindows(engine::World& world) {
   types.Register<MiniOfferUI>();
   types.Register<UnlockForKeyUI>();
   types.Register<AdsNpcView>();
+  InstallExternalOfferPopUps(world);
 }
 
 }  // namespace cairn::ui

@@ -41,14 +41,8 @@ namespace cairn {
 
 // ---- windows ----
 
-EnclosureWindowRequests& EnclosureWindowRequests::Of(engine::World& world) {
-  return world.Statics().Get<EnclosureWindowRequests>();
-}
-
 bool ShowEnclosureWindow(engine::World& world, const std::string& windowName) {
-  if (ui::OpenWindowByKey(world, windowName, "the pets' enclosure")) return true;
-  EnclosureWindowRequests::Of(world).Unshown.push_back(windowName);
-  return false;
+  return ui::OpenWindowByKey(world, windowName, "the pets' enclosure");
 }
 
 // ---- PetsEnclosure ----

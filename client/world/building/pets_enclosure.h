@@ -15,9 +15,6 @@
 // stage change while enabled. Pet figures come from their templates ("EnclosurePrefabName"
 // of the pet's type settings) and are kept in a pool: a figure taken off its spot is
 // deactivated, never destroyed.
-//
-// Until the pets screens exist, a window no part of the client registered is noted in
-// EnclosureWindowRequests (the recording stand-in) instead of shown.
 
 #include <cstdint>
 #include <map>
@@ -48,15 +45,8 @@ class Transform;
 class World;
 }  // namespace engine
 
-// The window names the enclosure asked for while no such window was registered, in order.
-struct EnclosureWindowRequests {
-  static EnclosureWindowRequests& Of(engine::World& world);
-  std::vector<std::string> Unshown;
-};
-
 // The window registered under that name is opened (its opener, else brought to the front even
-// when open); one that cannot be had is logged and noted in EnclosureWindowRequests. False when
-// nothing was shown.
+// when open); one that cannot be had is logged. False when nothing was shown.
 bool ShowEnclosureWindow(engine::World& world, const std::string& windowName);
 
 class PetsEnclosure final : public engine::Behaviour {

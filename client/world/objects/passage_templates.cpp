@@ -6,6 +6,7 @@
 #include "client/world/objects/doors.h"
 #include "client/world/objects/island_object_templates.h"
 #include "client/world/objects/location_doors.h"
+#include "client/world/objects/location_passages.h"
 #include "client/world/objects/location_traps.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_mixer.h"
@@ -111,6 +112,14 @@ void BuildSpikeTrap(engine::GameObject& root) {
   root.AddComponent<LocationTrap>();
 }
 
+// A lift's cabin: used, it shows its floors.
+void BuildElevator(engine::GameObject& root) {
+  MakeUsableIslandObject(root);
+  root.AddComponent<LocationElevator>();
+  AimAtIslandObject(root, User::UseID::LongPickUp, AimingTarget::SelectorType::V1);
+  IslandObjectBox(root, "Cabin", {0, 1.25f, 0}, {1.8f, 2.5f, 1.8f});
+}
+
 // A pressure plate: a lever pressed by stepping on it, over its trigger volume.
 void BuildFloorPlate(engine::GameObject& root) {
   root.SetLayer(kIslandObjectLayer);
@@ -132,6 +141,7 @@ void InstallPassageTemplates(engine::World& world) {
   resources.AddTemplate("driftwood_gate_model", &BuildDriftwoodGate);
   resources.AddTemplate("spike_trap_model", &BuildSpikeTrap);
   resources.AddTemplate("floor_plate_model", &BuildFloorPlate);
+  resources.AddTemplate("home_elevator_model", &BuildElevator);
   // The spikes' loop: a silent clip, as the desktop build carries no sound files.
   resources.AddAsset("spikes", [] { return std::make_shared<engine::AudioClip>("spikes", 2.0f); });
 }

@@ -3,32 +3,53 @@
 // shows the new-level button, whose tap opens the pop-up listing what opened above the last seen
 // level and marks it seen; a death shows the death pop-up through the player's seam
 // and its respawn loads home again through the loading scene; a want of energy opens the real
-// energy dialog. Both cores agree after every command.
+// energy dialog. The first load of home in a run plays the start sequence: the daily reward, then
+// the new-content window once it closed, then the start of play is announced once. The home's
+// lift shows its floors and loads the chosen one. Both cores agree after every command.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "client/character/player_seams.h"
+#include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/tutorial/tutorial_controller.h"
 #include "client/ui/craft/product_toggle_element.h"
+#include "client/ui/global_map/elevator_window.h"
 #include "client/ui/hud/game_pop_ups.h"
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/hud/level_up_notification.h"
+#include "client/ui/quests/daily_reward_view.h"
 #include "client/ui/shell/common_dialogs.h"
+#include "client/ui/shell/new_content_ui.h"
 #include "client/ui/special_views_shower.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "core/defs/definitions.h"
+#include "core/events/client_events.h"
+#include "core/events/event_handler.h"
+#include "core/events/lifetime.h"
+#include "core/executors/double_logic_command_executor.h"
+#include "core/logic/shared_logic_core.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/customization_module_cmd.h"
+#include "logic/commands/members/daily_rewards_module_cmd.h"
 #include "logic/commands/members/experience_module_cmd.h"
 #include "logic/commands/members/level_up_module_cmd.h"
+#include "logic/commands/members/statistic_module_cmd.h"
+#include "logic/items/missing_items_check_module.h"
+#include "logic/progression/action_types.h"
+#include "logic/progression/daily_rewards_module.h"
+#include "logic/progression/statistic_module.h"
 #include "logic/survival/experience_module.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -36,6 +57,20 @@
 
 namespace cairn::ui {
 namespace {
+
+// A player who has finished the tutorial: its controller no longer works.
+struct TutorialOver final : ITutorialController {
+  void CheckSelectedItem(const GameItemDef*) override {}
+  void PlayerMoved() override {}
+  void PlayerAttacked() override {}
+};
+
+struct StartsHeard {
+  void On(const SessionStartEvent&) { ++Count; }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  int Count = 0;
+  Lifetime lifetime;
+};
 
 class GamePopUpsBootTest : public engine::test::EngineTest {
  protected:
@@ -77,9 +112,10 @@ TEST_F(GamePopUpsBootTest, TheShippedGameShowsTheLevelUpTheDeathAndTheEnergyPopU
   std::vector<std::string> listed;
   for (const auto& cell : levelUp->Elements())
     if (cell->GetGameObject().ActiveSelf()) listed.push_back(cell->Product->Id);
-  // From level 1: the open in-hand recipe of level 2 (the vest's of 3 needs its blueprint).
+  // From level 1: the smoker (level 5) and the kiln (level 6), then the open in-hand recipe of
+  // level 2 (the vest's of 3 and the kiln's of 6 need their blueprints).
   ASSERT_EQ(seen, 1);
-  EXPECT_EQ(listed, (std::vector<std::string>{"leather_cap"}));
+  EXPECT_EQ(listed, (std::vector<std::string>{"factory_smoker", "factory_kiln", "leather_cap"}));
   EXPECT_FALSE(MemberOf<LevelUpModuleCmd>(*game.cmd)->NeedSeeLvlUp());
   TapOn(*levelUp->_closeButton);
   StepFrames(20);
@@ -115,19 +151,90 @@ TEST_F(GamePopUpsBootTest, TheLoadingSceneRunsTheStartSequenceOnTheFirstLoadOfHo
   // A new game's first load shows the customization instead; once it was seen, home again.
   EXPECT_FALSE(flags.AlreadyShown);
   MemberOf<CustomizationModuleCmd>(*game.cmd).SetAsSeenOnStart();
+  // A second session of a player past the tutorial, with a daily reward due and new items in the
+  // mail (what the session start's check of missing items leaves, alike on both cores).
+  TutorialController::Set(world, std::make_shared<TutorialOver>());
+  MemberOf<StatisticModuleCmd>(*game.cmd).StoreStatitic(ActionType::SessionCount, Nullable<std::string>("sessions"), 1);
+  ASSERT_TRUE(MemberOf<DailyRewardsModuleCmd>(*game.cmd)->CanGetReward());
+  ASSERT_FALSE(MemberOf<DailyRewardsModuleCmd>(*game.cmd)->InDelayForFirstShow());
+  ASSERT_NE(game.executor, nullptr);
+  for (SharedLogicCore* core : {&game.executor->FirstCore(), &game.executor->SecondCore()})
+    static_cast<MissingItemsCheckModuleState&>(core->Get<MissingItemsCheckModule>()->ModuleState()).HasNotSeenChanges = true;
+  ASSERT_TRUE(game.CoresAgree());
+  StartsHeard starts;
+  GameCore::Instance(world)->GameEvents().SubscribeTo(BindEventHandler<&StartsHeard::On>(&starts));
+
+  UiWindowsManager& windows = UiWindowsManager::Instance(world);
   SceneLoader::LoadSceneByLocationId(world, "home_location", false);
   bool loaderSeen = false;
+  for (int i = 0; i < 600 && !(loaderSeen && Home() && windows.IsActive<DailyRewardView>()); ++i) {
+    StepFrames(1);
+    loaderSeen = loaderSeen || SceneNames::Of(world).CurrentSceneName() == SceneNames::LoadingScene;
+  }
+  ASSERT_TRUE(Home());
+  // The daily reward first; the new-content window waits for it to close.
+  ASSERT_TRUE(windows.IsActive<DailyRewardView>());
+  EXPECT_TRUE(flags.AlreadyShown);
+  EXPECT_TRUE(flags.IsShowProcess());
+  StepFrames(30);
+  EXPECT_FALSE(windows.IsActive<NewContentUI>());
+  EXPECT_EQ(starts.Count, 0);
+  windows.Hide<DailyRewardView>();
+  StepFrames(3);
+  ASSERT_TRUE(windows.IsActive<NewContentUI>());
+  EXPECT_EQ(starts.Count, 0);
+  EXPECT_TRUE(flags.IsShowProcess());
+  windows.Hide<NewContentUI>();
+  for (int i = 0; i < 60 && flags.IsShowProcess(); ++i) StepFrames(1);
+  StepFrames(2);
+  EXPECT_FALSE(flags.IsShowProcess());
+  EXPECT_EQ(starts.Count, 1) << "pushed once, as the series ends";
+  EXPECT_TRUE(world.FindObjectsOfType<SessionStartWindowsShower>().empty());
+
+  // Home again in the same run: no second series.
+  SceneLoader::LoadSceneByLocationId(world, "home_location", false);
+  loaderSeen = false;
   for (int i = 0; i < 600 && !(loaderSeen && Home()); ++i) {
     StepFrames(1);
     loaderSeen = loaderSeen || SceneNames::Of(world).CurrentSceneName() == SceneNames::LoadingScene;
   }
   ASSERT_TRUE(Home());
-  StepFrames(2);
-  EXPECT_TRUE(flags.AlreadyShown);
-  EXPECT_FALSE(flags.IsShowProcess());
-  EXPECT_TRUE(world.FindObjectsOfType<SessionStartWindowsShower>().empty());
+  StepFrames(10);
+  EXPECT_EQ(starts.Count, 1);
   EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}), std::vector<std::string>{});
+}
+
+// The bundled lift of home: its lobby is home, its floors three islands. At home the lobby's
+// button is dark and the first island is chosen; its enter button loads that island.
+TEST_F(GamePopUpsBootTest, TheHomesElevatorShowsItsFloorsAndLoadsTheChosenOne) {
+  ASSERT_TRUE(game.BootToHome());
+  UiWindowsManager& windows = UiWindowsManager::Instance(world);
+  ASSERT_TRUE(ShowWindowByKey(world, ElevatorWindowUIParameters{"home_elevator"}, true, "the test"));
+  StepFrames(20);
+  auto* elevator = dynamic_cast<ElevatorWindow*>(windows.Get<ElevatorWindowUI>());
+  ASSERT_NE(elevator, nullptr);
+  std::vector<std::string> floors;
+  for (const auto& button : elevator->FloorButtons())
+    floors.push_back(button->_numberTitle->GetText() + (button->IsAvailable ? "" : " dark") + " " + button->FloorLocation->Id);
+  EXPECT_EQ(floors, (std::vector<std::string>{"I dark home_location", "II driftwood_isle", "III reef_isle", "IV lagoon_isle"}));
+  ASSERT_NE(elevator->Selected(), nullptr);
+  EXPECT_EQ(elevator->Selected()->Id, "driftwood_isle");
+  EXPECT_EQ(elevator->_locationDescription->GetText(), "A beach of driftwood and crabs.");
+  EXPECT_TRUE(elevator->_enterButton->Interactable());
+
+  TapOn(*elevator->_enterButton);
+  bool loaderSeen = false;
+  for (int i = 0; i < 900 && !(loaderSeen && SceneNames::Of(world).CurrentSceneName() == "driftwood_isle_scene" && game.Player() != nullptr); ++i) {
+    StepFrames(1);
+    loaderSeen = loaderSeen || SceneNames::Of(world).CurrentSceneName() == SceneNames::LoadingScene;
+  }
+  EXPECT_TRUE(loaderSeen);
+  EXPECT_EQ(SceneNames::Of(world).CurrentSceneName(), "driftwood_isle_scene") << SceneLoader::LoadingStatusText(world);
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"NewLocationPopUp"}), std::vector<std::string>{});
 }
 
 }  // namespace

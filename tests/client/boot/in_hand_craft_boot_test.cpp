@@ -105,7 +105,7 @@ TEST_F(InHandCraftBootTest, AScriptedPlayerCraftsInHandFromTheHudThroughWhereToF
   // rope and fibre the player lacks.
   TapOn(Tab(*view, RecipeType::Weapon));
   EXPECT_TRUE(Tab(*view, RecipeType::Weapon).IsOnState()) << "the jump's highlight";
-  TapOn(*view->GetElement("wooden_club_craft"));
+  TapOn(*view->GetElement("recipe_wooden_club"));
   TapOn(*view->GetElement("wooden_bow_craft"));
   ASSERT_TRUE(view->IsSelected("wooden_bow_craft"));
   TapOn(Tab(*view, RecipeType::Survival));

@@ -1,7 +1,9 @@
 // The location pop-up on the global map of the game as it ships: the game's content and start-up
 // chain to home, the scene loader's road onto the map, then the pop-up of an island the raft can
 // reach, asked for by its key as the map asks. Its walk button closes it and starts the trip; with
-// the energy spent, its run button opens the energy offer priced for the whole trip. Both cores
+// the energy spent, its run button opens the energy offer priced for the whole trip. A taken
+// trader quest warns once before the trip, also when the player stays; by motorcycle, the
+// player without one is told to get one and an empty tank brings the fuel offer. Both cores
 // agree after every command.
 
 #include <gtest/gtest.h>
@@ -11,25 +13,40 @@
 #include <string>
 #include <vector>
 
+#include "client/core/game_core.h"
 #include "client/events/energy_dialog_events.h"
+#include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/global_map/global_map_ui.h"
 #include "client/ui/global_map/location_pop_up.h"
 #include "client/ui/hud/game_pop_ups.h"
+#include "client/ui/shop/mini_offer_ui.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/yes_no_dialog.h"
 #include "client/world/global_map/global_map_content.h"
 #include "client/world/global_map/global_map_travel.h"
+#include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
+#include "core/executors/double_logic_command_executor.h"
+#include "core/logic/shared_logic_core.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/energy_module_cmd.h"
 #include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
+#include "logic/commands/members/quest_trader_module_cmd.h"
 #include "logic/locations/global_map_travel_module.h"
+#include "logic/locations/location_defs.h"
+#include "logic/locations/motorcycle_module.h"
+#include "logic/progression/hashed_ids.h"
+#include "logic/progression/quest_trader_module.h"
 #include "logic/survival/energy_module.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -41,6 +58,13 @@ namespace {
 
 using global_map::RaftMover;
 using Travel = GlobalMapTravelModule::CanTravelCheckResult;
+
+struct TransportFailsHeard {
+  void On(const global_map_ui_helper_events::FailTravelWithTransportEvent& e) { Trips.push_back(e.FromLocationId + ">" + e.ToLocationId); }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  std::vector<std::string> Trips;
+  Lifetime lifetime;
+};
 
 struct EnergyOffersHeard {
   void On(const ShowNotEnoughEnergyDialogueEvent& e) { Needs.push_back(e.EnergyNeed); }
@@ -86,6 +110,27 @@ class LocationPopUpBootTest : public engine::test::EngineTest {
       if (auto* buttons = dynamic_cast<ui::LocationTravelButtons*>(element.Get())) return *buttons;
     throw std::logic_error("no travel buttons");
   }
+  // The dialog's title, or "" while none is open.
+  std::string DialogTitle() {
+    ui::YesNoDialog* dialog = ui::YesNoDialog::Instance(world);
+    return dialog == nullptr || !ui::YesNoDialog::IsActive(world) ? std::string() : dialog->GetParts().TitleText->GetText();
+  }
+  // A trader at home with its quest taken and the leave warning due, alike on both cores.
+  void TraderQuestTakenAtHome() {
+    ASSERT_NE(game.executor, nullptr);
+    for (SharedLogicCore* core : {&game.executor->FirstCore(), &game.executor->SecondCore()}) {
+      auto& state = static_cast<QuestTraderModuleState&>(core->Get<QuestTraderModule>()->ModuleState());
+      state.LocationId = LocationItemHashName("home_location");
+      state.IsTraderOnLocation = true;
+      state.TakenQuestId = QuestHashName("quest_gather_wood");
+      state.NeedShowLeaveLocationNotification = true;
+    }
+  }
+  const Location& LocationOf(const std::string& id) {
+    const Location* location = GameCore::Instance(world)->GetDefinitions()->Get<Location>(std::string_view(id));
+    EXPECT_NE(location, nullptr) << id;
+    return *location;
+  }
   void TapOn(const engine::Component& c) {
     engine::test::Tap(world, engine.driver, c.GetComponent<engine::RectTransform>()->WorldRect().Center());
     StepFrames(2);
@@ -129,6 +174,71 @@ TEST_F(LocationPopUpBootTest, WithoutEnergyTheRunButtonOpensTheEnergyOfferPriced
   EXPECT_EQ(world.FindObjectsOfType<ui::NotEnoughEnergyDialog>().size(), 1u);
   EXPECT_EQ(heard.Needs, std::vector<uint32_t>{TravelCmd()->GetEnergyPriceFromTime(time)});
   EXPECT_EQ(game.disagreements, 0);
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}), std::vector<std::string>{});
+}
+
+TEST_F(LocationPopUpBootTest, ATakenTraderQuestWarnsOnceBeforeTheTripAlsoWhenThePlayerStays) {
+  const std::string island = SailableIsland();
+  ASSERT_FALSE(island.empty());
+  TraderQuestTakenAtHome();
+  auto& trader = MemberOf<QuestTraderModuleCmd>(*game.cmd);
+  ASSERT_EQ(trader->GetQuestTraderState(), QuestTraderModule::CheckQuestTraderResult::QuestTaken);
+  ASSERT_TRUE(game.CoresAgree());
+
+  ui::LocationPopUp& popUp = Open(island);
+  TapOn(*Buttons(popUp)._walkButton);
+  StepFrames(20);
+  EXPECT_EQ(DialogTitle(), "Leave the trader?");
+  EXPECT_FALSE(TravelCmd()->GetIsTravel()) << "the trip waits for the answer";
+  EXPECT_FALSE(trader->NeedShowLeaveLocationNotification()) << "marked seen as the dialog showed";
+  ui::YesNoDialog& dialog = *ui::YesNoDialog::Instance(world);
+  TapOn(*dialog.GetParts().NoButton);
+  StepFrames(60);  // gone
+  EXPECT_EQ(DialogTitle(), "");
+  EXPECT_FALSE(TravelCmd()->GetIsTravel()) << "the player stayed";
+
+  // The warning was given: the next tap starts the trip at once.
+  Open(island);
+  TapOn(*Buttons(popUp)._walkButton);
+  StepFrames(20);
+  EXPECT_EQ(DialogTitle(), "");
+  EXPECT_TRUE(TravelCmd()->GetIsTravel());
+  EXPECT_EQ(TravelCmd()->GetToTravel(), island);
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}), std::vector<std::string>{});
+}
+
+TEST_F(LocationPopUpBootTest, ByMotorcycleWithoutOneTheVehicleIsAskedForAndWithAnEmptyTankFuelIsOffered) {
+  const std::string island = SailableIsland();
+  ASSERT_FALSE(island.empty());
+  const uint32_t time = RaftMover::Instance(world)->GetTravelTime(island);
+  TransportFailsHeard heard;
+  InGameEventManager* events = global_map::MapEvents(world);
+  ASSERT_NE(events, nullptr);
+  events->SubscribeTo(BindEventHandler<&TransportFailsHeard::On>(&heard));
+
+  ASSERT_EQ(TravelCmd()->CanTravelCheck(island, time, TravelType::Transport), Travel::NeedTransport);
+  ui::LocationTravelHelper::TravelToLocation(world, LocationOf(island), TravelType::Transport);
+  StepFrames(20);
+  EXPECT_EQ(DialogTitle(), "No transport");
+  EXPECT_EQ(heard.Trips, std::vector<std::string>{TravelCmd()->GetFromTravel() + ">" + island});
+  ui::YesNoDialog::DestroyCurrent(world);
+  StepFrames(2);
+
+  auto& motorcycle = MemberOf<MotorcycleModuleCmd>(*game.cmd);
+  motorcycle.CreatePlayerMotorcycle();
+  motorcycle.SetPlayerMotorcycleLocation(TravelCmd()->GetFromTravel());
+  motorcycle.SetFullDischarge(motorcycle->GetPlayerMotorcycleID());
+  ASSERT_EQ(TravelCmd()->CanTravelCheck(island, time, TravelType::Transport), Travel::NotEnoughFuel);
+  ui::LocationTravelHelper::TravelToLocation(world, LocationOf(island), TravelType::Transport);
+  StepFrames(20);
+  EXPECT_EQ(DialogTitle(), "");
+  ASSERT_TRUE(ui::UiWindowsManager::Instance(world).IsActive<ui::MiniOfferUI>());
+  EXPECT_FALSE(TravelCmd()->GetIsTravel());
+  EXPECT_EQ(heard.Trips.size(), 1u);
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}), std::vector<std::string>{});
 }
 

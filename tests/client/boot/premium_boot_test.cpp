@@ -1,12 +1,13 @@
 // The premium screens, the first-purchase gift and the death invitations in the game as it
 // ships: the game's own content and start-up chain take a scripted player home; entering the
 // global map offers premium once the map's screen is in front and calm, with the free entry,
-// which the player takes (its welcome reward's pop-up follows on the map). At home, buying a
-// week for coins pays the welcome reward again, whose pop-up waits while a mob stands 3.9 units
-// away and shows once it is 4 away. A store purchase then makes the first-purchase gift
-// claimable: its view opens by itself and the player claims it. After two deaths by mobs the
-// global map's load shows the shop invitation, after starving the stash invitation, whose gift the
-// player takes. Both cores agree after every command.
+// which the player takes (its welcome reward's pop-up follows on the map). At home the HUD's
+// premium banner counts premium's time down; buying a week for coins pays the welcome reward
+// again, whose pop-up waits while a mob stands 3.9 units away and shows once it is 4 away. A
+// store purchase then makes the first-purchase gift claimable: its view opens by itself and the
+// player claims it. After two deaths by mobs the global map's load shows the shop invitation,
+// after starving the stash invitation, whose gift the player takes. Both cores agree after
+// every command.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include "client/character/components/world_object_contracts.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/hud/banners.h"
+#include "client/ui/hud/hud_view.h"
 #include "client/ui/shop/death_trade_invitation_pop_up.h"
 #include "client/ui/shop/first_purchase_reward_view.h"
 #include "client/ui/shop/premium_controller.h"
@@ -33,6 +36,7 @@
 #include "engine/ui/rect_transform.h"
 #include "logic/commands/command_facade.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/banners_module_cmd.h"
 #include "logic/commands/members/death_module_cmd.h"
 #include "logic/commands/members/death_trade_invitation_module_cmd.h"
 #include "logic/commands/members/experience_module_cmd.h"
@@ -42,6 +46,7 @@
 #include "logic/commerce/first_purchase_reward_module.h"
 #include "logic/commerce/money_module.h"
 #include "logic/commerce/premium_module.h"
+#include "logic/progression/banners_module.h"
 #include "logic/survival/death_module.h"
 #include "logic/survival/experience_module.h"
 #include "tests/support/client/shipped_game.h"
@@ -125,8 +130,33 @@ TEST_F(PremiumBootTest, AScriptedPlayerTakesPremiumSeesItsRewardsClaimsTheGiftAn
   StepFrames(15);
   EXPECT_FALSE(Windows().IsActive<ui::PremiumRewardsPopUp>());
 
-  // Home again; a mob 3.9 units from the player.
+  // Home again; the premium banner's line counts premium's time down while the carousel runs.
   LoadHome();
+  ui::HUDView* hud = Windows().Get<ui::HUDView>();
+  ASSERT_NE(hud, nullptr);
+  ui::BannersController* carousel = hud->GetComponentInChildren<ui::BannersController>(true);
+  ASSERT_NE(carousel, nullptr);
+  auto premiumPage = [carousel]() -> ui::PremiumBanner* {
+    for (ui::IBannerView* page : carousel->Pages())
+      if (auto* premium = dynamic_cast<ui::PremiumBanner*>(page)) return premium;
+    return nullptr;
+  };
+  ASSERT_TRUE(RunUntil([&] { return carousel->IsRunning() && premiumPage() != nullptr; })) << [&] {
+    std::string s = std::to_string(carousel->BannersCount()) + (carousel->IsRunning() ? " running" : " stopped");
+    s += MemberOf<PremiumModuleCmd>(cmd)->IsActive() ? " premium" : " no premium";
+    s += carousel->IsLocked() ? " locked" : " unlocked";
+    s += carousel->GetGameObject().ActiveInHierarchy() ? " active" : " inactive";
+    for (const BannerDef* def : MemberOf<BannersModuleCmd>(cmd)->GetAvailableBanners()) s += " logic:" + def->Id;
+    for (ui::IBannerView* page : carousel->Pages()) s += " " + (page->Banner() ? page->Banner()->Id : std::string("free"));
+    return s;
+  }();
+  StepFrames(2);
+  const std::string timer = premiumPage()->_statusView->_timer->GetText();
+  EXPECT_EQ(premiumPage()->Banner()->Id, "banner_premium_active");
+  ASSERT_GT(timer.size(), std::string(" left").size());
+  EXPECT_EQ(timer.substr(timer.size() - 5), " left") << timer;
+
+  // A mob 3.9 units from the player.
   engine::GameObject& mobObject = world.CreateObject("StandingCrab");
   StandingMob& mob = mobObject.AddComponent<StandingMob>();
   mobObject.AddComponent<AimingTarget>();

@@ -1,50 +1,35 @@
 // The first-launch tutorial in the shipped game: the start-up's tutorial controller, the real
-// chain to home on a new game. Closing the appearance window starts the first step; step views
-// of the test's own and the real inventory window take the bundled steps to their end, leaving
-// the flags in the player preferences; a new launch after an interruption reopens the step that
-// was running. Both cores agree.
+// chain to home on a new game. Closing the appearance window starts the first step, which the
+// HUD's stick view shows; the player's move and the real inventory window take the bundled steps
+// to their end, leaving the flags in the player preferences; a new launch after an interruption
+// reopens the step that was running. Both cores agree.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "client/boot/singleton_component.h"
 #include "client/tutorial/animated_hand_tutorial_ui.h"
 #include "client/tutorial/tutorial_controller.h"
 #include "client/tutorial/tutorial_controller_component.h"
+#include "client/tutorial/ui_tutorial.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/ui_picture.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn {
 namespace {
 
 using Phase = client::TutorialStepData::TutorialPhase;
-
-// The joystick step's view: the player's move passes it.
-class MoveStepView final : public ITutorialStep {
- public:
-  explicit MoveStepView(client::TutorialController& controller) : controller_(&controller) {}
-  const std::string& Id() const override { return id_; }
-  void StartVisualize() override {
-    ++shown;
-    controller_->OnPlayerMoved = [this](CompletedType type) {
-      controller_->GetTutorialWithId(id_)->CompleteTutorial(type, true);
-    };
-  }
-  void StopVisualize() override { controller_->OnPlayerMoved = nullptr; }
-  int shown = 0;
-
- private:
-  client::TutorialController* controller_;
-  std::string id_ = "tutorial_move";
-};
 
 class PlainStepView final : public ITutorialStep {
  public:
@@ -69,25 +54,29 @@ TEST_F(TutorialBootTest, ANewGamePlaysTheBundledTutorialToItsEndThroughItsWindow
   ASSERT_TRUE(tutorial.IsWorking());
   engine::PlayerPrefs& prefs = app.Prefs();
   EXPECT_EQ(prefs.GetInt("firstTutorialLaunch", 0), 1);
-  // The appearance window's close started the first step; it waits for its view.
-  EXPECT_TRUE(tutorial.GetTutorialWithId("tutorial_move")->IsAwaiting());
-
-  MoveStepView move(tutorial);
-  tutorial.RegisterTutorial(tutorial.GetTutorialWithId("tutorial_move")->Item(), move);
-  EXPECT_EQ(tutorial.GetTutorialWithId("tutorial_move")->Phase(), Phase::Executing);
+  // The appearance window's close started the first step; the HUD's stick view shows it.
+  client::TutorialStepData& move = *tutorial.GetTutorialWithId("tutorial_click_1");
+  EXPECT_EQ(move.Phase(), Phase::Executing);
+  ASSERT_NE(move.View(), nullptr);
+  auto* view = dynamic_cast<client::UITutorial*>(move.View());
+  ASSERT_NE(view, nullptr) << "the view is the HUD's";
+  EXPECT_EQ(view->Id(), "tutorial_click_1");
+  EXPECT_TRUE(ui::UiWindowsManager::Instance(world).IsActive<client::AnimatedHandTutorialUI>()) << "the hand points";
+  const std::filesystem::path pictures = testsupport::BuildDir() / "ui_pictures";
+  std::filesystem::create_directories(pictures);
+  engine::ui::SaveUiPicture(world, pictures / "tutorial_hand_on_stick.png");
   MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "wooden_club", 1, 0, 1.0f);  // what the bag step shows
   ui::TutorialController::PlayerMoved(world);  // as the joystick tells it
-  tutorial.UnRegisterTutorial(move);
-  EXPECT_EQ(prefs.GetInt("tutorial_move", 0), 1);
-  EXPECT_TRUE(tutorial.GetTutorialWithId("tutorial_inventory_open")->IsAwaiting());
+  EXPECT_EQ(prefs.GetInt("tutorial_click_1", 0), 1);
+  EXPECT_TRUE(tutorial.GetTutorialWithId("tutorial_click_2")->IsAwaiting());
   StepFrames(3);  // its per-frame check lets it wait: the tutorial weapon is in the bag
-  EXPECT_TRUE(tutorial.GetTutorialWithId("tutorial_inventory_open")->IsAwaiting());
+  EXPECT_TRUE(tutorial.GetTutorialWithId("tutorial_click_2")->IsAwaiting());
 
   ASSERT_NE(ui::ShowWindowByKey(world, "PlayerInventoryUI", "the test's bag button"), nullptr);
-  EXPECT_EQ(prefs.GetInt("tutorial_inventory_open", 0), 1);
-  EXPECT_TRUE(tutorial.GetTutorialWithId("tutorial_inventory_close")->IsAwaiting());
+  EXPECT_EQ(prefs.GetInt("tutorial_click_2", 0), 1);
+  EXPECT_TRUE(tutorial.GetTutorialWithId("tutorial_click_3")->IsAwaiting());
   ui::UiWindowsManager::Instance(world).Hide(ui::WindowTypes::Of(world).Find("PlayerInventoryUI"));
-  EXPECT_EQ(prefs.GetInt("tutorial_inventory_close", 0), 1);
+  EXPECT_EQ(prefs.GetInt("tutorial_click_3", 0), 1);
   EXPECT_EQ(prefs.GetInt("TutorialCompleted", 0), 1);
   EXPECT_EQ(prefs.GetInt("firstTutorialLaunch", -1), 0);
   EXPECT_EQ(prefs.GetInt("tut_inventory_close_analyticsPushed", 0), 1);
@@ -104,17 +93,14 @@ TEST_F(TutorialBootTest, ALaunchAfterAnInterruptionReopensTheStepThatWasRunning)
     testsupport::ShippedGame game{first};
     ASSERT_TRUE(game.BootToHome());
     client::TutorialController& tutorial = client::TutorialController::Instance(first.world);
-    PlainStepView move("tutorial_move");
-    tutorial.RegisterTutorial(tutorial.GetTutorialWithId("tutorial_move")->Item(), move);
     MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "wooden_club", 1, 0, 1.0f);
-    tutorial.GetTutorialWithId("tutorial_move")->CompleteTutorial(CompletedType::Passed, true);
-    tutorial.UnRegisterTutorial(move);
-    ASSERT_TRUE(tutorial.GetTutorialWithId("tutorial_inventory_open")->IsAwaiting());
+    ui::TutorialController::PlayerMoved(first.world);
+    ASSERT_TRUE(tutorial.GetTutorialWithId("tutorial_click_2")->IsAwaiting());
     kept = first.world.App().Prefs().Values();  // the app stops here
     EXPECT_TRUE(game.CoresAgree());
     first.world.DestroyAllObjects();
   }
-  EXPECT_EQ(kept.at("exceptionCaseTutorial"), engine::PrefValue{std::string("tutorial_inventory_open ")});
+  EXPECT_EQ(kept.at("exceptionCaseTutorial"), engine::PrefValue{std::string("tutorial_click_2 ")});
 
   for (const auto& [key, value] : kept) {
     if (const auto* number = std::get_if<std::int32_t>(&value)) app.Prefs().SetInt(key, *number);
@@ -124,10 +110,10 @@ TEST_F(TutorialBootTest, ALaunchAfterAnInterruptionReopensTheStepThatWasRunning)
   ASSERT_TRUE(game.BootToHome());
   client::TutorialController& tutorial = client::TutorialController::Instance(world);
   ASSERT_TRUE(tutorial.IsWorking());
-  EXPECT_TRUE(tutorial.GetTutorialWithId("tutorial_move")->IsCompleted());
-  client::TutorialStepData& open = *tutorial.GetTutorialWithId("tutorial_inventory_open");
+  EXPECT_TRUE(tutorial.GetTutorialWithId("tutorial_click_1")->IsCompleted());
+  client::TutorialStepData& open = *tutorial.GetTutorialWithId("tutorial_click_2");
   EXPECT_TRUE(open.IsInQueue()) << "played again from its start";
-  PlainStepView view("tutorial_inventory_open");
+  PlainStepView view("tutorial_click_2");
   tutorial.RegisterTutorial(open.Item(), view);
   EXPECT_EQ(open.Phase(), Phase::Executing) << "its view redoes it";
   EXPECT_GE(view.shown, 1);

@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlayedStage{"CraftMeleeWeapons", "achievementMeleeWarrior", 0,
                     [](Commands& c, int) {
                       MemberOf<StoragesModuleCmd>(c).Add(0, "wood", 3, 0, 1.0f);
-                      return MemberOf<InHandCraftModuleCmd>(c).Craft("wooden_club_craft");
+                      return MemberOf<InHandCraftModuleCmd>(c).Craft("recipe_wooden_club");
                     }},
         PlayedStage{"CraftRangeWeapons", "achievementRangeWarrior", 0,
                     [](Commands& c, int) {

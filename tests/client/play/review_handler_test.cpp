@@ -16,8 +16,10 @@
 #include "engine/sdk/main_loop_answers.h"
 #include "platform/sdk/fake_in_app_review.h"
 #include "services/firebase/service_sdks.h"
+#include "services/play/application_review.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/platform/sdk_fakes.h"
+#include "tests/support/services/services_fixture.h"
 
 namespace cairn {
 namespace {
@@ -131,6 +133,69 @@ TEST(FakeInAppReview, ShowsASheetOnlyForAReviewItPreparedAndOnlyOnce) {
   launch(*prepared);
   EXPECT_EQ(launched, (std::vector<ReviewError>{ReviewError::Internal, ReviewError::None, ReviewError::Internal}));
   EXPECT_EQ(review.Shown(), 1);
+}
+
+
+// The review through the services: ready only when the application review says it can (a store
+// link for the running platform), a frame after it is asked; a review that is not ready is said.
+class ServicesReviewHandlerTest : public test::ServicesTest {
+ protected:
+  explicit ServicesReviewHandlerTest(RuntimePlatform platform = RuntimePlatform::Android)
+      : ServicesTest([platform](engine::ApplicationSettings& s) {
+          s.Info.Platform = platform;
+          s.Info.Identifier = "com.cairn.survival";
+        }) {}
+  void Start(std::vector<ApplicationReviewSettings::ReviewLink> links) {
+    auto settings = std::make_shared<ApplicationReviewSettings>();
+    settings->links = std::move(links);
+    const auto review = Add(std::make_shared<ApplicationReview>(), {settings});
+    Load();
+    ASSERT_TRUE(Finish(review->Initialize()));
+  }
+  bool Logged(const std::string& text) const {
+    for (const auto& line : engine.log->Lines())
+      if (line.Text == text) return true;
+    return false;
+  }
+};
+
+TEST_F(ServicesReviewHandlerTest, AStoreLinkIsReadyAFrameLaterAndItsReviewOpensTheLink) {
+  Start({{RuntimePlatform::Android, "com.cairn.survival", kStorePage}});
+  int prepared = 0;
+  client::ServicesReviewHandler handler(world, [&] { ++prepared; }, manager.get());
+  handler.Prepare();
+  EXPECT_EQ(prepared, 0) << "not within the frame it was asked";
+  Frames(3);
+  EXPECT_EQ(prepared, 1);
+  handler.Review();
+  Frames(3);
+  EXPECT_EQ(engine.host->OpenedUrls, std::vector<std::string>{kStorePage});
+  EXPECT_TRUE(Logged("[ServicesReviewHandler] Review finished, status:False")) << "a store page tells of no review";
+}
+
+TEST_F(ServicesReviewHandlerTest, WithoutALinkNothingIsPreparedAndTheReviewIsNotReady) {
+  Start({});
+  int prepared = 0;
+  client::ServicesReviewHandler handler(world, [&] { ++prepared; }, manager.get());
+  handler.Prepare();
+  Frames(3);
+  EXPECT_EQ(prepared, 0);
+  handler.Review();
+  Frames(3);
+  EXPECT_TRUE(engine.host->OpenedUrls.empty());
+  EXPECT_TRUE(Logged("[ServicesReviewHandler] Review error: Review is not ready!"));
+}
+
+TEST_F(ServicesReviewHandlerTest, AHandlerGoneBeforeItsFrameNeitherPreparesNorReviews) {
+  Start({{RuntimePlatform::Android, "com.cairn.survival", kStorePage}});
+  int prepared = 0;
+  auto handler = std::make_unique<client::ServicesReviewHandler>(world, [&] { ++prepared; }, manager.get());
+  handler->Prepare();
+  handler->Review();
+  handler.reset();
+  Frames(3);
+  EXPECT_EQ(prepared, 0);
+  EXPECT_TRUE(engine.host->OpenedUrls.empty());
 }
 
 }  // namespace

@@ -43,15 +43,12 @@ struct ConditionsHeard {
   Lifetime lifetime;
 };
 
-// The tutorial's tool recipe under the name the tutorial asks for.
-const std::pair<std::string, std::string> kToolRecipeRename{R"("\"wooden_club_craft\"")", R"("\"recipe_wooden_club\"")"};
-
 class TutorialConditionsTest : public engine::test::EngineTest {
  public:
   void Start(const std::vector<StepRow>& steps) {
     if (!installed_) client::InstallTutorialWindows(world);
     installed_ = true;
-    game = std::make_unique<testsupport::LocalGame>(world, testsupport::DefinitionsWithSteps(steps, {kToolRecipeRename}));
+    game = std::make_unique<testsupport::LocalGame>(world, testsupport::DefinitionsWithSteps(steps));
     InGameEventManager& events = game->Root().GameEvents();
     events.SubscribeTo(BindEventHandler<&ConditionsHeard::Start>(&heard));
     events.SubscribeTo(BindEventHandler<&ConditionsHeard::Break>(&heard));
@@ -142,6 +139,8 @@ TEST_F(TutorialConditionsTest, EachKindsOwnCheckOnAStartRequest) {
          for (int32_t i = 0; i < free; ++i) t.Give("wooden_club", 1);
        },
        {"report tut_search"}, "chests"},
+      {"the home chest step starts while no home chest is built", "homechest", [](TutorialConditionsTest&) {},
+       {"start homechest"}, nullptr},
   };
   const std::vector<StepRow> steps{{"path", "ResourcesPath", {}, {}},
                                    {"storage", "StorageOpened", {}, {}},
@@ -149,6 +148,7 @@ TEST_F(TutorialConditionsTest, EachKindsOwnCheckOnAStartRequest) {
                                    {"crafted", "ItemCrafted", {}, {}, {}, "tut_crafted"},
                                    {"search", "FirstChestSearched", {}, {}, {}, "tut_search"},
                                    {"chests", "SimpleChestsPath", {}, {}},
+                                   {"homechest", "HomeChestAdded", {}, {}},
                                    {"end", "HomeChestClosed", {}, {}, {}, "tut_end"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,14 +1,16 @@
 #pragma once
 // What the tutorial's tests share: the bundled game with steps of the test's own, a step view
-// that counts what the controller asks of it, and the controller made over a local game.
+// that counts what the controller asks of it, a bot's stand-in AI, and the controller made over a local game.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "client/character/components/world_object_contracts.h"
 #include "client/tutorial/tutorial_controller_component.h"
 #include "client/tutorial/tutorial_events.h"
 #include "core/defs/definitions.h"
+#include "engine/scene/component.h"
 
 namespace cairn::testsupport {
 
@@ -29,6 +31,17 @@ struct StepRow {
 // edited by `edit` (from, to) when given.
 std::shared_ptr<Definitions> DefinitionsWithSteps(const std::vector<StepRow>& steps,
                                                   const std::vector<std::pair<std::string, std::string>>& edits = {});
+
+// A bot's AI that is neutral or not, for aims at enemies.
+class StandInBot final : public engine::Behaviour, public IBot {
+ public:
+  bool neutral = false;
+  bool IsNeutral() const override { return neutral; }
+  void SetStunState() override {}
+  void SetDeadState(bool) override {}
+  void OverrideStates(const std::string&) override {}
+  void OverrideSpawnBehavior(const std::string&) override {}
+};
 
 class CountingStep final : public ITutorialStep {
  public:

@@ -192,7 +192,7 @@ TEST_F(BuildModePanelTest, EachModeListsItsOwnPartsAndMakeableFurnitureWithLocks
   EXPECT_EQ(window.Panel()->Elements().size(), made) << "the same cells, re-sorted";
   std::vector<std::string> listed = Listed();
   std::sort(listed.begin(), listed.end());
-  EXPECT_EQ(listed, (std::vector<std::string>{"factory_drying_rack", "furniture_crate"}));
+  EXPECT_EQ(listed, (std::vector<std::string>{"factory_drying_rack", "factory_kiln", "furniture_crate"}));
   BuildableObjectElement& rack = Cell("factory_drying_rack");
   EXPECT_TRUE(rack._lockIcon->Enabled());
   EXPECT_EQ(rack._inStorageCount->GetText(), "");

@@ -143,7 +143,7 @@ TEST_F(InHandCraftTest, TheCountTextIsOwnedThenSlashAndNeededEachInTheColourOfEn
 
 TEST_F(InHandCraftTest, TheListHoldsOpenedShownRecipesByLevelAndTheFirstShowingSelectsTheFirstSurvivalOne) {
   InHandCraftView& view = Open();
-  EXPECT_EQ(Ids(view), (std::vector<std::string>{"rope_craft", "wooden_club_craft", "wooden_bow_craft",
+  EXPECT_EQ(Ids(view), (std::vector<std::string>{"rope_craft", "recipe_wooden_club", "wooden_bow_craft",
                                                   "leather_bag_craft", "leather_cap_craft"}))
       << "the vest needs a scheme: not opened, not listed; equal levels keep definition order";
   EXPECT_TRUE(view.IsSelected("rope_craft"));
@@ -176,7 +176,7 @@ TEST_F(InHandCraftTest, AnOpenedRecipeGrowsTheCellPoolWhichKeepsItsEarlierCells)
   const auto& inventory = MemberOf<PlayerInventoryModuleCmd>(game.Facade());
   ASSERT_TRUE(MemberOf<ItemsUsingModuleCmd>(game.Facade()).UseItem(0, inventory->GetIndexOf("leather_vest_craft")));
   view.Show();
-  EXPECT_EQ(Ids(view), (std::vector<std::string>{"rope_craft", "wooden_club_craft", "wooden_bow_craft",
+  EXPECT_EQ(Ids(view), (std::vector<std::string>{"rope_craft", "recipe_wooden_club", "wooden_bow_craft",
                                                   "leather_bag_craft", "leather_cap_craft", "leather_vest_craft"}));
   ASSERT_EQ(view.Elements().size(), 6u);
   for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(view.Elements()[i].Get(), before[i]) << "cell " << i;
@@ -186,9 +186,9 @@ TEST_F(InHandCraftTest, AnOpenedRecipeGrowsTheCellPoolWhichKeepsItsEarlierCells)
 TEST_F(InHandCraftTest, SelectingAnUnwatchedRecipeWithinReachMarksItOnceAndADelayedSelectionKeepsTheLastAsk) {
   InHandCraftView& view = Open();
   std::size_t since = game.CommandsRun().size();
-  EXPECT_TRUE(view.SelectRecipe("wooden_club_craft"));
+  EXPECT_TRUE(view.SelectRecipe("recipe_wooden_club"));
   EXPECT_EQ(Sent(watchId, since), 1);
-  EXPECT_TRUE(view.SelectRecipe("wooden_club_craft"));
+  EXPECT_TRUE(view.SelectRecipe("recipe_wooden_club"));
   EXPECT_TRUE(view.SelectRecipe("leather_cap_craft")) << "above the player's level: listed, not marked";
   EXPECT_EQ(Sent(watchId, since), 1);
 
@@ -208,7 +208,7 @@ TEST_F(InHandCraftTest, TheDetailShowsTheFirstMatchingButtonOfTheTable) {
   EXPECT_EQ(Buttons(), "blocked: Needs a scheme") << "the scheme before the level";
   view.SelectRecipe("leather_cap_craft");
   EXPECT_EQ(Buttons(), "blocked: Required level 2");
-  view.SelectRecipe("wooden_club_craft");
+  view.SelectRecipe("recipe_wooden_club");
   EXPECT_EQ(Buttons(), "where to find");
   Give("wood", 3);
   StepFrames(1);
@@ -427,7 +427,7 @@ TEST_F(InHandCraftTest, TheCraftBadgeClearsWithTheLastWatchedRecipeAndTheMailBad
   StepFrames(2);
   InHandCraftView& view = *Windows().Get<InHandCraftView>();
   ASSERT_TRUE(Windows().IsActive<InHandCraftView>()) << "the HUD's button opens the window by its key";
-  for (const char* id : {"wooden_club_craft", "wooden_bow_craft", "leather_bag_craft"}) {
+  for (const char* id : {"recipe_wooden_club", "wooden_bow_craft", "leather_bag_craft"}) {
     EXPECT_TRUE(craftButton->_counterUnit->GetGameObject().ActiveSelf()) << "before " << id;
     view.SelectRecipe(id);
     StepFrames(1);

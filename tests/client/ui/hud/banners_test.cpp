@@ -1,7 +1,8 @@
 // The HUD's banner panel over a game whose banners are the test's, through the real event system:
 // pages by weight, highest first, the carousel's advance and its jump back over the wrap, the
 // three dots, a page's button opening its window by key (with its text parameter, an unknown
-// name logged), and the panel sliding with its toggle and staying in while build mode is open.
+// name logged), the panel sliding with its toggle and staying in while build mode is open, and
+// the premium page's countdown.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,14 @@
 #include <stdexcept>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/core/game_core.h"
 #include "client/ui/build/building_ui.h"
 #include "client/ui/hud/banners.h"
 #include "client/ui/hud/hud_banners.h"
+#include "client/ui/shop/premium_window.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
@@ -27,6 +30,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/experience_module_cmd.h"
+#include "logic/commands/members/premium_module_cmd.h"
 #include "logic/progression/banners_module.h"
 #include "logic/survival/experience_module.h"
 #include "tests/support/client/item_ui_fixture.h"
@@ -53,31 +57,37 @@ class BannerPlainWindow final : public UiWindow<BannerPlainWindow> {
 namespace {
 
 std::string Banner(const std::string& id, int weight, const std::string& window, const std::string& param,
-                   bool onMap = true) {
+                   bool onMap = true, const std::string& page = "banner_wide", int minLevel = 1) {
   return "{\"id\": \"\\\"" + id + "\\\"\", \"bannerImage\": \"\\\"" + id +
-         "_art\\\"\", \"prefabName\": \"\\\"banner_wide\\\"\", \"showOnGm\": \"" + (onMap ? "true" : "false") +
+         "_art\\\"\", \"prefabName\": \"\\\"" + page + "\\\"\", \"showOnGm\": \"" + (onMap ? "true" : "false") +
          "\", \"locationIdsToShow\": \"[]\", \"showTime\": \"2.0\", \"weight\": \"" + std::to_string(weight) +
          "\", \"windowToOpen\": \"\\\"" + window + "\\\"\", \"windowShowParam\": \"" +
-         (param.empty() ? std::string("null") : "\\\"" + param + "\\\"") + "\", \"characterMinLvl\": \"1\"}";
+         (param.empty() ? std::string("null") : "\\\"" + param + "\\\"") + "\", \"characterMinLvl\": \"" +
+         std::to_string(minLevel) + "\"}";
 }
 
 // The bundled game with the test's banners in place of its own.
-std::shared_ptr<Definitions> DefinitionsWithBanners() {
+std::shared_ptr<Definitions> DefinitionsWithBanners(const std::string& records) {
   std::string text = testsupport::BundledDefinitionsText();
   const std::size_t type = text.find("\"CommonModules.BannerDef\"");
   const std::size_t open = text.find('[', type);
   // The record list's closing bracket stands on its own line.
   const std::size_t end = text.find("\n    ]", open);
-  text.replace(open + 1, end - open - 1,
-               Banner("b_five", 5, "BannerParamWindow", "coins") + "," + Banner("b_ten", 10, "BannerPlainWindow", "x") +
-                   "," + Banner("b_one", 1, "NoSuchWindow", "", false));
+  text.replace(open + 1, end - open - 1, records);
   return testsupport::GameDefinitionsFromText(text);
+}
+
+std::shared_ptr<Definitions> ThreeBanners() {
+  return DefinitionsWithBanners(Banner("b_five", 5, "BannerParamWindow", "coins") + "," +
+                                Banner("b_ten", 10, "BannerPlainWindow", "x") + "," +
+                                Banner("b_one", 1, "NoSuchWindow", "", false));
 }
 
 class BannersTest : public testsupport::UiTest {
  protected:
-  BannersTest() : UiTest(DefinitionsWithBanners()) {
-    testsupport::UseEnglishTextsWith(world, "\"b_five_key\": \"Five\", \"b_ten_key\": \"Ten\", \"b_one_key\": \"One\"");
+  explicit BannersTest(std::shared_ptr<Definitions> definitions = ThreeBanners()) : UiTest(std::move(definitions)) {
+    testsupport::UseEnglishTextsWith(world, "\"b_five_key\": \"Five\", \"b_ten_key\": \"Ten\", \"b_one_key\": \"One\", "
+                                            "\"b_premium_key\": \"Premium\"");
     WindowTypes::Of(world).Register<BannerParamWindow>();
     WindowTypes::Of(world).Register<BannerPlainWindow>();
     for (const char* name : {"UI/BannerParamWindow", "UI/BannerPlainWindow"}) {
@@ -201,6 +211,57 @@ TEST_F(BannersTest, ThePanelSlidesAFixedStepAFrameFollowsTheToggleAndStaysInWhil
   StepFrames(frames + 1);
   EXPECT_EQ(rect.GetAnchoredPosition(), panel->_shownPos) << "back out: the player's choice holds";
   TakeErrors();
+}
+
+// A plain banner from the start and a premium one from level 2.
+class PremiumBannerTest : public BannersTest {
+ protected:
+  PremiumBannerTest()
+      : BannersTest(DefinitionsWithBanners(Banner("b_five", 5, "BannerPlainWindow", "") + "," +
+                                           Banner("b_premium", 10, "BannerPlainWindow", "", true, "banner_premium", 2))) {}
+  PremiumBanner* PremiumPage() const {
+    for (IBannerView* page : carousel->Pages())
+      if (auto* premium = dynamic_cast<PremiumBanner*>(page)) return premium;
+    return nullptr;
+  }
+};
+
+TEST_F(PremiumBannerTest, APremiumPageMadeWhileTheCarouselRunsShowsItsTitleAndCountsPremiumDown) {
+  ASSERT_EQ(PageIds(), std::vector<std::string>{"b_five"});
+  panel->SwitchOpenHideState();
+  StepFrames(2);
+  ASSERT_TRUE(carousel->IsRunning());
+  LevelUp();
+  ASSERT_EQ(PageIds(), (std::vector<std::string>{"b_premium", "b_five"}));
+  PremiumBanner* page = PremiumPage();
+  ASSERT_NE(page, nullptr) << "the premium template's page";
+  EXPECT_EQ(page->_statusView->_label->GetText(), "Premium");
+  EXPECT_EQ(page->_statusView->_timer->GetText(), "") << "no premium: an empty timer";
+
+  MemberOf<PremiumModuleCmd>(game.Facade()).PurchaseInternal("premium_trial_free");
+  StepFrames(2);
+  // Three days of premium, just begun: a day or more shows days and hours.
+  EXPECT_EQ(page->_statusView->_timer->GetText(), "2d 23h left");
+  // Out, and on to the premium page after the plain one's show time.
+  RunFor(3.0f);
+  EXPECT_EQ(Current(), "b_premium");
+  std::cout << "the HUD's premium banner: " << SavePicture("hud_premium_banner") << "\n";
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+}
+
+// The panel hidden between a refresh's pages and its view (the HUD leaves for the global map), the
+// banners changing meanwhile: shown again, it shows the banners of now.
+TEST_F(PremiumBannerTest, ARefreshCutShortByHidingDoesNotKeepTheNextShowingsPagesStale) {
+  carousel->Refresh();
+  Step();
+  ASSERT_TRUE(carousel->IsLocked()) << "between the pages and the view";
+  panel->GetGameObject().SetActive(false);
+  LevelUp();
+  panel->GetGameObject().SetActive(true);
+  StepFrames(3);
+  EXPECT_EQ(PageIds(), (std::vector<std::string>{"b_premium", "b_five"}));
+  EXPECT_FALSE(carousel->IsLocked());
 }
 
 }  // namespace

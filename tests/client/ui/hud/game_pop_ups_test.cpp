@@ -122,11 +122,13 @@ TEST_F(GamePopUpsTest, ALevelUpListsFactoriesThenRecipeProductsAboveTheOldLevelO
     int oldLvl, newLvl;
     std::vector<std::string> listed;
   };
-  // smokehouse_1 is a level-5 factory and the product of the level-5 recipe: listed once.
+  // smokehouse_1 is a level-5 factory and the product of the level-5 recipe: listed once. The
+  // game's own smoker (level 5) and kiln (level 6) follow the test's factories in definition
+  // order; the kiln's recipe needs its scheme, so it is no new recipe.
   const Case cases[] = {
-      {4, 6, {"smokehouse_1*", "tannery_1", "brick"}},
-      {5, 6, {"tannery_1*", "brick"}},
-      {4, 5, {"smokehouse_1*"}},
+      {4, 6, {"smokehouse_1*", "tannery_1", "factory_smoker", "factory_kiln", "brick"}},
+      {5, 6, {"tannery_1*", "factory_kiln", "brick"}},
+      {4, 5, {"smokehouse_1*", "factory_smoker"}},
       {6, 6, {}},
   };
   for (const Case& c : cases) {

@@ -112,12 +112,12 @@ TEST_F(LevelUpNotificationTest, TheButtonShowsWhileUnseenHidesAtItsClickAndOpens
 }
 
 TEST_F(LevelUpNotificationTest, ALevelUpThatOpenedNothingIsSeenAtOnceAndTheButtonStaysHidden) {
-  AddExp(30);  // 1 -> 4 opens the cap's recipe of level 2
+  AddExp(15);  // 1 -> 3 opens the cap's recipe of level 2
   StepFrames(2);
   ASSERT_TRUE(button->_root->GetGameObject().ActiveSelf());
   TapOn(*button->_root);
   StepFrames(20);
-  AddExp(20);  // 4 -> 5 opens nothing
+  AddExp(15);  // 3 -> 4 opens nothing (the smoker comes at 5)
   StepFrames(2);
   EXPECT_FALSE(MemberOf<LevelUpModuleCmd>(Cmd())->NeedSeeLvlUp());
   EXPECT_FALSE(button->_root->GetGameObject().ActiveSelf());

@@ -2,7 +2,8 @@
 // the reused toast, an inactive root, taps without an action), and the manager's queue over the
 // HUD's own controller: one accepted show a second, a cooldown that holds the head and what is
 // behind it, the queue limit, a type on screen refused, mail announced item by item with a tap
-// that opens the mail window, and a window brought to the front cancelling what is shown.
+// that opens the mail window, a window brought to the front cancelling what is shown, and the
+// pets', diary's and daily quests' triggers.
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@
 #include "client/core/game_core.h"
 #include "client/ui/shell/game_localization.h"
 #include "core/defs/definitions.h"
-#include "logic/building/building_defs.h"
-#include "logic/building/building_state.h"
 #include "client/ui/hud/hud_notifications.h"
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/hud/notification_controllers.h"
@@ -35,18 +34,48 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
+#include "logic/building/building_defs.h"
+#include "logic/building/building_state.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
 #include "logic/commands/members/mail_storage_module_cmd.h"
+#include "logic/commands/members/pets_module_cmd.h"
+#include "logic/commands/members/session_start_system_module_cmd.h"
+#include "logic/commands/members/statistic_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/items/mail_item_request.h"
 #include "logic/items/mail_storage_module.h"
+#include "logic/items/storages_module.h"
+#include "logic/locations/locations_generator_module.h"
+#include "logic/pets/pets_module.h"
+#include "logic/pets/pets_state.h"
+#include "logic/progression/action_types.h"
+#include "logic/progression/diary_state.h"
 #include "logic/progression/hud_notification.h"
+#include "logic/progression/quest_defs.h"
 #include "logic/progression/quest_items_module.h"
+#include "logic/progression/quest_module.h"
+#include "logic/progression/statistic_module.h"
 #include "tests/engine/ui/widget_builders.h"
 #include "tests/support/client/item_ui_fixture.h"
 #include "tests/support/client/ui_fixture.h"
 
 namespace cairn::ui {
+
+// A stand-in, under its key, for the daily quest window, which this test does not build.
+class DailyQuestUI final : public UiWindow<DailyQuestUI> {
+ public:
+  DailyQuestUI() = default;
+  DailyQuestUI(const DailyQuestUI& original) : UiWindow(original) {}
+};
+
 namespace {
+
+OnEnterLocationEvent Entered(const std::string& id) {
+  OnEnterLocationEvent e;
+  e.ID = id;
+  return e;
+}
 
 std::shared_ptr<const engine::Sprite> Picture(const std::string& name) {
   return std::make_shared<engine::Sprite>(name, nullptr, engine::Rect{0, 0, 64, 64});
@@ -378,6 +407,110 @@ TEST_F(NotificationsManagerTest, BuildingRefusalsAreAnnouncedByTheKindOfTheItemA
   Push(CanNotUpgradeBuildEvent{BuildObjectUpgradeState::CanUpgrade});
   Push(CanNotBuildOnCurrentAnchorEvent{box, CanBuildResult::RegionClosed});
   EXPECT_TRUE(Queue().empty());
+}
+
+// The pets', the diary's and the daily quests' triggers, over the bundled notification
+// definitions: each raises its type with its text (a type's text is its definition's key,
+// localised), or nothing where its condition fails.
+TEST_F(NotificationsManagerTest, PetsDiaryAndDailyQuestTriggersRaiseTheirTypeAndTextOrNothing) {
+  world.App().Resources().AddTemplate("UI/DailyQuestUI", [](engine::GameObject& root) {
+    auto& rect = root.AddComponent<engine::RectTransform>();
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    root.AddComponent<DailyQuestUI>();
+  });
+  WindowTypes::Of(world).Register<DailyQuestUI>();
+  const IDefinitions& defs = *game.Root().GetDefinitions();
+  const QuestConfig* daily = nullptr;
+  const QuestConfig* diaryQuest = nullptr;
+  ASSERT_TRUE(defs.TryGetValue("daily_stone", daily));
+  ASSERT_TRUE(defs.TryGetValue("quest_diary_driftwood", diaryQuest));
+  auto text = [&](std::string_view key) { return GameLocalization::Of(world).Localize(key); };
+  // As the game does once the core is up: the diary takes the quests of its open chapters.
+  MemberOf<SessionStartSystemModuleCmd>(game.Facade()).RegisterSessionStart();
+  Step();
+  Queue().clear();
+
+  using N = NotificationType;
+  using Move = FailedPetTransferReason;
+  using Take = FailedPetTakingReason;
+  struct Case {
+    std::string Name;
+    std::function<void()> Raise;
+    N Type;
+    std::string Text;  // empty: nothing is queued
+  };
+  const std::vector<Case> cases = {
+      {"a baby moved", [&] { Push(TransferPetToStorageFailEvent{0, PetStorageType::Main, Move::NotAdult}); },
+       N::CantMovePetInStorage, text("cant_move_pet_stage_key")},
+      {"an exhausted pet moved", [&] { Push(TransferPetToStorageFailEvent{0, PetStorageType::Main, Move::IsExhausted}); },
+       N::CantMovePetInStorage, text("cant_move_pet_exhausted_notif_key")},
+      {"a pet moved to a full storage", [&] { Push(TransferPetToStorageFailEvent{0, PetStorageType::Main, Move::StorageIsFilled}); },
+       N::CantMovePetInStorage, text("cant_move_pet_space_notif_key")},
+      {"a pet taken into a full storage", [&] { Push(TakePetFailEvent{Take::StorageIsFilled}); }, N::CantTakePetFromInventory,
+       text("cant_take_pet_space_notif_key")},
+      {"a pet taken away from home", [&] { Push(TakePetFailEvent{Take::WrongLocation}); }, N::CantTakePetFromInventory,
+       text("cant_take_pet_loc_notif_key")},
+      {"a pet taken without an enclosure", [&] { Push(TakePetFailEvent{Take::NoEnclosure}); }, N::CantTakePetFromInventory,
+       text("cant_take_pet_enclosure_notif_key")},
+      {"home without an enclosure", [&] { Push(Entered("home_location")); }, N::NoPetsProvision, ""},
+      {"a daily quest taken", [&] { Push(DailyQuestTakenEvent{}); }, N::DailyQuestTaken, text("notif_daily_quest_taken_key")},
+      {"a daily quest completed", [&] { Push(QuestCompletedEvent{daily}); }, N::DailyQuestCompleted,
+       text("notif_daily_quest_completed_key")},
+      {"a quest of another kind completed", [&] { Push(QuestCompletedEvent{diaryQuest}); }, N::DailyQuestCompleted, ""},
+      // The first chapter holds one quest, not yet done.
+      {"a diary quest's progress", [&] { Push(UpdateDiaryElementProgressEvent{"diary_driftwood_gather"}); },
+       N::DiaryQuestCompleted, text("notif_diary_quest_completed_key")},
+      {"a diary progress of no diary quest", [&] { Push(UpdateDiaryElementProgressEvent{"daily_stone"}); },
+       N::DiaryQuestCompleted, ""},
+      // Its one quest done: the chapter is complete.
+      {"the chapter's last quest done",
+       [&] {
+         MemberOf<StatisticModuleCmd>(game.Facade()).StoreStatitic(ActionType::Get, Nullable<std::string>("wood"), 10);
+       },
+       N::DiaryChapterCompleted, text("notif_diary_chapter_completed_key")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Queue().clear();
+    c.Raise();
+    if (c.Text.empty()) {
+      EXPECT_TRUE(Queue().empty());
+      continue;
+    }
+    // The case's one entry (the wood that completes the diary's quest may complete a daily one too).
+    std::vector<std::string> ofType;
+    for (const NotificationSettings& entry : Queue())
+      if (entry.Type == c.Type) ofType.push_back(entry.Text);
+    EXPECT_EQ(ofType, std::vector<std::string>{c.Text});
+  }
+
+  // With the daily quest window in front, neither daily trigger raises anything.
+  ASSERT_NE(ShowWindowByKey(world, "DailyQuestUI", "the test"), nullptr);
+  Step();
+  Queue().clear();
+  Push(DailyQuestTakenEvent{});
+  Push(QuestCompletedEvent{daily});
+  EXPECT_TRUE(Queue().empty());
+  Windows().Hide<DailyQuestUI>();
+  Step();
+  Push(QuestCompletedEvent{daily});
+  ASSERT_EQ(Queue().size(), 1u);
+  EXPECT_TRUE(Queue().front().ClickCallback) << "its tap opens the daily quest window";
+  Queue().clear();
+
+  // The pets' provision, checked on entering home once the enclosure stands: none, then food only.
+  MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);
+  ASSERT_GE(MemberOf<BuildingModuleCmd>(game.Facade())
+                .SpendAndApplyOnFoundationBuild("location_home_opened_region", "pet_enclosure_lvl_1", 0, 10, 8),
+            0);
+  Push(Entered("reef_isle"));
+  EXPECT_TRUE(Queue().empty()) << "away from home";
+  Push(Entered("home_location"));
+  ASSERT_EQ(Queue().size(), 1u);
+  EXPECT_EQ(Queue().front().Type, N::NoPetsProvision);
+  EXPECT_EQ(Queue().front().Text, text("no_pets_provision_notif_key"));
+  EXPECT_TRUE(game.CoresAgree());
 }
 
 }  // namespace

@@ -22,8 +22,10 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/mail_storage_module_cmd.h"
 #include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
+#include "logic/items/mail_storage_module.h"
 #include "logic/items/player_inventory_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/locations/island_object_defs.h"
@@ -134,6 +136,22 @@ TEST_F(UnlockForKeyTest, AnAdvertsKeysFillTheViewAndDamageNotFromABuffCloses) {
     StepFrames(2);
     EXPECT_EQ(Shown(), c.StaysOpen) << "buff " << c.IsBuff;
   }
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+TEST_F(UnlockForKeyTest, AnAdvertsKeysThatDoNotFitTheInventoryWaitInTheMailForThirtyDays) {
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "stone", 100000, 0, 1.0f);  // every slot full
+  ui::UnlockForKeyWindow& window = Open();
+  window.AddKeys();
+  EXPECT_EQ(Keys(), 0);
+  const MailObject* keys = nullptr;
+  for (const MailObject& mail : MemberOf<MailStorageModuleCmd>(Cmd())->GetAllItems()) {
+    if (!mail.Items.empty() && mail.Items.front().Key == GameItemHashName("shell")) keys = &mail;
+  }
+  ASSERT_NE(keys, nullptr) << "the three keys went to the mail";
+  EXPECT_EQ(keys->Items.front().Value, 3);
+  EXPECT_EQ(keys->LifeTime, 30 * 24 * 60 * 60);
+  EXPECT_TRUE(game.Failures().empty());
   EXPECT_TRUE(game.CoresAgree());
 }
 

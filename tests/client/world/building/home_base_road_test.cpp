@@ -152,10 +152,9 @@ TEST_F(HomeBaseRoadTest, APetsEnclosureBuiltOnTheYardIsUsableAndLoadedAgain) {
   const EnclosureInitializer& initializer = *pen->GetGameObject().GetComponent<EnclosureInitializer>();
   for (AimingTarget* target : {initializer._mainTarget.Get(), initializer._feederTarget.Get()})
     target->GetUsable()->Using(player, true, target->InteractionID());
-  EXPECT_EQ(EnclosureWindowRequests::Of(world).Unshown, (std::vector<std::string>{"PetsMainUI", "EnclosureFeederUI"}));
   EXPECT_EQ(heard.Used, (std::vector<std::string>{"pet_enclosure_lvl_1", "pet_enclosure_lvl_1"}));
   game.Root().GameEvents().UnSubscribeTo(BindEventHandler<&HeardFurniture::OnUse>(&heard));
-  // The pets' screens are not built yet: each ask is logged, naming the window, and nothing else.
+  // This fixture installs no pets screens: each ask is logged, naming the window, and nothing else.
   const std::vector<std::string> errors = TakeErrors();
   ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
   EXPECT_NE(errors[0].find("the pets' enclosure asked for the window \"PetsMainUI\""), std::string::npos) << errors[0];

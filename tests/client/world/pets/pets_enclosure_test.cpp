@@ -70,22 +70,29 @@ struct HeardFurniture {
   Lifetime lifetime;
 };
 
-// The bundled document with the grown lion's enclosure figure taken away, and a figure of its
-// own for a grown lioness listed after the row for any gender.
+// The bundled document with the grown lion's enclosure figure taken away (from its row for any
+// gender and from the male's), a figure of its own for a grown lioness listed after the row for
+// any gender, and no row of its own for a lioness cub.
 std::shared_ptr<Definitions> NoAdultFigureDefinitions() {
   std::ifstream in(testsupport::BundledDefinitionsPath());
   std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string adult = R"({"type": "1", "stage": "1", "sex": "0", )";
   const std::string figure = R"("enclosurePrefabName": "\"lion_enclosure\"")";
-  const size_t row = doc.find(adult);
-  const size_t at = row == std::string::npos ? row : doc.find(figure, row);
-  if (at == std::string::npos) throw std::logic_error("the bundled document has no grown lion's figure");
-  doc.replace(at, figure.size(), R"("enclosurePrefabName": "\"\"")");
-  const size_t end = doc.find('}', at);
+  auto rowOf = [&doc](const char* stage, const char* sex) {
+    const size_t row = doc.find(std::string(R"({"type": "1", "stage": ")") + stage + R"(", "sex": ")" + sex + R"(", )");
+    if (row == std::string::npos) throw std::logic_error("the bundled document lacks a lion's type settings row");
+    return row;
+  };
+  for (const char* sex : {"1", "0"}) {
+    const size_t at = doc.find(figure, rowOf("1", sex));
+    doc.replace(at, figure.size(), R"("enclosurePrefabName": "\"\"")");
+  }
+  const size_t end = doc.find('}', rowOf("1", "0"));
   doc.insert(end + 1, R"(,
       {"type": "1", "stage": "1", "sex": "2", "locationPrefabName": "\"\"", "idlePrefabName": "\"\"", )"
                    R"("enclosurePrefabName": "\"lioness_enclosure\"", "patrolPrefabName": "\"\"", )"
                    R"("companionPrefabName": "\"\"", "petIcon": "\"\""})");
+  const size_t cub = rowOf("0", "2");
+  doc.erase(doc.rfind(',', cub), doc.find('}', cub) + 1 - doc.rfind(',', cub));
   return testsupport::GameDefinitionsFromText(doc);
 }
 
@@ -288,8 +295,7 @@ TEST_F(PetsEnclosureTest, BothUsesOpenTheirWindowAndTellTheFurniture) {
 
   Use(*initializer->_mainTarget);
   Use(*initializer->_feederTarget);
-  EXPECT_EQ(EnclosureWindowRequests::Of(world).Unshown, (std::vector<std::string>{"PetsMainUI", "EnclosureFeederUI"}))
-      << "no pets screens yet: the requests are noted";
+  // This fixture installs no pets screens: each ask is logged, naming the window.
   const std::vector<std::string> errors = TakeErrors();
   ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
   EXPECT_NE(errors[0].find("the pets' enclosure asked for the window \"PetsMainUI\""), std::string::npos) << errors[0];
@@ -322,7 +328,7 @@ TEST_F(PetsEnclosureTest, ARegisteredPetsWindowIsShown) {
   ASSERT_NE(Windows().Get<PetsMainUI>(), nullptr);
   EXPECT_TRUE(Windows().Get<PetsMainUI>()->GetGameObject().ActiveInHierarchy());
   EXPECT_EQ(windowEvents, std::vector<std::string>{"open PetsMainUI"});
-  EXPECT_TRUE(EnclosureWindowRequests::Of(world).Unshown.empty());
+  EXPECT_TRUE(TakeErrors().empty());
 }
 
 TEST_F(PetsEnclosureTest, AnIdNamingNoFurnitureLeavesTheEnclosureUnusable) {
@@ -368,9 +374,10 @@ TEST_F(PetsEnclosureWithoutAdultFigureTest, AFigureOfThePetsOwnGenderComesBefore
     const char* Figure;
   };
   const Case cases[] = {
-      {PetStage::Adult, PetGender::Female, "lioness_enclosure"},  // its own row, listed later
-      {PetStage::Adult, PetGender::Male, ""},                     // the row for any gender names none
+      {PetStage::Adult, PetGender::Female, "lioness_enclosure"},  // the first row of its own gender
+      {PetStage::Adult, PetGender::Male, ""},                     // its own row names none
       {PetStage::Baby, PetGender::Female, "lion_enclosure"},      // no row of its own: any gender's
+      {PetStage::Baby, PetGender::Male, "lion_enclosure"},        // its own row
       {PetStage::Baby, PetGender::Any, "lion_enclosure"},
   };
   for (const Case& c : cases) {
