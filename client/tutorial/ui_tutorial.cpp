@@ -389,4 +389,6 @@ void UITutorial::TryStopAimingTutorial() {
   if (InGameEventManager* events = Events()) events->PushEvent(TutorialBreakEvent{Id()});
 }
 
+void UITutorial::UpdatePointerRectTransform(engine::RectTransform& rect) { _handTransform = &rect; }
+
 }  // namespace cairn::client

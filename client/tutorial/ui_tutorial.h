@@ -62,7 +62,7 @@ class UITutorial final : public Tutorial {
   bool IsSubscribed() const { return _isSubscribed; }
 
   void UpdateState() override;
-  void UpdatePointerRectTransform(engine::RectTransform& rect) { _handTransform = &rect; }
+  void UpdatePointerRectTransform(engine::RectTransform& rect);
   void SetHandTarget(engine::RectTransform& rect) override { UpdatePointerRectTransform(rect); }
   // Points the hand at the first inventory cell of the item among this object's child grids, a
   // frame later (the cells may be built in this one).

@@ -6,6 +6,7 @@
 
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/global_map/location_view_parts.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
@@ -232,6 +233,16 @@ void BuildElevatorWindow(engine::GameObject& root) {
                                              "Label", 30, engine::TextAnchor::MiddleCenter);
   window._enterButton = &TextButton(panel, "EnterButton", {0.5f, 0}, {100, 110}, {480, 110}, {0.3f, 0.62f, 0.3f, 1}, label);
   window._locationEnterBtn = label;
+  // The enter button, or in its place the level or resource the floor lacks.
+  engine::RectTransform& enterRect = Anchored(panel, "EnterPanel", {0.5f, 0}, {100, 110}, {660, 110});
+  auto& enterPanel = enterRect.GetGameObject().AddComponent<EnterPanelView>();
+  engine::RectTransform& warning = Stretched(enterRect, "Warning");
+  FlatImage(warning, {0.45f, 0.12f, 0.1f, 0.8f});
+  warning.GetGameObject().SetActive(false);
+  enterPanel._warningPanel = &warning.GetGameObject();
+  enterPanel._warningLabel = &Label(warning, "Label", 28, engine::TextAnchor::MiddleCenter);
+  enterPanel._enterButton = window._enterButton;
+  window._elements.emplace_back(&enterPanel);
 }
 
 }  // namespace

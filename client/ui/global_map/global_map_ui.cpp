@@ -8,7 +8,9 @@
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_sounds.h"
+#include "client/ui/global_map/energy_widgets.h"
 #include "client/ui/global_map/global_map_widgets.h"
+#include "client/ui/hud/hud_indicators_template.h"
 #include "client/ui/global_map/location_markers.h"
 #include "client/ui/global_map/location_pop_up.h"
 #include "client/ui/global_map/money_panel.h"
@@ -331,7 +333,30 @@ bool GlobalMapUI::IsModalBlocked() const {
   return blocker != nullptr && blocker->ActiveSelf();
 }
 
-void GlobalMapUI::HandleFakeLocation(global_map::FakeLocation& fake) { fakes_.emplace_back(&fake); }
+FakeLocationUi* GlobalMapUI::HandleFakeLocation(global_map::FakeLocation& fake) {
+  fakes_.emplace_back(&fake);
+  engine::World& world = GetWorld();
+  engine::RectTransform* root = _locationUiRoot.Get();
+  engine::GameObject* original = world.App().Resources().Load<engine::GameObject>("UI/FakeLocationUi");
+  if (root == nullptr || original == nullptr) return nullptr;
+  auto* marker = world.Instantiate(*original, &root->GetTransform(), false).GetComponent<FakeLocationUi>();
+  if (marker != nullptr) marker->Setup(fake);
+  return marker;
+}
+
+std::vector<FakeLocationUi*> GlobalMapUI::FakeMarkers() const {
+  std::vector<FakeLocationUi*> all;
+  if (engine::RectTransform* root = _locationUiRoot.Get()) {
+    for (engine::Transform* child : root->GetTransform().Children()) {
+      if (auto* marker = child->GetGameObject().GetComponent<FakeLocationUi>()) all.push_back(marker);
+    }
+  }
+  return all;
+}
+
+EnterLocationButton* GlobalMapUI::GetEnterLocationButton() const {
+  return GetGameObject().GetComponentInChildren<EnterLocationButton>(true);
+}
 
 std::vector<GlobalMapObjectPointer*> GlobalMapUI::Pointers() const {
   std::vector<GlobalMapObjectPointer*> all;
@@ -374,6 +399,24 @@ void BuildGlobalMapUi(engine::GameObject& root) {
                              engine::TextAnchor::MiddleCenter);
   energyUi._timeLeft = &Label(Anchored(energy, "TimeLeft", {0.5f, 0.5f}, {0, -26}, {300, 36}), "Label", 26,
                               engine::TextAnchor::MiddleCenter);
+
+  // Under it: the energy bar and, while short of the maximum, its recovery timer.
+  engine::RectTransform& energyBarRect = Anchored(rect, "EnergyBar", {0.0f, 1.0f}, {200, -430}, {320, 60});
+  auto& energyIndicator = energyBarRect.GetGameObject().AddComponent<EnergyIndicator>();
+  engine::Text* energyValues = nullptr;
+  energyIndicator._bar = &hud::LayeredBar(energyBarRect, "Bar", {0, 0}, {320, 60}, {0.95f, 0.9f, 0.5f, 1},
+                                          {0.95f, 0.8f, 0.2f, 1}, energyValues);
+  energyIndicator._values = energyValues;
+  energyIndicator._showMax = true;
+  engine::RectTransform& recoveryRect = Anchored(rect, "EnergyRecovery", {0.0f, 1.0f}, {200, -495}, {320, 50});
+  auto& recovery = recoveryRect.GetGameObject().AddComponent<EnergyRecoveryIndicator>();
+  engine::RectTransform& recoveryPanel = Stretched(recoveryRect, "Panel");
+  FlatImage(recoveryPanel, {0.1f, 0.1f, 0.1f, 0.8f});
+  recovery._panel = &recoveryPanel.GetGameObject();
+  recovery._amount = &Label(Anchored(recoveryPanel, "Amount", {0.0f, 0.5f}, {50, 0}, {90, 50}), "Label", 30,
+                            engine::TextAnchor::MiddleCenter);
+  recovery._time = &Label(Anchored(recoveryPanel, "Time", {1.0f, 0.5f}, {-110, 0}, {210, 50}), "Label", 30,
+                          engine::TextAnchor::MiddleCenter);
 
   engine::RectTransform& health = Anchored(rect, "Health", {1.0f, 1.0f}, {-200, -330}, {320, 90});
   health.GetGameObject().AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.1f, 0.8f});
@@ -424,6 +467,14 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   auto& speedUpUi = rect.GetGameObject().AddComponent<SpeedUpTravelUIButton>();
   speedUpUi._button = &speedUp;
   speedUpUi._label = speedUpLabel;
+
+  // Bottom right, clear of the trip buttons: going ashore where the trip ended.
+  engine::RectTransform& enterRect = Anchored(rect, EnterLocationButton::kObjectName, {1.0f, 0.0f}, {-110, 110}, {420, 130});
+  engine::Text* enterLabel = nullptr;
+  TextButton(enterRect, "Button", {0.5f, 0.5f}, {0, 0}, {420, 130}, {0.25f, 0.65f, 0.3f, 1.0f}, enterLabel);
+  enterLabel->SetText("location_enter_btn_key");
+  enterLabel->GetGameObject().AddComponent<LocalizedLabel>();
+  enterRect.GetGameObject().AddComponent<EnterLocationButton>();
 
   // Last: in front of everything of the screen.
   engine::RectTransform& blocker = Stretched(rect, "ModalBlocker");

@@ -222,6 +222,8 @@ class TripButtonsUI final : public engine::Behaviour {
   Lifetime lifetime_;  // last: the bus sees the component gone before its parts
 };
 
+class EnterLocationButton;
+class FakeLocationUi;
 class GlobalMapObjectPointer;
 class LocationUi;
 
@@ -248,9 +250,13 @@ class GlobalMapUI final : public UiWindow<GlobalMapUI> {
   // While true, no tap reaches the screen or the map.
   void SetModalBlocker(bool blocked);
   bool IsModalBlocked() const;
-  void HandleFakeLocation(global_map::FakeLocation& fake);
+  // A marker for the fake location, made from "UI/FakeLocationUi" under the markers' root.
+  FakeLocationUi* HandleFakeLocation(global_map::FakeLocation& fake);
+  std::vector<FakeLocationUi*> FakeMarkers() const;
   const std::vector<engine::Ref<global_map::FakeLocation>>& FakeLocations() const { return fakes_; }
   std::vector<GlobalMapObjectPointer*> Pointers() const;
+  // The screen's enter button (the object "EnterLocationButton"), which the tutorial points at.
+  EnterLocationButton* GetEnterLocationButton() const;
 
  protected:
   void OnEnable() override;

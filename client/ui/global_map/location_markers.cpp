@@ -408,6 +408,51 @@ void LocationUi::TryTutorialSetup() {
   }
 }
 
+// ---- fake locations ----
+
+void FakeLocationUi::Setup(global_map::FakeLocation& fakeLocation) {
+  fake_ = &fakeLocation;
+  GetGameObject().SetActive(true);
+  if (engine::Button* button = _button.Get()) {
+    button->OnClick().RemoveAllListeners();
+    button->OnClick().AddListener([this] { OnClick(); });
+  }
+  if (!listening_) {
+    language_ = GameLocalization::Of(GetWorld()).OnLocalizationChanged().Add([this] { Relabel(); });
+    listening_ = true;
+  }
+  Relabel();
+}
+
+global_map::FakeLocation* FakeLocationUi::GetFakeLocation() const { return fake_.Get(); }
+
+void FakeLocationUi::Relabel() {
+  engine::Text* label = _label.Get();
+  const global_map::FakeLocation* fake = fake_.Get();
+  if (label == nullptr || fake == nullptr) return;
+  label->SetText(GameLocalization::Of(GetWorld()).TryLocalize(fake->LocationNameKey()));
+  label->SetColor(RaftColors::GetColor(ColorType::Blue));
+}
+
+void FakeLocationUi::OnDisable() {
+  if (!listening_) return;
+  listening_ = false;
+  if (GameLocalization* texts = GetWorld().Statics().Find<GameLocalization>()) texts->OnLocalizationChanged().Remove(language_);
+}
+
+void FakeLocationUi::LateUpdate() {
+  const global_map::FakeLocation* fake = fake_.Get();
+  const engine::Camera* camera = engine::Camera::Main(GetWorld());
+  auto* rect = GetGameObject().GetComponent<engine::RectTransform>();
+  if (fake == nullptr || camera == nullptr || rect == nullptr) return;
+  const engine::Vector3 at = camera->WorldToScreenPoint(fake->GetTransform().Position());
+  CentreRectAt(*rect, {at.x, at.y});
+}
+
+void FakeLocationUi::OnClick() {
+  if (const global_map::FakeLocation* fake = fake_.Get()) global_map::ShowFakeInteraction(GetWorld(), fake->FakeInteractionName());
+}
+
 // ---- the template ----
 
 namespace {
@@ -460,8 +505,20 @@ void BuildLocationUi(engine::GameObject& root) {
                                        engine::TextAnchor::MiddleCenter);
 }
 
+void BuildFakeLocationUi(engine::GameObject& root) {
+  auto& rect = root.AddComponent<engine::RectTransform>();
+  rect.SetSizeDelta({320, 60});
+  auto& marker = root.AddComponent<FakeLocationUi>();
+  FlatImage(rect, {0.05f, 0.1f, 0.18f, 0.7f}, true);
+  marker._button = &root.AddComponent<engine::Button>();
+  marker._label = &Label(rect, "Label", 32, engine::TextAnchor::MiddleCenter);
+}
+
 }  // namespace
 
-void InstallLocationMarkers(engine::World& world) { world.App().Resources().AddTemplate("UI/LocationUi", &BuildLocationUi); }
+void InstallLocationMarkers(engine::World& world) {
+  world.App().Resources().AddTemplate("UI/LocationUi", &BuildLocationUi);
+  world.App().Resources().AddTemplate("UI/FakeLocationUi", &BuildFakeLocationUi);
+}
 
 }  // namespace cairn::ui

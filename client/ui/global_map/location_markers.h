@@ -24,6 +24,7 @@ enum class TravelType : int32_t;
 struct RaftTravelStateUpdateEvent;
 namespace global_map {
 class AreaLocation;
+class FakeLocation;
 struct LocationSelectEvent;
 }  // namespace global_map
 namespace engine {
@@ -214,7 +215,33 @@ class LocationUi final : public engine::Behaviour {
   Lifetime lifetime_;  // last: the bus sees the component gone before its parts
 };
 
-// Builds the marker template "UI/LocationUi".
+// The marker of a fake location: its name in blue over it; a tap shows the location's word.
+class FakeLocationUi final : public engine::Behaviour {
+ public:
+  FakeLocationUi() = default;
+  FakeLocationUi(const FakeLocationUi& original)
+      : engine::Behaviour(original), _label(original._label), _button(original._button), _size(original._size) {}
+
+  engine::Ref<engine::Text> _label;
+  engine::Ref<engine::Button> _button;
+  float _size = 0.1f;
+
+  void Setup(global_map::FakeLocation& fakeLocation);
+  global_map::FakeLocation* GetFakeLocation() const;
+  void OnClick();
+
+ protected:
+  void OnDisable() override;
+  void LateUpdate() override;
+
+ private:
+  void Relabel();
+  engine::Ref<global_map::FakeLocation> fake_;
+  uint64_t language_ = 0;
+  bool listening_ = false;
+};
+
+// Builds the marker templates "UI/LocationUi" and "UI/FakeLocationUi".
 void InstallLocationMarkers(engine::World& world);
 
 }  // namespace cairn::ui

@@ -60,22 +60,69 @@ void LocationDescription::Setup(ILocationView& view) {
   SetActive(true);
 }
 
+CombinedTextButton::CombinedTextButton(const CombinedTextButton& original) = default;
+
+void CombinedTextButton::SetTextLine(const std::vector<std::string>& texts) {
+  for (size_t i = 0; i < texts.size() && i < _texts.size(); ++i) {
+    if (engine::Text* label = _texts[i].Get()) label->SetText(texts[i]);
+  }
+}
+
+engine::UiEvent<>& CombinedTextButton::OnClick() {
+  if (engine::Button* button = _button.Get()) return button->OnClick();
+  throw std::logic_error("CombinedTextButton without its button");
+}
+
+engine::RectTransform* CombinedTextButton::GetRectTransform() const {
+  const engine::Button* button = _button.Get();
+  return button != nullptr ? button->GetComponent<engine::RectTransform>() : nullptr;
+}
+
 LocationTravelButtons::LocationTravelButtons(const LocationTravelButtons& original) = default;
+
+std::vector<std::string> LocationTravelButtons::TextLines(engine::World& world, const Location& location, TravelType type) {
+  GameLocalization& texts = GameLocalization::Of(world);
+  const global_map::RaftMover* raft = global_map::RaftMover::Instance(world);
+  std::string main;
+  std::string walkTime;
+  std::string additional;
+  switch (type) {
+    case TravelType::Walk:
+      main = texts.TryLocalize("location_walk_btn_key");
+      if (raft != nullptr) {
+        walkTime = GameItemExtentions::GetTimerText(world, static_cast<int64_t>(raft->GetTravelTime(location.Id)) * 1000, true);
+      }
+      break;
+    case TravelType::Run:
+      main = texts.TryLocalize("location_run_btn_key");
+      if (raft != nullptr) additional = std::to_string(raft->GetEnergyNeeded(location.Id));
+      break;
+    case TravelType::Transport:
+      main = texts.TryLocalize("location_transport_btn_key");
+      if (raft != nullptr) additional = std::to_string(raft->GetFuelNeeded(location.Id));
+      break;
+  }
+  std::vector<std::string> lines{walkTime.empty() ? main : main + " " + walkTime};
+  if (!additional.empty()) lines.push_back(additional);
+  return lines;
+}
 
 void LocationTravelButtons::Setup(ILocationView& view) {
   SetActive(view.TravelEnabled());
+  if (!view.TravelEnabled()) return;
   const Location& location = view.GetLocation();
-  const auto bind = [this, &view, &location](engine::Button* button, TravelType type) {
-    if (button == nullptr) return;
-    bool offered = false;
-    for (TravelType t : location.TravelTypes) offered = offered || t == type;
-    button->GetGameObject().SetActive(offered);
-    button->OnClick().RemoveAllListeners();
+  const auto bind = [this, &view, &location](CombinedTextButton* button, TravelType type) {
+    if (button == nullptr || !button->_button) return;
     engine::World& world = GetWorld();
+    button->OnClick().RemoveAllListeners();
     button->OnClick().AddListener([&world, &view, &location, type] {
       view.Close();
       LocationTravelHelper::TravelToLocation(world, location, type);
     });
+    button->SetTextLine(TextLines(world, location, type));
+    bool offered = false;
+    for (TravelType t : location.TravelTypes) offered = offered || t == type;
+    button->GetGameObject().SetActive(offered);
   };
   bind(_walkButton.Get(), TravelType::Walk);
   bind(_runButton.Get(), TravelType::Run);
@@ -83,7 +130,7 @@ void LocationTravelButtons::Setup(ILocationView& view) {
 }
 
 engine::RectTransform* LocationTravelButtons::GetRunButtonRectTransform() const {
-  return _runButton ? _runButton->GetComponent<engine::RectTransform>() : nullptr;
+  return _runButton ? _runButton->GetRectTransform() : nullptr;
 }
 
 // ---- the pop-up ----
@@ -274,13 +321,21 @@ engine::RectTransform& FullScreen(engine::GameObject& root) {
   return rect;
 }
 
-engine::Button& KeyButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Color colour,
-                          const std::string& key) {
+// A travel button: its name line above, its price line below (the editor's empty text until set).
+CombinedTextButton& TravelButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Color colour) {
   engine::Text* label = nullptr;
   engine::Button& button = TextButton(parent, name, {0.5f, 0.5f}, at, {260, 110}, colour, label);
-  label->SetText(key);
-  label->GetGameObject().AddComponent<LocalizedLabel>();
-  return button;
+  auto& rect = *button.GetComponent<engine::RectTransform>();
+  label->SetFontSize(30);
+  auto& labelRect = *label->GetComponent<engine::RectTransform>();
+  labelRect.SetAnchorMin({0, 0.45f});
+  labelRect.SetAnchorMax({1, 1});
+  auto& combined = button.GetGameObject().AddComponent<CombinedTextButton>();
+  combined._button = &button;
+  combined._texts.emplace_back(label);
+  combined._texts.emplace_back(&Label(Anchored(rect, "Price", {0.5f, 0}, {0, 28}, {240, 46}), "Label", 28,
+                                      engine::TextAnchor::MiddleCenter));
+  return combined;
 }
 
 void BuildLocationPopUp(engine::GameObject& root) {
@@ -302,10 +357,9 @@ void BuildLocationPopUp(engine::GameObject& root) {
 
   engine::RectTransform& buttonsRect = Anchored(panel, "TravelButtons", {0.5f, 0}, {0, 120}, {900, 120});
   auto& buttons = buttonsRect.GetGameObject().AddComponent<LocationTravelButtons>();
-  buttons._walkButton = &KeyButton(buttonsRect, "WalkButton", {-300, 0}, {0.3f, 0.5f, 0.62f, 1}, "travel_walk_btn_key");
-  buttons._runButton = &KeyButton(buttonsRect, "RunButton", {0, 0}, {0.3f, 0.62f, 0.3f, 1}, "travel_run_btn_key");
-  buttons._transportButton =
-      &KeyButton(buttonsRect, "TransportButton", {300, 0}, {0.72f, 0.5f, 0.18f, 1}, "travel_transport_btn_key");
+  buttons._walkButton = &TravelButton(buttonsRect, "WalkButton", {-300, 0}, {0.3f, 0.5f, 0.62f, 1});
+  buttons._runButton = &TravelButton(buttonsRect, "RunButton", {0, 0}, {0.3f, 0.62f, 0.3f, 1});
+  buttons._transportButton = &TravelButton(buttonsRect, "TransportButton", {300, 0}, {0.72f, 0.5f, 0.18f, 1});
   popUp._elements = {&description};
   AddLocationViewParts(popUp, panel);
   popUp._elements.emplace_back(&buttons);

@@ -27,6 +27,8 @@ class Image;
 class RectTransform;
 class Text;
 class World;
+template <typename... Args>
+class UiEvent;
 }  // namespace engine
 }  // namespace cairn
 
@@ -66,17 +68,33 @@ class LocationDescription final : public LocationViewElement {
   void Setup(ILocationView& view) override;
 };
 
-// One button per travel type of the location, shown only while travel is enabled. A press closes
-// the window, then asks for the trip.
+// A button with several text lines: line i goes to label i; labels past the lines given keep
+// their text.
+class CombinedTextButton final : public engine::Behaviour {
+ public:
+  CombinedTextButton() = default;
+  CombinedTextButton(const CombinedTextButton& original);
+  engine::Ref<engine::Button> _button;
+  std::vector<engine::Ref<engine::Text>> _texts;
+  void SetTextLine(const std::vector<std::string>& texts);
+  engine::UiEvent<>& OnClick();
+  engine::RectTransform* GetRectTransform() const;
+};
+
+// One button per travel type of the location, shown only while travel is enabled: its name (the
+// walk's with its time), and the energy a run or the fuel a ride costs below. A press closes the
+// window, then asks for the trip.
 class LocationTravelButtons final : public LocationViewElement {
  public:
   LocationTravelButtons() = default;
   LocationTravelButtons(const LocationTravelButtons& original);
-  engine::Ref<engine::Button> _walkButton;
-  engine::Ref<engine::Button> _runButton;
-  engine::Ref<engine::Button> _transportButton;
+  engine::Ref<CombinedTextButton> _walkButton;
+  engine::Ref<CombinedTextButton> _runButton;
+  engine::Ref<CombinedTextButton> _transportButton;
   void Setup(ILocationView& view) override;
   engine::RectTransform* GetRunButtonRectTransform() const;
+  // The button's text lines for a trip of that type to the location.
+  static std::vector<std::string> TextLines(engine::World& world, const Location& location, TravelType type);
 };
 
 class LocationPopUp;

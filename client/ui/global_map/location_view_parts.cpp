@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/shop/location_shop_extensions.h"
 #include "client/ui/shop/shop_element_base.h"
@@ -169,18 +170,25 @@ void LocationResource::Setup(const std::string& id) {
   const IDefinitions* defs = hud::Definitions(world);
   std::string nameKey;
   GameItemExtentions::SpriteRef icon;
+  const LocalizableBaseItemDef* record = nullptr;
+  // An id the definitions lack leaves the entry blank rather than failing the pop-up.
+  const GameItemDef* item = nullptr;
+  const QuestItemDef* quest = nullptr;
   if (defs != nullptr) {
-    if (const GameItemDef* item = defs->Get<GameItemDef>(std::string_view(id))) {
+    if (defs->TryGetValue(std::string_view(id), item)) {
       icon = GameItemExtentions::TryLoadIcon(world, *item);
       nameKey = item->GetNameKey();
+      record = item;
       if (engine::Image* rarity = _rarity.Get()) GameItemExtentions::SetupRarity(*defs, *item, rarity);
-    } else if (const QuestItemDef* quest = defs->Get<QuestItemDef>(std::string_view(id))) {
+    } else if (defs->TryGetValue(std::string_view(id), quest)) {
       icon = GameItemExtentions::TryLoadIcon(world, quest->Id + "_icon");
       nameKey = quest->GetNameKey();
+      record = quest;
     }
   }
   if (engine::Image* image = _icon.Get()) image->SetSprite(icon);
   if (engine::Text* name = _name.Get()) name->SetText(GameLocalization::Of(world).TryLocalize(nameKey));
+  if (LocalizableBaseItemTouchHandler* hint = _hint.Get()) hint->_item = record;
 }
 
 void LocationResources::Setup(const std::vector<std::string>& ids) {
@@ -226,9 +234,15 @@ std::string LocationWarning::NeededResourceName(engine::World& world, const Loca
   if (cmd == nullptr || defs == nullptr) return {};
   const std::string id = MemberOf<LocationsGeneratorModuleCmd>(*cmd)->GetResourceNeededForOpen(location.Id);
   if (id.empty()) return {};
-  const LocalizableBaseItemDef* item = defs->Get<GameItemDef>(std::string_view(id));
-  if (item == nullptr) item = defs->Get<QuestItemDef>(std::string_view(id));
-  return item != nullptr ? GameLocalization::Of(world).TryLocalize(item->GetNameKey()) : std::string();
+  const GameItemDef* item = nullptr;
+  const QuestItemDef* quest = nullptr;
+  const LocalizableBaseItemDef* named = nullptr;
+  if (defs->TryGetValue(std::string_view(id), item)) {
+    named = item;
+  } else if (defs->TryGetValue(std::string_view(id), quest)) {
+    named = quest;
+  }
+  return named != nullptr ? GameLocalization::Of(world).TryLocalize(named->GetNameKey()) : std::string();
 }
 
 void LocationWarning::Setup(ILocationView& view) {
@@ -276,6 +290,32 @@ void LocationWarning::Setup(ILocationView& view) {
     }
     SetActive(true);
   }
+}
+
+// ---- the enter panel ----
+
+void EnterPanelView::Setup(ILocationView& view) {
+  SetActive(true);
+  engine::World& world = GetWorld();
+  Commands* cmd = hud::Facade(world);
+  const Location& location = view.GetLocation();
+  using Result = GlobalMapTravelModule::CanTravelCheckResult;
+  // The longest trip: only the level and the resources can refuse it here.
+  const Result result = cmd == nullptr ? Result::CanTravel
+                                       : MemberOf<GlobalMapTravelModuleCmd>(*cmd)->CanTravelCheck(
+                                             location.Id, global_map::kNoRouteTravelTime, TravelType::Walk);
+  GameLocalization& texts = GameLocalization::Of(world);
+  std::string warning;
+  if (result == Result::NotEnoughResources) {
+    warning = texts.LocalizeFormat("not_enough_resources_for_travel_description_key",
+                                   {FormatArg(LocationWarning::NeededResourceName(world, location))});
+  } else if (result == Result::InsufficientPlayerLvl) {
+    warning = texts.LocalizeFormat("need_larger_player_level_for_travel_description_key", {FormatArg(location.PlayerLvl)});
+  }
+  const bool refused = result == Result::NotEnoughResources || result == Result::InsufficientPlayerLvl;
+  if (engine::Text* label = _warningLabel.Get(); label != nullptr && refused) label->SetText(warning);
+  if (engine::Button* enter = _enterButton.Get()) enter->GetGameObject().SetActive(!refused);
+  Show(_warningPanel, refused);
 }
 
 // ---- the offer for weak gear ----
@@ -385,7 +425,8 @@ void AddLocationViewParts(LocationPopUp& popUp, engine::RectTransform& panel) {
     resources._root = &rect;
     engine::RectTransform& entryRect = Anchored(rect, "Entry", {0.5f, 0.5f}, {0, 0}, {140, 60});
     auto& entry = entryRect.GetGameObject().AddComponent<LocationResource>();
-    FlatImage(entryRect, {0.2f, 0.2f, 0.2f, 1}, false);
+    FlatImage(entryRect, {0.2f, 0.2f, 0.2f, 1}, true);  // catches the press of its hint
+    entry._hint = &entryRect.GetGameObject().AddComponent<LocalizableBaseItemTouchHandler>();
     entry._rarity = &FlatImage(Anchored(entryRect, "Rarity", {0, 0.5f}, {30, 0}, {56, 56}), {0.3f, 0.3f, 0.3f, 1}, false);
     entry._icon = &FlatImage(Anchored(entryRect, "Icon", {0, 0.5f}, {30, 0}, {50, 50}), engine::Color::White(), false);
     entry._name = &Label(Anchored(entryRect, "Name", {0.5f, 0.5f}, {25, 0}, {90, 60}), "Label", 20,

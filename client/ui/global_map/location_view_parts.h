@@ -33,6 +33,7 @@ class Text;
 
 namespace cairn::ui {
 
+class LocalizableBaseItemTouchHandler;
 class ShopElementBase;
 
 class LocationDifficulty final : public LocationViewElement {
@@ -84,7 +85,7 @@ class LocationResetOnLeave final : public LocationViewElement {
   void Setup(ILocationView& view) override;
 };
 
-// One entry of a resource list: its icon, name and rarity.
+// One entry of a resource list: its icon, name and rarity; a long press tells of the resource.
 class LocationResource final : public engine::Behaviour {
  public:
   LocationResource() = default;
@@ -92,6 +93,7 @@ class LocationResource final : public engine::Behaviour {
   engine::Ref<engine::Image> _icon;
   engine::Ref<engine::Text> _name;
   engine::Ref<engine::Image> _rarity;  // optional
+  engine::Ref<LocalizableBaseItemTouchHandler> _hint;
   void Setup(const std::string& id);
 };
 
@@ -132,6 +134,18 @@ class LocationWarning final : public LocationViewElement {
   void Setup(ILocationView& view) override;
   // The localised name of the first requirement not met; empty without one.
   static std::string NeededResourceName(engine::World& world, const Location& location);
+};
+
+// The enter button of a location window, or, while a level or a resource is lacking, the
+// warning of it in its place. The button's action is the window's.
+class EnterPanelView final : public LocationViewElement {
+ public:
+  EnterPanelView() = default;
+  EnterPanelView(const EnterPanelView& original) = default;
+  engine::Ref<engine::GameObject> _warningPanel;
+  engine::Ref<engine::Text> _warningLabel;
+  engine::Ref<engine::Button> _enterButton;
+  void Setup(ILocationView& view) override;
 };
 
 // A shop entry for a player whose gear is too weak for the island (its difficulty panel shown,

@@ -14,6 +14,7 @@
 #include "client/events/player_controller_events.h"
 #include "client/ui/hud/auto_harvest_ui.h"
 #include "client/ui/hud/hud_reach.h"
+#include "client/ui/hud/hud_subscriptions.h"
 #include "client/ui/hud/int_to_string_cacher.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/small_components.h"
@@ -40,25 +41,6 @@ namespace cairn::ui {
 
 namespace {
 
-// Subscribes the owner's handlers while it is enabled; the flag keeps the two halves paired.
-template <auto... Handlers, class Owner>
-void Subscribe(Owner& owner, bool& subscribed) {
-  if (subscribed) return;
-  InGameEventManager* events = hud::Events(owner.GetWorld());
-  if (events == nullptr) return;
-  (events->SubscribeTo(BindEventHandler<Handlers>(&owner)), ...);
-  subscribed = true;
-}
-
-template <auto... Handlers, class Owner>
-void Unsubscribe(Owner& owner, bool& subscribed) {
-  if (!subscribed) return;
-  subscribed = false;
-  InGameEventManager* events = hud::Events(owner.GetWorld());
-  if (events == nullptr) return;
-  (events->UnSubscribeTo(BindEventHandler<Handlers>(&owner)), ...);
-}
-
 // The item's rarity background; hidden for no item.
 void SetupRarity(engine::World& world, const GameItemDef* item, engine::Image* element) {
   if (element == nullptr) return;
@@ -79,12 +61,12 @@ void SetSprite(engine::Image* image, GameItemExtentions::SpriteRef sprite) {
 // ---- AttackButtonView ----
 
 void AttackButtonView::OnEnable() {
-  Subscribe<&AttackButtonView::OnWeaponChange, &AttackButtonView::OnSwitchWeaponSlot>(*this, subscribed_);
+  hud::Subscribe<&AttackButtonView::OnWeaponChange, &AttackButtonView::OnSwitchWeaponSlot>(*this, subscribed_);
   Refresh();
 }
 
 void AttackButtonView::OnDisable() {
-  Unsubscribe<&AttackButtonView::OnWeaponChange, &AttackButtonView::OnSwitchWeaponSlot>(*this, subscribed_);
+  hud::Unsubscribe<&AttackButtonView::OnWeaponChange, &AttackButtonView::OnSwitchWeaponSlot>(*this, subscribed_);
 }
 
 void AttackButtonView::Refresh() {
@@ -98,12 +80,12 @@ void AttackButtonView::Refresh() {
 // ---- weapon badges ----
 
 void BaseWeaponView::OnEnable() {
-  Subscribe<&BaseWeaponView::OnWeaponChange, &BaseWeaponView::OnSwitchWeaponSlot>(*this, subscribed_);
+  hud::Subscribe<&BaseWeaponView::OnWeaponChange, &BaseWeaponView::OnSwitchWeaponSlot>(*this, subscribed_);
   Refresh();
 }
 
 void BaseWeaponView::OnDisable() {
-  Unsubscribe<&BaseWeaponView::OnWeaponChange, &BaseWeaponView::OnSwitchWeaponSlot>(*this, subscribed_);
+  hud::Unsubscribe<&BaseWeaponView::OnWeaponChange, &BaseWeaponView::OnSwitchWeaponSlot>(*this, subscribed_);
 }
 
 void BaseWeaponView::Refresh() {
@@ -151,12 +133,12 @@ void SwitchWeaponButton::Awake() {
 }
 
 void SwitchWeaponButton::OnEnable() {
-  Subscribe<&SwitchWeaponButton::OnWeaponChange, &SwitchWeaponButton::OnSwitchWeaponSlot>(*this, subscribed_);
+  hud::Subscribe<&SwitchWeaponButton::OnWeaponChange, &SwitchWeaponButton::OnSwitchWeaponSlot>(*this, subscribed_);
   Refresh();
 }
 
 void SwitchWeaponButton::OnDisable() {
-  Unsubscribe<&SwitchWeaponButton::OnWeaponChange, &SwitchWeaponButton::OnSwitchWeaponSlot>(*this, subscribed_);
+  hud::Unsubscribe<&SwitchWeaponButton::OnWeaponChange, &SwitchWeaponButton::OnSwitchWeaponSlot>(*this, subscribed_);
 }
 
 void SwitchWeaponButton::Refresh() {
@@ -192,7 +174,7 @@ void InteractionButton::Awake() {
 }
 
 void InteractionButton::OnEnable() {
-  Subscribe<&InteractionButton::OnSetCurrentUseAimingTarget>(*this, subscribed_);
+  hud::Subscribe<&InteractionButton::OnSetCurrentUseAimingTarget>(*this, subscribed_);
   AimingTarget* current = nullptr;
   if (engine::GameObject* player = GetWorld().FindWithTag("Player")) {
     if (auto* controller = player->GetComponent<PlayerController>()) current = controller->GetCurrentUsableTarget();
@@ -200,7 +182,7 @@ void InteractionButton::OnEnable() {
   Apply(current);
 }
 
-void InteractionButton::OnDisable() { Unsubscribe<&InteractionButton::OnSetCurrentUseAimingTarget>(*this, subscribed_); }
+void InteractionButton::OnDisable() { hud::Unsubscribe<&InteractionButton::OnSetCurrentUseAimingTarget>(*this, subscribed_); }
 
 void InteractionButton::OnSetCurrentUseAimingTarget(const SetCurrentUseAimingTarget& e) { Apply(e.AimingTarget); }
 
@@ -244,12 +226,12 @@ void FastUsageButton::Click() {
 }
 
 void FastUsageButton::OnEnable() {
-  Subscribe<&FastUsageButton::OnEquipmentChange, &FastUsageButton::OnFastUsageSlotChange>(*this, subscribed_);
+  hud::Subscribe<&FastUsageButton::OnEquipmentChange, &FastUsageButton::OnFastUsageSlotChange>(*this, subscribed_);
   Redraw();
 }
 
 void FastUsageButton::OnDisable() {
-  Unsubscribe<&FastUsageButton::OnEquipmentChange, &FastUsageButton::OnFastUsageSlotChange>(*this, subscribed_);
+  hud::Unsubscribe<&FastUsageButton::OnEquipmentChange, &FastUsageButton::OnFastUsageSlotChange>(*this, subscribed_);
 }
 
 void FastUsageButton::Redraw() {

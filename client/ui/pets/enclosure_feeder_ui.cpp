@@ -177,14 +177,14 @@ void EnclosureFeederUI::OnEnable() {
     Initialize();
     Redraw();
   }
-  SubscribePets<&EnclosureFeederUI::OnStorageChange, &EnclosureFeederUI::OnWaterSupplyChanged,
+  hud::Subscribe<&EnclosureFeederUI::OnStorageChange, &EnclosureFeederUI::OnWaterSupplyChanged,
                 &EnclosureFeederUI::OnFoodSupplyChanged>(*this, subscribed_);
   if (_initialized && !_redrawLoop.IsRunning())
     _redrawLoop = StartRoutine([this](async::CancellationToken stop) { return RedrawLoop(std::move(stop)); });
 }
 
 void EnclosureFeederUI::OnDisable() {
-  UnsubscribePets<&EnclosureFeederUI::OnStorageChange, &EnclosureFeederUI::OnWaterSupplyChanged,
+  hud::Unsubscribe<&EnclosureFeederUI::OnStorageChange, &EnclosureFeederUI::OnWaterSupplyChanged,
                   &EnclosureFeederUI::OnFoodSupplyChanged>(*this, subscribed_);
   _redrawLoop.Stop();
 }

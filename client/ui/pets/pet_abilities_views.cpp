@@ -155,12 +155,12 @@ PetAbilitiesView::PetAbilitiesView(const PetAbilitiesView& o)
       _manticoreElement(o._manticoreElement) {}
 
 void PetAbilitiesView::OnEnable() {
-  SubscribePets<&PetAbilitiesView::OnNewPetAbility, &PetAbilitiesView::OnPetStageChanged>(*this, subscribed_);
+  hud::Subscribe<&PetAbilitiesView::OnNewPetAbility, &PetAbilitiesView::OnPetStageChanged>(*this, subscribed_);
   StartFill();
 }
 
 void PetAbilitiesView::OnDisable() {
-  UnsubscribePets<&PetAbilitiesView::OnNewPetAbility, &PetAbilitiesView::OnPetStageChanged>(*this, subscribed_);
+  hud::Unsubscribe<&PetAbilitiesView::OnNewPetAbility, &PetAbilitiesView::OnPetStageChanged>(*this, subscribed_);
 }
 
 void PetAbilitiesView::OnNewPetAbility(const NewPetAbilityEvent& e) { Redraw(e.PetId); }
@@ -243,8 +243,8 @@ async::Task<void> PetAbilitiesView::Fill(int petId) {
 ActiveAbilitiesView::ActiveAbilitiesView(const ActiveAbilitiesView& o)
     : engine::Behaviour(o), _abilitiesRoot(o._abilitiesRoot), _abilityTemplate(o._abilityTemplate), _gridGroup(o._gridGroup) {}
 
-void ActiveAbilitiesView::OnEnable() { SubscribePets<&ActiveAbilitiesView::OnAbilitiesChanged>(*this, subscribed_); }
-void ActiveAbilitiesView::OnDisable() { UnsubscribePets<&ActiveAbilitiesView::OnAbilitiesChanged>(*this, subscribed_); }
+void ActiveAbilitiesView::OnEnable() { hud::Subscribe<&ActiveAbilitiesView::OnAbilitiesChanged>(*this, subscribed_); }
+void ActiveAbilitiesView::OnDisable() { hud::Unsubscribe<&ActiveAbilitiesView::OnAbilitiesChanged>(*this, subscribed_); }
 
 void ActiveAbilitiesView::Setup(IItemsInteractionProcessor<IPetsAbilityElement>* processor) {
   _interactionProcessor = processor;

@@ -355,13 +355,13 @@ void PetsEnclosureView::Init(const Controls& controls) {
 }
 
 void PetsEnclosureView::OnEnable() {
-  SubscribePets<&PetsEnclosureView::OnStorageChanged, &PetsEnclosureView::OnWaterSupplyChanged,
+  hud::Subscribe<&PetsEnclosureView::OnStorageChanged, &PetsEnclosureView::OnWaterSupplyChanged,
                 &PetsEnclosureView::OnFoodSupplyChanged, &PetsEnclosureView::OnPetStateChanged,
                 &PetsEnclosureView::OnExhaustion>(*this, subscribed_);
 }
 
 void PetsEnclosureView::OnDisable() {
-  UnsubscribePets<&PetsEnclosureView::OnStorageChanged, &PetsEnclosureView::OnWaterSupplyChanged,
+  hud::Unsubscribe<&PetsEnclosureView::OnStorageChanged, &PetsEnclosureView::OnWaterSupplyChanged,
                   &PetsEnclosureView::OnFoodSupplyChanged, &PetsEnclosureView::OnPetStateChanged,
                   &PetsEnclosureView::OnExhaustion>(*this, subscribed_);
 }

@@ -145,12 +145,12 @@ void MainPetView::Init(const Controls& controls) {
 }
 
 void MainPetView::OnEnable() {
-  SubscribePets<&MainPetView::OnPetStateChanged, &MainPetView::OnExhaustion>(*this, subscribed_);
+  hud::Subscribe<&MainPetView::OnPetStateChanged, &MainPetView::OnExhaustion>(*this, subscribed_);
   _canRaiseAfterText = GameLocalization::Of(GetWorld()).TryLocalize(GROWTH_TIMER_KEY);
 }
 
 void MainPetView::OnDisable() {
-  UnsubscribePets<&MainPetView::OnPetStateChanged, &MainPetView::OnExhaustion>(*this, subscribed_);
+  hud::Unsubscribe<&MainPetView::OnPetStateChanged, &MainPetView::OnExhaustion>(*this, subscribed_);
   if (hud::GlintProgressIndication* glint = _expProgressIndication.Get()) glint->Stop();
 }
 
@@ -348,11 +348,11 @@ void PetsMainUI::OnEnable() {
     enclosure->ResetStorages();
     enclosure->Redraw();
   }
-  SubscribePets<&PetsMainUI::ResetCurrentPet>(*this, subscribed_);
+  hud::Subscribe<&PetsMainUI::ResetCurrentPet>(*this, subscribed_);
 }
 
 void PetsMainUI::OnDisable() {
-  UnsubscribePets<&PetsMainUI::ResetCurrentPet>(*this, subscribed_);
+  hud::Unsubscribe<&PetsMainUI::ResetCurrentPet>(*this, subscribed_);
   if (MainPetView* card = _petView.Get()) card->HandleDisabled();
 }
 

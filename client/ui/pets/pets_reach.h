@@ -4,10 +4,11 @@
 // nothing while the core is missing. Main thread only.
 //
 //   if (const PetsModule* pets = PetsRead(world)) pets->GetPetState(id);
-//   SubscribePets<&View::OnChanged>(*this, subscribed_);   // once; Unsubscribe undoes it
+//   hud::Subscribe<&View::OnChanged>(*this, subscribed_);   // once; Unsubscribe undoes it
 
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_reach.h"
+#include "client/ui/hud/hud_subscriptions.h"
 #include "core/events/event_handler.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/pets_module_cmd.h"
@@ -42,24 +43,6 @@ inline void ReplaceClick(engine::Button* button, std::function<void()> action) {
   if (button == nullptr) return;
   button->OnClick().RemoveAllListeners();
   button->OnClick().AddListener(std::move(action));
-}
-
-template <auto... Handlers, class Owner>
-void SubscribePets(Owner& owner, bool& subscribed) {
-  if (subscribed) return;
-  InGameEventManager* events = hud::Events(owner.GetWorld());
-  if (events == nullptr) return;
-  (events->SubscribeTo(BindEventHandler<Handlers>(&owner)), ...);
-  subscribed = true;
-}
-
-template <auto... Handlers, class Owner>
-void UnsubscribePets(Owner& owner, bool& subscribed) {
-  if (!subscribed) return;
-  subscribed = false;
-  InGameEventManager* events = hud::Events(owner.GetWorld());
-  if (events == nullptr) return;
-  (events->UnSubscribeTo(BindEventHandler<Handlers>(&owner)), ...);
 }
 
 }  // namespace cairn::ui

@@ -13,6 +13,10 @@
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "client/ui/global_map/new_location_pop_up.h"
+#include "client/ui/global_map/travel_widgets.h"
+#include "client/character/animation/animation_switchers.h"
+#include "client/world/global_map/global_map_player.h"
+#include "engine/animation/animator.h"
 #include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/raid_token.h"
 #include "engine/ui/graphics.h"
@@ -150,6 +154,32 @@ void BuildRaft(engine::GameObject& root) {
   hull.SetSize({1.2f, 0.3f, 2.0f});
   hull.SetIsTrigger(true);
   root.AddComponent<RaftMover>();
+  // Above the raft: the offer to run the rest of a trip, a tap on its own box.
+  engine::GameObject& speedUp = root.GetWorld().CreateObject("SpeedUpButton", &root.GetTransform());
+  speedUp.GetTransform().SetLocalPosition({0.0f, 2.0f, 0.0f});
+  speedUp.AddComponent<engine::BoxCollider>().SetSize({2.4f, 1.0f, 0.4f});
+  auto& button = speedUp.AddComponent<ui::SpeedUpTravelButton>();
+  engine::GameObject& text = root.GetWorld().CreateObject("Text", &speedUp.GetTransform());
+  button._label = &text.AddComponent<engine::Text>();
+  speedUp.SetActive(false);  // until the raft sets off
+  // On board: the player's figure and the motorcycle it rides when the trip is by transport.
+  const engine::ControllerPtr figureStates = GlobalMapFigureController();
+  engine::GameObject& bikeObject = root.GetWorld().CreateObject("Motorcycle", &root.GetTransform());
+  auto& bikeAnimator = bikeObject.AddComponent<engine::Animator>();
+  bikeAnimator.SetController(figureStates);
+  auto& bike = bikeObject.AddComponent<GlobalMapMotorcycle>();
+  bike._animator = &bikeAnimator;
+  bikeObject.SetActive(false);
+  engine::GameObject& figure = root.GetWorld().CreateObject("Player", &root.GetTransform());
+  figure.GetTransform().SetLocalPosition({0.0f, 0.3f, 0.0f});
+  auto& animator = figure.AddComponent<engine::Animator>();
+  animator.SetController(figureStates);
+  engine::GameObject& female = root.GetWorld().CreateObject("Female", &figure.GetTransform());
+  engine::GameObject& male = root.GetWorld().CreateObject("Male", &figure.GetTransform());
+  figure.AddComponent<GenderSwitcher>().SetModels(&female, &male);
+  auto& player = figure.AddComponent<GlobalMapPlayer>();
+  player._animator = &animator;
+  player._motorcycle = &bike;
 }
 
 }  // namespace
@@ -358,13 +388,14 @@ void FakeLocation::Start() {
   handler->Setup(_fakeInteractionName);
 }
 
-void FakePointerHandler::OnPointerClick(engine::PointerEventData&) {
-  engine::World& world = GetWorld();
+void ShowFakeInteraction(engine::World& world, const std::string& fakeInteractionName) {
   ui::GameLocalization& texts = ui::GameLocalization::Of(world);
-  ui::YesNoDialog::Show(world, texts.TryLocalize(_fakeInteractionName + "_title"),
-                        texts.TryLocalize(_fakeInteractionName + "_desc"), texts.TryLocalize("ok_key"));
-  PushMapEvent(world, fake_interaction_events::InteractionWithFakeMechanicEvent{_fakeInteractionName});
+  ui::YesNoDialog::Show(world, texts.TryLocalize(fakeInteractionName + "_title"),
+                        texts.TryLocalize(fakeInteractionName + "_desc"), texts.TryLocalize("ok_key"));
+  PushMapEvent(world, fake_interaction_events::InteractionWithFakeMechanicEvent{fakeInteractionName});
 }
+
+void FakePointerHandler::OnPointerClick(engine::PointerEventData&) { ShowFakeInteraction(GetWorld(), _fakeInteractionName); }
 
 // ---- GlobalMapTool ----
 

@@ -158,6 +158,10 @@ class FakeLocation final : public engine::Behaviour {
   void Start() override;
 };
 
+// A fake location's answer to a touch: the plain dialog of "<name>_title" and "<name>_desc", then
+// the interaction's event.
+void ShowFakeInteraction(engine::World& world, const std::string& fakeInteractionName);
+
 class FakePointerHandler final : public engine::Behaviour, public engine::PointerClickHandler {
  public:
   FakePointerHandler() = default;

@@ -8,6 +8,7 @@
 #include "client/character/components/way_notifier.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/global_map/travel_widgets.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/time_format.h"
 #include "client/world/global_map/camera_mover.h"
@@ -456,6 +457,8 @@ void RaftMover::StartMoving(bool) {
   stage_.reset();
   corners_.clear();
   moving_ = true;
+  // The raft's run offer switches itself off when a trip ends or runs; each setting off shows it.
+  if (auto* speedUp = GetGameObject().GetComponentInChildren<ui::SpeedUpTravelButton>(true)) speedUp->GetGameObject().SetActive(true);
 }
 
 void RaftMover::OnPathEnd() {

@@ -18,19 +18,26 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/global_map/energy_widgets.h"
 #include "client/ui/global_map/global_map_ui.h"
 #include "client/ui/global_map/global_map_ui_helper.h"
 #include "client/ui/global_map/location_markers.h"
 #include "client/ui/global_map/location_pop_up.h"
+#include "client/ui/global_map/location_view_parts.h"
 #include "client/ui/global_map/money_panel.h"
 #include "client/ui/global_map/new_location_pop_up.h"
 #include "client/ui/global_map/travel_widgets.h"
 #include "client/tutorial/tutorial_controller.h"
 #include "client/ui/hud/game_pop_ups.h"
+#include "client/ui/raft_colors.h"
+#include "client/ui/yes_no_dialog.h"
+#include "client/ui/hud/stat_bars.h"
+#include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/window_by_key.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/global_map_content.h"
+#include "client/world/global_map/global_map_player.h"
 #include "client/world/global_map/global_map_travel.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
@@ -45,8 +52,12 @@
 #include "logic/commands/members/energy_module_cmd.h"
 #include "logic/commands/members/global_map_travel_module_cmd.h"
 #include "logic/commands/members/money_module_cmd.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
+#include "engine/animation/animator.h"
+#include "logic/locations/motorcycle_module.h"
 #include "logic/commerce/money_module.h"
 #include "logic/locations/global_map_travel_module.h"
+#include "logic/locations/location_defs.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/ui_gestures.h"
@@ -74,6 +85,8 @@ struct MapEventsHeard {
   std::vector<std::string> Announced;
   std::vector<std::string> AnnouncementsClosed;
   void OnEnergy(const ShowNotEnoughEnergyDialogueEvent& e) { EnergyNeeds.push_back(e.EnergyNeed); }
+  void OnFake(const fake_interaction_events::InteractionWithFakeMechanicEvent& e) { Fakes.push_back(e.InteractionName); }
+  std::vector<std::string> Fakes;
   const Lifetime& GetLifetime() const { return lifetime; }
   std::vector<std::string> Entered;
   std::vector<uint32_t> EnergyNeeds;
@@ -104,6 +117,7 @@ class GlobalMapScreenBootTest : public engine::test::EngineTest {
     events.SubscribeTo(BindEventHandler<&MapEventsHeard::OnSelect>(&heard));
     events.SubscribeTo(BindEventHandler<&MapEventsHeard::OnAnnounced>(&heard));
     events.SubscribeTo(BindEventHandler<&MapEventsHeard::OnAnnouncementClosed>(&heard));
+    events.SubscribeTo(BindEventHandler<&MapEventsHeard::OnFake>(&heard));
   }
   void TearDown() override {
     if (InGameEventManager* events = global_map::MapEvents(world)) {
@@ -112,6 +126,7 @@ class GlobalMapScreenBootTest : public engine::test::EngineTest {
       events->UnSubscribeTo(BindEventHandler<&MapEventsHeard::OnSelect>(&heard));
       events->UnSubscribeTo(BindEventHandler<&MapEventsHeard::OnAnnounced>(&heard));
       events->UnSubscribeTo(BindEventHandler<&MapEventsHeard::OnAnnouncementClosed>(&heard));
+      events->UnSubscribeTo(BindEventHandler<&MapEventsHeard::OnFake>(&heard));
     }
     engine::test::EngineTest::TearDown();
   }
@@ -282,6 +297,226 @@ TEST_F(GlobalMapScreenBootTest, TheScreensSpeedUpButtonStandsDuringAWalkAndRunsT
   EXPECT_TRUE(game.CoresAgree());
 }
 
+// The screen's enter button: at rest it loads the island the trip ended at, after the handler
+// other code set; during a trip it is gone and a tap does nothing.
+TEST_F(GlobalMapScreenBootTest, TheScreensEnterButtonStandsAtRestAndLoadsTheIslandTheTripEndedAt) {
+  ui::EnterLocationButton* enter = Screen().GetEnterLocationButton();
+  ASSERT_NE(enter, nullptr);
+  EXPECT_EQ(enter->GetGameObject().Name(), "EnterLocationButton");
+  StepFrames(1);
+  EXPECT_TRUE(enter->IsShown());
+  ASSERT_NE(enter->GetRectTransform(), nullptr);
+  int handled = 0;
+  enter->OnEnterClickHandler = [&handled] { ++handled; };
+  const std::string island = SailableIsland();
+  ASSERT_TRUE(TravelManager::Instance(world)->StartNewTrip(island, TravelType::Walk));
+  StepFrames(2);
+  EXPECT_FALSE(enter->IsShown()) << "a trip is under way";
+  enter->OnClick();
+  EXPECT_EQ(handled, 0);
+  EXPECT_TRUE(heard.Entered.empty());
+  EXPECT_TRUE(SceneNames::Of(world).IsOnGlobalMap());
+
+  const int64_t left = TravelCmd()->GetTimeLeftMs().Value;
+  for (int64_t passed = 0; passed <= left + 2000 && TravelCmd()->GetIsTravel(); passed += 1000) {
+    logicClock->Now += 1000;
+    StepFrames(1);
+  }
+  StepFrames(5);
+  ASSERT_FALSE(TravelCmd()->GetIsTravel());
+  ASSERT_TRUE(enter->IsShown());
+  TapOn(*enter->GetRectTransform());
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(heard.Entered, std::vector<std::string>{island});
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return !SceneNames::Of(world).IsOnGlobalMap(); }, std::chrono::seconds(60)));
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+// The raft's run offer: off at rest, on when the raft sets off on foot, a tap on it runs the
+// rest; then it switches itself off and stays off.
+TEST_F(GlobalMapScreenBootTest, TheRaftsRunOfferShowsOnAWalkRunsTheRestOnATapAndThenSwitchesItselfOff) {
+  RaftMover& raft = *RaftMover::Instance(world);
+  auto* offer = raft.GetGameObject().GetComponentInChildren<ui::SpeedUpTravelButton>(true);
+  ASSERT_NE(offer, nullptr);
+  StepFrames(1);
+  EXPECT_FALSE(offer->GetGameObject().ActiveInHierarchy()) << "no trip";
+  ui::SpeedUpTravelBtn& run = WalkToASelectedIsland();
+  (void)run;
+  ASSERT_TRUE(offer->GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(offer->_label->GetText(),
+            "Run the rest for <sprite=\"CAIRN\" name=\"energy\">" + std::to_string(TravelCmd()->GetCurrentEnergyNeeded()));
+  ASSERT_TRUE(TravelCmd()->CanSetFastTravel());
+  // Over the raft, the screen's widgets put away: only the world can take the tap.
+  CameraMover::Of(world)->SetPositionToMove(raft.GetTransform().Position(), true);
+  Screen().GetGameObject().SetActive(false);
+  StepFrames(2);
+  const engine::Camera& lens = *engine::Camera::Main(world);
+  const Vector3 at = lens.WorldToScreenPoint(offer->GetTransform().Position());
+  ASSERT_TRUE(at.x > 0 && at.y > 0 && at.x < static_cast<float>(lens.PixelWidth()) && at.y < static_cast<float>(lens.PixelHeight()));
+  engine::test::Tap(world, engine.driver, {at.x, at.y});
+  StepFrames(2);
+  Screen().GetGameObject().SetActive(true);
+  EXPECT_EQ(TravelCmd()->GetTravelType(), TravelType::Run);
+  EXPECT_FALSE(offer->GetGameObject().ActiveInHierarchy()) << "running already";
+  StepFrames(5);
+  EXPECT_FALSE(offer->GetGameObject().ActiveInHierarchy());
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+// The energy bar shows the energy over its maximum and follows a change; the recovery timer
+// stands only while the energy is short, with "+1" and the time to the next point.
+TEST_F(GlobalMapScreenBootTest, TheEnergyBarFollowsTheEnergyAndTheRecoveryTimerStandsOnlyWhileItIsShort) {
+  auto* bar = Screen().GetGameObject().GetComponentInChildren<ui::EnergyIndicator>();
+  auto* recovery = Screen().GetGameObject().GetComponentInChildren<ui::EnergyRecoveryIndicator>();
+  ASSERT_TRUE(bar != nullptr && recovery != nullptr);
+  auto& energy = MemberOf<EnergyModuleCmd>(*game.cmd);
+  StepFrames(2);
+  const uint32_t max = energy->GetMaxEnergy();
+  ASSERT_GT(max, 1u);
+  if (energy->GetCurrentEnergy() < max) energy.AddEnergy(max - energy->GetCurrentEnergy());
+  StepFrames(2);
+  EXPECT_EQ(bar->_values->GetText(), std::to_string(max) + "/" + std::to_string(max));
+  EXPECT_FLOAT_EQ(bar->_bar->targetValue, 1.0f);
+  EXPECT_FALSE(recovery->_panel->ActiveSelf()) << "full";
+
+  energy.SpendEnergy(max / 2);
+  StepFrames(2);
+  const uint32_t now = energy->GetCurrentEnergy();
+  EXPECT_EQ(bar->_values->GetText(), std::to_string(now) + "/" + std::to_string(max));
+  EXPECT_FLOAT_EQ(bar->_bar->targetValue, static_cast<float>(now) / static_cast<float>(max)) << "set to animate";
+  ASSERT_TRUE(recovery->_panel->ActiveSelf());
+  EXPECT_EQ(recovery->_amount->GetText(), "+1");
+  EXPECT_EQ(recovery->_time->GetText(), ui::GameItemExtentions::GetTimerTextFromMs(energy->GetTimeTillNextEnergy().Value));
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+// A fake location has its own marker: its name in blue over it; a tap on it tells of the place
+// in the plain dialog and tells the game of the interaction.
+TEST_F(GlobalMapScreenBootTest, AFakeLocationsMarkerNamesItOverItAndATapTellsOfThePlace) {
+  const std::vector<global_map::FakeLocation*> fakes = world.FindObjectsOfType<global_map::FakeLocation>();
+  ASSERT_FALSE(fakes.empty());
+  ASSERT_EQ(Screen().FakeMarkers().size(), fakes.size());
+  ui::FakeLocationUi& marker = *Screen().FakeMarkers().front();
+  global_map::FakeLocation& fake = *marker.GetFakeLocation();
+  EXPECT_EQ(marker._label->GetText(), "Fog bank");
+  EXPECT_EQ(marker._label->GetColor(), ui::RaftColors::GetColor(ColorType::Blue));
+  CameraMover::Of(world)->SetPositionToMove(fake.GetTransform().Position(), true);
+  StepFrames(2);
+  const Vector3 at = engine::Camera::Main(world)->WorldToScreenPoint(fake.GetTransform().Position());
+  const engine::Vector2 centre = marker.GetComponent<engine::RectTransform>()->WorldRect().Center();
+  EXPECT_NEAR(centre.x, at.x, 1.0f);
+  EXPECT_NEAR(centre.y, at.y, 1.0f);
+  TapOn(marker);
+  StepFrames(10);
+  EXPECT_TRUE(ui::YesNoDialog::IsActive(world));
+  EXPECT_EQ(heard.Fakes, std::vector<std::string>{"fog_bank"});
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+// The player's figure on the raft: standing at rest, walking at half speed and running at full
+// during a trip, standing again once it is over; an unknown travel type is refused.
+TEST_F(GlobalMapScreenBootTest, TheFigureOnTheRaftWalksOrRunsDuringATripAndStandsOnceItIsOver) {
+  global_map::GlobalMapPlayer* figure = global_map::GlobalMapPlayer::Instance(world);
+  ASSERT_NE(figure, nullptr);
+  EXPECT_EQ(figure->GetTransform().Parent(), &RaftMover::Instance(world)->GetTransform());
+  engine::Animator& animator = *figure->_animator;
+  StepFrames(3);
+  EXPECT_FALSE(figure->_motorcycle->GetGameObject().ActiveSelf()) << "no motorcycle here";
+  EXPECT_FALSE(animator.GetBool(global_map::kOnMotorcycle));
+  EXPECT_FLOAT_EQ(animator.GetFloat(global_map::kVert), 0.0f);
+
+  WalkToASelectedIsland();
+  StepFrames(3);
+  EXPECT_FLOAT_EQ(animator.GetFloat(global_map::kVert), 0.5f) << "walking";
+  TravelCmd().ContinueTravelWithRun();
+  StepFrames(3);
+  EXPECT_FLOAT_EQ(animator.GetFloat(global_map::kVert), 1.0f) << "running";
+  const int64_t left = TravelCmd()->GetTimeLeftMs().Value;
+  for (int64_t passed = 0; passed <= left + 2000 && TravelCmd()->GetIsTravel(); passed += 1000) {
+    logicClock->Now += 1000;
+    StepFrames(1);
+  }
+  StepFrames(5);
+  ASSERT_FALSE(TravelCmd()->GetIsTravel());
+  // The look of a run at rest: standing.
+  figure->UpdateView(TravelType::Run);
+  EXPECT_FLOAT_EQ(animator.GetFloat(global_map::kVert), 0.0f);
+  EXPECT_FALSE(animator.GetBool(global_map::kOnMotorcycle));
+  try {
+    figure->UpdateView(static_cast<TravelType>(7));
+    ADD_FAILURE() << "an unknown travel type was taken";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Using unknown TravelType!");
+  }
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+// The map opened where the player's motorcycle stands: the figure starts riding, and the logic
+// has the player on it.
+TEST_F(GlobalMapScreenBootTest, WithTheMotorcycleParkedWhereThePlayerIsTheFigureStartsRiding) {
+  auto& motorcycle = MemberOf<MotorcycleModuleCmd>(*game.cmd);
+  motorcycle.CreatePlayerMotorcycle();
+  motorcycle.SetPlayerMotorcycleLocation(TravelCmd()->GetToTravel());
+  ASSERT_FALSE(motorcycle->IsPlayerOnMotorcycle());
+  const global_map::GlobalMapPlayer* before = global_map::GlobalMapPlayer::Instance(world);
+  SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
+  ASSERT_TRUE(engine.driver.RunUntilServed(
+      [&] {
+        const global_map::GlobalMapPlayer* figure = global_map::GlobalMapPlayer::Instance(world);
+        return figure != nullptr && figure != before && !figure->ViewPending();
+      },
+      std::chrono::seconds(60)))
+      << SceneLoader::LoadingStatusText(world);
+  StepFrames(3);
+  global_map::GlobalMapPlayer& figure = *global_map::GlobalMapPlayer::Instance(world);
+  EXPECT_EQ(figure.StartingTravelType(), TravelType::Transport);
+  EXPECT_TRUE(motorcycle->IsPlayerOnMotorcycle()) << "one command put the player on it";
+  EXPECT_TRUE(figure._motorcycle->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(figure._animator->GetBool(global_map::kOnMotorcycle)) << "the riding state entered";
+  EXPECT_FLOAT_EQ(figure._animator->GetFloat(global_map::kVert), 1.0f);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+// The bundled map's islands show the panel's parts: the cannibals' isle its difficulty and the
+// gear it asks for, driftwood its three ways of travel, the ride with the fuel it costs.
+TEST_F(GlobalMapScreenBootTest, TheBundledIslandsShowADifficultyPanelAndThreeWaysOfTravel) {
+  const auto open = [&](const std::string& id) -> ui::LocationPopUp& {
+    global_map::MapEvents(world)->PushEvent(global_map::LocationManualSelectEvent{id});
+    StepFrames(30);
+    EXPECT_TRUE(PopUpOpen()) << id;
+    return *ui::UiWindowsManager::Instance(world).Get<ui::LocationPopUp>();
+  };
+  const auto part = [](ui::LocationPopUp& popUp, auto* typed) {
+    for (auto& element : popUp._elements) {
+      if (auto* found = dynamic_cast<decltype(typed)>(element.Get())) return found;
+    }
+    return typed;
+  };
+  ui::LocationPopUp& popUp = open("cannibal_isle");
+  ASSERT_EQ(popUp.GetLocation().Id, "cannibal_isle");
+  EXPECT_TRUE(part(popUp, static_cast<ui::LocationDifficulty*>(nullptr))->IsActive());
+  ui::LocationGearScore* gear = part(popUp, static_cast<ui::LocationGearScore*>(nullptr));
+  ASSERT_TRUE(gear->IsActive()) << "a fresh player's gear is short of 40";
+  EXPECT_NE(gear->_symbols->GetText().find("/40"), std::string::npos) << gear->_symbols->GetText();
+  EXPECT_FALSE(part(popUp, static_cast<ui::LocationDescription*>(nullptr))->IsActive());
+  popUp.Close();
+  StepFrames(30);
+
+  open("driftwood_isle");
+  ui::LocationTravelButtons* buttons = part(popUp, static_cast<ui::LocationTravelButtons*>(nullptr));
+  ASSERT_NE(buttons, nullptr);
+  for (ui::CombinedTextButton* button : {buttons->_walkButton.Get(), buttons->_runButton.Get(), buttons->_transportButton.Get()}) {
+    EXPECT_TRUE(button->GetGameObject().ActiveInHierarchy()) << button->GetGameObject().Name();
+  }
+  EXPECT_EQ(buttons->_transportButton->_texts[0]->GetText(), "Ride");
+  EXPECT_EQ(buttons->_transportButton->_texts[1]->GetText(),
+            std::to_string(RaftMover::Instance(world)->GetFuelNeeded("driftwood_isle")));
+  popUp.Close();
+  StepFrames(30);
+  EXPECT_EQ(game.disagreements, 0);
+}
+
 TEST_F(GlobalMapScreenBootTest, ShortOfEnergyTheRunOfferOpensTheEnergyDialogForTheRestOfTheTrip) {
   ui::SpeedUpTravelBtn& run = WalkToASelectedIsland();
   auto& energy = MemberOf<EnergyModuleCmd>(*game.cmd);
@@ -347,6 +582,14 @@ TEST_F(GlobalMapScreenBootTest, AScriptedPlayerPicksAnIslandReadsItsPanelWalksRu
   }
   ASSERT_NE(buttons, nullptr);
   ASSERT_TRUE(buttons->_walkButton->GetGameObject().ActiveInHierarchy());
+  // The walk names its time and keeps the editor's second line; the run costs its energy below.
+  const RaftMover& raft = *RaftMover::Instance(world);
+  const int64_t walkMs = static_cast<int64_t>(raft.GetTravelTime(island)) * 1000;
+  EXPECT_EQ(buttons->_walkButton->_texts[0]->GetText(), "Walk " + ui::GameItemExtentions::GetTimerText(world, walkMs, true));
+  EXPECT_EQ(buttons->_walkButton->_texts[1]->GetText(), "");
+  ASSERT_TRUE(buttons->_runButton->GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(buttons->_runButton->_texts[0]->GetText(), "Run");
+  EXPECT_EQ(buttons->_runButton->_texts[1]->GetText(), std::to_string(raft.GetEnergyNeeded(island)));
   engine::ui::ScenePicture::ThroughCamera(world, *engine::Camera::Main(world))
       .Everything()
       .Ui()

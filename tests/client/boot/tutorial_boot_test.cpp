@@ -19,6 +19,7 @@
 #include "client/ui/window_by_key.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_picture.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/storages_module_cmd.h"

@@ -12,11 +12,13 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/core/game_core.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/global_map/location_view_parts.h"
 #include "client/ui/window_by_key.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -31,8 +33,9 @@
 namespace cairn::ui {
 namespace {
 
-// The bundled game with a tower: a lobby, three floors and an annex of the second floor, and three
-// elevators: the tower's, one of seven floors, and one whose every floor is the first floor.
+// The bundled game with a tower: a lobby, three floors (the first asking for wood, the third for
+// level 50) and an annex of the second floor, and three elevators: the tower's, one of seven
+// floors, and one whose every floor is the first floor.
 std::shared_ptr<Definitions> TowerDefinitions() {
   std::ifstream in(testsupport::BundledDefinitionsPath());
   std::stringstream text;
@@ -43,7 +46,8 @@ std::shared_ptr<Definitions> TowerDefinitions() {
   if (at == std::string::npos) throw std::logic_error("no reef isle");
   const std::size_t end = document.find('\n', at);
   const std::string reef = document.substr(at, end - at);
-  const auto location = [&reef](const std::string& id, const std::string& subLocationOf) {
+  const auto location = [&reef](const std::string& id, const std::string& subLocationOf,
+                                 const std::vector<std::pair<std::string, std::string>>& edits = {}) {
     std::string record = reef;
     const auto swap = [&record](const std::string& from, const std::string& to) {
       const std::size_t p = record.find(from);
@@ -54,11 +58,15 @@ std::shared_ptr<Definitions> TowerDefinitions() {
     swap("\\\"reef_isle_scene\\\"", "\\\"" + id + "_scene\\\"");
     swap("\"subLocationOf\": \"null\"",
          "\"subLocationOf\": " + (subLocationOf.empty() ? std::string("\"null\"") : "\"\\\"" + subLocationOf + "\\\"\""));
+    for (const auto& [from, to] : edits) swap(from, to);
     if (record.back() == ',') record.pop_back();
     return record;
   };
   std::string added;
-  for (const char* id : {"tower_lobby", "tower_floor_1", "tower_floor_2", "tower_floor_3"}) added += ",\n      " + location(id, "");
+  added += ",\n      " + location("tower_lobby", "");
+  added += ",\n      " + location("tower_floor_1", "", {{R"("firstEnterRequirements": "{}")", R"("firstEnterRequirements": "{\"wood\": 3}")"}});
+  added += ",\n      " + location("tower_floor_2", "");
+  added += ",\n      " + location("tower_floor_3", "", {{R"("playerLvl": "0")", R"("playerLvl": "50")"}});
   added += ",\n      " + location("tower_annex", "tower_floor_2");
   const std::size_t reefEnd = document.find('\n', at);
   // The reef isle's line ends with a comma when more records follow it.
@@ -186,6 +194,35 @@ TEST_F(ElevatorWindowTest, AnElevatorWithEveryFloorHereSelectsNothingKeepsEnterO
   TapOn(*window._enterButton->GetComponent<engine::RectTransform>());
   StepFrames(2);
   EXPECT_EQ(SceneNames::Of(world).CurrentSceneName(), "tower_floor_1_scene");
+}
+
+// A floor the player cannot enter yet shows what it lacks where the enter button stands.
+TEST_F(ElevatorWindowTest, AFloorOutOfReachShowsTheLevelOrResourceItLacksInPlaceOfTheEnterButton) {
+  StandIn("tower_annex_scene");
+  ElevatorWindow& window = Open("tower_elevator");
+  EnterPanelView* panel = nullptr;
+  for (auto& element : window._elements) {
+    if (auto* part = dynamic_cast<EnterPanelView*>(element.Get())) panel = part;
+  }
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->_enterButton.Get(), window._enterButton.Get());
+  const struct {
+    int floor;
+    const char* warning;  // empty: the enter button instead
+  } cases[] = {{1, "Bring Wood to travel here"}, {3, "Reach level 50 to travel here"}, {2, ""}, {0, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.floor);
+    TapOn(*window.FloorButtons()[static_cast<size_t>(c.floor)]->GetComponent<engine::RectTransform>());
+    StepFrames(2);
+    const bool refused = *c.warning != '\0';
+    EXPECT_TRUE(panel->GetGameObject().ActiveSelf()) << "always shown";
+    EXPECT_EQ(window._enterButton->GetGameObject().ActiveSelf(), !refused);
+    EXPECT_EQ(panel->_warningPanel->ActiveSelf(), refused);
+    if (refused) {
+      EXPECT_EQ(panel->_warningLabel->GetText(), c.warning);
+    }
+    if (c.floor == 3) SavePicture("elevator_floor_out_of_reach");
+  }
 }
 
 }  // namespace

@@ -17,6 +17,9 @@
 #include "core/events/client_events.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
+#include "core/defs/definitions.h"
+#include "core/defs/item_defs.h"
+#include "client/ui/hints/hint_view.h"
 #include "logic/commerce/shop_defs.h"
 #include "client/ui/shop/shop_element_base.h"
 #include "client/ui/shell/game_localization.h"
@@ -109,7 +112,14 @@ TEST_F(LocationViewPartsTest, ShortGearShowsTheShortfallAndTwoOfThreeResourcesAn
   ASSERT_EQ(base.Entries().size(), 2u) << "three ids, two at most";
   EXPECT_EQ(base.Entries()[0]->_name->GetText(), "Wood");
   EXPECT_FALSE(Shown(Part<LocationResourcesGroup>(popUp)._rare.Get())) << "no rare resources";
+  // A long press on an entry tells of its resource; an id of no known kind has no hint and "#".
+  const LocalizableBaseItemDef* wood = hud::Definitions(world)->Get<GameItemDef>(std::string_view("wood"));
+  ASSERT_NE(wood, nullptr);
+  EXPECT_EQ(base.Entries()[0]->_hint->_item, wood);
   SavePicture("location_panel_short_gear");
+  base.Entries()[1]->Setup("no_such_thing");
+  EXPECT_EQ(base.Entries()[1]->_hint->_item, nullptr);
+  EXPECT_EQ(base.Entries()[1]->_name->GetText(), "#");
 
   popUp.Close();
   StepFrames(30);
@@ -207,6 +217,28 @@ TEST_F(LocationViewPartsTest, ShortGearOffersTheIslandsShopEntryWhoseButtonOpens
   EXPECT_EQ(heard.Clicks, 1);
   EXPECT_TRUE(Windows().IsActive<ConfirmBuyForInternalUi>()) << "the entry's details: its confirmation";
   EXPECT_TRUE(game.CoresAgree());
+}
+
+// A travel button writes line i into its label i; labels past the lines given keep their text.
+TEST_F(LocationViewPartsTest, ATravelButtonsLinesFillItsLabelsInOrderAndLeaveTheOthersAlone) {
+  CombinedTextButton& walk = *Part<LocationTravelButtons>(Open("driftwood_isle"))._walkButton;
+  ASSERT_EQ(walk._texts.size(), 2u);
+  EXPECT_EQ(walk._texts[0]->GetText(), "Walk") << "no raft to time the walk";
+  const struct {
+    std::vector<std::string> lines;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {{}, "old 1", "old 2"}, {{"a"}, "a", "old 2"}, {{"a", "b"}, "a", "b"}, {{"a", "b", "c"}, "a", "b"},
+  };
+  for (const auto& c : cases) {
+    walk._texts[0]->SetText("old 1");
+    walk._texts[1]->SetText("old 2");
+    walk.SetTextLine(c.lines);
+    EXPECT_EQ(walk._texts[0]->GetText(), c.first) << c.lines.size();
+    EXPECT_EQ(walk._texts[1]->GetText(), c.second) << c.lines.size();
+  }
+  EXPECT_EQ(walk.GetRectTransform(), walk._button->GetComponent<engine::RectTransform>());
 }
 
 }  // namespace
