@@ -61,15 +61,15 @@
 #include "tests/support/client/ui_fixture.h"
 
 namespace cairn::ui {
+namespace {
 
-// A stand-in, under its key, for the daily quest window, which this test does not build.
+// A stand-in, under its key, for the daily quest window, which this test does not build. It is
+// this file's own class: the game's window of that name lives in the client library.
 class DailyQuestUI final : public UiWindow<DailyQuestUI> {
  public:
   DailyQuestUI() = default;
   DailyQuestUI(const DailyQuestUI& original) : UiWindow(original) {}
 };
-
-namespace {
 
 OnEnterLocationEvent Entered(const std::string& id) {
   OnEnterLocationEvent e;
