@@ -41,7 +41,11 @@ class PhoneSignInBootTest : public ::testing::Test {
     game.whileBooting = [this] { PlayTheStartScreen(); };
     ServiceSdks::Of(world).InAppReview = review;
   }
-  void TearDown() override { world.DestroyAllObjects(); }
+  void TearDown() override {
+    world.DestroyAllObjects();
+    // The cloud watchers' last pushes, answered by the fake while it and its scheduler live.
+    engine.driver.StepFrames(3);
+  }
 
   // What the player does on the start screen: accepts the terms, and plays offline when the
   // sign-in failed and that is wanted.
