@@ -43,8 +43,9 @@ class PhoneSignInBootTest : public ::testing::Test {
   }
   void TearDown() override {
     world.DestroyAllObjects();
-    // The cloud watchers' last pushes, answered by the fake while it and its scheduler live.
-    engine.driver.StepFrames(3);
+    // The cloud watchers' last pushes (an open, then a commit, two frames each), answered by the
+    // fake while it and its scheduler live.
+    engine.driver.StepFrames(30);
   }
 
   // What the player does on the start screen: accepts the terms, and plays offline when the
