@@ -36,4 +36,16 @@ BotStep GatherOnAutoHarvest();
 
 BotRoad FirstStretch();
 
+// ---- the shop, the daily reward and the quests (road_shop.cpp, road_quest.cpp) ----
+// The HUD's shop button tapped until the shop stands open.
+BotStep OpenTheShop();
+// In the open shop: the tab whose toggle reads tabShown, the entry whose cell reads entryShown
+// (the list dragged until it shows), its buy button, then in the entry's window of the key the
+// coin panel read, its buy button, the coin panel read again once it changed; the window closed.
+BotStep BuyForCoins(const std::string& tabShown, const std::string& entryShown, const std::string& windowKey);
+BotRoad ShopStretch();
+// The daily reward window, once the game offers it (at a session's start): its take button once
+// it stands, the window then closed.
+BotStep TakeTheDailyReward();
+
 }  // namespace cairn::bot

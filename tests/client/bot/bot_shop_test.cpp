@@ -1,0 +1,117 @@
+// The bot in the shop, at the daily reward and at the quests of the shipped game: booted as
+// `cairn --bot` boots it (the game's content, the real start-up chain, the test's fake clock with
+// the logic's clock following the frames), home reached and the screen cleared, then the stretch
+// played through taps alone. What the road proves is read as the bot read it: the coins its
+// screens showed, the windows it heard, the items it was given; both cores agree throughout.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/bot/bot_clock.h"
+#include "client/bot/bot_road.h"
+#include "engine/ui/ui_picture.h"
+#include "client/boot/headless_game_loop.h"
+#include "engine/engine_log.h"
+#include "tests/support/client/device_prefs.h"
+#include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/engine_harness.h"
+#include "tests/support/source_paths.h"
+#include "tests/support/temp_folder.h"
+
+
+namespace cairn {
+namespace {
+
+class BotShopTest : public engine::test::EngineTest {
+ protected:
+  std::shared_ptr<bot::BotRun> MakeRun(bot::BotRoad road, const std::string& folder) {
+    auto run = std::make_shared<bot::BotRun>();
+    run->Road = std::move(road);
+    run->Settings.PictureFolder = testsupport::BuildDir() / "bot_pictures" / folder;
+    std::error_code gone;
+    std::filesystem::remove_all(run->Settings.PictureFolder, gone);
+    run->Settings.SavePicture = [](engine::World& w, const std::filesystem::path& p) { engine::ui::SaveUiPicture(w, p); };
+    run->Settings.Out = &told;
+    run->Settings.QuitWhenDone = false;
+    return run;
+  }
+  // Frames until the road ends one way or the other (a hang guard of a few minutes).
+  bool Play(testsupport::ShippedGame& game, const std::shared_ptr<bot::BotRun>& run) {
+    game.timer = std::make_shared<bot::FrameClockTimer>(engine.clock, 1'750'000'000'000);
+    game.Start(run);
+    return engine.driver.RunUntilServed([&] { return run->Report.Finished || run->Report.Failed; },
+                                        std::chrono::seconds(240));
+  }
+  static bot::BotRoad AtHome(bot::BotRoad stretch) {
+    bot::BotRoad road{bot::ReachTheGame(), bot::ChooseFirstLooks(), bot::ClearTheScreen("clear the screen at home")};
+    road.insert(road.end(), stretch.begin(), stretch.end());
+    return road;
+  }
+  static std::vector<std::string> Names(const bot::BotRoad& road) {
+    std::vector<std::string> names;
+    for (const bot::BotStep& step : road) names.push_back(step.Name);
+    return names;
+  }
+  bool Told(const std::string& line) const { return told.str().find(line) != std::string::npos; }
+
+  std::ostringstream told;
+};
+
+TEST_F(BotShopTest, TheBotBuysALootBoxForCoinsReadingTheCoinsBeforeAndAfter) {
+  testsupport::ShippedGame game{engine};
+  const auto run = MakeRun(AtHome(bot::ShopStretch()), "shop");
+  ASSERT_TRUE(Play(game, run)) << told.str() << game.err.str();
+  ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
+
+  EXPECT_EQ(run->Report.StepsDone, Names(AtHome(bot::ShopStretch())));
+  // A new game's hundred coins, less the castaway chest's forty.
+  EXPECT_TRUE(Told("the coins read 100 before")) << told.str();
+  EXPECT_TRUE(Told("the coins read 60 after")) << told.str();
+  EXPECT_EQ(run->Report.Disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / "shop.png"));
+}
+
+// The daily reward as a returning player meets it: a device that finished the tutorial, a first
+// session that reaches home, then the next session's start offers the day's reward, which the bot
+// takes through the window's take button; both runs' cores agree.
+TEST(BotDailyRewardTest, TheNextSessionOffersTheDailyRewardAtItsStartAndTheBotTakesIt) {
+  const test::TempFolder folder("bot-daily-reward");
+  testsupport::TutorialDoneOnThisDevice(folder.Path());
+  AppSettings settings;
+  settings.DataFolder = folder.Path();
+  settings.BundledDataFolder = testsupport::BundledDataDir();
+  settings.DefinitionsPath = testsupport::BundledDefinitionsPath();
+  std::ostringstream out;
+  std::ostringstream err;
+  std::ostringstream told;
+  HeadlessOptions options;
+  options.Log = std::make_shared<CapturingEngineLog>();
+  options.Bot = std::make_shared<bot::BotRun>();
+  options.Bot->Road = {bot::ReachTheGame(), bot::ChooseFirstLooks(), bot::ClearTheScreen("clear the screen")};
+  const HeadlessRunResult first = RunHeadlessGameInLoop(settings, out, err, options);
+  ASSERT_EQ(first.ExitCode, 0) << options.Bot->Report.Failure << "\n" << out.str() << err.str();
+
+  options.Bot = std::make_shared<bot::BotRun>();
+  options.Bot->Road = {bot::ReachTheGame(), bot::TakeTheDailyReward(), bot::ClearTheScreen("clear the screen")};
+  options.Bot->Settings.Out = &told;
+  options.Bot->Settings.PictureFolder = testsupport::BuildDir() / "bot_pictures" / "daily_reward";
+  options.Bot->Settings.SavePicture = [](engine::World& w, const std::filesystem::path& p) { engine::ui::SaveUiPicture(w, p); };
+  const HeadlessRunResult second = RunHeadlessGameInLoop(settings, out, err, options);
+  ASSERT_EQ(second.ExitCode, 0) << options.Bot->Report.Failure << "\n" << told.str() << out.str() << err.str();
+  EXPECT_TRUE(second.Continued);
+  EXPECT_EQ(options.Bot->Report.Disagreements, 0);
+  // The first day's reward, the command of the window's take button.
+  EXPECT_NE(told.str().find("the daily reward offered, the first day reading 1"), std::string::npos) << told.str();
+  EXPECT_NE(told.str().find("DailyRewardsModule.ApplyRewardForCurrentDay"), std::string::npos) << told.str();
+  EXPECT_TRUE(std::filesystem::is_regular_file(options.Bot->Settings.PictureFolder / "daily_reward.png"));
+}
+
+}  // namespace
+}  // namespace cairn
