@@ -16,7 +16,7 @@ namespace cairn::bot {
 namespace {
 
 // Frames a window or a redrawn list gets to stand up before the bot reads it.
-constexpr int kSettleFrames = 20;
+constexpr int kShopSettleFrames = 20;
 // Frames a coin count must read the same before it counts as settled (the panel counts over a
 // moment).
 constexpr int kSteadyFrames = 40;
@@ -91,7 +91,7 @@ BotStep OpenTheShop() {
               if (c.FramesInPhase() > 120) c.SetPhase(0);
               return StepOutcome::Going();
             }
-            return c.FramesInPhase() > kSettleFrames ? StepOutcome::Done() : StepOutcome::Going();
+            return c.FramesInPhase() > kShopSettleFrames ? StepOutcome::Done() : StepOutcome::Going();
           }};
 }
 
@@ -100,6 +100,7 @@ BotStep BuyForCoins(const std::string& tabShown, const std::string& entryShown, 
     int Drags = 0;
     CoinReading Coins;
     std::string Before;
+    bool Panel = false;
   };
   auto memory = std::make_shared<Memory>();
   enum Phase { PickTab = 0, FindEntry = 1, EntryWindow = 2, Bought = 3, Closing = 4 };
@@ -115,7 +116,7 @@ BotStep BuyForCoins(const std::string& tabShown, const std::string& entryShown, 
                 return StepOutcome::Going();
               }
               case FindEntry: {
-                if (c.FramesInPhase() < kSettleFrames) return StepOutcome::Going();
+                if (c.FramesInPhase() < kShopSettleFrames) return StepOutcome::Going();
                 engine::GameObject* buy = BuyButtonOf(c, entryShown);
                 engine::RectTransform* list = ShopList(c);
                 if (buy == nullptr || list == nullptr) {
@@ -140,19 +141,27 @@ BotStep BuyForCoins(const std::string& tabShown, const std::string& entryShown, 
                 if (!c.Shows(windowKey)) {
                   return c.FramesInPhase() > 300 ? StepOutcome::Fail("the entry's tap opened no " + windowKey) : StepOutcome::Going();
                 }
-                if (!memory->Coins.Read(c, windowKey)) return StepOutcome::Going();
+                // A window with a coin panel is read once its count holds still.
+                memory->Panel = c.ElementIn(windowKey, "MoneyPanel") != nullptr;
+                if (memory->Panel ? !memory->Coins.Read(c, windowKey) : c.FramesInPhase() < kShopSettleFrames) return StepOutcome::Going();
                 engine::GameObject* buy = c.ButtonIn(windowKey, "BuyButton");
                 if (buy == nullptr) return StepOutcome::Going();
                 memory->Before = memory->Coins.Text;
-                c.Tell("the coins read " + memory->Before + " before; bought");
+                c.Tell(memory->Panel ? "the coins read " + memory->Before + " before; bought" : std::string("bought"));
                 c.TapOn(*buy);
                 c.SetPhase(Bought);
                 return StepOutcome::Going();
               }
               case Bought: {
-                if (!memory->Coins.Read(c, windowKey) || memory->Coins.Text == memory->Before) return StepOutcome::Going();
-                c.Tell("the coins read " + memory->Coins.Text + " after");
-                c.Milestone("shop");
+                if (!memory->Panel) {
+                  if (c.FramesInPhase() < kShopSettleFrames) return StepOutcome::Going();
+                  // A window that closes with its purchase leaves the shop in front.
+                  if (!c.Shows(windowKey)) return StepOutcome::Done();
+                } else {
+                  if (!memory->Coins.Read(c, windowKey) || memory->Coins.Text == memory->Before) return StepOutcome::Going();
+                  c.Tell("the coins read " + memory->Coins.Text + " after");
+                  c.Milestone("shop");
+                }
                 engine::GameObject* close = c.ButtonIn(windowKey, "CrossButton");
                 if (close == nullptr) close = c.ButtonIn(windowKey, "CloseButton");
                 if (close != nullptr) c.TapOn(*close);

@@ -78,6 +78,27 @@ TEST_F(BotShopTest, TheBotBuysALootBoxForCoinsReadingTheCoinsBeforeAndAfter) {
   EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / "shop.png"));
 }
 
+// A daily quest the game gave a new player, read off the daily quests' window, fulfilled with wood
+// bought in the shop and taken from the mail, completed there, and the daily marathon's reward it
+// reached taken.
+TEST_F(BotShopTest, TheBotFulfilsADailyQuestWithWoodFromTheShopCompletesItAndTakesTheMarathonsReward) {
+  testsupport::ShippedGame game{engine};
+  const auto run = MakeRun(AtHome(bot::QuestStretch()), "quest");
+  ASSERT_TRUE(Play(game, run)) << told.str() << game.err.str();
+  ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
+
+  EXPECT_EQ(run->Report.StepsDone, Names(AtHome(bot::QuestStretch())));
+  EXPECT_TRUE(Told("the daily quest \"Gather wood\" reads 0/1")) << told.str();
+  EXPECT_TRUE(Told("the mail no longer lists it (CommonModules.MailStorageModule.TakeMailItem)")) << told.str();
+  // The bundle's five wood count in full (the count is not capped at the quest's one).
+  EXPECT_TRUE(Told("the daily quest \"Gather wood\" reads 5/1; completed")) << told.str();
+  EXPECT_TRUE(Told("the marathon's reward stands (CommonModules.DailyQuestsModule.CompleteQuest): taken")) << told.str();
+  EXPECT_TRUE(Told("the marathon's reward: CommonModules.DailyQuestsModule.TryTakeRewards")) << told.str();
+  EXPECT_EQ(run->Report.Disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / "quest.png"));
+}
+
 // The daily reward as a returning player meets it: a device that finished the tutorial, a first
 // session that reaches home, then the next session's start offers the day's reward, which the bot
 // takes through the window's take button; both runs' cores agree.
