@@ -6,61 +6,34 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "client/bot/bot_clock.h"
-#include "client/bot/bot_road.h"
-#include "engine/ui/ui_picture.h"
 #include "client/boot/headless_game_loop.h"
+#include "client/bot/bot_road.h"
 #include "engine/engine_log.h"
+#include "engine/ui/ui_picture.h"
+#include "tests/support/client/bot_runs.h"
 #include "tests/support/client/device_prefs.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 
-
 namespace cairn {
 namespace {
 
-class BotShopTest : public engine::test::EngineTest {
+class BotShopTest : public testsupport::ShippedBotTest {
  protected:
-  std::shared_ptr<bot::BotRun> MakeRun(bot::BotRoad road, const std::string& folder) {
-    auto run = std::make_shared<bot::BotRun>();
-    run->Road = std::move(road);
-    run->Settings.PictureFolder = testsupport::BuildDir() / "bot_pictures" / folder;
-    std::error_code gone;
-    std::filesystem::remove_all(run->Settings.PictureFolder, gone);
-    run->Settings.SavePicture = [](engine::World& w, const std::filesystem::path& p) { engine::ui::SaveUiPicture(w, p); };
-    run->Settings.Out = &told;
-    run->Settings.QuitWhenDone = false;
-    return run;
-  }
-  // Frames until the road ends one way or the other (a hang guard of a few minutes).
-  bool Play(testsupport::ShippedGame& game, const std::shared_ptr<bot::BotRun>& run) {
-    game.timer = std::make_shared<bot::FrameClockTimer>(engine.clock, 1'750'000'000'000);
-    game.Start(run);
-    return engine.driver.RunUntilServed([&] { return run->Report.Finished || run->Report.Failed; },
-                                        std::chrono::seconds(240));
-  }
   static bot::BotRoad AtHome(bot::BotRoad stretch) {
     bot::BotRoad road{bot::ReachTheGame(), bot::ChooseFirstLooks(), bot::ClearTheScreen("clear the screen at home")};
     road.insert(road.end(), stretch.begin(), stretch.end());
     return road;
   }
-  static std::vector<std::string> Names(const bot::BotRoad& road) {
-    std::vector<std::string> names;
-    for (const bot::BotStep& step : road) names.push_back(step.Name);
-    return names;
-  }
   bool Told(const std::string& line) const { return told.str().find(line) != std::string::npos; }
-
-  std::ostringstream told;
 };
 
 TEST_F(BotShopTest, TheBotBuysALootBoxForCoinsReadingTheCoinsBeforeAndAfter) {
@@ -105,10 +78,7 @@ TEST_F(BotShopTest, TheBotFulfilsADailyQuestWithWoodFromTheShopCompletesItAndTak
 TEST(BotDailyRewardTest, TheNextSessionOffersTheDailyRewardAtItsStartAndTheBotTakesIt) {
   const test::TempFolder folder("bot-daily-reward");
   testsupport::TutorialDoneOnThisDevice(folder.Path());
-  AppSettings settings;
-  settings.DataFolder = folder.Path();
-  settings.BundledDataFolder = testsupport::BundledDataDir();
-  settings.DefinitionsPath = testsupport::BundledDefinitionsPath();
+  const AppSettings settings = testsupport::BundledSettingsOn(folder.Path());
   std::ostringstream out;
   std::ostringstream err;
   std::ostringstream told;
