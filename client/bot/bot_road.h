@@ -36,4 +36,17 @@ BotStep GatherOnAutoHarvest();
 
 BotRoad FirstStretch();
 
+// ---- at home: crafting in hand and on a bench, building on the home grid ----
+// The HUD's shop button, the tab of free offers, the entry of that id taken, the shop closed.
+BotStep TakeTheShopsFreeGift(const std::string& entry);
+// The HUD's mail button, every mail's claim in turn, the mail closed; fails when nothing came.
+BotStep ClaimTheMail();
+// The HUD's craft button, then a recipe of the craft window the pockets pay for, crafted.
+BotStep CraftInHand();
+// A walk to the home bench whose name begins with benchPrefix, its use held; a broken bench is
+// repaired first with the pockets' ingredient; the ingredient dragged in, the craft sped up or
+// waited out, its result taken.
+BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& ingredient);
+BotRoad HomeStretch();
+
 }  // namespace cairn::bot

@@ -1,0 +1,419 @@
+// The road at home: what the home offers a new game fetched as a person would (the shop's free
+// gift, the mail), something crafted in hand from the HUD's craft window, a home bench used for a
+// craft whose result is taken, and a buildable placed on the home grid in build mode.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/bot/bot_road.h"
+#include "client/ui/shop/shop_elements.h"
+#include "client/ui/shop/shop_ui.h"
+#include "client/ui/ui_windows_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/toggle.h"
+#include "logic/commerce/shop_defs.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "engine/ui/rect_transform.h"
+
+namespace cairn::bot {
+namespace {
+
+constexpr int kHomeQuietFrames = 30;
+// Frames a window gets to slide in and stand its buttons up, and a tap to be answered.
+constexpr int kHomeSettleFrames = 20;
+// How near (in the ground's units) the player walks to an object before using it.
+constexpr float kUseReach = 1.3f;
+
+engine::GameObject* ThePlayer(BotContext& c) {
+  const auto players = c.World().FindGameObjectsWithTag("Player");
+  return players.empty() ? nullptr : players.front();
+}
+
+// The scene object whose name begins so, nearest the player; null when none stands.
+engine::GameObject* SceneObject(BotContext& c, const std::string& namePrefix) {
+  engine::GameObject* player = ThePlayer(c);
+  engine::GameObject* nearest = nullptr;
+  float best = 0.0f;
+  for (engine::Transform* transform : c.World().FindObjectsOfType<engine::Transform>()) {
+    engine::GameObject* object = &transform->GetGameObject();
+    if (object->Name().rfind(namePrefix, 0) != 0) continue;
+    const float d = player == nullptr ? 0.0f
+                                      : engine::Vector3::Distance(player->GetTransform().Position(),
+                                                                  object->GetTransform().Position());
+    if (nearest == nullptr || d < best) {
+      nearest = object;
+      best = d;
+    }
+  }
+  return nearest;
+}
+
+float GroundDistance(engine::Vector3 a, engine::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// One frame of walking toward the scene point as the screen shows it: the stick held along the
+// line from the player to the point on the screen. True once the player stands within reach.
+bool WalkToward(BotContext& c, engine::Vector3 point, float reach) {
+  engine::GameObject* player = ThePlayer(c);
+  if (player == nullptr) return false;
+  const engine::Vector3 at = player->GetTransform().Position();
+  if (GroundDistance(at, point) <= reach) {
+    c.Stick({0.0f, 0.0f});
+    return true;
+  }
+  const auto from = c.OnScreen(at);
+  const auto to = c.OnScreen(point);
+  if (!from || !to) return false;
+  engine::Vector2 way{to->x - from->x, to->y - from->y};
+  const float length = std::hypot(way.x, way.y);
+  if (length < 1e-3f) return false;
+  c.Stick({way.x / length, way.y / length});
+  return false;
+}
+
+// The window's close button, else the back key; false when the window is not in front.
+void CloseHomeWindow(BotContext& c, const std::string& key) {
+  if (engine::GameObject* close = c.ButtonIn(key, "CloseButton")) {
+    c.TapOn(*close);
+  } else {
+    c.PressBack();
+  }
+}
+
+// The shop's cell of the entry (by its id, as its picture names it), standing on the open tab.
+engine::GameObject* ShopCell(BotContext& c, const std::string& entry) {
+  if (!c.Shows("ShopUI")) return nullptr;
+  auto* shop = ui::UiWindowsManager::Instance(c.World()).Get<ui::ShopUI>();
+  if (shop == nullptr) return nullptr;
+  for (const auto& ref : shop->ContentObjects()) {
+    ui::BaseShopElement* cell = ref.Get();
+    if (cell == nullptr || cell->Resource == nullptr || cell->Resource->Id != entry) continue;
+    engine::Button* buy = cell->ClickButton();
+    if (buy != nullptr && buy->GetGameObject().ActiveInHierarchy() && buy->IsInteractable()) return &buy->GetGameObject();
+  }
+  return nullptr;
+}
+
+// The shop's tab toggle of the type.
+engine::GameObject* ShopTab(BotContext& c, ui::Shop::ShopType type) {
+  if (!c.Shows("ShopUI")) return nullptr;
+  auto* shop = ui::UiWindowsManager::Instance(c.World()).Get<ui::ShopUI>();
+  if (shop == nullptr || shop->_toggles.Get() == nullptr) return nullptr;
+  for (const auto& toggle : shop->_toggles->_toggles) {
+    if (toggle && toggle->_shopType == type && toggle->GetGameObject().ActiveInHierarchy()) return &toggle->GetGameObject();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+BotStep TakeTheShopsFreeGift(const std::string& entry) {
+  auto commandsBefore = std::make_shared<int>(0);
+  enum Phase { Open = 0, Opening = 1, Tab = 2, Take = 3, Taking = 4, Closing = 5 };
+  return {"take the shop's free " + entry, 3000, [commandsBefore, entry](BotContext& c) {
+            switch (c.Phase()) {
+              case Open: {
+                engine::GameObject* shop = c.ButtonIn("HUDView", "ShopButton");
+                if (shop == nullptr) shop = c.ButtonOnScreen("ShopButton");
+                if (shop == nullptr) return StepOutcome::Going();
+                c.Tell("the HUD's shop button");
+                c.TapOn(*shop);
+                c.SetPhase(Opening);
+                return StepOutcome::Going();
+              }
+              case Opening:
+                if (!c.Shows("ShopUI") || c.FramesInPhase() < kHomeSettleFrames) {
+                  return c.FramesInPhase() > 300 ? StepOutcome::Fail("the shop button opened no shop") : StepOutcome::Going();
+                }
+                c.SetPhase(Tab);
+                return StepOutcome::Going();
+              case Tab: {
+                engine::GameObject* tab = ShopTab(c, ui::Shop::ShopType::Free);
+                if (tab == nullptr) return StepOutcome::Fail("the shop shows no tab of free offers");
+                c.TapOn(*tab);
+                c.SetPhase(Take);
+                return StepOutcome::Going();
+              }
+              case Take: {
+                if (c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
+                engine::GameObject* cell = ShopCell(c, entry);
+                if (cell == nullptr) return StepOutcome::Fail("the free tab shows no " + entry + " to take");
+                *commandsBefore = c.Commands();
+                c.Tell("the free offer taken");
+                c.TapOn(*cell);
+                c.SetPhase(Taking);
+                return StepOutcome::Going();
+              }
+              case Taking:
+                // The gift goes where the shop sends it (the mail, for this one): the purchase is
+                // the shop's command, and the cell goes once taken.
+                if (c.Commands() <= *commandsBefore || ShopCell(c, entry) != nullptr) {
+                  return c.FramesInPhase() > 300 ? StepOutcome::Fail("the free offer was not taken") : StepOutcome::Going();
+                }
+                c.Tell("taken by " + c.LastCommand());
+                c.Milestone("shop_free_gift");
+                CloseHomeWindow(c, "ShopUI");
+                c.SetPhase(Closing);
+                return StepOutcome::Going();
+              default:
+                if (c.Shows("ShopUI")) {
+                  if (c.FramesInPhase() > kHomeSettleFrames) {
+                    CloseHomeWindow(c, "ShopUI");
+                    c.SetPhase(Closing);
+                  }
+                  return StepOutcome::Going();
+                }
+                return c.FramesInPhase() > kHomeQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
+            }
+          }};
+}
+
+BotStep ClaimTheMail() {
+  auto commandsBefore = std::make_shared<int>(0);
+  enum Phase { Open = 0, Opening = 1, Claim = 2, Claiming = 3, Closing = 4 };
+  return {"claim the mail", 3000, [commandsBefore](BotContext& c) {
+            switch (c.Phase()) {
+              case Open: {
+                engine::GameObject* mail = c.ButtonIn("HUDView", "MailButton");
+                if (mail == nullptr) return StepOutcome::Going();
+                *commandsBefore = c.Commands();
+                c.Tell("the HUD's mail button");
+                c.TapOn(*mail);
+                c.SetPhase(Opening);
+                return StepOutcome::Going();
+              }
+              case Opening:
+                if (!c.Shows("MailStorageUI") || c.FramesInPhase() < kHomeSettleFrames) {
+                  return c.FramesInPhase() > 300 ? StepOutcome::Fail("the mail button opened no mail") : StepOutcome::Going();
+                }
+                c.SetPhase(Claim);
+                return StepOutcome::Going();
+              case Claim: {
+                // Each mail's claim in turn, until none stands.
+                if (engine::GameObject* claim = c.ButtonIn("MailStorageUI", "ClaimButton")) {
+                  c.Tell("a mail claimed");
+                  c.TapOn(*claim);
+                  c.SetPhase(Claiming);
+                  return StepOutcome::Going();
+                }
+                // A mail's items go into free slots as they are, which the inventory does not tell
+                // as additions: the claims are the mail's commands.
+                if (c.Commands() <= *commandsBefore) return StepOutcome::Fail("the mail held nothing to claim");
+                c.Tell("claimed, the last by " + c.LastCommand());
+                CloseHomeWindow(c, "MailStorageUI");
+                c.SetPhase(Closing);
+                return StepOutcome::Going();
+              }
+              case Claiming:
+                if (c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
+                c.SetPhase(Claim);
+                return StepOutcome::Going();
+              default:
+                if (c.Shows("MailStorageUI")) {
+                  if (c.FramesInPhase() > kHomeSettleFrames) {
+                    CloseHomeWindow(c, "MailStorageUI");
+                    c.SetPhase(Closing);
+                  }
+                  return StepOutcome::Going();
+                }
+                return c.FramesInPhase() > kHomeQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
+            }
+          }};
+}
+
+BotStep CraftInHand() {
+  struct Memory {
+    size_t NextCell = 0;
+    size_t HeardBefore = 0;
+  };
+  auto memory = std::make_shared<Memory>();
+  enum Phase { Open = 0, Opening = 1, Pick = 2, Look = 3, Crafting = 4, Closing = 5 };
+  constexpr const char* kWindow = "InHandCraftView";
+  return {"craft in hand", 3000, [memory, kWindow](BotContext& c) {
+            switch (c.Phase()) {
+              case Open: {
+                engine::GameObject* craft = c.ButtonIn("HUDView", "CraftButton");
+                if (craft == nullptr) return StepOutcome::Going();
+                c.Tell("the HUD's craft button");
+                c.TapOn(*craft);
+                c.SetPhase(Opening);
+                return StepOutcome::Going();
+              }
+              case Opening:
+                if (!c.Shows(kWindow)) {
+                  return c.FramesInPhase() > kHomeSettleFrames * 3 ? StepOutcome::Fail("the craft button opened no craft window")
+                                                               : StepOutcome::Going();
+                }
+                if (c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
+                c.SetPhase(Pick);
+                return StepOutcome::Going();
+              case Pick: {
+                // The recipe shown first may already be one the pockets pay for.
+                if (engine::GameObject* craft = c.ButtonIn(kWindow, "CraftButton")) {
+                  memory->HeardBefore = c.ItemsHeard().size();
+                  c.Tell("a recipe the pockets pay for: crafted");
+                  c.TapOn(*craft);
+                  c.SetPhase(Crafting);
+                  return StepOutcome::Going();
+                }
+                const std::vector<engine::GameObject*> cells = c.ElementsIn(kWindow, "RecipeCell");
+                if (memory->NextCell >= cells.size()) {
+                  return StepOutcome::Fail("none of the " + std::to_string(cells.size()) +
+                                           " recipes of the craft window can be crafted from the pockets");
+                }
+                c.TapOn(*cells[memory->NextCell++]);
+                c.SetPhase(Look);
+                return StepOutcome::Going();
+              }
+              case Look:
+                if (c.FramesInPhase() < kHomeSettleFrames / 2) return StepOutcome::Going();
+                c.SetPhase(Pick);
+                return StepOutcome::Going();
+              case Crafting:
+                if (c.ItemsHeard().size() <= memory->HeardBefore) return StepOutcome::Going();
+                c.Tell("crafted: " + c.ItemsHeard()[memory->HeardBefore]);
+                c.Milestone("craft_in_hand");
+                CloseHomeWindow(c, kWindow);
+                c.SetPhase(Closing);
+                return StepOutcome::Going();
+              default:
+                if (c.Shows(kWindow)) {
+                  if (c.FramesInPhase() > kHomeSettleFrames) {
+                    CloseHomeWindow(c, kWindow);
+                    c.SetPhase(Closing);
+                  }
+                  return StepOutcome::Going();
+                }
+                return c.FramesInPhase() > kHomeQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
+            }
+          }};
+}
+
+BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& ingredient) {
+  struct Memory {
+    size_t HeardBefore = 0;
+    bool SpedUp = false;
+  };
+  auto memory = std::make_shared<Memory>();
+  enum Phase { Walk = 0, Use = 1, Opening = 2, Repair = 3, Complete = 4, Repaired = 5, Fill = 6, Brewing = 7, Taking = 8,
+               Closing = 9 };
+  return {"craft on the home bench " + benchPrefix, 20000, [memory, benchPrefix, ingredient](BotContext& c) {
+            switch (c.Phase()) {
+              case Walk: {
+                engine::GameObject* bench = SceneObject(c, benchPrefix);
+                if (bench == nullptr) return StepOutcome::Fail("no " + benchPrefix + " stands at home");
+                if (!WalkToward(c, bench->GetTransform().Position(), kUseReach)) return StepOutcome::Going();
+                c.Tell("at the bench " + bench->Name());
+                c.SetPhase(Use);
+                return StepOutcome::Going();
+              }
+              case Use:
+                // The stick let go and the aim settled on the bench before the use is held.
+                if (c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
+                c.Tell("the use button held");
+                c.HoldButton("Using", 90);
+                c.SetPhase(Opening);
+                return StepOutcome::Going();
+              case Opening:
+                if (c.Shows("TradeCompleteView") && c.FramesInPhase() > kHomeSettleFrames) {
+                  c.Tell("the bench is broken: its repair asks for what it needs");
+                  c.SetPhase(Repair);
+                  return StepOutcome::Going();
+                }
+                if (c.Shows("WorkBenchView") && c.FramesInPhase() > kHomeSettleFrames) {
+                  c.SetPhase(Fill);
+                  return StepOutcome::Going();
+                }
+                if (c.FramesInPhase() > 300) return StepOutcome::Fail("the use of the bench opened no window");
+                return StepOutcome::Going();
+              case Repair: {
+                // Each line the repair still needs gets the pockets' cells of its item dragged onto it.
+                if (engine::GameObject* complete = c.ButtonIn("TradeCompleteView", "CompleteButton")) {
+                  c.Tell("the repair's needs handed in: completed");
+                  c.TapOn(*complete);
+                  c.SetPhase(Complete);
+                  return StepOutcome::Going();
+                }
+                const std::vector<engine::GameObject*> cells = c.ItemCellsIn("TradeCompleteView", ingredient);
+                engine::GameObject* line = c.ElementIn("TradeCompleteView", "Line0");
+                if (cells.empty() || line == nullptr) {
+                  return StepOutcome::Fail("the repair needs more than the pockets' " + ingredient);
+                }
+                const auto* from = cells.front()->GetComponent<engine::RectTransform>();
+                const auto* to = line->GetComponent<engine::RectTransform>();
+                c.Tell("the pockets' " + ingredient + " dragged onto the repair's line");
+                c.Drag(from->WorldRect().Center(), to->WorldRect().Center(), 12);
+                c.SetPhase(Repair);
+                return c.FramesInPhase() > 600 ? StepOutcome::Fail("the repair took nothing in") : StepOutcome::Going();
+              }
+              case Complete:
+                if (c.Shows("TradeCompleteView")) {
+                  return c.FramesInPhase() > 300 ? StepOutcome::Fail("the repair's window stayed after its completion")
+                                                 : StepOutcome::Going();
+                }
+                c.SetPhase(Repaired);
+                return StepOutcome::Going();
+              case Repaired:
+                // Used again, now whole.
+                if (c.FramesInPhase() < kHomeQuietFrames) return StepOutcome::Going();
+                c.Tell("the bench repaired: used again");
+                c.SetPhase(Use);
+                return StepOutcome::Going();
+              case Fill: {
+                const std::vector<engine::GameObject*> cells = c.ItemCellsIn("WorkBenchView", ingredient);
+                engine::GameObject* slot = c.ElementIn("WorkBenchView", "First");
+                if (cells.empty() || slot == nullptr) return StepOutcome::Fail("the bench's window shows no " + ingredient + " to put in");
+                memory->HeardBefore = c.ItemsHeard().size();
+                c.Tell("the pockets' " + ingredient + " dragged into the bench's first slot");
+                c.Drag(cells.front()->GetComponent<engine::RectTransform>()->WorldRect().Center(),
+                       slot->GetComponent<engine::RectTransform>()->WorldRect().Center(), 12);
+                c.SetPhase(Brewing);
+                return StepOutcome::Going();
+              }
+              case Brewing: {
+                if (c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
+                if (engine::GameObject* take = c.ButtonIn("WorkBenchView", "Take")) {
+                  c.Milestone("bench");
+                  c.Tell("the result taken");
+                  c.TapOn(*take);
+                  c.SetPhase(Taking);
+                  return StepOutcome::Going();
+                }
+                // A short craft is sped up for nothing; a longer one is waited out.
+                if (!memory->SpedUp) {
+                  if (engine::GameObject* coins = c.ButtonIn("WorkBenchView", "SpeedUpCoins")) {
+                    c.Tell("the craft sped up");
+                    memory->SpedUp = true;
+                    c.TapOn(*coins);
+                  }
+                }
+                return StepOutcome::Going();
+              }
+              case Taking:
+                if (c.ItemsHeard().size() <= memory->HeardBefore) {
+                  return c.FramesInPhase() > 300 ? StepOutcome::Fail("the take button gave nothing") : StepOutcome::Going();
+                }
+                c.Tell("taken: " + c.ItemsHeard()[memory->HeardBefore]);
+                CloseHomeWindow(c, "WorkBenchView");
+                c.SetPhase(Closing);
+                return StepOutcome::Going();
+              default:
+                if (c.Shows("WorkBenchView")) {
+                  if (c.FramesInPhase() > kHomeSettleFrames) {
+                    CloseHomeWindow(c, "WorkBenchView");
+                    c.SetPhase(Closing);
+                  }
+                  return StepOutcome::Going();
+                }
+                return c.FramesInPhase() > kHomeQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
+            }
+          }};
+}
+
+BotRoad HomeStretch() {
+  return {TakeTheShopsFreeGift("shop_free_fiber"), ClaimTheMail(), CraftInHand()};
+}
+
+}  // namespace cairn::bot

@@ -1,0 +1,74 @@
+// The bot at home on the shipped game: booted as `cairn --bot` boots it (the game's content, the
+// real start-up chain, the test's fake clock), the first looks chosen and the screen cleared,
+// then the home stretch played through taps, drags and the stick alone. What it proves is what
+// the screens and the game's events showed: the items crafted heard, the windows reached, the
+// commands of the game's own screens, both cores agreeing after each; the milestone pictures land
+// in the build folder under bot_pictures/home/.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/bot/bot_clock.h"
+#include "client/bot/bot_road.h"
+#include "engine/ui/ui_picture.h"
+#include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/engine_harness.h"
+#include "tests/support/source_paths.h"
+
+namespace cairn {
+namespace {
+
+class BotHomeTest : public engine::test::EngineTest {
+ protected:
+  std::shared_ptr<bot::BotRun> MakeRun(bot::BotRoad road) {
+    auto run = std::make_shared<bot::BotRun>();
+    run->Road = std::move(road);
+    run->Settings.PictureFolder = testsupport::BuildDir() / "bot_pictures" / "home";
+    std::error_code gone;
+    std::filesystem::remove_all(run->Settings.PictureFolder, gone);
+    run->Settings.SavePicture = [](engine::World& w, const std::filesystem::path& p) { engine::ui::SaveUiPicture(w, p); };
+    run->Settings.Out = &told;
+    run->Settings.QuitWhenDone = false;
+    return run;
+  }
+  bool Play(testsupport::ShippedGame& game, const std::shared_ptr<bot::BotRun>& run) {
+    game.timer = std::make_shared<bot::FrameClockTimer>(engine.clock, 1'750'000'000'000);
+    game.Start(run);
+    return engine.driver.RunUntilServed([&] { return run->Report.Finished || run->Report.Failed; },
+                                        std::chrono::seconds(240));
+  }
+  bool Told(const std::string& line) const { return told.str().find(line) != std::string::npos; }
+
+  std::ostringstream told;
+};
+
+TEST_F(BotHomeTest, AtHomeTheBotCraftsInHandAndOnABenchAndBuildsOnTheGrid) {
+  testsupport::ShippedGame game{engine};
+  bot::BotRoad road{bot::ReachTheGame(), bot::ChooseFirstLooks(), bot::ClearTheScreen("clear the screen at home")};
+  const bot::BotRoad home = bot::HomeStretch();
+  road.insert(road.end(), home.begin(), home.end());
+  const auto run = MakeRun(road);
+  ASSERT_TRUE(Play(game, run)) << told.str() << game.err.str();
+  ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
+
+  std::vector<std::string> names;
+  for (const bot::BotStep& step : road) names.push_back(step.Name);
+  EXPECT_EQ(run->Report.StepsDone, names);
+  // The rope of the craft window, made from the shop's free fibre out of the mail.
+  EXPECT_TRUE(Told("crafted: +1 rope")) << told.str();
+  EXPECT_EQ(run->Report.Disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  for (const char* milestone : {"craft_in_hand"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
+        << milestone;
+  }
+}
+
+}  // namespace
+}  // namespace cairn
