@@ -37,12 +37,14 @@ BotStep GatherOnAutoHarvest();
 BotRoad FirstStretch();
 
 // ---- at home: crafting in hand and on a bench, building on the home grid ----
-// The HUD's shop button, the tab of free offers, the entry of that id taken, the shop closed.
-BotStep TakeTheShopsFreeGift(const std::string& entry);
+// The HUD's shop button, the tab whose label reads tabShown, the entry of that id (as its cell's
+// picture names it) bought times over (a pack's first choice, a price confirmed), the shop closed.
+BotStep BuyInTheShop(const std::string& tabShown, const std::string& entry, int times);
 // The HUD's mail button, every mail's claim in turn, the mail closed; fails when nothing came.
 BotStep ClaimTheMail();
-// The HUD's craft button, then a recipe of the craft window the pockets pay for, crafted.
-BotStep CraftInHand();
+// The HUD's craft button, then the craft window's recipe whose cell reads shownName (any the
+// pockets pay for when empty), crafted; fails when the pockets do not pay for it.
+BotStep CraftInHand(const std::string& shownName);
 // A walk to the home bench whose name begins with benchPrefix, its use held; a broken bench is
 // repaired first with the pockets' ingredient; the ingredient dragged in, the craft sped up or
 // waited out, its result taken.

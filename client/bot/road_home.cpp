@@ -11,8 +11,7 @@
 #include "client/ui/shop/shop_ui.h"
 #include "client/ui/ui_windows_manager.h"
 #include "engine/ui/button.h"
-#include "engine/ui/toggle.h"
-#include "logic/commerce/shop_defs.h"
+#include "engine/ui/graphics.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -96,27 +95,38 @@ engine::GameObject* ShopCell(BotContext& c, const std::string& entry) {
   return nullptr;
 }
 
-// The shop's tab toggle of the type.
-engine::GameObject* ShopTab(BotContext& c, ui::Shop::ShopType type) {
+// What an element reads: its first text.
+std::string HomeTextOf(const engine::GameObject& element) {
+  const auto* text = element.GetComponentInChildren<engine::Text>();
+  return text == nullptr ? std::string() : text->GetText();
+}
+
+// The shop's tab toggle whose label reads so.
+engine::GameObject* ShopTab(BotContext& c, const std::string& shown) {
   if (!c.Shows("ShopUI")) return nullptr;
   auto* shop = ui::UiWindowsManager::Instance(c.World()).Get<ui::ShopUI>();
   if (shop == nullptr || shop->_toggles.Get() == nullptr) return nullptr;
   for (const auto& toggle : shop->_toggles->_toggles) {
-    if (toggle && toggle->_shopType == type && toggle->GetGameObject().ActiveInHierarchy()) return &toggle->GetGameObject();
+    if (toggle && toggle->GetGameObject().ActiveInHierarchy() && HomeTextOf(toggle->GetGameObject()) == shown) {
+      return &toggle->GetGameObject();
+    }
   }
   return nullptr;
 }
 
 }  // namespace
 
-BotStep TakeTheShopsFreeGift(const std::string& entry) {
-  auto commandsBefore = std::make_shared<int>(0);
-  enum Phase { Open = 0, Opening = 1, Tab = 2, Take = 3, Taking = 4, Closing = 5 };
-  return {"take the shop's free " + entry, 3000, [commandsBefore, entry](BotContext& c) {
+BotStep BuyInTheShop(const std::string& tabShown, const std::string& entry, int times) {
+  struct Memory {
+    int Bought = 0;
+    int CommandsBefore = 0;
+  };
+  auto memory = std::make_shared<Memory>();
+  enum Phase { Open = 0, Opening = 1, Tab = 2, Pick = 3, Buying = 4, Closing = 5 };
+  return {"buy " + std::to_string(times) + " of " + entry + " in the shop", 4000, [memory, tabShown, entry, times](BotContext& c) {
             switch (c.Phase()) {
               case Open: {
                 engine::GameObject* shop = c.ButtonIn("HUDView", "ShopButton");
-                if (shop == nullptr) shop = c.ButtonOnScreen("ShopButton");
                 if (shop == nullptr) return StepOutcome::Going();
                 c.Tell("the HUD's shop button");
                 c.TapOn(*shop);
@@ -130,33 +140,53 @@ BotStep TakeTheShopsFreeGift(const std::string& entry) {
                 c.SetPhase(Tab);
                 return StepOutcome::Going();
               case Tab: {
-                engine::GameObject* tab = ShopTab(c, ui::Shop::ShopType::Free);
-                if (tab == nullptr) return StepOutcome::Fail("the shop shows no tab of free offers");
+                engine::GameObject* tab = ShopTab(c, tabShown);
+                if (tab == nullptr) return StepOutcome::Fail("the shop shows no tab \"" + tabShown + "\"");
                 c.TapOn(*tab);
-                c.SetPhase(Take);
+                c.SetPhase(Pick);
                 return StepOutcome::Going();
               }
-              case Take: {
+              case Pick: {
                 if (c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
                 engine::GameObject* cell = ShopCell(c, entry);
-                if (cell == nullptr) return StepOutcome::Fail("the free tab shows no " + entry + " to take");
-                *commandsBefore = c.Commands();
-                c.Tell("the free offer taken");
+                if (cell == nullptr) return StepOutcome::Fail("the tab \"" + tabShown + "\" shows no " + entry + " to buy");
+                memory->CommandsBefore = c.Commands();
+                c.Tell("the cell of " + entry + " tapped");
                 c.TapOn(*cell);
-                c.SetPhase(Taking);
+                c.SetPhase(Buying);
                 return StepOutcome::Going();
               }
-              case Taking:
-                // The gift goes where the shop sends it (the mail, for this one): the purchase is
-                // the shop's command, and the cell goes once taken.
-                if (c.Commands() <= *commandsBefore || ShopCell(c, entry) != nullptr) {
-                  return c.FramesInPhase() > 300 ? StepOutcome::Fail("the free offer was not taken") : StepOutcome::Going();
+              case Buying: {
+                // Bought once the shop's command ran; a pack's choice or a confirmation first.
+                if (c.Commands() > memory->CommandsBefore && c.FrontWindow() == "ShopUI") {
+                  c.Tell("bought by " + c.LastCommand());
+                  if (++memory->Bought < times) {
+                    c.SetPhase(Pick);
+                    return StepOutcome::Going();
+                  }
+                  c.Milestone("shop_bought");
+                  CloseHomeWindow(c, "ShopUI");
+                  c.SetPhase(Closing);
+                  return StepOutcome::Going();
                 }
-                c.Tell("taken by " + c.LastCommand());
-                c.Milestone("shop_free_gift");
-                CloseHomeWindow(c, "ShopUI");
-                c.SetPhase(Closing);
-                return StepOutcome::Going();
+                if (c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
+                if (engine::GameObject* single = c.ElementIn("MultiPackWindow", "Option1")) {
+                  for (engine::GameObject* buy : c.ElementsIn("MultiPackWindow", "BuyButton")) {
+                    if (!buy->GetTransform().IsChildOf(single->GetTransform())) continue;
+                    c.Tell("the pack's first choice");
+                    c.TapOn(*buy);
+                    c.SetPhase(Buying);
+                    return StepOutcome::Going();
+                  }
+                }
+                if (engine::GameObject* ok = c.ButtonIn("ConfirmBuyForInternalUi", "OkButton")) {
+                  c.Tell("the price confirmed");
+                  c.TapOn(*ok);
+                  c.SetPhase(Buying);
+                  return StepOutcome::Going();
+                }
+                return c.FramesInPhase() > 300 ? StepOutcome::Fail(entry + " was not bought") : StepOutcome::Going();
+              }
               default:
                 if (c.Shows("ShopUI")) {
                   if (c.FramesInPhase() > kHomeSettleFrames) {
@@ -223,7 +253,7 @@ BotStep ClaimTheMail() {
           }};
 }
 
-BotStep CraftInHand() {
+BotStep CraftInHand(const std::string& shownName) {
   struct Memory {
     size_t NextCell = 0;
     size_t HeardBefore = 0;
@@ -231,7 +261,8 @@ BotStep CraftInHand() {
   auto memory = std::make_shared<Memory>();
   enum Phase { Open = 0, Opening = 1, Pick = 2, Look = 3, Crafting = 4, Closing = 5 };
   constexpr const char* kWindow = "InHandCraftView";
-  return {"craft in hand", 3000, [memory, kWindow](BotContext& c) {
+  return {shownName.empty() ? std::string("craft in hand") : "craft " + shownName + " in hand", 3000,
+          [memory, kWindow, shownName](BotContext& c) {
             switch (c.Phase()) {
               case Open: {
                 engine::GameObject* craft = c.ButtonIn("HUDView", "CraftButton");
@@ -250,15 +281,21 @@ BotStep CraftInHand() {
                 c.SetPhase(Pick);
                 return StepOutcome::Going();
               case Pick: {
-                // The recipe shown first may already be one the pockets pay for.
-                if (engine::GameObject* craft = c.ButtonIn(kWindow, "CraftButton")) {
+                // The recipe shown first may already be the one wanted and paid for.
+                engine::GameObject* craft = c.ButtonIn(kWindow, "CraftButton");
+                if (craft != nullptr && (shownName.empty() || memory->NextCell > 0)) {
                   memory->HeardBefore = c.ItemsHeard().size();
                   c.Tell("a recipe the pockets pay for: crafted");
                   c.TapOn(*craft);
                   c.SetPhase(Crafting);
                   return StepOutcome::Going();
                 }
-                const std::vector<engine::GameObject*> cells = c.ElementsIn(kWindow, "RecipeCell");
+                std::vector<engine::GameObject*> cells = c.ElementsIn(kWindow, "RecipeCell");
+                if (!shownName.empty()) {
+                  if (memory->NextCell > 0) return StepOutcome::Fail("the pockets do not pay for " + shownName);
+                  std::erase_if(cells, [&](const engine::GameObject* cell) { return HomeTextOf(*cell) != shownName; });
+                  if (cells.empty()) return StepOutcome::Fail("the craft window shows no recipe " + shownName);
+                }
                 if (memory->NextCell >= cells.size()) {
                   return StepOutcome::Fail("none of the " + std::to_string(cells.size()) +
                                            " recipes of the craft window can be crafted from the pockets");
@@ -413,7 +450,8 @@ BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& ing
 }
 
 BotRoad HomeStretch() {
-  return {TakeTheShopsFreeGift("shop_free_fiber"), ClaimTheMail(), CraftInHand()};
+  return {BuyInTheShop("Free", "shop_free_fiber", 1), BuyInTheShop("Resources", "shop_wood_bundle", 3), ClaimTheMail(),
+          CraftInHand("Wooden club")};
 }
 
 }  // namespace cairn::bot

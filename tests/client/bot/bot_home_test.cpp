@@ -60,8 +60,8 @@ TEST_F(BotHomeTest, AtHomeTheBotCraftsInHandAndOnABenchAndBuildsOnTheGrid) {
   std::vector<std::string> names;
   for (const bot::BotStep& step : road) names.push_back(step.Name);
   EXPECT_EQ(run->Report.StepsDone, names);
-  // The rope of the craft window, made from the shop's free fibre out of the mail.
-  EXPECT_TRUE(Told("crafted: +1 rope")) << told.str();
+  // The club of the craft window, made from the wood the shop sent to the mail.
+  EXPECT_TRUE(Told("crafted: +1 wooden_club")) << told.str();
   EXPECT_EQ(run->Report.Disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
   for (const char* milestone : {"craft_in_hand"}) {
