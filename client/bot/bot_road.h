@@ -8,6 +8,7 @@
 // road while the HUD's auto-harvest fights the island's mobs before it gathers.
 
 #include <string>
+#include <vector>
 
 #include "client/bot/bot_player.h"
 
@@ -45,10 +46,13 @@ BotStep ClaimTheMail();
 // The HUD's craft button, then the craft window's recipe whose cell reads shownName (any the
 // pockets pay for when empty), crafted; fails when the pockets do not pay for it.
 BotStep CraftInHand(const std::string& shownName);
+// A walk to the home box whose name begins with boxPrefix, its use held, its take-all tapped.
+BotStep TakeAllFromAHomeBox(const std::string& boxPrefix);
 // A walk to the home bench whose name begins with benchPrefix, its use held; a broken bench is
-// repaired first with the pockets' ingredient; the ingredient dragged in, the craft sped up or
-// waited out, its result taken.
-BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& ingredient);
+// repaired first with the pockets' repairWith; the ingredients dragged into its slots in turn,
+// the craft sped up or waited out, its result taken.
+BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& repairWith,
+                          const std::vector<std::string>& ingredients);
 BotRoad HomeStretch();
 
 }  // namespace cairn::bot

@@ -2,6 +2,7 @@
 // gift, the mail), something crafted in hand from the HUD's craft window, a home bench used for a
 // craft whose result is taken, and a buildable placed on the home grid in build mode.
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -328,15 +329,72 @@ BotStep CraftInHand(const std::string& shownName) {
           }};
 }
 
-BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& ingredient) {
+BotStep TakeAllFromAHomeBox(const std::string& boxPrefix) {
+  auto commandsBefore = std::make_shared<int>(0);
+  enum Phase { Walk = 0, Use = 1, Opening = 2, Taking = 3, Closing = 4 };
+  return {"take all from the home box " + boxPrefix, 6000, [commandsBefore, boxPrefix](BotContext& c) {
+            switch (c.Phase()) {
+              case Walk: {
+                engine::GameObject* box = SceneObject(c, boxPrefix);
+                if (box == nullptr) return StepOutcome::Fail("no " + boxPrefix + " stands at home");
+                if (!WalkToward(c, box->GetTransform().Position(), kUseReach)) return StepOutcome::Going();
+                c.Tell("at the box " + box->Name());
+                c.SetPhase(Use);
+                return StepOutcome::Going();
+              }
+              case Use:
+                if (c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
+                c.Tell("the use button held");
+                c.HoldButton("Using", 90);
+                c.SetPhase(Opening);
+                return StepOutcome::Going();
+              case Opening: {
+                engine::GameObject* all = c.ButtonIn("OtherStorageUI", "TakeAll");
+                if (all == nullptr || c.FramesInPhase() < kHomeSettleFrames) {
+                  return c.FramesInPhase() > 300 ? StepOutcome::Fail("the use of the box opened no storage with a take-all")
+                                                 : StepOutcome::Going();
+                }
+                *commandsBefore = c.Commands();
+                c.Tell("the box's take-all");
+                c.TapOn(*all);
+                c.SetPhase(Taking);
+                return StepOutcome::Going();
+              }
+              case Taking:
+                if (c.Commands() <= *commandsBefore) {
+                  return c.FramesInPhase() > 300 ? StepOutcome::Fail("the take-all took nothing") : StepOutcome::Going();
+                }
+                c.Tell("taken by " + c.LastCommand());
+                c.SetPhase(Closing);
+                return StepOutcome::Going();
+              default:
+                // A take-all that empties the box closes its window.
+                if (c.Shows("OtherStorageUI")) {
+                  if (c.FramesInPhase() > kHomeSettleFrames) {
+                    CloseHomeWindow(c, "OtherStorageUI");
+                    c.SetPhase(Closing);
+                  }
+                  return StepOutcome::Going();
+                }
+                return c.FramesInPhase() > kHomeQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
+            }
+          }};
+}
+
+BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& repairWith,
+                          const std::vector<std::string>& ingredients) {
   struct Memory {
     size_t HeardBefore = 0;
+    size_t NextIngredient = 0;
+    int Drags = 0;
+    size_t CellsBefore = 0;
+    bool Dragged = false;
     bool SpedUp = false;
   };
   auto memory = std::make_shared<Memory>();
   enum Phase { Walk = 0, Use = 1, Opening = 2, Repair = 3, Complete = 4, Repaired = 5, Fill = 6, Brewing = 7, Taking = 8,
                Closing = 9 };
-  return {"craft on the home bench " + benchPrefix, 20000, [memory, benchPrefix, ingredient](BotContext& c) {
+  return {"craft on the home bench " + benchPrefix, 20000, [memory, benchPrefix, repairWith, ingredients](BotContext& c) {
             switch (c.Phase()) {
               case Walk: {
                 engine::GameObject* bench = SceneObject(c, benchPrefix);
@@ -373,14 +431,14 @@ BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& ing
                   c.SetPhase(Complete);
                   return StepOutcome::Going();
                 }
-                const std::vector<engine::GameObject*> cells = c.ItemCellsIn("TradeCompleteView", ingredient);
+                const std::vector<engine::GameObject*> cells = c.ItemCellsIn("TradeCompleteView", repairWith);
                 engine::GameObject* line = c.ElementIn("TradeCompleteView", "Line0");
                 if (cells.empty() || line == nullptr) {
-                  return StepOutcome::Fail("the repair needs more than the pockets' " + ingredient);
+                  return StepOutcome::Fail("the repair needs more than the pockets' " + repairWith);
                 }
                 const auto* from = cells.front()->GetComponent<engine::RectTransform>();
                 const auto* to = line->GetComponent<engine::RectTransform>();
-                c.Tell("the pockets' " + ingredient + " dragged onto the repair's line");
+                c.Tell("the pockets' " + repairWith + " dragged onto the repair's line");
                 c.Drag(from->WorldRect().Center(), to->WorldRect().Center(), 12);
                 c.SetPhase(Repair);
                 return c.FramesInPhase() > 600 ? StepOutcome::Fail("the repair took nothing in") : StepOutcome::Going();
@@ -399,14 +457,34 @@ BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& ing
                 c.SetPhase(Use);
                 return StepOutcome::Going();
               case Fill: {
+                // The ingredients into the bench's slots in turn, each dragged from the pockets
+                // once the window holds still; a drag the bench did not take is tried again.
+                static constexpr const char* kSlots[] = {"First", "Second"};
+                if (c.FramesInPhase() < kHomeSettleFrames * 2) return StepOutcome::Going();
+                // Taken when the pockets show fewer cells of it (a whole stack goes in).
+                if (memory->Dragged && c.ItemCellsIn("WorkBenchView", ingredients[memory->NextIngredient]).size() <
+                                           memory->CellsBefore) {
+                  ++memory->NextIngredient;
+                }
+                memory->Dragged = false;
+                if (memory->NextIngredient >= ingredients.size() || memory->NextIngredient >= std::size(kSlots)) {
+                  c.SetPhase(Brewing);
+                  return StepOutcome::Going();
+                }
+                if (++memory->Drags > 3 * static_cast<int>(ingredients.size())) {
+                  return StepOutcome::Fail("the bench took no " + ingredients[memory->NextIngredient] + " dragged into it");
+                }
+                const std::string& ingredient = ingredients[memory->NextIngredient];
                 const std::vector<engine::GameObject*> cells = c.ItemCellsIn("WorkBenchView", ingredient);
-                engine::GameObject* slot = c.ElementIn("WorkBenchView", "First");
+                engine::GameObject* slot = c.ElementIn("WorkBenchView", kSlots[memory->NextIngredient]);
                 if (cells.empty() || slot == nullptr) return StepOutcome::Fail("the bench's window shows no " + ingredient + " to put in");
                 memory->HeardBefore = c.ItemsHeard().size();
-                c.Tell("the pockets' " + ingredient + " dragged into the bench's first slot");
+                memory->CellsBefore = cells.size();
+                memory->Dragged = true;
+                c.Tell("the pockets' " + ingredient + " dragged into the bench's slot " + kSlots[memory->NextIngredient]);
                 c.Drag(cells.front()->GetComponent<engine::RectTransform>()->WorldRect().Center(),
                        slot->GetComponent<engine::RectTransform>()->WorldRect().Center(), 12);
-                c.SetPhase(Brewing);
+                c.SetPhase(Fill);
                 return StepOutcome::Going();
               }
               case Brewing: {
@@ -451,7 +529,8 @@ BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& ing
 
 BotRoad HomeStretch() {
   return {BuyInTheShop("Free", "shop_free_fiber", 1), BuyInTheShop("Resources", "shop_wood_bundle", 3), ClaimTheMail(),
-          CraftInHand("Wooden club")};
+          CraftInHand("Wooden club"), TakeAllFromAHomeBox("furniture_box"),
+          CraftOnAHomeBench("factory_alchemy_table", "wood", {"food_water", "fiber"})};
 }
 
 }  // namespace cairn::bot

@@ -62,9 +62,12 @@ TEST_F(BotHomeTest, AtHomeTheBotCraftsInHandAndOnABenchAndBuildsOnTheGrid) {
   EXPECT_EQ(run->Report.StepsDone, names);
   // The club of the craft window, made from the wood the shop sent to the mail.
   EXPECT_TRUE(Told("crafted: +1 wooden_club")) << told.str();
+  // The home's alchemy table, repaired with that wood, brews the chest's water and the shop's free
+  // fibre into a regeneration potion, taken from its result slot.
+  EXPECT_TRUE(Told("taken: +1 potion_regeneration")) << told.str();
   EXPECT_EQ(run->Report.Disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
-  for (const char* milestone : {"craft_in_hand"}) {
+  for (const char* milestone : {"craft_in_hand", "bench"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
         << milestone;
   }
