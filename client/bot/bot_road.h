@@ -53,6 +53,10 @@ BotStep TakeAllFromAHomeBox(const std::string& boxPrefix);
 // the craft sped up or waited out, its result taken.
 BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& repairWith,
                           const std::vector<std::string>& ingredients);
+// The HUD's build button, the list's cell of the buildable (by its id, as its picture names it)
+// tapped until its preview stands, a cell of the region's grid near the player tapped where the
+// screen shows it, the build applied (the next cell when refused), build mode closed.
+BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regionId);
 BotRoad HomeStretch();
 
 }  // namespace cairn::bot

@@ -1,18 +1,22 @@
 // The road at home: what the home offers a new game fetched as a person would (the shop's free
 // gift, the mail), something crafted in hand from the HUD's craft window, a home bench used for a
 // craft whose result is taken, and a buildable placed on the home grid in build mode.
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/bot/bot_road.h"
+#include "client/ui/build/build_mode_panel.h"
 #include "client/ui/shop/shop_elements.h"
 #include "client/ui/shop/shop_ui.h"
 #include "client/ui/ui_windows_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
+#include "logic/building/building_defs.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -111,6 +115,15 @@ engine::GameObject* ShopTab(BotContext& c, const std::string& shown) {
     if (toggle && toggle->GetGameObject().ActiveInHierarchy() && HomeTextOf(toggle->GetGameObject()) == shown) {
       return &toggle->GetGameObject();
     }
+  }
+  return nullptr;
+}
+
+// The build list's cell of the buildable (by its id, as its picture names it), standing.
+engine::GameObject* BuildableCell(BotContext& c, const std::string& buildable) {
+  for (engine::GameObject* cell : c.ElementsIn("BuildingUI", "BuildableCell")) {
+    const auto* element = cell->GetComponent<ui::BuildableObjectElement>();
+    if (element != nullptr && element->Item != nullptr && element->Item->Id == buildable) return cell;
   }
   return nullptr;
 }
@@ -527,10 +540,112 @@ BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& rep
           }};
 }
 
+BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regionId) {
+  struct Memory {
+    size_t NextCell = 0;
+    int CommandsBefore = 0;
+    std::string Cell;
+  };
+  auto memory = std::make_shared<Memory>();
+  enum Phase { Open = 0, Opening = 1, Choose = 2, Chosen = 3, Place = 4, Placed = 5, Apply = 6, Closing = 7 };
+  constexpr const char* kWindow = "BuildingUI";
+  return {"build " + buildable + " on the home grid", 4000, [memory, buildable, regionId, kWindow](BotContext& c) {
+            switch (c.Phase()) {
+              case Open: {
+                engine::GameObject* open = c.ElementIn("HUDView", "OpenBuildButton");
+                if (open == nullptr) return StepOutcome::Fail("the HUD shows no build button at home");
+                c.Tell("the HUD's build button");
+                c.TapOn(*open);
+                c.SetPhase(Opening);
+                return StepOutcome::Going();
+              }
+              case Opening:
+                if (!c.Shows(kWindow) || c.FramesInPhase() < kHomeSettleFrames) {
+                  return c.FramesInPhase() > 300 ? StepOutcome::Fail("the build button opened no build mode") : StepOutcome::Going();
+                }
+                c.SetPhase(Choose);
+                return StepOutcome::Going();
+              case Choose: {
+                engine::GameObject* cell = BuildableCell(c, buildable);
+                if (cell == nullptr) return StepOutcome::Fail("the build list shows no " + buildable);
+                c.TapOn(*cell);
+                c.SetPhase(Chosen);
+                return StepOutcome::Going();
+              }
+              case Chosen:
+                if (c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
+                if (c.ButtonIn(kWindow, "Apply") == nullptr) return StepOutcome::Fail("the choice of " + buildable + " made no preview");
+                c.Tell("a buildable chosen: its preview stands");
+                memory->NextCell = 0;
+                c.SetPhase(Place);
+                return StepOutcome::Going();
+              case Place: {
+                // A cell of the grid a few steps from the player (not the one they stand on),
+                // tapped where the screen shows it; the next one when the build is refused there.
+                engine::GameObject* player = ThePlayer(c);
+                if (player == nullptr) return StepOutcome::Fail("no player at home");
+                const engine::Vector3 at = player->GetTransform().Position();
+                std::vector<std::pair<float, engine::GameObject*>> cells;
+                for (engine::Transform* transform : c.World().FindObjectsOfType<engine::Transform>()) {
+                  engine::GameObject& cell = transform->GetGameObject();
+                  if (cell.Name().rfind(regionId + "[", 0) != 0) continue;
+                  const float d = GroundDistance(cell.GetTransform().Position(), at);
+                  if (d >= 2.0f) cells.emplace_back(d, &cell);
+                }
+                std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+                if (memory->NextCell >= cells.size() || memory->NextCell >= 6) {
+                  return StepOutcome::Fail("the grid of " + regionId + " took the build on none of the cells tried");
+                }
+                engine::GameObject* cell = cells[memory->NextCell++].second;
+                const auto point = c.OnScreen(cell->GetTransform().Position());
+                if (!point) return StepOutcome::Fail("the grid's cell " + cell->Name() + " is not on the screen");
+                memory->Cell = cell->Name();
+                c.Tell("the grid's cell " + memory->Cell + " tapped");
+                c.Tap(*point);
+                c.SetPhase(Placed);
+                return StepOutcome::Going();
+              }
+              case Placed: {
+                if (c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
+                engine::GameObject* apply = c.ButtonIn(kWindow, "Apply");
+                if (apply == nullptr) return StepOutcome::Fail("the preview went with the tap on " + memory->Cell);
+                memory->CommandsBefore = c.Commands();
+                c.Tell("the build applied");
+                c.TapOn(*apply);
+                c.SetPhase(Apply);
+                return StepOutcome::Going();
+              }
+              case Apply:
+                if (c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
+                if (c.Commands() <= memory->CommandsBefore || c.ButtonIn(kWindow, "Apply") != nullptr) {
+                  // Refused there: the preview stays; the next cell.
+                  c.Tell("no build on " + memory->Cell);
+                  c.SetPhase(Place);
+                  return StepOutcome::Going();
+                }
+                c.Tell("built on " + memory->Cell + " by " + c.LastCommand());
+                c.Milestone("building");
+                CloseHomeWindow(c, kWindow);
+                c.SetPhase(Closing);
+                return StepOutcome::Going();
+              default:
+                if (c.Shows(kWindow)) {
+                  if (c.FramesInPhase() > kHomeSettleFrames) {
+                    CloseHomeWindow(c, kWindow);
+                    c.SetPhase(Closing);
+                  }
+                  return StepOutcome::Going();
+                }
+                return c.FramesInPhase() > kHomeQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
+            }
+          }};
+}
+
 BotRoad HomeStretch() {
   return {BuyInTheShop("Free", "shop_free_fiber", 1), BuyInTheShop("Resources", "shop_wood_bundle", 3), ClaimTheMail(),
           CraftInHand("Wooden club"), TakeAllFromAHomeBox("furniture_box"),
-          CraftOnAHomeBench("factory_alchemy_table", "wood", {"food_water", "fiber"})};
+          CraftOnAHomeBench("factory_alchemy_table", "wood", {"food_water", "fiber"}),
+          BuildOnTheHomeGrid("building_tier2_base", "location_home_opened_region")};
 }
 
 }  // namespace cairn::bot

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -16,6 +17,10 @@
 
 #include "client/bot/bot_clock.h"
 #include "client/bot/bot_road.h"
+#include "client/world/building/build_unit.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 #include "engine/ui/ui_picture.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -65,9 +70,27 @@ TEST_F(BotHomeTest, AtHomeTheBotCraftsInHandAndOnABenchAndBuildsOnTheGrid) {
   // The home's alchemy table, repaired with that wood, brews the chest's water and the shop's free
   // fibre into a regeneration potion, taken from its result slot.
   EXPECT_TRUE(Told("taken: +1 potion_regeneration")) << told.str();
+  // The floor tile placed by the tap on a free cell of the home grid, built by the building
+  // module's command and standing in the scene on that cell.
+  const std::string built = "built on location_home_opened_region[";
+  const size_t at = told.str().find(built);
+  ASSERT_NE(at, std::string::npos) << told.str();
+  const std::string rest = told.str().substr(at + std::string("built on ").size());
+  const std::string cell = rest.substr(0, rest.find(' '));
+  EXPECT_NE(rest.find("by CommonModules.BuildingModule.SpendAndApplyOnFoundationBuild"), std::string::npos) << rest;
+  engine::GameObject* tapped = world.Find(cell);
+  ASSERT_NE(tapped, nullptr) << cell;
+  int onTheCell = 0;
+  for (BuildUnit* unit : BuildUnit::BuildUnits(world)) {
+    if (!unit->IsBuilt() || unit->GetConfigId() != "building_tier2_base") continue;
+    const engine::Vector3 a = unit->GetTransform().Position();
+    const engine::Vector3 b = tapped->GetTransform().Position();
+    if (std::hypot(a.x - b.x, a.z - b.z) < 0.5f) ++onTheCell;
+  }
+  EXPECT_EQ(onTheCell, 1) << "one floor tile stands on " << cell;
   EXPECT_EQ(run->Report.Disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
-  for (const char* milestone : {"craft_in_hand", "bench"}) {
+  for (const char* milestone : {"craft_in_hand", "bench", "building"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
         << milestone;
   }
