@@ -123,8 +123,11 @@ class BotContext {
   engine::GameObject* ButtonIn(const std::string& windowKey, const std::string& buttonName) const;
   // An element of that name standing (active) in the shown window of the key; null when none.
   engine::GameObject* ElementIn(const std::string& windowKey, const std::string& elementName) const;
-  // Every element of that name standing in the shown window of the key, in the window's order.
+  // Every element of that name standing (active) in the shown window of the key, in the
+  // window's order.
   std::vector<engine::GameObject*> ElementsIn(const std::string& windowKey, const std::string& elementName) const;
+  // What an element reads: the first text (plain or rich) standing in it, "" when none.
+  static std::string TextOf(const engine::GameObject& element);
   // The item cells of the shown window of the key that show the item (by its id), in the
   // window's order; none when the window is not shown.
   std::vector<engine::GameObject*> ItemCellsIn(const std::string& windowKey, const std::string& itemId) const;
