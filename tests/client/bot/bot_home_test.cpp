@@ -7,50 +7,24 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "client/bot/bot_clock.h"
 #include "client/bot/bot_road.h"
 #include "client/world/building/build_unit.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "engine/ui/ui_picture.h"
+#include "tests/support/client/bot_runs.h"
 #include "tests/support/client/shipped_game.h"
-#include "tests/support/engine/engine_harness.h"
-#include "tests/support/source_paths.h"
 
 namespace cairn {
 namespace {
 
-class BotHomeTest : public engine::test::EngineTest {
+class BotHomeTest : public testsupport::ShippedBotTest {
  protected:
-  std::shared_ptr<bot::BotRun> MakeRun(bot::BotRoad road) {
-    auto run = std::make_shared<bot::BotRun>();
-    run->Road = std::move(road);
-    run->Settings.PictureFolder = testsupport::BuildDir() / "bot_pictures" / "home";
-    std::error_code gone;
-    std::filesystem::remove_all(run->Settings.PictureFolder, gone);
-    run->Settings.SavePicture = [](engine::World& w, const std::filesystem::path& p) { engine::ui::SaveUiPicture(w, p); };
-    run->Settings.Out = &told;
-    run->Settings.QuitWhenDone = false;
-    return run;
-  }
-  bool Play(testsupport::ShippedGame& game, const std::shared_ptr<bot::BotRun>& run) {
-    game.timer = std::make_shared<bot::FrameClockTimer>(engine.clock, 1'750'000'000'000);
-    game.Start(run);
-    return engine.driver.RunUntilServed([&] { return run->Report.Finished || run->Report.Failed; },
-                                        std::chrono::seconds(240));
-  }
   bool Told(const std::string& line) const { return told.str().find(line) != std::string::npos; }
-
-  std::ostringstream told;
 };
 
 TEST_F(BotHomeTest, AtHomeTheBotCraftsInHandAndOnABenchAndBuildsOnTheGrid) {
@@ -58,13 +32,11 @@ TEST_F(BotHomeTest, AtHomeTheBotCraftsInHandAndOnABenchAndBuildsOnTheGrid) {
   bot::BotRoad road{bot::ReachTheGame(), bot::ChooseFirstLooks(), bot::ClearTheScreen("clear the screen at home")};
   const bot::BotRoad home = bot::HomeStretch();
   road.insert(road.end(), home.begin(), home.end());
-  const auto run = MakeRun(road);
+  const auto run = MakeRun(road, "home");
   ASSERT_TRUE(Play(game, run)) << told.str() << game.err.str();
   ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
 
-  std::vector<std::string> names;
-  for (const bot::BotStep& step : road) names.push_back(step.Name);
-  EXPECT_EQ(run->Report.StepsDone, names);
+  EXPECT_EQ(run->Report.StepsDone, Names(road));
   // The club of the craft window, made from the wood the shop sent to the mail.
   EXPECT_TRUE(Told("crafted: +1 wooden_club")) << told.str();
   // The home's alchemy table, repaired with that wood, brews the chest's water and the shop's free
