@@ -28,6 +28,8 @@ namespace {
 constexpr int kHomeQuietFrames = 30;
 // Frames a window gets to slide in and stand its buttons up, and a tap to be answered.
 constexpr int kHomeSettleFrames = 20;
+constexpr const char* kInHandCraftWindow = "InHandCraftView";
+constexpr const char* kBuildWindow = "BuildingUI";
 // How near (in the ground's units) the player walks to an object before using it.
 constexpr float kUseReach = 1.3f;
 
@@ -274,9 +276,8 @@ BotStep CraftInHand(const std::string& shownName) {
   };
   auto memory = std::make_shared<Memory>();
   enum Phase { Open = 0, Opening = 1, Pick = 2, Look = 3, Crafting = 4, Closing = 5 };
-  constexpr const char* kWindow = "InHandCraftView";
   return {shownName.empty() ? std::string("craft in hand") : "craft " + shownName + " in hand", 3000,
-          [memory, kWindow, shownName](BotContext& c) {
+          [memory, shownName](BotContext& c) {
             switch (c.Phase()) {
               case Open: {
                 engine::GameObject* craft = c.ButtonIn("HUDView", "CraftButton");
@@ -287,7 +288,7 @@ BotStep CraftInHand(const std::string& shownName) {
                 return StepOutcome::Going();
               }
               case Opening:
-                if (!c.Shows(kWindow)) {
+                if (!c.Shows(kInHandCraftWindow)) {
                   return c.FramesInPhase() > kHomeSettleFrames * 3 ? StepOutcome::Fail("the craft button opened no craft window")
                                                                : StepOutcome::Going();
                 }
@@ -296,7 +297,7 @@ BotStep CraftInHand(const std::string& shownName) {
                 return StepOutcome::Going();
               case Pick: {
                 // The recipe shown first may already be the one wanted and paid for.
-                engine::GameObject* craft = c.ButtonIn(kWindow, "CraftButton");
+                engine::GameObject* craft = c.ButtonIn(kInHandCraftWindow, "CraftButton");
                 if (craft != nullptr && (shownName.empty() || memory->NextCell > 0)) {
                   memory->HeardBefore = c.ItemsHeard().size();
                   c.Tell("a recipe the pockets pay for: crafted");
@@ -304,7 +305,7 @@ BotStep CraftInHand(const std::string& shownName) {
                   c.SetPhase(Crafting);
                   return StepOutcome::Going();
                 }
-                std::vector<engine::GameObject*> cells = c.ElementsIn(kWindow, "RecipeCell");
+                std::vector<engine::GameObject*> cells = c.ElementsIn(kInHandCraftWindow, "RecipeCell");
                 if (!shownName.empty()) {
                   if (memory->NextCell > 0) return StepOutcome::Fail("the pockets do not pay for " + shownName);
                   std::erase_if(cells, [&](const engine::GameObject* cell) { return HomeTextOf(*cell) != shownName; });
@@ -326,13 +327,13 @@ BotStep CraftInHand(const std::string& shownName) {
                 if (c.ItemsHeard().size() <= memory->HeardBefore) return StepOutcome::Going();
                 c.Tell("crafted: " + c.ItemsHeard()[memory->HeardBefore]);
                 c.Milestone("craft_in_hand");
-                CloseHomeWindow(c, kWindow);
+                CloseHomeWindow(c, kInHandCraftWindow);
                 c.SetPhase(Closing);
                 return StepOutcome::Going();
               default:
-                if (c.Shows(kWindow)) {
+                if (c.Shows(kInHandCraftWindow)) {
                   if (c.FramesInPhase() > kHomeSettleFrames) {
-                    CloseHomeWindow(c, kWindow);
+                    CloseHomeWindow(c, kInHandCraftWindow);
                     c.SetPhase(Closing);
                   }
                   return StepOutcome::Going();
@@ -548,8 +549,7 @@ BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regi
   };
   auto memory = std::make_shared<Memory>();
   enum Phase { Open = 0, Opening = 1, Choose = 2, Chosen = 3, Place = 4, Placed = 5, Apply = 6, Closing = 7 };
-  constexpr const char* kWindow = "BuildingUI";
-  return {"build " + buildable + " on the home grid", 4000, [memory, buildable, regionId, kWindow](BotContext& c) {
+  return {"build " + buildable + " on the home grid", 4000, [memory, buildable, regionId](BotContext& c) {
             switch (c.Phase()) {
               case Open: {
                 engine::GameObject* open = c.ElementIn("HUDView", "OpenBuildButton");
@@ -560,7 +560,7 @@ BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regi
                 return StepOutcome::Going();
               }
               case Opening:
-                if (!c.Shows(kWindow) || c.FramesInPhase() < kHomeSettleFrames) {
+                if (!c.Shows(kBuildWindow) || c.FramesInPhase() < kHomeSettleFrames) {
                   return c.FramesInPhase() > 300 ? StepOutcome::Fail("the build button opened no build mode") : StepOutcome::Going();
                 }
                 c.SetPhase(Choose);
@@ -574,7 +574,7 @@ BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regi
               }
               case Chosen:
                 if (c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
-                if (c.ButtonIn(kWindow, "Apply") == nullptr) return StepOutcome::Fail("the choice of " + buildable + " made no preview");
+                if (c.ButtonIn(kBuildWindow, "Apply") == nullptr) return StepOutcome::Fail("the choice of " + buildable + " made no preview");
                 c.Tell("a buildable chosen: its preview stands");
                 memory->NextCell = 0;
                 c.SetPhase(Place);
@@ -607,7 +607,7 @@ BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regi
               }
               case Placed: {
                 if (c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
-                engine::GameObject* apply = c.ButtonIn(kWindow, "Apply");
+                engine::GameObject* apply = c.ButtonIn(kBuildWindow, "Apply");
                 if (apply == nullptr) return StepOutcome::Fail("the preview went with the tap on " + memory->Cell);
                 memory->CommandsBefore = c.Commands();
                 c.Tell("the build applied");
@@ -617,7 +617,7 @@ BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regi
               }
               case Apply:
                 if (c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
-                if (c.Commands() <= memory->CommandsBefore || c.ButtonIn(kWindow, "Apply") != nullptr) {
+                if (c.Commands() <= memory->CommandsBefore || c.ButtonIn(kBuildWindow, "Apply") != nullptr) {
                   // Refused there: the preview stays; the next cell.
                   c.Tell("no build on " + memory->Cell);
                   c.SetPhase(Place);
@@ -625,13 +625,13 @@ BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regi
                 }
                 c.Tell("built on " + memory->Cell + " by " + c.LastCommand());
                 c.Milestone("building");
-                CloseHomeWindow(c, kWindow);
+                CloseHomeWindow(c, kBuildWindow);
                 c.SetPhase(Closing);
                 return StepOutcome::Going();
               default:
-                if (c.Shows(kWindow)) {
+                if (c.Shows(kBuildWindow)) {
                   if (c.FramesInPhase() > kHomeSettleFrames) {
-                    CloseHomeWindow(c, kWindow);
+                    CloseHomeWindow(c, kBuildWindow);
                     c.SetPhase(Closing);
                   }
                   return StepOutcome::Going();
