@@ -14,13 +14,12 @@
 #include "client/ui/shop/shop_elements.h"
 #include "client/ui/shop/shop_ui.h"
 #include "client/ui/ui_windows_manager.h"
-#include "engine/ui/button.h"
-#include "engine/ui/graphics.h"
-#include "logic/building/building_defs.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "logic/building/building_defs.h"
 
 namespace cairn::bot {
 namespace {
@@ -79,7 +78,7 @@ bool WalkToward(BotContext& c, engine::Vector3 point, float reach) {
   return false;
 }
 
-// The window's close button, else the back key; false when the window is not in front.
+// The window's close button, else the back key.
 void CloseHomeWindow(BotContext& c, const std::string& key) {
   if (engine::GameObject* close = c.ButtonIn(key, "CloseButton")) {
     c.TapOn(*close);
@@ -102,19 +101,13 @@ engine::GameObject* ShopCell(BotContext& c, const std::string& entry) {
   return nullptr;
 }
 
-// What an element reads: its first text.
-std::string HomeTextOf(const engine::GameObject& element) {
-  const auto* text = element.GetComponentInChildren<engine::Text>();
-  return text == nullptr ? std::string() : text->GetText();
-}
-
 // The shop's tab toggle whose label reads so.
 engine::GameObject* ShopTab(BotContext& c, const std::string& shown) {
   if (!c.Shows("ShopUI")) return nullptr;
   auto* shop = ui::UiWindowsManager::Instance(c.World()).Get<ui::ShopUI>();
   if (shop == nullptr || shop->_toggles.Get() == nullptr) return nullptr;
   for (const auto& toggle : shop->_toggles->_toggles) {
-    if (toggle && toggle->GetGameObject().ActiveInHierarchy() && HomeTextOf(toggle->GetGameObject()) == shown) {
+    if (toggle && toggle->GetGameObject().ActiveInHierarchy() && BotContext::TextOf(toggle->GetGameObject()) == shown) {
       return &toggle->GetGameObject();
     }
   }
@@ -308,7 +301,7 @@ BotStep CraftInHand(const std::string& shownName) {
                 std::vector<engine::GameObject*> cells = c.ElementsIn(kInHandCraftWindow, "RecipeCell");
                 if (!shownName.empty()) {
                   if (memory->NextCell > 0) return StepOutcome::Fail("the pockets do not pay for " + shownName);
-                  std::erase_if(cells, [&](const engine::GameObject* cell) { return HomeTextOf(*cell) != shownName; });
+                  std::erase_if(cells, [&](const engine::GameObject* cell) { return BotContext::TextOf(*cell) != shownName; });
                   if (cells.empty()) return StepOutcome::Fail("the craft window shows no recipe " + shownName);
                 }
                 if (memory->NextCell >= cells.size()) {
@@ -400,6 +393,7 @@ BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& rep
   struct Memory {
     size_t HeardBefore = 0;
     size_t NextIngredient = 0;
+    int RepairDrags = 0;
     int Drags = 0;
     size_t CellsBefore = 0;
     bool Dragged = false;
@@ -438,13 +432,16 @@ BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& rep
                 if (c.FramesInPhase() > 300) return StepOutcome::Fail("the use of the bench opened no window");
                 return StepOutcome::Going();
               case Repair: {
-                // Each line the repair still needs gets the pockets' cells of its item dragged onto it.
+                // The pockets' cells of the item dragged onto the repair's line until its complete
+                // button replaces where-to-find; each drag gets the frames its answer takes.
+                if (memory->RepairDrags > 0 && c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
                 if (engine::GameObject* complete = c.ButtonIn("TradeCompleteView", "CompleteButton")) {
                   c.Tell("the repair's needs handed in: completed");
                   c.TapOn(*complete);
                   c.SetPhase(Complete);
                   return StepOutcome::Going();
                 }
+                if (++memory->RepairDrags > 4) return StepOutcome::Fail("the repair took in too little of the pockets' " + repairWith);
                 const std::vector<engine::GameObject*> cells = c.ItemCellsIn("TradeCompleteView", repairWith);
                 engine::GameObject* line = c.ElementIn("TradeCompleteView", "Line0");
                 if (cells.empty() || line == nullptr) {
@@ -455,7 +452,7 @@ BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& rep
                 c.Tell("the pockets' " + repairWith + " dragged onto the repair's line");
                 c.Drag(from->WorldRect().Center(), to->WorldRect().Center(), 12);
                 c.SetPhase(Repair);
-                return c.FramesInPhase() > 600 ? StepOutcome::Fail("the repair took nothing in") : StepOutcome::Going();
+                return StepOutcome::Going();
               }
               case Complete:
                 if (c.Shows("TradeCompleteView")) {
