@@ -639,10 +639,18 @@ BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regi
 }
 
 BotRoad HomeStretch() {
-  return {BuyInTheShop("Free", "shop_free_fiber", 1), BuyInTheShop("Resources", "shop_wood_bundle", 3), ClaimTheMail(),
-          CraftInHand("Wooden club"), TakeAllFromAHomeBox("furniture_box"),
+  // The crafts' and the build's experience bring level-ups and achievements over the HUD: each
+  // is followed by a clear screen.
+  return {BuyInTheShop("Free", "shop_free_fiber", 1),
+          BuyInTheShop("Resources", "shop_wood_bundle", 3),
+          ClaimTheMail(),
+          CraftInHand("Wooden club"),
+          ClearTheScreen("clear the screen after the craft in hand"),
+          TakeAllFromAHomeBox("furniture_box"),
           CraftOnAHomeBench("factory_alchemy_table", "wood", {"food_water", "fiber"}),
-          BuildOnTheHomeGrid("building_tier2_base", "location_home_opened_region")};
+          ClearTheScreen("clear the screen after the bench"),
+          BuildOnTheHomeGrid("building_tier2_base", "location_home_opened_region"),
+          ClearTheScreen("clear the screen after building")};
 }
 
 }  // namespace cairn::bot
