@@ -64,7 +64,6 @@ void AddTutorialPathSteps(engine::GameObject& root, engine::LineRenderer& line) 
     AddView<View>(object, number);
   };
   step.template operator()<LocationExitsPathTutorial>("HomeExitPath", kHomeExitStepNumber);
-  step.template operator()<ChestsPathTutorial>("FirstChestPath", kFirstChestStepNumber);
   step.template operator()<LocationExitsPathTutorial>("QuestLocationExitsPath", kIslandExitStepNumber);
 }
 

@@ -1,0 +1,87 @@
+// The bot plays the bundled tutorial of a new game on the shipped game, from the appearance
+// window's close to its last step, by what the screens show: the hand on the stick and on the
+// attack button, the way off home, the trip to the quest island, the way off and the trip home. The tutorial's end is stored and its controller is off;
+// both cores agree after every command.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/bot/bot_clock.h"
+#include "client/bot/bot_road.h"
+#include "client/tutorial/tutorial_controller_component.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/ui/ui_picture.h"
+#include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/engine_harness.h"
+#include "tests/support/source_paths.h"
+
+namespace cairn {
+namespace {
+
+class BotTutorialTest : public engine::test::EngineTest {
+ protected:
+  // The start-up and the first looks, then the road given.
+  std::shared_ptr<bot::BotRun> Run(const bot::BotRoad& rest, const std::string& folder) {
+    auto run = std::make_shared<bot::BotRun>();
+    run->Road = {bot::ReachTheGame(), bot::ChooseFirstLooks(), bot::ClearTheScreen("clear the screen at home")};
+    run->Road.insert(run->Road.end(), rest.begin(), rest.end());
+    run->Settings.PictureFolder = testsupport::BuildDir() / "bot_pictures" / folder;
+    std::error_code gone;
+    std::filesystem::remove_all(run->Settings.PictureFolder, gone);
+    run->Settings.SavePicture = [](engine::World& w, const std::filesystem::path& p) { engine::ui::SaveUiPicture(w, p); };
+    run->Settings.Out = &told;
+    run->Settings.QuitWhenDone = false;
+    game.timer = std::make_shared<bot::FrameClockTimer>(engine.clock, 1'750'000'000'000);
+    game.Start(run);
+    // A minute of real time as a hang guard.
+    played = engine.driver.RunUntilServed([&] { return run->Report.Finished || run->Report.Failed; },
+                                          std::chrono::seconds(240));
+    return run;
+  }
+
+  // Each step's phase, for a failure's message.
+  std::string Steps() {
+    std::string said;
+    if (!client::TutorialController::HasInstance(world)) return said;
+    for (int i = 1; i <= 12; ++i) {
+      const std::string id = "tutorial_click_" + std::to_string(i);
+      if (const auto* step = client::TutorialController::Instance(world).GetTutorialWithId(id)) {
+        said += id + ": " + std::to_string(static_cast<int>(step->Phase())) + (step->View() ? " (view)\n" : "\n");
+      }
+    }
+    return said;
+  }
+
+  testsupport::ShippedGame game{engine};
+  std::ostringstream told;
+  bool played = false;
+};
+
+TEST_F(BotTutorialTest, ANewGamesTutorialIsPlayedToItsEndByFollowingTheHandAndTheGuideLine) {
+  const auto run = Run(bot::TutorialStretch(), "tutorial_stretch");
+  ASSERT_TRUE(played) << told.str() << game.err.str();
+  ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str() << Steps();
+
+  EXPECT_EQ(app.Prefs().GetInt("TutorialCompleted", 0), 1);
+  EXPECT_EQ(app.Prefs().GetInt("tutorial_click_12", 0), 1) << "the last step: ashore at home";
+  EXPECT_EQ(app.Prefs().GetInt("tutorial_click_10", 0), 1) << "the quest island left";
+  ASSERT_TRUE(client::TutorialController::HasInstance(world));
+  EXPECT_FALSE(client::TutorialController::Instance(world).IsWorking());
+  EXPECT_FALSE(client::TutorialController::Instance(world).GetGameObject().ActiveSelf()) << "the controller is off";
+  EXPECT_GT(run->Report.Commands, 0);
+  EXPECT_EQ(run->Report.Disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  for (const char* milestone : {"tutorial_hand_on_stick", "island_hud"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
+        << milestone;
+  }
+}
+
+}  // namespace
+}  // namespace cairn
