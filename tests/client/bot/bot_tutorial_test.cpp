@@ -39,7 +39,7 @@ class BotTutorialTest : public engine::test::EngineTest {
     run->Settings.QuitWhenDone = false;
     game.timer = std::make_shared<bot::FrameClockTimer>(engine.clock, 1'750'000'000'000);
     game.Start(run);
-    // A minute of real time as a hang guard.
+    // Real time only as a hang guard.
     played = engine.driver.RunUntilServed([&] { return run->Report.Finished || run->Report.Failed; },
                                           std::chrono::seconds(240));
     return run;
@@ -68,6 +68,7 @@ TEST_F(BotTutorialTest, ANewGamesTutorialIsPlayedToItsEndByFollowingTheHandAndTh
   ASSERT_TRUE(played) << told.str() << game.err.str();
   ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str() << Steps();
 
+  EXPECT_EQ(run->Report.StepsDone.size(), run->Road.size());
   EXPECT_EQ(app.Prefs().GetInt("TutorialCompleted", 0), 1);
   EXPECT_EQ(app.Prefs().GetInt("tutorial_click_12", 0), 1) << "the last step: ashore at home";
   EXPECT_EQ(app.Prefs().GetInt("tutorial_click_10", 0), 1) << "the quest island left";
