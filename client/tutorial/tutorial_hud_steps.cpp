@@ -64,6 +64,7 @@ void AddTutorialPathSteps(engine::GameObject& root, engine::LineRenderer& line) 
     AddView<View>(object, number);
   };
   step.template operator()<LocationExitsPathTutorial>("HomeExitPath", kHomeExitStepNumber);
+  step.template operator()<EnemiesPathTutorial>("EnemyQuestLocationPath", kIslandEnemiesStepNumber);
   step.template operator()<LocationExitsPathTutorial>("QuestLocationExitsPath", kIslandExitStepNumber);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The bundled tutorial's step views, placed where its steps point: the movement step at the
 // HUD's stick, the attack step at its attack button, the weapon's selection over the
-// inventory's bags, and the path steps (leaving home, leaving the quest island) in the path
-// template under the controller. The numbers are the steps' of
+// inventory's bags, and the path steps (leaving home, the quest island's mobs, leaving the quest
+// island) in the path template under the controller. The numbers are the steps' of
 // the bundled definitions (the settings' prefix followed by the number).
 
 namespace cairn::engine {
@@ -17,7 +17,8 @@ inline constexpr int kMoveStepNumber = 1;
 inline constexpr int kAttackStepNumber = 2;
 inline constexpr int kWeaponSelectStepNumber = 4;
 inline constexpr int kHomeExitStepNumber = 7;
-inline constexpr int kIslandExitStepNumber = 10;
+inline constexpr int kIslandEnemiesStepNumber = 10;
+inline constexpr int kIslandExitStepNumber = 11;
 
 // Adds the views under the HUD's root while its template is built.
 void AddTutorialHudSteps(engine::GameObject& hudRoot);

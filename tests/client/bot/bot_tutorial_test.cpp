@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -14,8 +15,11 @@
 
 #include "client/bot/bot_clock.h"
 #include "client/bot/bot_road.h"
+#include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
 #include "client/tutorial/tutorial_controller_component.h"
 #include "engine/prefs/player_prefs.h"
+#include "logic/survival/player_health_module.h"
 #include "engine/ui/ui_picture.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -49,7 +53,7 @@ class BotTutorialTest : public engine::test::EngineTest {
   std::string Steps() {
     std::string said;
     if (!client::TutorialController::HasInstance(world)) return said;
-    for (int i = 1; i <= 12; ++i) {
+    for (int i = 1; i <= 13; ++i) {
       const std::string id = "tutorial_click_" + std::to_string(i);
       if (const auto* step = client::TutorialController::Instance(world).GetTutorialWithId(id)) {
         said += id + ": " + std::to_string(static_cast<int>(step->Phase())) + (step->View() ? " (view)\n" : "\n");
@@ -70,8 +74,8 @@ TEST_F(BotTutorialTest, ANewGamesTutorialIsPlayedToItsEndByFollowingTheHandAndTh
 
   EXPECT_EQ(run->Report.StepsDone.size(), run->Road.size());
   EXPECT_EQ(app.Prefs().GetInt("TutorialCompleted", 0), 1);
-  EXPECT_EQ(app.Prefs().GetInt("tutorial_click_12", 0), 1) << "the last step: ashore at home";
-  EXPECT_EQ(app.Prefs().GetInt("tutorial_click_10", 0), 1) << "the quest island left";
+  EXPECT_EQ(app.Prefs().GetInt("tutorial_click_13", 0), 1) << "the last step: ashore at home";
+  EXPECT_EQ(app.Prefs().GetInt("tutorial_click_11", 0), 1) << "the quest island left";
   ASSERT_TRUE(client::TutorialController::HasInstance(world));
   EXPECT_FALSE(client::TutorialController::Instance(world).IsWorking());
   EXPECT_FALSE(client::TutorialController::Instance(world).GetGameObject().ActiveSelf()) << "the controller is off";
@@ -82,6 +86,33 @@ TEST_F(BotTutorialTest, ANewGamesTutorialIsPlayedToItsEndByFollowingTheHandAndTh
     EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
         << milestone;
   }
+}
+
+// A run that dies on the quest island (the death told as the player's stats tell it) finds the
+// tutorial back at leaving home, the island's steps broken.
+TEST_F(BotTutorialTest, ARunThatDiesOnTheQuestIslandStartsLeavingHomeAgain) {
+  bot::BotRoad toTheIsland = bot::TutorialStretch();
+  const auto ashore = std::find_if(toTheIsland.begin(), toTheIsland.end(),
+                                   [](const bot::BotStep& step) { return step.Name == "clear the screen on the quest island"; });
+  ASSERT_NE(ashore, toTheIsland.end());
+  toTheIsland.erase(ashore + 1, toTheIsland.end());
+  const auto run = Run(toTheIsland, "tutorial_death");
+  ASSERT_TRUE(played) << told.str() << game.err.str();
+  ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str() << Steps();
+  client::TutorialController& tutorial = client::TutorialController::Instance(world);
+  client::TutorialStepData& enemies = *tutorial.GetTutorialWithId("tutorial_click_10");
+  ASSERT_EQ(enemies.GetCompleteCondition(), CompleteConditions::EnemyQuestLocationPath);
+  ASSERT_TRUE(enemies.IsExecuting()) << Steps();
+  client::TutorialStepData& homeExit = *tutorial.GetTutorialWithId("tutorial_click_7");
+  ASSERT_TRUE(homeExit.IsCompleted());
+
+  GameCore::Instance(world)->GameEvents().PushEvent(PlayerStatsDieEvent{});
+  EXPECT_TRUE(homeExit.IsExecuting()) << Steps();
+  EXPECT_EQ(app.Prefs().GetInt("tutorial_click_7", -1), 0) << "its flag cleared";
+  EXPECT_FALSE(enemies.IsExecuting()) << "the island's steps broken";
+  EXPECT_TRUE(tutorial.IsWorking());
+  EXPECT_EQ(run->Report.Disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
 }
 
 }  // namespace
