@@ -1,7 +1,8 @@
 // The bot plays the bundled tutorial of a new game on the shipped game, from the appearance
 // window's close to its last step, by what the screens show: the hand on the stick and on the
 // attack button, the way off home, the trip to the quest island, the way off and the trip home. The tutorial's end is stored and its controller is off;
-// both cores agree after every command.
+// both cores agree after every command. The shop's stretch plays on after it, and a run that dies
+// on the quest island finds the tutorial back at leaving home.
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,19 @@ TEST_F(BotTutorialTest, ANewGamesTutorialIsPlayedToItsEndByFollowingTheHandAndTh
     EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
         << milestone;
   }
+}
+
+// The road goes on after the tutorial: the shop's stretch plays on the game the tutorial left.
+TEST_F(BotTutorialTest, TheShopsStretchPlaysOnAfterTheTutorial) {
+  bot::BotRoad road = bot::TutorialStretch();
+  const bot::BotRoad shop = bot::ShopStretch();
+  road.insert(road.end(), shop.begin(), shop.end());
+  const auto run = Run(road, "tutorial_then_shop");
+  ASSERT_TRUE(played) << told.str() << game.err.str();
+  ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str() << Steps();
+  EXPECT_EQ(app.Prefs().GetInt("TutorialCompleted", 0), 1);
+  EXPECT_EQ(run->Report.Disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
 }
 
 // A run that dies on the quest island (the death told as the player's stats tell it) finds the
