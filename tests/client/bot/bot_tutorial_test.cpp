@@ -1,8 +1,9 @@
 // The bot plays the bundled tutorial of a new game on the shipped game, from the appearance
 // window's close to its last step, by what the screens show: the hand on the stick and on the
-// attack button, the way off home, the trip to the quest island, the way off and the trip home. The tutorial's end is stored and its controller is off;
-// both cores agree after every command. The shop's stretch plays on after it, and a run that dies
-// on the quest island finds the tutorial back at leaving home.
+// attack button, the way off home, the trip to the quest island, the way off and the trip home.
+// The tutorial's end is stored and its controller is off; both cores agree after every command.
+// The shop's stretch plays on after it, and a run that dies on the quest island finds the
+// tutorial back at leaving home.
 
 #include <gtest/gtest.h>
 
