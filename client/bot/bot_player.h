@@ -136,6 +136,9 @@ class BotContext {
   const engine::GameObject* OverElement(const engine::GameObject& element) const;
   // A standing button of that name anywhere on the screen's canvas.
   engine::GameObject* ButtonOnScreen(const std::string& buttonName) const;
+  // Where the tutorial's hand points on the screen (the middle of its anchor), while its window
+  // shows; none otherwise.
+  std::optional<engine::Vector2> HandPointsAt() const;
   // Where a point of the scene shows on the screen through the main camera.
   std::optional<engine::Vector2> OnScreen(engine::Vector3 point) const;
   std::string SceneName() const;

@@ -37,6 +37,18 @@ BotStep GatherOnAutoHarvest();
 
 BotRoad FirstStretch();
 
+// The tutorial's stretch: on a new game, from the appearance window's close, the bundled tutorial
+// played to its last step by following the hand and the guide line: the stick where the hand
+// shows it, a tap where the hand points, the way off home, the trip to the quest island (the
+// island the travel quest names), the way off the island and the trip home.
+// The stick held up until the hand leaves it.
+BotStep PushTheStickWhereTheHandShows();
+// A tap where the hand points, again while it stays there, until it leaves.
+BotStep TapWhereTheHandShows(const std::string& name);
+// Quiet until the tutorial's hand and guide line are gone for good.
+BotStep SeeTheTutorialEnd();
+BotRoad TutorialStretch();
+
 // ---- the shop, the daily reward and the quests (road_shop.cpp, road_quest.cpp) ----
 // The HUD's shop button tapped until the shop stands open.
 BotStep OpenTheShop();

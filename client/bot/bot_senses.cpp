@@ -169,6 +169,13 @@ std::optional<engine::Vector2> BotContext::OnScreen(engine::Vector3 point) const
   return engine::Vector2{p.x, p.y};
 }
 
+std::optional<engine::Vector2> BotContext::HandPointsAt() const {
+  const engine::GameObject* anchor = ElementIn("AnimatedHandTutorialUI", "Anchor");
+  const auto* rect = anchor == nullptr ? nullptr : anchor->GetComponent<engine::RectTransform>();
+  if (rect == nullptr) return std::nullopt;
+  return rect->WorldRect().Center();
+}
+
 std::string BotContext::SceneName() const { return SceneNames::Of(world_).CurrentSceneName(); }
 
 bool BotContext::Heard(const std::string& line) const {

@@ -18,6 +18,7 @@
 #include "client/ui/window_by_key.h"
 #include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/global_map_content.h"
+#include "client/ui/global_map/global_map_ui_helper.h"
 #include "client/world/global_map/global_map_travel.h"
 #include "engine/app/application.h"
 #include "engine/resources/resources.h"
@@ -211,6 +212,10 @@ bool LocationTravelHelper::EnterCurrentLocation(engine::World& world) {
   const auto& travel = MemberOf<GlobalMapTravelModuleCmd>(*cmd);
   // A trip not yet ended (under way, or its end not yet sent) has the player at sea.
   if (travel->GetIsTravel() || travel->GetFromTravel() != travel->GetToTravel()) return false;
+  // Told as the markers' enter buttons tell it: the tutorial's enter steps wait for it.
+  if (InGameEventManager* events = global_map::MapEvents(world)) {
+    events->PushEvent(EnterLocationButtonClickEvent{travel->GetToTravel()});
+  }
   SceneLoader::LoadSceneByLocationId(world, travel->GetToTravel(), false);
   return true;
 }

@@ -20,6 +20,7 @@
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/global_map/global_map_ui.h"
+#include "client/ui/global_map/global_map_ui_helper.h"
 #include "client/ui/global_map/location_pop_up.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
@@ -492,6 +493,14 @@ TEST_F(LocationLeaveBootTest, StandingOnTheEdgeZoneForMoreThanASecondLeavesForTh
   EXPECT_TRUE(game.CoresAgree());
 }
 
+// Hears the presses on the map's ways ashore.
+struct EntersHeard {
+  const Lifetime& GetLifetime() const { return lifetime; }
+  void On(const ui::EnterLocationButtonClickEvent& e) { ids.push_back(e.LocationId); }
+  std::vector<std::string> ids;
+  Lifetime lifetime;
+};
+
 // The whole way through the real input: the player walks south off home until the edge zone
 // takes them to the map; on the map's screen a tap selects an island, "Sail" starts the trip
 // (one travel command), the raft lands when the trip's time is up, and "Go ashore" loads that
@@ -595,7 +604,12 @@ TEST_F(LocationLeaveBootTest, AWalkOffHomeSailsFromTheMapsScreenAndGoesAshoreOnA
   ASSERT_TRUE(ashore.ActiveInHierarchy());
   EXPECT_TRUE(game.CoresAgree());
 
+  // Going ashore tells of the island entered, as the markers' enter buttons do.
+  EntersHeard entered;
+  global_map::MapEvents(world)->SubscribeTo(BindEventHandler<&EntersHeard::On>(&entered));
   engine::test::Tap(world, engine.driver, centre(ashore));
+  EXPECT_EQ(entered.ids, std::vector<std::string>{island});
+  global_map::MapEvents(world)->UnSubscribeTo(BindEventHandler<&EntersHeard::On>(&entered));
   ASSERT_TRUE(engine.driver.RunUntilServed(
       [&] {
         IslandMapTool* tool = IslandMapTool::Get(world);
