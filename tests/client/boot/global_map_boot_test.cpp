@@ -142,7 +142,9 @@ TEST_F(GlobalMapBootTest, TheMapHoldsEveryIslandsMarkerUnderItsRegionAndItsOwnSc
                  {"driftwood_isle", "FirstRegion"},
                  {"home_location", "FirstRegion"},
                  {"lagoon_isle", "FirstRegion"},
-                 {"reef_isle", "SecondRegion"}};
+                 {"raiders_isle", "FirstRegion"},
+                 {"reef_isle", "SecondRegion"},
+                 {"sandbar_isle", "FirstRegion"}};
   const std::vector<AreaLocation*>& all = TravelManager::AllIslands(world);
   ASSERT_EQ(all.size(), std::size(islands));
   for (size_t i = 0; i < all.size(); ++i) {
@@ -488,7 +490,7 @@ TEST_F(LocationLeaveBootTest, StandingOnTheEdgeZoneForMoreThanASecondLeavesForTh
       },
       std::chrono::seconds(60)))
       << SceneLoader::LoadingStatusText(world);
-  EXPECT_EQ(TravelManager::AllIslands(world).size(), 5u);
+  EXPECT_EQ(TravelManager::AllIslands(world).size(), 7u);
   EXPECT_TRUE(game.CoresAgree());
 }
 
