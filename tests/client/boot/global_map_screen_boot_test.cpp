@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "client/character/components/way_notifier.h"
 #include "client/events/energy_dialog_events.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
@@ -44,6 +45,8 @@
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/button.h"
@@ -587,6 +590,13 @@ TEST_F(GlobalMapScreenBootTest, ARaidTokenWalksItsRoadTowardsTheDelayedIslandAsT
   ASSERT_FALSE(generator->IsLocationActive(raiders));
   EXPECT_FALSE(Marker("raiders_isle").IsShown());
   EXPECT_EQ(token->Target(), &TravelManager::Instance(world)->GetIslandByName("raiders_isle"));
+  // Its way there drawn as an enemy's, in red.
+  const ToTargetWayNotifier* way = token->GetComponent<ToTargetWayNotifier>();
+  ASSERT_NE(way, nullptr);
+  ASSERT_NE(way->Notifier(), nullptr);
+  EXPECT_TRUE(way->Notifier()->GetGameObject().ActiveSelf());
+  EXPECT_GT(way->Notifier()->Line()->PositionCount(), 1);
+  EXPECT_EQ(way->Notifier()->RouteMaterial()->GetColor("_color"), (engine::Color{1, 0, 0, 1}));
 
   // The road: from the raid's start to the island, both ends on the sea within the sampling's reach.
   const std::vector<Vector3>& road = token->Route();
@@ -640,6 +650,7 @@ TEST_F(GlobalMapScreenBootTest, ARaidTokenWalksItsRoadTowardsTheDelayedIslandAsT
   EXPECT_TRUE(generator->IsLocationActive(raiders));
   EXPECT_TRUE(Marker("raiders_isle").IsShown());
   EXPECT_FALSE(token->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(way->Notifier()->GetGameObject().ActiveSelf()) << "the way put away";
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(game.disagreements, 0);
 }
