@@ -45,15 +45,22 @@ BotStep OpenTheShop();
 // the window closed.
 BotStep BuyForCoins(const std::string& tabShown, const std::string& entryShown, const std::string& windowKey);
 BotRoad ShopStretch();
+// In the open shop: the tab whose toggle reads tabShown, the entry whose cell reads entryShown,
+// its advert button once it offers an advert ("Watch"); the rewarded advert played to its end
+// and the game's command for its reward heard, then the entry read until its next advert.
+BotStep WatchAnAdvert(const std::string& tabShown, const std::string& entryShown);
+// The shop opened, the free stones' advert watched, the stones it paid taken from the mail
+// (milestone "advert"), the mail and the shop closed.
+BotRoad AdvertStretch();
 // The daily reward window, once the game offers it (at a session's start): its take button once
 // it stands, the window then closed.
 BotStep TakeTheDailyReward();
 // The HUD's quests button (the daily tab where another opened), the daily quest whose
 // description reads questShown, and what its count reads; the window closed again.
 BotStep ReadTheDailyQuest(const std::string& questShown);
-// In the open shop: its mail button, the mail whose name holds itemShown claimed, until the mail
-// no longer lists it.
-BotStep TakeFromTheMail(const std::string& itemShown);
+// In the open shop: its mail button, the mail whose name holds itemShown claimed (the milestone
+// picture, where one is named, of the mail listing it), until the mail no longer lists it.
+BotStep TakeFromTheMail(const std::string& itemShown, const std::string& milestone = {});
 // The daily quests again: the quest's completion, then the daily marathon's reward it reached
 // taken; the window closed.
 BotStep CompleteTheDailyQuest(const std::string& questShown);
