@@ -695,7 +695,14 @@ TEST_F(GlobalMapScreenBootTest, ANewIslandsAnnouncementShowsItOnTheMapOnceOrIsCl
   popUp->Close();  // as its close button does once the tutorial is over
   StepFrames(30);
   EXPECT_FALSE(popUp->GetGameObject().ActiveSelf());
-  EXPECT_EQ(heard.AnnouncementsClosed, (std::vector<std::string>{"reef_isle shown", "reef_isle shown", "lagoon_isle closed"}));
+  // The sandbar's announcement counts down the two hours it stays.
+  popUp = announce("sandbar_isle");
+  EXPECT_TRUE(popUp->_timerText->GetTransform().Parent()->GetGameObject().ActiveSelf());
+  EXPECT_EQ(popUp->_timerText->GetText(), "2h 0m 0s");
+  popUp->Close();
+  StepFrames(30);
+  EXPECT_EQ(heard.AnnouncementsClosed,
+            (std::vector<std::string>{"reef_isle shown", "reef_isle shown", "lagoon_isle closed", "sandbar_isle closed"}));
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
 }
 
