@@ -23,6 +23,7 @@
 #include "engine/navigation/nav_mesh_build.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
@@ -78,6 +79,10 @@ void BuildIslandScene(engine::World& world) {
   IslandMapTool::Create(world);
   // The camera over the island that gives the HUD's minimap its picture.
   AddLocationScreenTool(world);
+  // The player's eye: the player's camera controllers take the main camera and follow them.
+  engine::GameObject& eye = world.CreateObject("Main Camera");
+  eye.SetTag("MainCamera");
+  eye.AddComponent<engine::Camera>();
 }
 
 void InstallIslandPopulationContent(engine::World& world) {

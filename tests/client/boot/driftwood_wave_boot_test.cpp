@@ -135,13 +135,8 @@ TEST_F(DriftwoodWaveBootTest, AWaveComesFromTheNearestPointOffScreenOneDiesAndTh
   }
   const Vector3 stand = by + Vector3{-4.0f, 0.0f, -3.0f};
   game.Player()->GetTransform().SetPosition(stand);
-  // The island scenes carry no camera of their own yet (the player's camera is the character's
-  // part); one hangs over the player as the game's would, the first the controller asks.
-  engine::GameObject& eye = world.CreateObject("PlayerCamera");
-  eye.GetTransform().SetPosition(stand + Vector3{0.0f, 20.0f, -10.0f});
-  eye.GetTransform().LookAt(stand);
-  eye.AddComponent<engine::Camera>().SetFieldOfView(50.0f);
-  StepFrames(2);
+  // The island's own camera follows the player there.
+  StepFrames(120);
   ASSERT_TRUE(OnScreen(by)) << "the point by the player is in view";
   const Vector3 player = game.Player()->GetTransform().Position();
   const Vector3* expected = nullptr;
