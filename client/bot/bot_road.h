@@ -4,8 +4,8 @@
 // The first stretch: the start-up as a person sees it (the start scene, which a local game passes
 // by itself, the loading scene and its news, home with the HUD), the character's first looks, the
 // way off home to the global map, an island picked on the map, sailed to and gone ashore on, and
-// the way back home over the map. Gathering (GatherOnAutoHarvest) is a step of its own, off the
-// road while the HUD's auto-harvest fights the island's mobs before it gathers.
+// the way back home over the map. Gathering (GatherOnAutoHarvest) is a step of its own, which
+// the fight's stretch plays after its kill.
 
 #include <string>
 
@@ -35,5 +35,17 @@ BotStep GoAshore();
 BotStep GatherOnAutoHarvest();
 
 BotRoad FirstStretch();
+
+// ---- the fight: from home over the map to an island, a mob killed and its corpse searched,
+// gathering, and home again ----
+// The live mob showing nearest the player walked to with the stick and struck with the HUD's
+// attack button, until a kill is heard.
+BotStep FightAMob();
+// The corpse walked to until the HUD offers its use, used, and its window's loot all taken.
+BotStep TakeTheLoot();
+// Whatever window stands in front of the global map's screen closed (its close button, else the
+// back key): an offer that opened during a long trip, say.
+BotStep ClearTheMap();
+BotRoad FightStretch();
 
 }  // namespace cairn::bot

@@ -1,0 +1,194 @@
+// The road's fight: a mob sought on the screen, walked to with the stick and struck with the
+// HUD's attack button until it dies, its corpse searched for the loot, then home over the map.
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "client/bot/bot_road.h"
+#include "client/world/mobs/island_mob.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+
+namespace cairn::bot {
+namespace {
+
+// Frames the attack button is held for at a time, and a stick's course holds before it is set
+// again from where the target shows.
+constexpr int kStrikeHoldFrames = 90;
+constexpr int kSteerFrames = 8;
+// Frames the screen and what is heard must stay as they are before a step counts them so.
+constexpr int kStillFrames = 30;
+// How near the target must show to the player, as a share of the screen's height, before the
+// stick lets go: within a strike's reach for the top-down camera.
+constexpr float kNearShare = 0.06f;
+
+struct Sighting {
+  engine::Vector2 At;
+  float Distance = 0.0f;  // from the player, on the screen
+};
+
+// The mob that shows nearest the player on the screen: a live one, or a searchable corpse.
+std::optional<Sighting> NearestMob(BotContext& c, bool corpse) {
+  const std::optional<engine::Vector2> player = c.PlayerOnScreen();
+  if (!player) return std::nullopt;
+  std::optional<Sighting> best;
+  for (IslandMob* mob : c.World().FindObjectsOfType<IslandMob>()) {
+    if (corpse ? !(mob->IsDead() && mob->InventoryID() >= 0) : mob->IsDead()) continue;
+    const std::optional<engine::Vector2> at = c.InSight(mob->Position());
+    if (!at) continue;
+    const engine::Vector2 d = *at - *player;
+    const float distance = std::sqrt(d.SqrMagnitude());
+    if (!best || distance < best->Distance) best = Sighting{*at, distance};
+  }
+  return best;
+}
+
+// The stick pushed toward where the sighting shows, from where the player shows.
+void SteerTo(BotContext& c, const Sighting& sighting) {
+  const engine::Vector2 d = sighting.At - *c.PlayerOnScreen();
+  const float length = std::sqrt(d.SqrMagnitude());
+  c.Stick(length > 0.0f ? d * (1.0f / length) : engine::Vector2{});
+}
+
+}  // namespace
+
+BotStep FightAMob() {
+  auto killsBefore = std::make_shared<size_t>(0);
+  enum Phase { Start = 0, Seek = 1, Walk = 2, Strike = 3 };
+  return {"fight a mob", 12000, [killsBefore](BotContext& c) {
+            if (c.Phase() == Start) {
+              *killsBefore = c.KillsHeard().size();
+              c.SetPhase(Seek);
+              return StepOutcome::Going();
+            }
+            if (c.KillsHeard().size() > *killsBefore) {
+              c.Stick({0.0f, 0.0f});
+              c.Tell("killed: " + c.KillsHeard()[*killsBefore]);
+              c.Milestone("island_fight");
+              return StepOutcome::Done();
+            }
+            const std::optional<Sighting> mob = NearestMob(c, false);
+            if (!mob) {
+              if (c.Phase() != Seek) c.Stick({0.0f, 0.0f});
+              c.SetPhase(Seek);
+              return StepOutcome::Going();
+            }
+            if (mob->Distance > kNearShare * c.ScreenSize().y) {
+              if (c.Phase() != Walk) c.Tell("a mob in sight: walked toward it");
+              if (c.Phase() != Walk || c.FramesInPhase() >= kSteerFrames) {
+                c.SetPhase(Walk);
+                SteerTo(c, *mob);
+              }
+              return StepOutcome::Going();
+            }
+            engine::GameObject* attack = c.ElementIn("HUDView", "AttackButton");
+            if (attack == nullptr) return StepOutcome::Fail("a mob stands by and the HUD shows no attack button");
+            if (c.Phase() != Strike) c.Tell("by the mob: the attack button held");
+            c.Stick({0.0f, 0.0f});
+            c.SetPhase(Strike);
+            c.PressOn(*attack, kStrikeHoldFrames);
+            return StepOutcome::Going();
+          }};
+}
+
+BotStep TakeTheLoot() {
+  auto heardBefore = std::make_shared<size_t>(0);
+  auto heardAt = std::make_shared<size_t>(0);
+  enum Phase { Start = 0, Walk = 1, Use = 2, Window = 3, Looted = 4 };
+  return {"take the loot", 6000, [heardBefore, heardAt](BotContext& c) {
+            if (c.Phase() == Start) {
+              *heardBefore = c.ItemsHeard().size();
+              c.SetPhase(Walk);
+              return StepOutcome::Going();
+            }
+            if (c.Shows("OtherStorageUI")) {
+              if (c.ItemsHeard().size() > *heardBefore) {
+                // Taking all empties the corpse, and its window closes by itself.
+                return StepOutcome::Going();
+              }
+              // The window slides in before its buttons hold still.
+              if (c.Phase() != Window) {
+                c.SetPhase(Window);
+                return StepOutcome::Going();
+              }
+              if (c.FramesInPhase() < 30) return StepOutcome::Going();
+              engine::GameObject* takeAll = c.ButtonIn("OtherStorageUI", "TakeAll");
+              if (takeAll == nullptr) return StepOutcome::Fail("the corpse's window offers no way to take its loot");
+              c.Tell("the corpse's window: all taken");
+              c.Milestone("loot");
+              c.TapOn(*takeAll);
+              c.SetPhase(Window);
+              return StepOutcome::Going();
+            }
+            if (c.ItemsHeard().size() > *heardBefore) {
+              // The loot is told item by item: done once the window is gone and the items are quiet.
+              if (c.Phase() != Looted || c.ItemsHeard().size() != *heardAt) {
+                *heardAt = c.ItemsHeard().size();
+                c.SetPhase(Looted);
+                return StepOutcome::Going();
+              }
+              if (c.FramesInPhase() < kStillFrames) return StepOutcome::Going();
+              std::string loot;
+              for (size_t i = *heardBefore; i < c.ItemsHeard().size(); ++i) loot += (loot.empty() ? "" : ", ") + c.ItemsHeard()[i];
+              c.Tell("looted: " + loot);
+              return StepOutcome::Done();
+            }
+            // The use button takes the attack button's place once the corpse is aimed at.
+            if (engine::GameObject* use = c.ElementIn("HUDView", "UseButton")) {
+              if (c.Phase() == Use && c.FramesInPhase() < 60) return StepOutcome::Going();
+              c.Stick({0.0f, 0.0f});
+              c.Tell("by the corpse: the use button tapped");
+              c.SetPhase(Use);
+              c.TapOn(*use);
+              return StepOutcome::Going();
+            }
+            const std::optional<Sighting> corpse = NearestMob(c, true);
+            if (!corpse) return StepOutcome::Fail("no corpse to search shows on the screen");
+            if (c.Phase() != Walk || c.FramesInPhase() >= kSteerFrames) {
+              c.SetPhase(Walk);
+              SteerTo(c, *corpse);
+            }
+            return StepOutcome::Going();
+          }};
+}
+
+BotStep ClearTheMap() {
+  return {"clear the map", 1200, [](BotContext& c) {
+            const std::string front = c.FrontWindow();
+            if (front == "GlobalMapUI" || front.empty()) {
+              return c.FramesInPhase() > kStillFrames ? StepOutcome::Done() : StepOutcome::Going();
+            }
+            // A window gets a few frames to stand up its buttons before it is closed.
+            if (c.FramesInPhase() < 10) return StepOutcome::Going();
+            if (engine::GameObject* close = c.ButtonIn(front, "CloseButton")) {
+              c.Tell("closed " + front + " by its close button");
+              c.TapOn(*close);
+            } else {
+              c.Tell("closed " + front + " with the back key");
+              c.PressBack();
+            }
+            c.SetPhase(c.Phase() + 1);
+            return StepOutcome::Going();
+          }};
+}
+
+BotRoad FightStretch() {
+  return {WalkOffTheIsland(),
+          CloseMapAnnouncements(),
+          SailToAnIsland(),
+          GoAshore(),
+          ClearTheScreen("clear the screen ashore"),
+          FightAMob(),
+          TakeTheLoot(),
+          GatherOnAutoHarvest(),
+          WalkOffTheIsland(),
+          CloseMapAnnouncements(),
+          ClearTheMap(),
+          SailTo("Home island"),
+          ClearTheMap(),
+          GoAshore(),
+          ClearTheScreen("clear the screen at home again")};
+}
+
+}  // namespace cairn::bot
