@@ -153,26 +153,6 @@ BotStep TakeTheLoot() {
           }};
 }
 
-BotStep ClearTheMap() {
-  return {"clear the map", 1200, [](BotContext& c) {
-            const std::string front = c.FrontWindow();
-            if (front == "GlobalMapUI" || front.empty()) {
-              return c.FramesInPhase() > kStillFrames ? StepOutcome::Done() : StepOutcome::Going();
-            }
-            // A window gets a few frames to stand up its buttons before it is closed.
-            if (c.FramesInPhase() < 10) return StepOutcome::Going();
-            if (engine::GameObject* close = c.ButtonIn(front, "CloseButton")) {
-              c.Tell("closed " + front + " by its close button");
-              c.TapOn(*close);
-            } else {
-              c.Tell("closed " + front + " with the back key");
-              c.PressBack();
-            }
-            c.SetPhase(c.Phase() + 1);
-            return StepOutcome::Going();
-          }};
-}
-
 BotRoad FightStretch() {
   return {WalkOffTheIsland(),
           CloseMapAnnouncements(),
