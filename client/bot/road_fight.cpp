@@ -22,10 +22,13 @@ constexpr int kStillFrames = 30;
 // How near the target must show to the player, as a share of the screen's height, before the
 // stick lets go: within a strike's reach for the top-down camera.
 constexpr float kNearShare = 0.06f;
+// Frames without a live mob in sight before the fight is given up.
+constexpr int kUnseenFrames = 600;
 
 struct Sighting {
   engine::Vector2 At;
   float Distance = 0.0f;  // from the player, on the screen
+  engine::Vector3 Where;  // in the scene
 };
 
 // The mob that shows nearest the player on the screen: a live one, or a searchable corpse.
@@ -39,7 +42,7 @@ std::optional<Sighting> NearestMob(BotContext& c, bool corpse) {
     if (!at) continue;
     const engine::Vector2 d = *at - *player;
     const float distance = std::sqrt(d.SqrMagnitude());
-    if (!best || distance < best->Distance) best = Sighting{*at, distance};
+    if (!best || distance < best->Distance) best = Sighting{*at, distance, mob->Position()};
   }
   return best;
 }
@@ -54,9 +57,14 @@ void SteerTo(BotContext& c, const Sighting& sighting) {
 }  // namespace
 
 BotStep FightAMob() {
-  auto killsBefore = std::make_shared<size_t>(0);
+  struct Memory {
+    size_t KillsBefore = 0;
+    std::optional<engine::Vector3> LastSeen;
+  };
+  auto memory = std::make_shared<Memory>();
   enum Phase { Start = 0, Seek = 1, Walk = 2, Strike = 3 };
-  return {"fight a mob", 12000, [killsBefore](BotContext& c) {
+  return {"fight a mob", 12000, [memory](BotContext& c) {
+            size_t* killsBefore = &memory->KillsBefore;
             if (c.Phase() == Start) {
               *killsBefore = c.KillsHeard().size();
               c.SetPhase(Seek);
@@ -70,10 +78,18 @@ BotStep FightAMob() {
             }
             const std::optional<Sighting> mob = NearestMob(c, false);
             if (!mob) {
-              if (c.Phase() != Seek) c.Stick({0.0f, 0.0f});
-              c.SetPhase(Seek);
+              if (c.Phase() != Seek) c.SetPhase(Seek);
+              // Toward where a mob was last seen, as a person would look for it; none for long is told.
+              if (c.FramesInPhase() > kUnseenFrames) return StepOutcome::Fail("no live mob shows on the screen");
+              const std::optional<engine::Vector2> there = memory->LastSeen ? c.OnScreen(*memory->LastSeen) : std::nullopt;
+              if (there && c.PlayerOnScreen() && c.FramesInPhase() % kSteerFrames == 0) {
+                SteerTo(c, Sighting{*there, 0.0f, *memory->LastSeen});
+              } else if (!there) {
+                c.Stick({0.0f, 0.0f});
+              }
               return StepOutcome::Going();
             }
+            memory->LastSeen = mob->Where;
             if (mob->Distance > kNearShare * c.ScreenSize().y) {
               if (c.Phase() != Walk) c.Tell("a mob in sight: walked toward it");
               if (c.Phase() != Walk || c.FramesInPhase() >= kSteerFrames) {
@@ -112,7 +128,7 @@ BotStep TakeTheLoot() {
                 c.SetPhase(Window);
                 return StepOutcome::Going();
               }
-              if (c.FramesInPhase() < 30) return StepOutcome::Going();
+              if (c.FramesInPhase() < kStillFrames) return StepOutcome::Going();
               engine::GameObject* takeAll = c.ButtonIn("OtherStorageUI", "TakeAll");
               if (takeAll == nullptr) return StepOutcome::Fail("the corpse's window offers no way to take its loot");
               c.Tell("the corpse's window: all taken");
