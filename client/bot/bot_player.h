@@ -130,6 +130,9 @@ class BotContext {
   std::vector<engine::GameObject*> ElementsIn(const std::string& windowKey, const std::string& elementName) const;
   // What an element reads: the first text (plain or rich) standing in it, "" when none.
   static std::string TextOf(const engine::GameObject& element);
+  // The item cells of the shown window of the key that show the item (by its id), in the
+  // window's order; none when the window is not shown.
+  std::vector<engine::GameObject*> ItemCellsIn(const std::string& windowKey, const std::string& itemId) const;
   // What lies over the element's middle on the screen (a pop-up still sliding away, say), or
   // null when a tap there reaches the element.
   const engine::GameObject* OverElement(const engine::GameObject& element) const;

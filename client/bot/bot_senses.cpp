@@ -5,6 +5,7 @@
 
 #include "client/bot/bot_player.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/items/inventory_element.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
@@ -139,6 +140,16 @@ std::vector<engine::GameObject*> BotContext::ElementsIn(const std::string& windo
   if (window == nullptr) return found;
   for (engine::RectTransform* rect : window->WindowObject().GetComponentsInChildren<engine::RectTransform>()) {
     if (rect->GetGameObject().Name() == elementName) found.push_back(&rect->GetGameObject());
+  }
+  return found;
+}
+
+std::vector<engine::GameObject*> BotContext::ItemCellsIn(const std::string& windowKey, const std::string& itemId) const {
+  std::vector<engine::GameObject*> found;
+  ui::IUiWindow* window = Shows(windowKey) ? ui::WindowByKey(world_, windowKey, "the bot") : nullptr;
+  if (window == nullptr) return found;
+  for (ui::InventoryElement* cell : window->WindowObject().GetComponentsInChildren<ui::InventoryElement>()) {
+    if (cell->StorageStack().ItemId().value_or("") == itemId) found.push_back(&cell->GetGameObject());
   }
   return found;
 }
