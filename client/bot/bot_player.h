@@ -107,6 +107,8 @@ class BotContext {
   void TapOn(const engine::GameObject& element);
   void Drag(engine::Vector2 from, engine::Vector2 to, int frames = 10);
   void LongPress(engine::Vector2 at, int frames);
+  // A long press on an element's middle (a held HUD button, say).
+  void PressOn(const engine::GameObject& element, int frames);
   // The back key (a phone's) down and up.
   void PressBack();
   // The stick held at (x, y) (each -1..1) until moved again; (0, 0) lets it go.
@@ -141,6 +143,12 @@ class BotContext {
   std::optional<engine::Vector2> HandPointsAt() const;
   // Where a point of the scene shows on the screen through the main camera.
   std::optional<engine::Vector2> OnScreen(engine::Vector3 point) const;
+  // The same when the point lies within the screen's edges: what a person can see there.
+  std::optional<engine::Vector2> InSight(engine::Vector3 point) const;
+  // Where the player's character stands on the screen; none while no player stands.
+  std::optional<engine::Vector2> PlayerOnScreen() const;
+  // The main camera's picture in pixels; zero without a camera.
+  engine::Vector2 ScreenSize() const;
   std::string SceneName() const;
 
   // ---- what was heard ----
@@ -166,6 +174,8 @@ class BotContext {
 
  private:
   friend class BotPlayer;
+  // Where a touch on the element goes: its middle (told when something else lies over it there).
+  engine::Vector2 MiddleOf(const engine::GameObject& element);
   engine::World& world_;
   int64_t frame_ = 0;
   int64_t busyUntil_ = 0;

@@ -4,8 +4,8 @@
 // The first stretch: the start-up as a person sees it (the start scene, which a local game passes
 // by itself, the loading scene and its news, home with the HUD), the character's first looks, the
 // way off home to the global map, an island picked on the map, sailed to and gone ashore on, and
-// the way back home over the map. Gathering (GatherOnAutoHarvest) is a step of its own, off the
-// road while the HUD's auto-harvest fights the island's mobs before it gathers.
+// the way back home over the map. Gathering (GatherOnAutoHarvest) is a step of its own, which
+// the fight's stretch plays after its kill.
 
 #include <string>
 #include <vector>
@@ -21,6 +21,8 @@ BotStep ReachTheGame();
 BotStep ChooseFirstLooks();
 // Whatever window stands in front of the HUD, closed by its close button or the back key.
 BotStep ClearTheScreen(const std::string& name);
+// The same in front of the global map's screen: an offer that opened during a trip, say.
+BotStep ClearTheMap();
 // South on the stick until the island's edge takes the player to the global map.
 BotStep WalkOffTheIsland();
 // The announcements of islands new on the map, each closed.
@@ -48,6 +50,15 @@ BotStep TapWhereTheHandShows(const std::string& name);
 // Quiet until the tutorial's hand and guide line are gone for good.
 BotStep SeeTheTutorialEnd();
 BotRoad TutorialStretch();
+
+// ---- the fight: from home over the map to an island, a mob killed and its corpse searched,
+// gathering, and home again ----
+// The live mob showing nearest the player walked to with the stick and struck with the HUD's
+// attack button, until a kill is heard.
+BotStep FightAMob();
+// The corpse walked to until the HUD offers its use, used, and its window's loot all taken.
+BotStep TakeTheLoot();
+BotRoad FightStretch();
 
 // ---- the shop, the daily reward and the quests (road_shop.cpp, road_quest.cpp) ----
 // The HUD's shop button tapped until the shop stands open.

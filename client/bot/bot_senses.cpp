@@ -51,7 +51,7 @@ const engine::GameObject* BotContext::OverElement(const engine::GameObject& elem
   return front;
 }
 
-void BotContext::TapOn(const engine::GameObject& element) {
+engine::Vector2 BotContext::MiddleOf(const engine::GameObject& element) {
   const auto* rect = element.GetComponent<engine::RectTransform>();
   if (rect == nullptr) throw std::logic_error("the element " + element.Name() + " has no place on the screen");
   // What a person would see: the element, or what lies over it there.
@@ -62,8 +62,12 @@ void BotContext::TapOn(const engine::GameObject& element) {
     }
     Tell("the tap on " + element.Name() + " lands on " + path + ", which lies over it");
   }
-  Tap(rect->WorldRect().Center());
+  return rect->WorldRect().Center();
 }
+
+void BotContext::TapOn(const engine::GameObject& element) { Tap(MiddleOf(element)); }
+
+void BotContext::PressOn(const engine::GameObject& element, int frames) { LongPress(MiddleOf(element), frames); }
 
 void BotContext::Drag(engine::Vector2 from, engine::Vector2 to, int frames) {
   engine::EventSystem::Of(world_);
@@ -174,6 +178,26 @@ std::optional<engine::Vector2> BotContext::HandPointsAt() const {
   const auto* rect = anchor == nullptr ? nullptr : anchor->GetComponent<engine::RectTransform>();
   if (rect == nullptr) return std::nullopt;
   return rect->WorldRect().Center();
+}
+
+std::optional<engine::Vector2> BotContext::InSight(engine::Vector3 point) const {
+  const engine::Camera* camera = engine::Camera::Main(world_);
+  const std::optional<engine::Vector2> at = OnScreen(point);
+  if (camera == nullptr || !at) return std::nullopt;
+  const bool inside = at->x >= 0.0f && at->y >= 0.0f && at->x <= static_cast<float>(camera->PixelWidth()) &&
+                      at->y <= static_cast<float>(camera->PixelHeight());
+  return inside ? at : std::nullopt;
+}
+
+engine::Vector2 BotContext::ScreenSize() const {
+  const engine::Camera* camera = engine::Camera::Main(world_);
+  if (camera == nullptr) return {};
+  return {static_cast<float>(camera->PixelWidth()), static_cast<float>(camera->PixelHeight())};
+}
+
+std::optional<engine::Vector2> BotContext::PlayerOnScreen() const {
+  const engine::GameObject* player = world_.FindWithTag("Player");
+  return player == nullptr ? std::nullopt : OnScreen(player->GetTransform().Position());
 }
 
 std::string BotContext::SceneName() const { return SceneNames::Of(world_).CurrentSceneName(); }

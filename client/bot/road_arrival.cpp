@@ -71,10 +71,14 @@ BotStep ChooseFirstLooks() {
           }};
 }
 
-BotStep ClearTheScreen(const std::string& name) {
-  return {name, 1200, [](BotContext& c) {
+namespace {
+
+// The windows in front closed one by one (each by its close button, else the back key) until
+// what stands in front is clear by inTheWay's measure.
+BotStep CloseWhatIsInTheWay(const std::string& name, bool (*inTheWay)(const std::string& front)) {
+  return {name, 1200, [inTheWay](BotContext& c) {
             const std::string front = c.FrontWindow();
-            if (!InTheWay(front)) return c.FramesInPhase() > kQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
+            if (!inTheWay(front)) return c.FramesInPhase() > kQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
             // A window gets a few frames to stand up its buttons before it is closed.
             if (c.FramesInPhase() < 10) return StepOutcome::Going();
             if (engine::GameObject* close = c.ButtonIn(front, "CloseButton")) {
@@ -87,6 +91,14 @@ BotStep ClearTheScreen(const std::string& name) {
             c.SetPhase(c.Phase() + 1);
             return StepOutcome::Going();
           }};
+}
+
+}  // namespace
+
+BotStep ClearTheScreen(const std::string& name) { return CloseWhatIsInTheWay(name, &InTheWay); }
+
+BotStep ClearTheMap() {
+  return CloseWhatIsInTheWay("clear the map", [](const std::string& front) { return !front.empty() && front != "GlobalMapUI"; });
 }
 
 }  // namespace cairn::bot

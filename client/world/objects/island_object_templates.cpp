@@ -7,6 +7,7 @@
 #include "client/world/objects/object_visuals.h"
 #include "client/world/objects/usable_interactions.h"
 #include "engine/app/application.h"
+#include "engine/navigation/nav_mesh_obstacle.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
@@ -48,6 +49,14 @@ void MakeUsableIslandObject(engine::GameObject& root) {
 
 namespace {
 
+// A piece standing on the ground that nobody walks through: cut out of the navigation mesh, so
+// that a walk to a target beyond it (a mob behind a rock, say) goes round it instead of pressing
+// into it for ever; the cut goes with the piece when it is chipped away or felled.
+engine::GameObject& Solid(engine::GameObject& piece) {
+  piece.AddComponent<engine::NavMeshObstacle>();
+  return piece;
+}
+
 AimingTarget& Aim(engine::GameObject& root, User::UseID kind, AimingTarget::SelectorType selector) {
   return AimAtIslandObject(root, kind, selector);
 }
@@ -56,7 +65,7 @@ void Usable(engine::GameObject& root) { MakeUsableIslandObject(root); }
 
 void BuildPalm(engine::GameObject& root) {
   Usable(root);
-  engine::GameObject& trunk = IslandObjectBox(root, "Trunk", {0, 1.5f, 0}, {0.5f, 3, 0.5f});
+  engine::GameObject& trunk = Solid(IslandObjectBox(root, "Trunk", {0, 1.5f, 0}, {0.5f, 3, 0.5f}));
   engine::Rigidbody& body = trunk.AddComponent<engine::Rigidbody>();
   auto& set = root.AddComponent<ResourceSet>();
   for (int i = 0; i < 3; ++i) {
@@ -77,7 +86,7 @@ void BuildRock(engine::GameObject& root) {
   for (int i = 0; i < 4; ++i) {
     const std::string name = "Stone " + std::to_string(i);
     const float size = 1.2f - 0.2f * static_cast<float>(i);
-    set.Visuals.emplace_back(&IslandObjectBox(root, name.c_str(), {0, 0.5f * size, 0}, {size, size, size}));
+    set.Visuals.emplace_back(&Solid(IslandObjectBox(root, name.c_str(), {0, 0.5f * size, 0}, {size, size, size})));
   }
   auto& destroyer = root.AddComponent<SimpleIslandObjectDestroyer>();
   destroyer._destroyOnDie = false;
@@ -88,7 +97,7 @@ void BuildRock(engine::GameObject& root) {
 
 void BuildChest(engine::GameObject& root) {
   Usable(root);
-  IslandObjectBox(root, "Box", {0, 0.4f, 0}, {1.0f, 0.8f, 0.7f});
+  Solid(IslandObjectBox(root, "Box", {0, 0.4f, 0}, {1.0f, 0.8f, 0.7f}));
   root.AddComponent<IslandChest>();
   Aim(root, User::UseID::PickUp, AimingTarget::SelectorType::V2);
 }

@@ -161,16 +161,16 @@ TEST(DurabilityAnalysisTest, ALocationsCoefficientIsItsKilledShareOfTheEnemiesCo
             (std::map<std::string, float>{{"cannibal_isle", 1.0f}, {"driftwood_isle", 1.0f}}))
       << "nothing considered leaves nothing standing";
 
-  // Every resist of the crab is 0, so each landed hit does the least damage, 1, of its 25 hit
-  // points; three swords of 60 durability, one a landed hit, are more than the island's crabs
-  // need. A location listed twice sums its coefficients.
+  // A landed hit of the iron sword takes 13 of a crab's 25 hit points; three swords of 60
+  // durability, one a landed hit, are more than the island's crabs need. A location listed twice
+  // sums its coefficients.
   DurabilityAnalysisRunner armed(Options());
   armed.RunDurabilityAnalysis(1, {"driftwood_isle", "driftwood_isle"}, true, {{"iron_sword", 3}}, {}, {});
   EXPECT_EQ(armed.Result().LocationsClearCoefficients.at("driftwood_isle"), 2.0f);
 
-  // One sword's 60 hits wear out long before the cannibals' hundreds of hit points.
+  // One club's 3 hits wear out long before the cannibals' hundreds of hit points.
   DurabilityAnalysisRunner worn(Options());
-  worn.RunDurabilityAnalysis(1, {"cannibal_isle"}, false, {{"iron_sword", 1}}, {}, {});
+  worn.RunDurabilityAnalysis(1, {"cannibal_isle"}, false, {{"wooden_club", 1}}, {}, {});
   EXPECT_LT(worn.Result().LocationsClearCoefficients.at("cannibal_isle"), 1.0f);
 }
 

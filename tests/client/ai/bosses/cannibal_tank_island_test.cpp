@@ -51,7 +51,7 @@ using testsupport::CharacterIsland;
 // The tank: its blows land but are light, and the player's club fells it in a few blows.
 std::shared_ptr<Definitions> WithTank() {
   static const std::shared_ptr<Definitions> defs = testsupport::BundledDefinitionsWith(
-      {}, {testsupport::InPlaceOfBundledEnemy("cannibal_tank", tank_test::TankRecord("cannibal_tank", "4", "0.5"))});
+      {}, {testsupport::InPlaceOfBundledEnemy("cannibal_tank", tank_test::TankRecord("cannibal_tank", "12", "0.5"))});
   return defs;
 }
 
