@@ -1,5 +1,6 @@
 #include "client/bot/bot_player.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "client/boot/tasks/logic_core_task.h"
@@ -20,6 +21,7 @@
 #include "logic/commands/command_facade.h"
 #include "logic/commands/commands_member.h"
 #include "engine/scene/engine_object.h"
+#include "engine/scene/game_object.h"
 
 namespace cairn::bot {
 
@@ -128,7 +130,13 @@ void BotPlayer::Update() {
   if (c.Busy()) return;
   StepOutcome outcome;
   try {
-    outcome = step.Act(c);
+    // The frames a window the game opened by itself takes are not the step's.
+    if (MeetUnaskedWindow(c, step)) {
+      ++c.stepStart_;
+      ++c.phaseStart_;
+    } else {
+      outcome = step.Act(c);
+    }
   } catch (const std::exception& e) {
     outcome = StepOutcome::Fail(e.what());
   }
@@ -148,6 +156,59 @@ void BotPlayer::Update() {
   ++step_;
   c.stepStart_ = c.frame_;
   c.SetPhase(0);
+}
+
+const std::vector<std::string>& UnaskedWindows() {
+  static const std::vector<std::string> kWindows{"DailyRewardView", "SpecialOfferPopUp", "PremiumWindow", "RateUsPopUp"};
+  return kWindows;
+}
+
+bool BotPlayer::MeetUnaskedWindow(BotContext& c, const BotStep& step) {
+  const std::string front = c.FrontWindow();
+  const std::vector<std::string>& unasked = UnaskedWindows();
+  if (std::find(unasked.begin(), unasked.end(), front) == unasked.end() ||
+      std::find(step.Meets.begin(), step.Meets.end(), front) != step.Meets.end()) {
+    unasked_.clear();
+    return false;
+  }
+  if (unasked_ != front) {
+    unasked_ = front;
+    unaskedSince_ = c.frame_;
+    c.Tell("the game opened " + front + " by itself");
+  }
+  // Its buttons stand once its introduction has played; a window that never offers one is left
+  // to the step's own frame limit, as any window in the way would be.
+  constexpr int64_t kButtonsFrames = 10;
+  constexpr int64_t kTakeFrames = 600;
+  const int64_t since = c.frame_ - unaskedSince_;
+  if (since < kButtonsFrames) return true;
+  if (front == "DailyRewardView") {
+    if (engine::GameObject* take = c.ButtonIn(front, "TakeButton")) {
+      engine::GameObject* day = c.ElementIn(front, "Day");
+      c.Tell("the daily reward offered" + (day == nullptr ? std::string() : ", the first day reading " + BotContext::TextOf(*day)));
+      c.unaskedMet_.push_back("the daily reward taken");
+      c.TapOn(*take);
+      unaskedSince_ = c.frame_;
+      return true;
+    }
+    engine::GameObject* close = c.ButtonIn(front, "CloseButton");
+    if (close == nullptr) return since < kTakeFrames;
+    c.Tell("the daily reward taken (" + c.LastCommand() + "); the window closed");
+    c.Milestone("daily_reward");
+    c.TapOn(*close);
+    unaskedSince_ = c.frame_;
+    return true;
+  }
+  c.unaskedMet_.push_back("closed " + front);
+  if (engine::GameObject* close = c.ButtonIn(front, "CloseButton")) {
+    c.Tell("closed " + front + " by its close button");
+    c.TapOn(*close);
+  } else {
+    c.Tell("closed " + front + " with the back key");
+    c.PressBack();
+  }
+  unaskedSince_ = c.frame_;
+  return true;
 }
 
 std::filesystem::path BotPlayer::Picture(const std::string& name) {

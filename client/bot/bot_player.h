@@ -66,7 +66,14 @@ struct BotStep {
   int FrameLimit = 600;
   // Called once a frame while no gesture of the bot is under way.
   std::function<StepOutcome(BotContext&)> Act;
+  // The windows the game opens by itself (UnaskedWindows) that this step deals with; the others
+  // are met for it, as a person meets them, before the step goes on.
+  std::vector<std::string> Meets = {};
 };
+
+// The windows the game opens by itself at a calm moment, over whatever the player is doing: the
+// daily reward (its reward taken, then closed) and the offers (closed).
+const std::vector<std::string>& UnaskedWindows();
 
 using BotRoad = std::vector<BotStep>;
 
@@ -158,6 +165,9 @@ class BotContext {
   // "+3 wood" for each addition to the inventory, and the id of each mob killed, in order.
   const std::vector<std::string>& ItemsHeard() const { return itemsHeard_; }
   const std::vector<std::string>& KillsHeard() const { return killsHeard_; }
+  // The windows the game opened by itself that the bot met for its steps, in order ("the daily
+  // reward taken", "closed PremiumWindow").
+  const std::vector<std::string>& UnaskedMet() const { return unaskedMet_; }
   int Commands() const { return commands_; }
   const std::string& LastCommand() const { return lastCommand_; }
 
@@ -188,6 +198,7 @@ class BotContext {
   std::vector<std::string> itemsHeard_;
   std::vector<std::string> killsHeard_;
   std::vector<std::string> milestonesAsked_;
+  std::vector<std::string> unaskedMet_;
   std::vector<std::string> told_;
 };
 
@@ -228,8 +239,13 @@ class BotPlayer final : public engine::Behaviour {
   // Frames one load may take, in a row, before the bot calls the game stuck loading.
   static constexpr int64_t kLoadingFrameLimit = 200000;
 
+  // A window the game opened by itself, met before the step acts again; true while it is.
+  bool MeetUnaskedWindow(BotContext& c, const BotStep& step);
+
   size_t step_ = 0;
   int64_t loadingFrames_ = 0;
+  std::string unasked_;        // the unasked window being met, "" when none
+  int64_t unaskedSince_ = 0;   // the frame it (or its last tap) began
   bool over_ = false;
   bool listening_ = false;
   bool hooked_ = false;

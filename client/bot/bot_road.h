@@ -58,7 +58,8 @@ BotRoad TutorialStretch();
 BotStep FightAMob();
 // The corpse walked to until the HUD offers its use, used, and its window's loot all taken.
 BotStep TakeTheLoot();
-BotRoad FightStretch();
+// To the island whose name tag reads island, or the one the map picks when empty.
+BotRoad FightStretch(const std::string& island = "");
 
 // ---- the shop, the daily reward and the quests (road_shop.cpp, road_quest.cpp) ----
 // The HUD's shop button tapped until the shop stands open.

@@ -31,14 +31,15 @@ struct Sighting {
   engine::Vector3 Where;  // in the scene
 };
 
-// The mob that shows nearest the player on the screen: a live one, or a searchable corpse.
-std::optional<Sighting> NearestMob(BotContext& c, bool corpse) {
+// The mob that shows nearest the player on the screen: a live one, or a searchable corpse; with
+// beyond, one past the screen's edge too, where the minimap shows it.
+std::optional<Sighting> NearestMob(BotContext& c, bool corpse, bool beyond = false) {
   const std::optional<engine::Vector2> player = c.PlayerOnScreen();
   if (!player) return std::nullopt;
   std::optional<Sighting> best;
   for (IslandMob* mob : c.World().FindObjectsOfType<IslandMob>()) {
     if (corpse ? !(mob->IsDead() && mob->InventoryID() >= 0) : mob->IsDead()) continue;
-    const std::optional<engine::Vector2> at = c.InSight(mob->Position());
+    const std::optional<engine::Vector2> at = beyond ? c.OnScreen(mob->Position()) : c.InSight(mob->Position());
     if (!at) continue;
     const engine::Vector2 d = *at - *player;
     const float distance = std::sqrt(d.SqrMagnitude());
@@ -81,9 +82,17 @@ BotStep FightAMob() {
               if (c.Phase() != Seek) c.SetPhase(Seek);
               // Toward where a mob was last seen, as a person would look for it; none for long is told.
               if (c.FramesInPhase() > kUnseenFrames) return StepOutcome::Fail("no live mob shows on the screen");
-              const std::optional<engine::Vector2> there = memory->LastSeen ? c.OnScreen(*memory->LastSeen) : std::nullopt;
+              // Where a mob was last seen, else where the minimap shows the nearest one.
+              std::optional<engine::Vector2> there = memory->LastSeen ? c.OnScreen(*memory->LastSeen) : std::nullopt;
+              std::optional<engine::Vector3> where = memory->LastSeen;
+              if (!there) {
+                if (const std::optional<Sighting> far = NearestMob(c, false, true)) {
+                  there = far->At;
+                  where = far->Where;
+                }
+              }
               if (there && c.PlayerOnScreen() && c.FramesInPhase() % kSteerFrames == 0) {
-                SteerTo(c, Sighting{*there, 0.0f, *memory->LastSeen});
+                SteerTo(c, Sighting{*there, 0.0f, *where});
               } else if (!there) {
                 c.Stick({0.0f, 0.0f});
               }
@@ -169,10 +178,10 @@ BotStep TakeTheLoot() {
           }};
 }
 
-BotRoad FightStretch() {
+BotRoad FightStretch(const std::string& island) {
   return {WalkOffTheIsland(),
           CloseMapAnnouncements(),
-          SailToAnIsland(),
+          island.empty() ? SailToAnIsland() : SailTo(island),
           GoAshore(),
           ClearTheScreen("clear the screen ashore"),
           FightAMob(),

@@ -1,5 +1,6 @@
 // The road at the daily reward and the quests: the reward window as the game offers it, its
 // reward taken; a quest read off the quest window, fulfilled and its reward collected.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,12 @@ BotStep TakeTheDailyReward() {
   return {"take the daily reward", 3000, [](BotContext& c) {
             switch (c.Phase()) {
               case Offered: {
+                // Taken already where the game offered it over an earlier step.
+                const std::vector<std::string>& met = c.UnaskedMet();
+                if (std::find(met.begin(), met.end(), "the daily reward taken") != met.end() && !c.Shows("DailyRewardView")) {
+                  c.Tell("the daily reward was taken where the game offered it");
+                  return StepOutcome::Done();
+                }
                 // The take button stands once the window's introduction has played.
                 engine::GameObject* take = c.ButtonIn("DailyRewardView", "TakeButton");
                 if (take == nullptr) return StepOutcome::Going();
@@ -88,7 +95,8 @@ BotStep TakeTheDailyReward() {
                 }
                 return StepOutcome::Done();
             }
-          }};
+          },
+          {"DailyRewardView"}};
 }
 
 BotStep ReadTheDailyQuest(const std::string& questShown) {
