@@ -1,6 +1,7 @@
 // The road's fight: a mob sought on the screen, walked to with the stick and struck with the
 // HUD's attack button until it dies, its corpse searched for the loot, then home over the map.
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,11 +49,42 @@ std::optional<Sighting> NearestMob(BotContext& c, bool corpse, bool beyond = fal
   return best;
 }
 
-// The stick pushed toward where the sighting shows, from where the player shows.
-void SteerTo(BotContext& c, const Sighting& sighting) {
-  const engine::Vector2 d = sighting.At - *c.PlayerOnScreen();
+// Where the player has got to while steered, to tell when something stands in the way.
+struct Course {
+  engine::Vector3 Was;
+  int64_t StillSince = 0;
+  int64_t SidewaysUntil = -1;
+  float Side = -1.0f;
+};
+// Frames the player may push without getting anywhere before stepping round what is in the way,
+// the frames of that step aside, and how far counts as getting somewhere.
+constexpr int64_t kStuckFrames = 45;
+constexpr int64_t kSidewaysFrames = 30;
+constexpr float kMovedBy = 0.25f;
+
+// The stick pushed toward where the sighting shows, from where the player shows; a player that
+// gets nowhere (a rock between them and the mob) steps sideways a while, one side then the other,
+// as a person walks round it.
+void SteerTo(BotContext& c, Course& course, const Sighting& sighting) {
+  const int64_t now = c.FramesInStep();
+  if (const engine::GameObject* player = c.World().FindWithTag("Player")) {
+    const engine::Vector3 at = player->GetTransform().Position();
+    if ((at - course.Was).SqrMagnitude() > kMovedBy * kMovedBy) {
+      course.Was = at;
+      course.StillSince = now;
+    }
+  }
+  engine::Vector2 d = sighting.At - *c.PlayerOnScreen();
   const float length = std::sqrt(d.SqrMagnitude());
-  c.Stick(length > 0.0f ? d * (1.0f / length) : engine::Vector2{});
+  d = length > 0.0f ? d * (1.0f / length) : engine::Vector2{};
+  if (now >= course.SidewaysUntil && now - course.StillSince > kStuckFrames) {
+    course.Side = -course.Side;
+    course.SidewaysUntil = now + kSidewaysFrames;
+    course.StillSince = now;
+    c.Tell("the way is blocked: a step aside");
+  }
+  if (now < course.SidewaysUntil) d = engine::Vector2{-d.y * course.Side, d.x * course.Side};
+  c.Stick(d);
 }
 
 }  // namespace
@@ -61,6 +93,7 @@ BotStep FightAMob() {
   struct Memory {
     size_t KillsBefore = 0;
     std::optional<engine::Vector3> LastSeen;
+    Course Steering;
   };
   auto memory = std::make_shared<Memory>();
   enum Phase { Start = 0, Seek = 1, Walk = 2, Strike = 3 };
@@ -92,7 +125,7 @@ BotStep FightAMob() {
                 }
               }
               if (there && c.PlayerOnScreen() && c.FramesInPhase() % kSteerFrames == 0) {
-                SteerTo(c, Sighting{*there, 0.0f, *where});
+                SteerTo(c, memory->Steering, Sighting{*there, 0.0f, *where});
               } else if (!there) {
                 c.Stick({0.0f, 0.0f});
               }
@@ -103,7 +136,7 @@ BotStep FightAMob() {
               if (c.Phase() != Walk) c.Tell("a mob in sight: walked toward it");
               if (c.Phase() != Walk || c.FramesInPhase() >= kSteerFrames) {
                 c.SetPhase(Walk);
-                SteerTo(c, *mob);
+                SteerTo(c, memory->Steering, *mob);
               }
               return StepOutcome::Going();
             }
@@ -120,8 +153,9 @@ BotStep FightAMob() {
 BotStep TakeTheLoot() {
   auto heardBefore = std::make_shared<size_t>(0);
   auto heardAt = std::make_shared<size_t>(0);
+  auto course = std::make_shared<Course>();
   enum Phase { Start = 0, Walk = 1, Use = 2, Window = 3, Looted = 4 };
-  return {"take the loot", 6000, [heardBefore, heardAt](BotContext& c) {
+  return {"take the loot", 6000, [heardBefore, heardAt, course](BotContext& c) {
             if (c.Phase() == Start) {
               *heardBefore = c.ItemsHeard().size();
               c.SetPhase(Walk);
@@ -172,7 +206,7 @@ BotStep TakeTheLoot() {
             if (!corpse) return StepOutcome::Fail("no corpse to search shows on the screen");
             if (c.Phase() != Walk || c.FramesInPhase() >= kSteerFrames) {
               c.SetPhase(Walk);
-              SteerTo(c, *corpse);
+              SteerTo(c, *course, *corpse);
             }
             return StepOutcome::Going();
           }};
