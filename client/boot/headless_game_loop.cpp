@@ -97,6 +97,7 @@
 #include "net/auth/social_manager.h"
 #include "net/contract/network_manager.h"
 #include "net/executors/with_server_command_executor.h"
+#include "net/time/shared_time.h"
 #include "services/crash/crash_handler_controllers.h"
 #include "services/gamestats/game_stats_service.h"
 
@@ -205,7 +206,22 @@ void HeadlessBootRunner::Start() {
   keptBefore_.assign(kept.begin(), kept.end());
   network_ = settings_.LoadMode == LoadModes::Network;
   if (options_.Bot) {
-    GetGameObject().AddComponent<bot::BotPlayer>(options_.Bot->Road, options_.Bot->Settings, &options_.Bot->Report);
+    bot::BotSettings botSettings = options_.Bot->Settings;
+    if (network_) {
+      // Against a server the run ends once the server has confirmed the road's commands: the
+      // runner quits, not the bot.
+      botQuits_ = botSettings.QuitWhenDone;
+      botSettings.QuitWhenDone = false;
+      // Its logic clock never passes the server's: a command stamped later is refused.
+      if (auto* frames = dynamic_cast<bot::FrameClockTimer*>(options_.Timer.get())) {
+        frames->HoldBelow([]() -> std::optional<int64_t> {
+          SharedTime& time = SharedTime::Instance();
+          if (!time.Synced()) return std::nullopt;
+          return time.GetSyncedTimestamp();
+        });
+      }
+    }
+    GetGameObject().AddComponent<bot::BotPlayer>(options_.Bot->Road, std::move(botSettings), &options_.Bot->Report);
   }
   try {
     StartupSettings startup;
@@ -378,7 +394,32 @@ void HeadlessBootRunner::EndOnDialog() {
 }
 
 void HeadlessBootRunner::LateUpdate() {
+  if (awaitingBot_) AwaitBot();
   if (confirming_ && !ended_) WaitConfirmed();
+}
+
+void HeadlessBootRunner::AwaitBot() {
+  const bot::BotReport& report = options_.Bot->Report;
+  // A refusal of the road's commands ends the send job: the road cannot go on.
+  if (const auto code = online_->SendJobEnded()) {
+    awaitingBot_ = false;
+    Say("the game server refused the commands: " + std::string(CommandResultCodeName(*code)));
+    return End(1);
+  }
+  if (report.Failed) {
+    awaitingBot_ = false;
+    result_->ExitCode = 1;
+    if (botQuits_) GetWorld().Quit();
+    return;
+  }
+  if (!report.Finished) return;
+  // The road's commands, confirmed by the server before the run ends.
+  awaitingBot_ = false;
+  botDone_ = true;
+  ended_ = false;
+  confirming_ = true;
+  confirmSince_ = std::chrono::steady_clock::now();
+  *out_ << "cairn: the bot's road is played; the run waits for the game server to confirm its commands\n";
 }
 
 void HeadlessBootRunner::TellOwnCommands() {
@@ -492,6 +533,10 @@ void HeadlessBootRunner::Play() {
                                  *err_, options);
   if (!result_->Stopped) played_ = logic;
   DrawUiPicture(world, settings_.UiPicturePath, options_, *out_, *err_);
+  if (network_ && !result_->Stopped && options_.Bot) {
+    awaitingBot_ = true;
+    return End(0);
+  }
   if (network_ && !result_->Stopped) {
     confirming_ = true;
     confirmSince_ = std::chrono::steady_clock::now();
@@ -508,7 +553,7 @@ void HeadlessBootRunner::End(int exitCode) {
   result_->ExitCode = exitCode;
   ended_ = true;
   // A person plays on until they close the game; a failure still ends it.
-  if (exitCode == 0 && options_.Bot) {
+  if (exitCode == 0 && options_.Bot && !botDone_) {
     *out_ << "cairn: the bot plays its road from here\n";
     return;
   }
@@ -516,6 +561,7 @@ void HeadlessBootRunner::End(int exitCode) {
     *out_ << "cairn: the game is yours to play; close the window to end it\n";
     return;
   }
+  if (!botQuits_) return;  // the bot's settings keep the world (a test's)
   GetWorld().Quit();
 }
 
@@ -630,7 +676,11 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
       result.ExitCode = 1;
     }
   } else if (botFrames) {
+    const auto* frames = dynamic_cast<const bot::FrameClockTimer*>(played.Timer.get());
     while (!loop.HasQuit()) {
+      // Frames ahead of a game server's clock wait for it, a frame's time at a time: the logic
+      // holds meanwhile, and a trip takes the time the server gives it.
+      if (frames != nullptr && frames->Ahead()) std::this_thread::sleep_for(game.App().TargetFrameTime());
       botClock.Advance(game.App().TargetFrameTime());
       loop.Step();
       // The start-up's and the loads' threads get the processor between frames.

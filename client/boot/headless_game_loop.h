@@ -100,6 +100,8 @@ class HeadlessBootRunner final : public engine::Behaviour {
   // The network mode's checks each frame: false once they ended the run.
   bool CheckNetwork();
   void WaitConfirmed();
+  // The network mode's bot: once its road is played, the wait for the server's confirmation.
+  void AwaitBot();
   // Once the script has played: when the game's own commands since have changed its hash, says
   // so and makes it the result's final hash.
   void TellOwnCommands();
@@ -124,6 +126,9 @@ class HeadlessBootRunner final : public engine::Behaviour {
   bool toldSignIn_ = false;
   bool confirming_ = false;
   bool confirmed_ = false;
+  bool awaitingBot_ = false;
+  bool botDone_ = false;
+  bool botQuits_ = true;
   // The started game's core, once the session played on it without stopping.
   std::weak_ptr<SharedLogicCore> played_;
   std::chrono::steady_clock::time_point confirmSince_;
