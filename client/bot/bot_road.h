@@ -36,4 +36,8 @@ BotStep GatherOnAutoHarvest();
 
 BotRoad FirstStretch();
 
+// The whole road, as `cairn` plays it headless (and `cairn --window --bot` in the window): the
+// stretches one after the other.
+BotRoad WholeRoad();
+
 }  // namespace cairn::bot
