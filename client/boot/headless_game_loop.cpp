@@ -79,6 +79,7 @@
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
 #include "core/logging/logger.h"
+#include "core/executors/double_logic_command_executor.h"
 #include "core/executors/save_file.h"
 #include "core/logic/commands_history_module.h"
 #include "core/logic/modules_changes_tracker.h"
@@ -318,6 +319,10 @@ void HeadlessBootRunner::Update() {
   engine::World& world = GetWorld();
   if (network_ && !CheckNetwork()) return;
   GameCore* core = GameCore::Instance(world);
+  // The local executor's maker answers only while the start-up's container does.
+  if (core && !network_ && !local_) {
+    local_ = std::dynamic_pointer_cast<LocalExecutorsFactory>(core->GetService<ICommandExecutorFactory>());
+  }
   // Judged after the frame's updates and animations (LateUpdate).
   if (confirming_) return;
   if (core && core->IsSessionStarted()) {
@@ -329,8 +334,8 @@ void HeadlessBootRunner::Update() {
       ui::GameItemExtentions::AddPlaceholderIcons(world, *core->GetDefinitions());
       // What the definitions name, installed once they are loaded and before any island is built.
       InstallIslandDefinedContent(world, *core->GetDefinitions());
-      // The player the islands' spawn points put down: for a person, the game's full player;
-      // the script steers no body, so its spawns put a bare one down.
+      // The player the islands' spawn points put down: for a person or the bot, the game's full
+      // player; a run nobody plays steers no body, so its spawns put a bare one down.
       if (!PersonPlays()) {
         RegisterHeadlessPlayerBody(world);
       } else if (const auto resources = core->GetService<ResourceManager>()) {
@@ -397,8 +402,26 @@ void HeadlessBootRunner::EndOnDialog() {
 }
 
 void HeadlessBootRunner::LateUpdate() {
+  if (played_.lock() && !stopped_ && CheckSaves()) return;
   if (awaitingBot_) AwaitBot();
   if (confirming_ && !ended_) WaitConfirmed();
+}
+
+bool HeadlessBootRunner::CheckSaves() {
+  const auto executor = local_ ? local_->LastMade() : nullptr;
+  if (!executor || !executor->SaveFailed()) return false;
+  // Applied in memory but not on disk: playing on would widen the gap. The save writer has
+  // reported the failure on the log; nothing saves after it.
+  stopped_ = true;
+  executor->StopSaving();
+  Say("the run stopped at a save that failed; " + (GetWorld().App().PersistentDataPath() / SaveFileName).string() +
+      " holds the game as of its last saved command");
+  awaitingBot_ = false;
+  confirming_ = false;
+  ended_ = false;
+  botQuits_ = true;
+  End(1);
+  return true;
 }
 
 void HeadlessBootRunner::AwaitBot() {
@@ -437,13 +460,13 @@ void HeadlessBootRunner::TellOwnCommands() {
 void HeadlessBootRunner::OnApplicationQuit() {
   // A person's play after the session is theirs, not the run's; the bot's road is the run's.
   if (options_.RunFrames && !options_.Bot) return;
-  if (options_.Bot) return TellOwnCommands();
   TellOwnCommands();
   if (confirmed_ && online_->AnyCommandInSendQueue()) {
     const std::size_t left = online_->Queue().Size();
     *out_ << "cairn: the game sent " << left << (left == 1 ? " command" : " commands")
           << " as it closed; commandsQueue.dat keeps them for the next run, which sends them\n";
   }
+  if (played_.lock()) *out_ << "cairn: the run ends with all-modules hash " << result_->FinalHash << "\n";
 }
 
 void HeadlessBootRunner::WaitConfirmed() {
@@ -527,20 +550,16 @@ void HeadlessBootRunner::Play() {
       Say(problem);
       keptFromEarlier_.push_back(problem);
     }
-    // The store's purchases are the game server's to grant.
-    if (!options.Script) options.Script = DefaultHeadlessScript(false, false);
   }
   // A person (or the bot) plays from here on.
-  if (PersonPlays()) options.Script = std::vector<ScriptStep>{};
-  *result_ = PlayHeadlessSession(core.SharedLogicCommands(), *logic, core.GameEvents(), savePath, std::move(start), *out_,
-                                 *err_, options);
-  if (!result_->Stopped) played_ = logic;
+  *result_ = OpenHeadlessSession(*logic, savePath, std::move(start), *out_, *err_, options);
+  played_ = logic;
   DrawUiPicture(world, settings_.UiPicturePath, options_, *out_, *err_);
-  if (network_ && !result_->Stopped && options_.Bot) {
+  if (network_ && result_->ExitCode == 0 && options_.Bot) {
     awaitingBot_ = true;
     return End(0);
   }
-  if (network_ && !result_->Stopped) {
+  if (network_ && result_->ExitCode == 0) {
     confirming_ = true;
     confirmSince_ = std::chrono::steady_clock::now();
     return;

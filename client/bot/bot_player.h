@@ -128,6 +128,9 @@ class BotContext {
   const engine::GameObject* OverElement(const engine::GameObject& element) const;
   // A standing button of that name anywhere on the screen's canvas.
   engine::GameObject* ButtonOnScreen(const std::string& buttonName) const;
+  // A standing button of that name in the question dialog shown ("YesButton", "NoButton"); null
+  // when none is shown.
+  engine::GameObject* ButtonInDialog(const std::string& buttonName) const;
   // Where a point of the scene shows on the screen through the main camera.
   std::optional<engine::Vector2> OnScreen(engine::Vector3 point) const;
   std::string SceneName() const;
