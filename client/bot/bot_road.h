@@ -40,4 +40,36 @@ BotRoad FirstStretch();
 // stretches one after the other.
 BotRoad WholeRoad();
 
+// ---- the shop, the daily reward and the quests (road_shop.cpp, road_quest.cpp) ----
+// The HUD's shop button tapped until the shop stands open.
+BotStep OpenTheShop();
+// In the open shop: the tab whose toggle reads tabShown, the entry whose cell reads entryShown
+// (the list dragged until it shows), its buy button, then in the entry's window of the key the
+// coin panel read (where it has one), its buy button, the coin panel read again once it changed;
+// the window closed.
+BotStep BuyForCoins(const std::string& tabShown, const std::string& entryShown, const std::string& windowKey);
+BotRoad ShopStretch();
+// In the open shop: the tab whose toggle reads tabShown, the entry whose cell reads entryShown,
+// its advert button once it offers an advert ("Watch"); the rewarded advert played to its end
+// and the game's command for its reward heard, then the entry read until its next advert.
+BotStep WatchAnAdvert(const std::string& tabShown, const std::string& entryShown);
+// The shop opened, the free stones' advert watched, the stones it paid taken from the mail
+// (milestone "advert"), the mail and the shop closed.
+BotRoad AdvertStretch();
+// The daily reward window, once the game offers it (at a session's start): its take button once
+// it stands, the window then closed.
+BotStep TakeTheDailyReward();
+// The HUD's quests button (the daily tab where another opened), the daily quest whose
+// description reads questShown, and what its count reads; the window closed again.
+BotStep ReadTheDailyQuest(const std::string& questShown);
+// In the open shop: its mail button, the mail whose name holds itemShown claimed (the milestone
+// picture, where one is named, of the mail listing it), until the mail no longer lists it.
+BotStep TakeFromTheMail(const std::string& itemShown, const std::string& milestone = {});
+// The daily quests again: the quest's completion, then the daily marathon's reward it reached
+// taken; the window closed.
+BotStep CompleteTheDailyQuest(const std::string& questShown);
+// A daily quest read, fulfilled with wood bought in the shop and taken from the mail, completed
+// and the marathon's reward taken.
+BotRoad QuestStretch();
+
 }  // namespace cairn::bot

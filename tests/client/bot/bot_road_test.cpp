@@ -18,6 +18,7 @@
 #include "client/bot/bot_road.h"
 #include "client/boot/app_settings.h"
 #include "engine/ui/ui_picture.h"
+#include "tests/support/client/bot_runs.h"
 #include "tests/support/client/bundled_game.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -27,47 +28,22 @@
 namespace cairn {
 namespace {
 
+using BotRoadTest = testsupport::ShippedBotTest;
+
 constexpr int64_t kBotStart = 1'750'000'000'000;
 
-class BotRoadTest : public engine::test::EngineTest {
- protected:
-  std::shared_ptr<bot::BotRun> MakeRun(bot::BotRoad road, const std::string& folder) {
-    auto run = std::make_shared<bot::BotRun>();
-    run->Road = std::move(road);
-    run->Settings.PictureFolder = testsupport::BuildDir() / "bot_pictures" / folder;
-    std::error_code gone;  // a folder another run of the test empties meanwhile is as good
-    std::filesystem::remove_all(run->Settings.PictureFolder, gone);
-    run->Settings.SavePicture = [](engine::World& w, const std::filesystem::path& p) { engine::ui::SaveUiPicture(w, p); };
-    run->Settings.Out = &told;
-    run->Settings.QuitWhenDone = false;
-    return run;
-  }
-  // Frames until the bot's road ends one way or the other (a minute of real time as a hang guard).
-  bool Play(testsupport::ShippedGame& game, const std::shared_ptr<bot::BotRun>& run) {
-    game.timer = std::make_shared<bot::FrameClockTimer>(engine.clock, kBotStart);
-    game.Start(run);
-    return engine.driver.RunUntilServed([&] { return run->Report.Finished || run->Report.Failed; },
-                                        std::chrono::seconds(240));
-  }
-  // In the network mode: frames until the server has confirmed the road's commands, or it failed.
-  static bool PlayedAndConfirmed(testsupport::ShippedGame& game, const std::shared_ptr<bot::BotRun>& run) {
-    game.timer = std::make_shared<bot::FrameClockTimer>(game.engine.clock, kBotStart);
-    game.Start(run);
-    return game.engine.driver.RunUntilServed(
-        [&] {
-          return run->Report.Failed || !game.err.str().empty() ||
-                 game.out.str().find("cairn: the game server confirmed every command") != std::string::npos;
-        },
-        std::chrono::seconds(240));
-  }
-  static std::vector<std::string> Names(const bot::BotRoad& road) {
-    std::vector<std::string> names;
-    for (const bot::BotStep& step : road) names.push_back(step.Name);
-    return names;
-  }
+// In the network mode: frames until the server has confirmed the road's commands, or it failed.
+bool PlayedAndConfirmed(testsupport::ShippedGame& game, const std::shared_ptr<bot::BotRun>& run) {
+  game.timer = std::make_shared<bot::FrameClockTimer>(game.engine.clock, kBotStart);
+  game.Start(run);
+  return game.engine.driver.RunUntilServed(
+      [&] {
+        return run->Report.Failed || !game.err.str().empty() ||
+               game.out.str().find("cairn: the game server confirmed every command") != std::string::npos;
+      },
+      std::chrono::seconds(240));
+}
 
-  std::ostringstream told;
-};
 
 TEST_F(BotRoadTest, TheFirstStretchPlaysFromTheStartUpOverTheMapToAnIslandAndBackHome) {
   testsupport::ShippedGame game{engine};
@@ -116,10 +92,7 @@ TEST_F(BotRoadTest, AStuckStepFailsNamingItselfTheWindowInFrontAndTheLastCommand
 // ahead of the wall clock.
 TEST(BotMainJobTest, ASecondRunOnTheSameFolderContinuesAtTheHashTheFirstLeft) {
   const test::TempFolder folder("bot-main-job");
-  AppSettings settings;
-  settings.DataFolder = folder.Path();
-  settings.BundledDataFolder = testsupport::BundledDataDir();
-  settings.DefinitionsPath = testsupport::BundledDefinitionsPath();
+  const AppSettings settings = testsupport::BundledSettingsOn(folder.Path());
   std::ostringstream out;
   std::ostringstream err;
   HeadlessOptions options;
