@@ -180,8 +180,10 @@ BotStep GoAshore() {
               if (ashore == nullptr) return StepOutcome::Fail("the map offers no way ashore");
               // A pop-up over the map (an offer that came with the landing) is closed first, as
               // a person would, its close button given the frames it takes to stand; a close
-              // that asks whether to give the offer up is answered yes.
-              if (const std::string front = c.FrontWindow(); !front.empty() && front != "GlobalMapUI") {
+              // that asks whether to give the offer up is answered yes. The tutorial's hand
+              // over the map is no pop-up.
+              if (const std::string front = c.FrontWindow();
+                  !front.empty() && front != "GlobalMapUI" && front != "AnimatedHandTutorialUI") {
                 engine::GameObject* close =
                     front == "YesNoDialog" ? c.ButtonInDialog("YesButton") : c.ButtonIn(front, "CloseButton");
                 if (close != nullptr && c.FramesInPhase() > 10) {
