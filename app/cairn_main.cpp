@@ -1,8 +1,8 @@
-// cairn: the game. Headless it plays one scripted session on the saved game
-// (client/boot/headless_session.h), inside the engine's frame loop (client/boot/headless_game_loop.h);
-// with --window a person plays it in a desktop window (engine_window/game_window.h), loaded as a
-// module only then (app/window_module.h). With --bot a scripted player plays the bot's road
-// through the screens (client/bot/bot_player.h), headless or in the window for a person to watch.
+// cairn: the game. Headless a scripted player plays the bot's whole road on the saved game
+// through the screens (client/bot/bot_player.h), inside the engine's frame loop
+// (client/boot/headless_game_loop.h), and quits; with --window a person plays it in a desktop
+// window (engine_window/game_window.h), loaded as a module only then (app/window_module.h), and
+// with --window --bot the bot plays the same road there for a person to watch.
 #include <dlfcn.h>
 
 #include <csignal>
@@ -71,9 +71,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   cairn::HeadlessOptions options;
-  if (s.Bot) {
+  if (cairn::BotPlays(s)) {
     options.Bot = std::make_shared<cairn::bot::BotRun>();
-    options.Bot->Road = cairn::bot::FirstStretch();
+    options.Bot->Road = cairn::bot::WholeRoad();
     options.Bot->Settings.PictureFolder = s.BotPictures;
     options.Bot->Settings.Out = &std::cout;
   }

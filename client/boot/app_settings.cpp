@@ -19,13 +19,16 @@ std::optional<std::string> ProcessEnv(std::string_view name) {
   return std::string(v);
 }
 
+bool BotPlays(const AppSettings& settings) { return settings.Bot || !settings.Window; }
+
 std::string_view AppUsage() {
   return "usage: cairn [--data-dir DIR] [--definitions FILE] [--ui-picture FILE] [--window]\n"
          "             [--bot [--bot-pictures DIR]]\n"
          "             [--server ADDRESS:PORT (--account TOKEN |\n"
          "              --account-service URL --account-secrets FILE [--identity-service URL])]\n"
          "             [--time-server URL] [--probe-server URL] [--probe-attempts N]\n"
-         "Plays one headless session on the saved game, or the game in a window.\n"
+         "Headless, the bot plays its road on the saved game through the screens as a person\n"
+         "would (taps, the stick) and quits; with --window a person plays the game there.\n"
          "  --data-dir DIR      folder of the save (save.bin) and of unusable saves kept aside\n"
          "                      (save.bin.corrupt-<UTC time>); env CAIRN_DATA_DIR, default\n"
          "                      $XDG_DATA_HOME/cairn or ~/.local/share/cairn\n"
@@ -35,9 +38,8 @@ std::string_view AppUsage() {
          "                      CAIRN_UI_PICTURE\n"
          "  --window            plays the game in a desktop window until it is closed\n"
          "                      (needs a display); env CAIRN_WINDOW=1\n"
-         "  --bot               a scripted player plays the bot's road through the screens\n"
-         "                      (taps, the stick) instead of the session's script, then\n"
-         "                      quits; with --window it plays there for a person to watch\n"
+         "  --bot               the bot's road, as headless runs play it anyway; with\n"
+         "                      --window it plays there for a person to watch, then quits\n"
          "  --bot-pictures DIR  where the bot saves its milestone pictures (PNG) and the\n"
          "                      picture of a failure; default none\n"
          "  --server ADDRESS:PORT  plays against this game server (IPv4) instead of on the\n"
@@ -185,7 +187,7 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
       accountSecrets = std::string(*value);
     }
   }
-  if (!s.BotPictures.empty() && !s.Bot) return {std::nullopt, "--bot-pictures needs --bot"};
+  if (!s.BotPictures.empty() && !BotPlays(s)) return {std::nullopt, "--bot-pictures with --window needs --bot"};
   for (const auto& [name, url, into] : {std::tuple{"--time-server", &timeServer, &s.Services.TimeEndpoint},
                                         {"--probe-server", &probeServer, &s.Services.ProbeEndpoint}}) {
     if (!*url) continue;

@@ -37,7 +37,7 @@ struct AppSettings {
   std::filesystem::path BundledDataFolder;  // the data bundled with cairn; no setting of its own
   std::filesystem::path UiPicturePath;      // when set, a PNG of the UI as the session ends
   bool Window = false;                      // played in a desktop window instead of headless
-  bool Bot = false;                         // the bot's road played instead of the session's script
+  bool Bot = false;                         // --bot: the bot's road played in the window too
   std::filesystem::path BotPictures{};      // where the bot's milestone pictures go; none when empty
   LoadModes LoadMode = LoadModes::Local;    // Network when a server is given
   std::optional<rpc::IpEndPoint> Server = std::nullopt;  // the game server, IPv4 address and port
@@ -89,6 +89,10 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
 // that the data folder exists or can be created. Returns an empty string when all is well,
 // otherwise the reason.
 std::string CheckAppSettings(const AppSettings& settings);
+
+// Whether the bot plays the run: always headless, and in the window when asked for (--bot);
+// the window alone is a person's free play.
+bool BotPlays(const AppSettings& settings);
 
 std::string_view AppUsage();
 

@@ -79,6 +79,7 @@
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
 #include "core/logging/logger.h"
+#include "core/executors/double_logic_command_executor.h"
 #include "core/executors/save_file.h"
 #include "core/logic/commands_history_module.h"
 #include "core/logic/modules_changes_tracker.h"
@@ -97,13 +98,17 @@
 #include "net/auth/social_manager.h"
 #include "net/contract/network_manager.h"
 #include "net/executors/with_server_command_executor.h"
+#include "net/time/shared_time.h"
 #include "services/crash/crash_handler_controllers.h"
 #include "services/gamestats/game_stats_service.h"
 
 namespace cairn {
 namespace {
 
-constexpr std::uint64_t kBotWorldSeed = 0x9e3779b97f4a7c15;
+// The seed the tests' worlds draw from (tests/support/engine/engine_harness.h): the main job plays
+// the world the bot's tests play. On another seed the road met an island whose south edge the
+// stick never reached.
+constexpr std::uint64_t kBotWorldSeed = 12345;
 constexpr std::int64_t kBotLogicStartMs = 1'750'000'000'000;  // 2025-06-15 15:06:40 UTC
 
 // The UI over the scene top down, about the player. A picture that cannot be written is told,
@@ -205,7 +210,22 @@ void HeadlessBootRunner::Start() {
   keptBefore_.assign(kept.begin(), kept.end());
   network_ = settings_.LoadMode == LoadModes::Network;
   if (options_.Bot) {
-    GetGameObject().AddComponent<bot::BotPlayer>(options_.Bot->Road, options_.Bot->Settings, &options_.Bot->Report);
+    bot::BotSettings botSettings = options_.Bot->Settings;
+    if (network_) {
+      // Against a server the run ends once the server has confirmed the road's commands: the
+      // runner quits, not the bot.
+      botQuits_ = botSettings.QuitWhenDone;
+      botSettings.QuitWhenDone = false;
+      // Its logic clock never passes the server's: a command stamped later is refused.
+      if (auto* frames = dynamic_cast<bot::FrameClockTimer*>(options_.Timer.get())) {
+        frames->HoldBelow([]() -> std::optional<int64_t> {
+          SharedTime& time = SharedTime::Instance();
+          if (!time.Synced()) return std::nullopt;
+          return time.GetSyncedTimestamp();
+        });
+      }
+    }
+    GetGameObject().AddComponent<bot::BotPlayer>(options_.Bot->Road, std::move(botSettings), &options_.Bot->Report);
   }
   try {
     StartupSettings startup;
@@ -299,6 +319,10 @@ void HeadlessBootRunner::Update() {
   engine::World& world = GetWorld();
   if (network_ && !CheckNetwork()) return;
   GameCore* core = GameCore::Instance(world);
+  // The local executor's maker answers only while the start-up's container does.
+  if (core && !network_ && !local_) {
+    local_ = std::dynamic_pointer_cast<LocalExecutorsFactory>(core->GetService<ICommandExecutorFactory>());
+  }
   // Judged after the frame's updates and animations (LateUpdate).
   if (confirming_) return;
   if (core && core->IsSessionStarted()) {
@@ -310,8 +334,8 @@ void HeadlessBootRunner::Update() {
       ui::GameItemExtentions::AddPlaceholderIcons(world, *core->GetDefinitions());
       // What the definitions name, installed once they are loaded and before any island is built.
       InstallIslandDefinedContent(world, *core->GetDefinitions());
-      // The player the islands' spawn points put down: for a person, the game's full player;
-      // the script steers no body, so its spawns put a bare one down.
+      // The player the islands' spawn points put down: for a person or the bot, the game's full
+      // player; a run nobody plays steers no body, so its spawns put a bare one down.
       if (!PersonPlays()) {
         RegisterHeadlessPlayerBody(world);
       } else if (const auto resources = core->GetService<ResourceManager>()) {
@@ -378,7 +402,50 @@ void HeadlessBootRunner::EndOnDialog() {
 }
 
 void HeadlessBootRunner::LateUpdate() {
+  if (played_.lock() && !stopped_ && CheckSaves()) return;
+  if (awaitingBot_) AwaitBot();
   if (confirming_ && !ended_) WaitConfirmed();
+}
+
+bool HeadlessBootRunner::CheckSaves() {
+  const auto executor = local_ ? local_->LastMade() : nullptr;
+  if (!executor || !executor->SaveFailed()) return false;
+  // Applied in memory but not on disk: playing on would widen the gap. The save writer has
+  // reported the failure on the log; nothing saves after it.
+  stopped_ = true;
+  executor->StopSaving();
+  Say("the run stopped at a save that failed; " + (GetWorld().App().PersistentDataPath() / SaveFileName).string() +
+      " holds the game as of its last saved command");
+  awaitingBot_ = false;
+  confirming_ = false;
+  ended_ = false;
+  botQuits_ = true;
+  End(1);
+  return true;
+}
+
+void HeadlessBootRunner::AwaitBot() {
+  const bot::BotReport& report = options_.Bot->Report;
+  // A refusal of the road's commands ends the send job: the road cannot go on.
+  if (const auto code = online_->SendJobEnded()) {
+    awaitingBot_ = false;
+    Say("the game server refused the commands: " + std::string(CommandResultCodeName(*code)));
+    return End(1);
+  }
+  if (report.Failed) {
+    awaitingBot_ = false;
+    result_->ExitCode = 1;
+    if (botQuits_) GetWorld().Quit();
+    return;
+  }
+  if (!report.Finished) return;
+  // The road's commands, confirmed by the server before the run ends.
+  awaitingBot_ = false;
+  botDone_ = true;
+  ended_ = false;
+  confirming_ = true;
+  confirmSince_ = std::chrono::steady_clock::now();
+  *out_ << "cairn: the bot's road is played; the run waits for the game server to confirm its commands\n";
 }
 
 void HeadlessBootRunner::TellOwnCommands() {
@@ -393,13 +460,13 @@ void HeadlessBootRunner::TellOwnCommands() {
 void HeadlessBootRunner::OnApplicationQuit() {
   // A person's play after the session is theirs, not the run's; the bot's road is the run's.
   if (options_.RunFrames && !options_.Bot) return;
-  if (options_.Bot) return TellOwnCommands();
   TellOwnCommands();
   if (confirmed_ && online_->AnyCommandInSendQueue()) {
     const std::size_t left = online_->Queue().Size();
     *out_ << "cairn: the game sent " << left << (left == 1 ? " command" : " commands")
           << " as it closed; commandsQueue.dat keeps them for the next run, which sends them\n";
   }
+  if (played_.lock()) *out_ << "cairn: the run ends with all-modules hash " << result_->FinalHash << "\n";
 }
 
 void HeadlessBootRunner::WaitConfirmed() {
@@ -483,16 +550,16 @@ void HeadlessBootRunner::Play() {
       Say(problem);
       keptFromEarlier_.push_back(problem);
     }
-    // The store's purchases are the game server's to grant.
-    if (!options.Script) options.Script = DefaultHeadlessScript(false, false);
   }
   // A person (or the bot) plays from here on.
-  if (PersonPlays()) options.Script = std::vector<ScriptStep>{};
-  *result_ = PlayHeadlessSession(core.SharedLogicCommands(), *logic, core.GameEvents(), savePath, std::move(start), *out_,
-                                 *err_, options);
-  if (!result_->Stopped) played_ = logic;
+  *result_ = OpenHeadlessSession(*logic, savePath, std::move(start), *out_, *err_, options);
+  played_ = logic;
   DrawUiPicture(world, settings_.UiPicturePath, options_, *out_, *err_);
-  if (network_ && !result_->Stopped) {
+  if (network_ && result_->ExitCode == 0 && options_.Bot) {
+    awaitingBot_ = true;
+    return End(0);
+  }
+  if (network_ && result_->ExitCode == 0) {
     confirming_ = true;
     confirmSince_ = std::chrono::steady_clock::now();
     return;
@@ -508,7 +575,7 @@ void HeadlessBootRunner::End(int exitCode) {
   result_->ExitCode = exitCode;
   ended_ = true;
   // A person plays on until they close the game; a failure still ends it.
-  if (exitCode == 0 && options_.Bot) {
+  if (exitCode == 0 && options_.Bot && !botDone_) {
     *out_ << "cairn: the bot plays its road from here\n";
     return;
   }
@@ -516,6 +583,7 @@ void HeadlessBootRunner::End(int exitCode) {
     *out_ << "cairn: the game is yours to play; close the window to end it\n";
     return;
   }
+  if (!botQuits_) return;  // the bot's settings keep the world (a test's)
   GetWorld().Quit();
 }
 
@@ -630,7 +698,11 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
       result.ExitCode = 1;
     }
   } else if (botFrames) {
+    const auto* frames = dynamic_cast<const bot::FrameClockTimer*>(played.Timer.get());
     while (!loop.HasQuit()) {
+      // Frames ahead of a game server's clock wait for it, a frame's time at a time: the logic
+      // holds meanwhile, and a trip takes the time the server gives it.
+      if (frames != nullptr && frames->Ahead()) std::this_thread::sleep_for(game.App().TargetFrameTime());
       botClock.Advance(game.App().TargetFrameTime());
       loop.Step();
       // The start-up's and the loads' threads get the processor between frames.

@@ -8,8 +8,9 @@
 // core (client/core/game_core.h), whose start-up chain runs over the frames; once the core has
 // started the session and the loading scene has taken the player to the location the save holds
 // (a save on the global map first lands where its trip goes), the headless session
-// (headless_session.h) plays its script on the core's facade and saves, and the application
-// quits. A start-up that fails ends the run with exit code 1 and the reason; so does one that
+// (headless_session.h) tells the game as loaded and saves, and the bot plays its road through the
+// screens (client/bot/bot_player.h, headless or in the window) until it quits; the run ends
+// telling the all-modules hash it leaves. A start-up that fails ends the run with exit code 1 and the reason; so does one that
 // reaches no location within its bound (told with the step it stood at, the chain's or the
 // scenes'), and a dialog that waits for a person's choice, printed with its keys.
 //
@@ -18,19 +19,19 @@
 // the content network's when the configuration names one, else the local one with the given
 // server, and the chain connects, synchronises the clock and takes the server's saved game, all
 // within NetworkStartLimit. The session then plays on the online executor, and the run ends once
-// the server has confirmed every command (within NetworkConfirmLimit). A refusal for good, a
+// the server has confirmed every command (within NetworkConfirmLimit), the bot's road's after it
+// is played; the bot's logic clock never passes the time synchronised with the server. A refusal for good, a
 // refused token or a failed sign-in ends the run at once with the reason.
 //
 // The game plays on while the run waits for the server: its screens send commands of their own
 // through the facade (the HUD's quest tracker marks the quest it slid in as seen), which the server
 // confirms with the rest. The wait is judged after the frame's updates and animations, so what
-// they send is waited for too, and the run ends with the game's hash, not the script's: when the
-// game's own commands changed it, the run says so with the hash it ends with (the result's
+// they send is waited for too, and the run ends with the game's hash: when the game's own commands
+// changed it, the run says so with the hash it ends with (the result's
 // FinalHash). What the game sent as it closed, after the last check, is told as waiting in
 // commandsQueue.dat for the next run, which sends it.
 //
-// With a bot in the options (client/bot/bot_player.h) the bot plays its road as a person would,
-// headless or in the window, and the run ends when it quits.
+// Without a bot or a window nobody plays: the run opens the session and quits.
 //
 // With a UI picture path set, the runner draws the world's UI to that PNG once the session has
 // played (engine/ui/ui_picture.h).
@@ -53,6 +54,7 @@
 namespace cairn {
 
 class GameCore;
+class LocalExecutorsFactory;
 class NetworkCommandExecutorFactory;
 class SharedLogicCore;
 class WithServerCommandExecutor;
@@ -88,7 +90,7 @@ class HeadlessBootRunner final : public engine::Behaviour {
   // "cairn: " and text as one line, in one write: the engine's threads log to the same stream,
   // and a line written in pieces came out with a log line inside it.
   void Say(const std::string& text);
-  // A person in a window, or the bot, plays once the session has started: no script runs.
+  // A person in a window, or the bot, plays once the session has started.
   bool PersonPlays() const { return options_.RunFrames || options_.Bot; }
   // Prints the dialog that waits (its keys) and ends with exit code 1.
   void EndOnDialog();
@@ -100,8 +102,12 @@ class HeadlessBootRunner final : public engine::Behaviour {
   // The network mode's checks each frame: false once they ended the run.
   bool CheckNetwork();
   void WaitConfirmed();
-  // Once the script has played: when the game's own commands since have changed its hash, says
-  // so and makes it the result's final hash.
+  // The network mode's bot: once its road is played, the wait for the server's confirmation.
+  void AwaitBot();
+  // Local play: once a save has failed, ends the run with exit code 1 (true then).
+  bool CheckSaves();
+  // Once the session has opened: when the game's commands since (the bot's, the screens') have
+  // changed its hash, says so and makes it the result's final hash.
   void TellOwnCommands();
 
   AppSettings settings_;
@@ -124,6 +130,10 @@ class HeadlessBootRunner final : public engine::Behaviour {
   bool toldSignIn_ = false;
   bool confirming_ = false;
   bool confirmed_ = false;
+  bool awaitingBot_ = false;
+  bool botDone_ = false;
+  bool botQuits_ = true;
+  bool stopped_ = false;
   // The started game's core, once the session played on it without stopping.
   std::weak_ptr<SharedLogicCore> played_;
   std::chrono::steady_clock::time_point confirmSince_;
@@ -132,6 +142,7 @@ class HeadlessBootRunner final : public engine::Behaviour {
   // executor it made, whose queue the end waits on.
   std::shared_ptr<NetworkCommandExecutorFactory> factory_;
   std::shared_ptr<WithServerCommandExecutor> online_;
+  std::shared_ptr<LocalExecutorsFactory> local_;
   std::chrono::steady_clock::time_point startedAt_;
   Lifetime lifetime_;
 };

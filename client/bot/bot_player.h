@@ -145,6 +145,9 @@ class BotContext {
   const engine::GameObject* OverElement(const engine::GameObject& element) const;
   // A standing button of that name anywhere on the screen's canvas.
   engine::GameObject* ButtonOnScreen(const std::string& buttonName) const;
+  // A standing button of that name in the question dialog shown ("YesButton", "NoButton"); null
+  // when none is shown.
+  engine::GameObject* ButtonInDialog(const std::string& buttonName) const;
   // Where the tutorial's hand points on the screen (the middle of its anchor), while its window
   // shows; none otherwise.
   std::optional<engine::Vector2> HandPointsAt() const;

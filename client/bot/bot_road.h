@@ -39,6 +39,10 @@ BotStep GatherOnAutoHarvest();
 
 BotRoad FirstStretch();
 
+// The whole road, as `cairn` plays it headless (and `cairn --window --bot` in the window): the
+// stretches one after the other.
+BotRoad WholeRoad();
+
 // The tutorial's stretch: on a new game, from the appearance window's close, the bundled tutorial
 // played to its last step by following the hand and the guide line: the stick where the hand
 // shows it, a tap where the hand points, the way off home, the trip to the quest island (the

@@ -165,6 +165,11 @@ engine::GameObject* BotContext::ButtonOnScreen(const std::string& buttonName) co
   return canvas == nullptr ? nullptr : StandingButton(canvas->GetGameObject(), buttonName);
 }
 
+engine::GameObject* BotContext::ButtonInDialog(const std::string& buttonName) const {
+  const ui::YesNoDialog* dialog = ui::YesNoDialog::IsActive(world_) ? ui::YesNoDialog::Instance(world_) : nullptr;
+  return dialog == nullptr ? nullptr : StandingButton(dialog->GetGameObject(), buttonName);
+}
+
 std::optional<engine::Vector2> BotContext::OnScreen(engine::Vector3 point) const {
   const engine::Camera* camera = engine::Camera::Main(world_);
   if (camera == nullptr) return std::nullopt;

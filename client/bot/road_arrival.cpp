@@ -84,6 +84,11 @@ BotStep CloseWhatIsInTheWay(const std::string& name, bool (*inTheWay)(const std:
             if (engine::GameObject* close = c.ButtonIn(front, "CloseButton")) {
               c.Tell("closed " + front + " by its close button");
               c.TapOn(*close);
+            } else if (engine::GameObject* take = c.ButtonIn(front, "TakeButton")) {
+              // A window that waits for its reward to be taken (the day's login reward) has no
+              // close until then.
+              c.Tell("took the reward " + front + " holds");
+              c.TapOn(*take);
             } else {
               c.Tell("closed " + front + " with the back key");
               c.PressBack();

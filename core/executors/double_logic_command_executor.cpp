@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "core/modules/module_state.h"
+#include "platform/fs/durable_file.h"
 
 namespace cairn {
 
@@ -83,7 +84,13 @@ bool DoubleLogicCommandExecutorBase::ProcessPurchaseHandler(const std::string& i
 }
 
 void DoubleLogicCommandExecutorBase::Save() {
-  if (_savePath && !SavingStopped()) WriteSave(*_savePath);
+  if (!_savePath || SavingStopped()) return;
+  try {
+    WriteSave(*_savePath);
+  } catch (const DurableWriteError&) {
+    _saveFailed = true;
+    throw;
+  }
 }
 
 std::string DoubleLogicCommandExecutorBase::ModulesMismatchReport(const ModuleStateList& first,

@@ -55,6 +55,8 @@ class DoubleLogicCommandExecutorBase : public CommandExecutorBase, private Plain
 
   SharedLogicCore& FirstCore() const noexcept { return *_cores[0]; }
   SharedLogicCore& SecondCore() const noexcept { return *_cores[1]; }
+  // Whether a save has failed (a full disk, say): the game in memory is then ahead of the file.
+  bool SaveFailed() const noexcept { return _saveFailed; }
   int8_t CurrentIndex() const noexcept { return _currentIndex.Last(); }
   const SavePath& GetSavePath() const noexcept { return _savePath; }
 
@@ -82,6 +84,7 @@ class DoubleLogicCommandExecutorBase : public CommandExecutorBase, private Plain
   std::string StateBytesMismatchReport() const;
 
   SharedLogicCore* _cores[2];
+  bool _saveFailed = false;
   std::unique_ptr<SharedLogicCore> _clone;
   CommandSequence _currentIndex;
   SavePath _savePath;

@@ -101,11 +101,11 @@ Ran RunProgram(const fs::path& program, const std::vector<std::string>& args, co
 }
 
 // Runs program with args and the environment env, its output into a pipe of one page that this
-// side reads only until accepted commands have been told ("-> Success"), then kills it with
-// SIGKILL. The game can write at most a page past what was read, so it dies in the middle of
-// its script whatever the machine's speed. Out is all that reached the pipe.
-Ran RunUntilAcceptedThenKill(const fs::path& program, const std::vector<std::string>& env, const fs::path& scratch,
-                             int accepted) {
+// side reads only until the bot has told steps done (": done in "), then kills it with SIGKILL.
+// The game can write at most a page past what was read, so it dies in the middle of its road
+// whatever the machine's speed. Out is all that reached the pipe.
+Ran RunUntilStepsDoneThenKill(const fs::path& program, const std::vector<std::string>& env, const fs::path& scratch,
+                              int steps) {
   ExecArgs exec(program, {}, env);
   const fs::path errPath = scratch / "err.txt";
 
@@ -124,11 +124,11 @@ Ran RunUntilAcceptedThenKill(const fs::path& program, const std::vector<std::str
   ::close(pipeEnds[1]);
   const auto told = [&] {
     int count = 0;
-    for (size_t at = ran.Out.find("-> Success"); at != std::string::npos; at = ran.Out.find("-> Success", at + 1)) ++count;
+    for (size_t at = ran.Out.find(": done in "); at != std::string::npos; at = ran.Out.find(": done in ", at + 1)) ++count;
     return count;
   };
   char chunk[256];
-  for (ssize_t got; told() < accepted && (got = ::read(pipeEnds[0], chunk, sizeof chunk)) != 0;) {
+  for (ssize_t got; told() < steps && (got = ::read(pipeEnds[0], chunk, sizeof chunk)) != 0;) {
     if (got > 0) ran.Out.append(chunk, static_cast<size_t>(got));
     else if (errno != EINTR) break;
   }
@@ -162,33 +162,32 @@ std::string Problems(const std::string& err) {
     const bool achievementsAway =
         line.starts_with("Warning [GPGS-Ach] ") && line.find("сервис не готов (") != std::string_view::npos;
     // A completed quest waits in the HUD's tracker for its reward: its entry says so at each refresh.
-    const bool questWaits = line.starts_with("Warning [QuestTracker] Unknown command None for state Completed");
+    const bool questWaits = line.starts_with("Warning [QuestTracker] Unknown command None for state Completed") ||
+                            line.starts_with("Warning [QuestTracker] Unknown command None for state Opened");
+    // The desktop build carries no baked island maps or combined meshes: the scenes the bot
+    // walks make them as they load, and say so.
+    const bool madeAtRuntime = (line.starts_with("Warning not found generated location map ") &&
+                                line.find(" - take screen runtime") != std::string_view::npos) ||
+                               (line.starts_with("Warning mesh on ") && line.find(" combined runtime") != std::string_view::npos);
     // This build has no remote configuration service: the external offers find no document.
     const bool noOffers = line == "Warning [ExternalOfferConfigLoader] Remote config 'external_offers' is empty or missing\n" ||
                           line == "Warning [ExternalOfferSystem] Remote config is null, no offers loaded\n";
     if (!line.starts_with("Debug ") && !line.starts_with("Information ") && !offlineProbe && !achievementsAway &&
-        !questWaits && !noOffers)
+        !questWaits && !noOffers && !madeAtRuntime)
       problems += line;
     at = end;
   }
   return problems;
 }
 
-// The all-modules hash a run started from and the one it ended with: the script's, or the one
-// the game's own commands after it left.
+// The all-modules hash a run started from and the one it ended with.
 std::optional<std::pair<std::string, std::string>> Hashes(const std::string& out) {
   static const std::regex start(R"(cairn: (?:new game|continuing the saved game): .*all-modules hash (-?\d+)\n)");
-  static const std::regex end(R"(cairn: \d+ commands accepted, .*; all-modules hash (-?\d+)\n)");
-  static const std::regex own(R"(cairn: the game's own commands since the session leave all-modules hash (-?\d+)\n)");
+  static const std::regex end(R"(cairn: the run ends with all-modules hash (-?\d+)\n)");
   std::smatch s;
   std::smatch e;
   if (!std::regex_search(out, s, start) || !std::regex_search(out, e, end)) return std::nullopt;
-  std::string ended = e[1].str();
-  const std::string after = e.suffix().str();
-  for (auto it = std::sregex_iterator(after.begin(), after.end(), own); it != std::sregex_iterator(); ++it) {
-    ended = (*it)[1].str();
-  }
-  return std::pair(s[1].str(), ended);
+  return std::pair(s[1].str(), e[1].str());
 }
 
 class CairnApp : public ::testing::Test {
@@ -261,15 +260,15 @@ TEST_F(CairnApp, AFileSizeLimitIsReportedLikeAFullDisk) {
 }
 
 // Mended: into a pipe or a file the game's output was written in blocks, so a run that was
-// killed lost the lines that said which commands it had accepted, and the last one it kept was
-// cut. Each line is written as it is told; a killed run keeps them up to the kill, and the next
-// run continues the game the kill left.
+// killed lost the lines that said what it had done, and the last one it kept was cut. Each line
+// is written as it is told; a killed run keeps them up to the kill, and the next run continues
+// the game the kill left.
 TEST_F(CairnApp, AKilledRunHasToldEveryLineUpToTheKillAndTheNextRunPlaysOn) {
   const std::vector<std::string> env{"HOME=" + home.string()};
-  const Ran killed = RunUntilAcceptedThenKill(kBuiltGame, env, folder.Path(), 3);
+  const Ran killed = RunUntilStepsDoneThenKill(kBuiltGame, env, folder.Path(), 3);
   ASSERT_EQ(killed.Signal, SIGKILL) << killed.Out << killed.Err;
   EXPECT_TRUE(killed.Out.ends_with("\n")) << "no line is cut: " << killed.Out.substr(killed.Out.size() - 200);
-  EXPECT_EQ(killed.Out.find("commands accepted"), std::string::npos) << "killed before its end";
+  EXPECT_EQ(killed.Out.find("the run ends with"), std::string::npos) << "killed before its end";
   const Ran next = Run(kBuiltGame, {}, env);
   ASSERT_EQ(next.ExitCode, 0) << next.Out << next.Err;
   EXPECT_NE(next.Out.find("continuing the saved game"), std::string::npos) << next.Out;

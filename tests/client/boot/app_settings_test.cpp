@@ -55,8 +55,11 @@ TEST(AppSettings, PrecedenceIsArgumentsThenEnvironmentThenDefaults) {
   EXPECT_TRUE(Parse({"--window"}).Settings->Window);
   g_env.clear();
 
-  // The session's script unless the bot is asked for; its pictures only where given.
-  EXPECT_FALSE(Parse({}).Settings->Bot);
+  // The bot plays headless, and in the window when asked for; its pictures only where given.
+  EXPECT_TRUE(BotPlays(*Parse({}).Settings));
+  EXPECT_TRUE(BotPlays(*Parse({"--bot"}).Settings));
+  EXPECT_FALSE(BotPlays(*Parse({"--window"}).Settings)) << "a person's free play";
+  EXPECT_TRUE(Parse({"--bot-pictures", "/arg/bot"}).Settings);
   const auto bot = Parse({"--window", "--bot", "--bot-pictures", "/arg/bot"});
   ASSERT_TRUE(bot.Settings);
   EXPECT_TRUE(bot.Settings->Bot);
@@ -80,7 +83,7 @@ TEST(AppSettings, BadArgumentsAreRefusedWithAReason) {
                                          {{"--ui-picture="}, "--ui-picture needs a non-empty value"},
                                          {{"--definitions="}, "--definitions needs a non-empty value"},
                                          {{"--window=yes"}, "unknown argument '--window=yes'"},
-                                         {{"--bot-pictures", "/arg/bot"}, "--bot-pictures needs --bot"},
+                                         {{"--window", "--bot-pictures", "/arg/bot"}, "--bot-pictures with --window needs --bot"},
                                          {{"--bot", "--bot-pictures="}, "--bot-pictures needs a non-empty value"}}) {
     auto r = Parse(c.args);
     EXPECT_FALSE(r.Settings);

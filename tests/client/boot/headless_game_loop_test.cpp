@@ -1,9 +1,10 @@
 // The headless game inside the engine's frame loop: local play boots through the start-up chain
-// over frames, plays the session on the started core and quits; the main job's loop gives the
+// over frames, opens the session on the started core (the bot playing its road, when given) and
+// quits; the main job's loop gives the
 // session's result, and a start-up that cannot finish ends it with the reason. The network mode
 // boots through the same chain against the game-server and content-network doubles, directly or
 // through the TCP relay. With no service address set the shipped game asks nothing outside. A game
-// killed at each kind of moment of its road starts again where it was.
+// killed at each kind of moment of the bot's road starts again where it was.
 
 #include "client/boot/headless_game_loop.h"
 
@@ -30,6 +31,9 @@
 #include <vector>
 
 #include "client/boot/config.h"
+#include "client/bot/bot_clock.h"
+#include "client/bot/bot_player.h"
+#include "client/bot/bot_road.h"
 #include "client/boot/definitions_loading.h"
 #include "client/core/game_core.h"
 #include "client/resources/scene_loader.h"
@@ -39,7 +43,10 @@
 #include "engine/scene/world.h"
 #include "engine/ui/scene_picture.h"
 #include "engine/web/web_request.h"
+#include "core/logic/modules_changes_tracker.h"
+#include "core/logic/shared_logic_core.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
 #include "logic/commands/members/quest_module_cmd.h"
 #include "logic/progression/quest_module.h"
 #include "net/relay/udp_net_wrapper.h"
@@ -92,14 +99,10 @@ TEST_F(HeadlessGameLoopTest, LocalPlayBootsThroughTheStartUpChainThenPlaysOnTheS
       << out.str() << err.str() << "loader at: " << SceneLoader::LoadingStatusText(engine.world) << ", scene "
       << SceneNames::Of(engine.world).CurrentSceneName();
   EXPECT_EQ(result.ExitCode, 0) << out.str() << err.str();
-  // A new game's road: the older steps, the survival and crafting roads, the island road, the fight,
-  // the location generator's first tick on the global map, and the home base, quest, travel, shop
-  // item-use, achievement and pets roads, the broken well's repair, the lantern's road, the day's end, the traders' road, the diary chapter's reward, the advert NPC's and sea star's road, the
-  // pets' care, the daily road, the death on the island and its buy-back, and last the quest
-  // trader's trade (measured); the session's start was the core's.
-  EXPECT_EQ(result.Accepted, 227);
-  EXPECT_NE(out.str().find("  [1] gather wood: "), std::string::npos) << out.str();
-  EXPECT_EQ(out.str().find("RegisterSessionStart"), std::string::npos) << "the core started the session once";
+  // Nobody plays: the session opens on the game the core started, and the run ends there.
+  EXPECT_NE(out.str().find("cairn: new game: "), std::string::npos) << out.str();
+  EXPECT_TRUE(out.str().ends_with("cairn: the run ends with all-modules hash " + std::to_string(result.FinalHash) + "\n"))
+      << out.str();
   // The desktop player schedules no notification; the run tells what a phone would (a new game:
   // the comeback reminders among them).
   EXPECT_NE(out.str().find("cairn: local notifications: none on this desktop player; a phone would schedule "),
@@ -154,11 +157,16 @@ TEST_F(HeadlessGameLoopTest, WithNoServiceAddressSetTheShippedGamePlaysOfflineAn
   const test::TempFolder appData("headless-offline-data");
   engine::test::EngineHarness engine(
       [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = appData.Path(); });
+  // The bot plays as far as the first looks, its logic clock on the frames'.
+  options.Bot = std::make_shared<bot::BotRun>();
+  options.Bot->Road = {bot::ReachTheGame(), bot::ChooseFirstLooks()};
+  options.Timer = std::make_shared<bot::FrameClockTimer>(engine.clock, 1'750'000'000'000);
   Start(engine, result);
   ASSERT_TRUE(engine.driver.RunUntilServed([&] { return engine.loop.HasQuit(); }, std::chrono::seconds(60)))
       << out.str() << err.str();
   EXPECT_EQ(result.ExitCode, 0) << out.str() << err.str();
-  EXPECT_GT(result.Accepted, 0) << "the session played";
+  EXPECT_TRUE(options.Bot->Report.Finished) << options.Bot->Report.Failure;
+  EXPECT_GT(options.Bot->Report.Commands, 0) << "the screens sent commands";
   std::string sent;
   for (const engine::WebRequestMessage& message : engine.web->Sent()) sent += message.Method + " " + message.Url + "\n";
   EXPECT_EQ(sent, "") << "no request at all";
@@ -257,36 +265,42 @@ TEST_F(HeadlessGameLoopTest, TheMainJobsLoopReturnsTheSessionsResult) {
   EXPECT_TRUE(fs::is_regular_file(folder.Path() / "LogFile")) << "never in the folder the process runs in";
 }
 
-// Where a run is killed: after a step of the default script (its purpose), or, with none, once
-// the session has started and the loading scene takes the player to the location.
-struct KillMoment {
-  const char* afterStep;
-};
-
-// The default script up to and including the step of the given purpose, then the kill.
-std::vector<ScriptStep> ScriptKilledAfter(const std::string& purpose) {
-  std::vector<ScriptStep> script;
-  for (ScriptStep& step : DefaultHeadlessScript(true, false)) {
-    script.push_back(std::move(step));
-    if (script.back().Purpose == purpose) {
-      script.push_back({"the run is killed", [](const Commands&) -> StepPlan {
-                          ::kill(::getpid(), SIGKILL);
-                          for (;;) ::pause();
-                        }});
-      return script;
-    }
-  }
-  ADD_FAILURE() << "the script has no step " << purpose;
-  return script;
+// The game's all-modules hash as it stands.
+int32_t GameHash(engine::World& world) {
+  const auto logic = GameCore::Instance(world)->GetService<SharedLogicCore>();
+  return logic->GetRequiredService<IModulesChangesTracker>()->ModulesHash();
 }
 
-// Runs the game in a process of its own that kills itself with SIGKILL at the moment: no
-// destructor, closing save or flush runs, as when a phone ends the game. Its output goes to
-// outFile as it is written. True when the process died of the kill.
-bool RunKilled(const AppSettings& settings, HeadlessOptions options, KillMoment moment, const fs::path& outFile) {
-  if (moment.afterStep != nullptr) {
-    options.Script = ScriptKilledAfter(moment.afterStep);
-  } else {
+// Kills the process with SIGKILL, as a phone ends the game (no destructor, closing save or flush
+// runs), after telling the game's hash on out.
+[[noreturn]] void KillTelling(engine::World& world, std::ostream& out) {
+  out << "killed at hash " << GameHash(world) << "\n" << std::flush;
+  ::kill(::getpid(), SIGKILL);
+  for (;;) ::pause();
+}
+
+// The step, killed once a trip of it is under way (the player on the global map, the trip's time
+// running).
+bot::BotStep KilledMidTrip(bot::BotStep step, std::ostream& out) {
+  step.Act = [act = step.Act, &out](bot::BotContext& c) {
+    const GameCore* core = GameCore::Instance(c.World());
+    if (SceneNames::Of(c.World()).IsOnGlobalMap() && core != nullptr &&
+        MemberOf<GlobalMapTravelModuleCmd>(core->SharedLogicCommands())->GetTimeLeftMs().Value > 0) {
+      KillTelling(c.World(), out);
+    }
+    return act(c);
+  };
+  return step;
+}
+
+// Where a run is killed: a road of the bot's that kills it (its last step), or, with none, once
+// the session has started and the loading scene takes the player to the location.
+using KilledRoad = std::function<bot::BotRoad(std::ostream& out)>;
+
+// Runs the game in a process of its own that kills itself with SIGKILL at the moment. Its output
+// goes to outFile as it is written. True when the process died of the kill.
+bool RunKilled(const AppSettings& settings, HeadlessOptions options, const KilledRoad& road, const fs::path& outFile) {
+  if (!road) {
     options.RunFrames = [](engine::World& world, engine::FrameLoop& loop) -> std::string {
       while (loop.Step()) {
         const GameCore* core = GameCore::Instance(world);
@@ -302,6 +316,10 @@ bool RunKilled(const AppSettings& settings, HeadlessOptions options, KillMoment 
     std::ofstream out(outFile);
     out << std::unitbuf;
     std::ofstream err(outFile.string() + ".err");
+    if (road) {
+      options.Bot = std::make_shared<bot::BotRun>();
+      options.Bot->Road = road(out);
+    }
     (void)RunHeadlessGameInLoop(settings, out, err, options);
     ::_exit(3);  // the run ended before its moment
   }
@@ -309,9 +327,9 @@ bool RunKilled(const AppSettings& settings, HeadlessOptions options, KillMoment 
   return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
-// The hash after the last step a run told, or nothing.
+// The hash a killed run told last, or nothing.
 std::optional<std::string> LastToldHash(const std::string& out) {
-  static const std::regex told(R"(\n  \[\d+\] .*, hash (-?\d+)\n)");
+  static const std::regex told(R"(killed at hash (-?\d+)\n)");
   std::optional<std::string> last;
   for (auto it = std::sregex_iterator(out.begin(), out.end(), told); it != std::sregex_iterator(); ++it) {
     last = (*it)[1].str();
@@ -319,26 +337,55 @@ std::optional<std::string> LastToldHash(const std::string& out) {
   return last;
 }
 
+// The bot's road from a new game's start to ashore on an island.
+bot::BotRoad ToTheIslandsMap() {
+  return {bot::ReachTheGame(), bot::ChooseFirstLooks(), bot::ClearTheScreen("clear the screen"), bot::WalkOffTheIsland(),
+          bot::CloseMapAnnouncements()};
+}
+
 // Mended: a game killed during a trip never started again: its save holds the player on the
-// global map, which nothing plays yet, and every later start waited there until its bound and
-// named a step of the chain that had long ended. A game killed at each kind of moment its road
-// has starts again on the same data folder with every command it had told as accepted, lands
-// where its trip goes, and plays its script.
+// global map, and every later start waited there until its bound and named a step of the chain
+// that had long ended. A game killed at each kind of moment of the bot's road starts again on
+// the same data folder with every command the screens had sent, lands where its trip goes, and
+// the bot plays on.
 TEST_F(HeadlessGameLoopTest, AGameKilledAtAnyMomentOfItsRoadStartsAgainWhereItWasAndPlays) {
   struct Moment {
     const char* name;
-    KillMoment kill;
-    const char* landsOn;
+    KilledRoad road;
+    bool home;  // whether the start lands home, else on the island a trip went to
     // Whether the start finds the save on the global map; a trip home goes there only while it
-    // is under way, which the one-second trip may no longer be.
+    // is under way, which the short trip may no longer be.
     enum { No, Yes, EitherWay } onTheGlobalMap;
   };
   const Moment moments[] = {
-      {"mid-scene-change, in the loading scene", {nullptr}, "Location_Home", Moment::No},
-      {"mid-scene-change, the island entered", {"go to the driftwood isle to hunt"}, "Location_Home", Moment::No},
-      {"mid-fight, on the island a trip reached", {"a wave of crabs comes"}, "driftwood_isle_scene", Moment::Yes},
-      {"mid-trip, by raft to the island", {"raft to the island"}, "driftwood_isle_scene", Moment::Yes},
-      {"mid-trip, running home", {"run home"}, "Location_Home", Moment::EitherWay},
+      {"mid-scene-change, in the loading scene", nullptr, true, Moment::No},
+      {"ashore on the island a trip reached",
+       [](std::ostream& out) {
+         bot::BotRoad road = ToTheIslandsMap();
+         road.push_back(bot::SailToAnIsland());
+         road.push_back(bot::GoAshore());
+         road.push_back({"the run is killed", 10, [&out](bot::BotContext& c) -> bot::StepOutcome { KillTelling(c.World(), out); }});
+         return road;
+       },
+       false, Moment::Yes},
+      {"mid-trip, by raft to the island",
+       [](std::ostream& out) {
+         bot::BotRoad road = ToTheIslandsMap();
+         road.push_back(KilledMidTrip(bot::SailToAnIsland(), out));
+         return road;
+       },
+       false, Moment::Yes},
+      {"mid-trip, home",
+       [](std::ostream& out) {
+         bot::BotRoad road = ToTheIslandsMap();
+         for (bot::BotStep step : {bot::SailToAnIsland(), bot::GoAshore(), bot::ClearTheScreen("clear the screen ashore"),
+                                   bot::WalkOffTheIsland(), bot::CloseMapAnnouncements()}) {
+           road.push_back(std::move(step));
+         }
+         road.push_back(KilledMidTrip(bot::SailTo("Home island"), out));
+         return road;
+       },
+       true, Moment::EitherWay},
   };
   // Every kill first, while this process runs no game and so no thread a fork would cut.
   std::deque<test::TempFolder> folders;
@@ -348,7 +395,7 @@ TEST_F(HeadlessGameLoopTest, AGameKilledAtAnyMomentOfItsRoadStartsAgainWhereItWa
     AppSettings killed = settings;
     killed.DataFolder = folders.back().Path();
     const fs::path outFile = folders.back().Path() / "killed-run.txt";
-    EXPECT_TRUE(RunKilled(killed, options, m.kill, outFile)) << m.name;
+    EXPECT_TRUE(RunKilled(killed, options, m.road, outFile)) << m.name;
     std::ifstream in(outFile);
     killedOut.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
@@ -359,23 +406,27 @@ TEST_F(HeadlessGameLoopTest, AGameKilledAtAnyMomentOfItsRoadStartsAgainWhereItWa
     ASSERT_TRUE(fs::is_regular_file(settings.DataFolder / "save.bin")) << killedOut[i];
     std::ostringstream againOut;
     std::ostringstream againErr;
-    const HeadlessRunResult again = RunHeadlessGameInLoop(settings, againOut, againErr, options);
-    EXPECT_EQ(again.ExitCode, 0) << againOut.str() << againErr.str();
-    EXPECT_TRUE(again.Continued);
-    if (m.kill.afterStep != nullptr) {
+    HeadlessOptions again = options;
+    again.Bot = std::make_shared<bot::BotRun>();
+    again.Bot->Road = {bot::ReachTheGame(), bot::ChooseFirstLooks(), bot::ClearTheScreen("clear the screen")};
+    const HeadlessRunResult result = RunHeadlessGameInLoop(settings, againOut, againErr, again);
+    EXPECT_EQ(result.ExitCode, 0) << again.Bot->Report.Failure << "\n" << againOut.str() << againErr.str();
+    EXPECT_TRUE(result.Continued);
+    if (m.road) {
       const std::optional<std::string> told = LastToldHash(killedOut[i]);
       ASSERT_TRUE(told) << killedOut[i];
-      EXPECT_EQ(std::to_string(again.StartHash), *told) << "nothing told as accepted was lost";
+      EXPECT_EQ(std::to_string(result.StartHash), *told) << "nothing the screens sent was lost";
     }
     if (m.onTheGlobalMap != Moment::EitherWay) {
       EXPECT_EQ(againOut.str().find("cairn: the saved game is on the global map, ") != std::string::npos,
                 m.onTheGlobalMap == Moment::Yes)
           << againOut.str();
     }
-    EXPECT_NE(againOut.str().find(std::string("the loading scene took the player to ") + m.landsOn + " in "),
-              std::string::npos)
-        << againOut.str();
-    EXPECT_GT(again.Accepted, 100) << "the script played";
+    const std::string landed = "the loading scene took the player to ";
+    const size_t at = againOut.str().find(landed);
+    ASSERT_NE(at, std::string::npos) << againOut.str();
+    EXPECT_EQ(againOut.str().compare(at + landed.size(), 14, "Location_Home ") == 0, m.home) << againOut.str();
+    EXPECT_TRUE(again.Bot->Report.Finished) << "the bot played on";
   }
 }
 
@@ -385,10 +436,6 @@ class HeadlessNetworkTest : public HeadlessGameLoopTest {
     settings.LoadMode = LoadModes::Network;
     settings.Server = server.EndPoint();
     settings.Account = "player-7";
-    // The session's first steps: enough to send commands and have them confirmed.
-    std::vector<ScriptStep> script = DefaultHeadlessScript(false, false);
-    script.resize(3);
-    options.Script = std::move(script);
   }
 
   // The bundled data with a configuration that names the content network.
@@ -451,28 +498,31 @@ TEST_F(HeadlessNetworkTest, TheVersionsTableComesFromTheContentNetworkTheConfigu
 // start lands the player where the trip goes and plays on, every command confirmed.
 TEST_F(HeadlessNetworkTest, AGameStoppedMidTripStartsAgainOnTheServersGame) {
   ASSERT_TRUE(defs.Store) << defs.Error;
-  std::vector<ScriptStep> script;
-  for (ScriptStep& step : DefaultHeadlessScript(false, false)) {
-    const bool last = step.Purpose == "raft to the island";
-    script.push_back(std::move(step));
-    if (last) break;
-  }
-  ASSERT_EQ(script.back().Purpose, "raft to the island");
-  script.push_back({"the run stops", [](const Commands&) -> StepPlan { throw std::runtime_error("stopped"); }});
+  // The bot's road as far as a trip under way, where the run fails.
   HeadlessOptions stopped = options;
-  stopped.Script = std::move(script);
+  stopped.Bot = std::make_shared<bot::BotRun>();
+  stopped.Bot->Road = {bot::ReachTheGame(), bot::ChooseFirstLooks(), bot::ClearTheScreen("clear the screen"),
+                       bot::WalkOffTheIsland(), bot::CloseMapAnnouncements(), bot::SailToAnIsland()};
+  bot::BotStep& sail = stopped.Bot->Road.back();
+  sail.Act = [act = sail.Act](bot::BotContext& c) {
+    const GameCore* core = GameCore::Instance(c.World());
+    if (SceneNames::Of(c.World()).IsOnGlobalMap() && core != nullptr &&
+        MemberOf<GlobalMapTravelModuleCmd>(core->SharedLogicCommands())->GetTimeLeftMs().Value > 0) {
+      return bot::StepOutcome::Fail("the run stops");
+    }
+    return act(c);
+  };
   std::ostringstream firstOut;
   EXPECT_EQ(RunHeadlessGameInLoop(settings, firstOut, err, stopped).ExitCode, 1) << firstOut.str() << err.str();
-  ASSERT_NE(firstOut.str().find("] raft to the island: GlobalMapTravelModule.StartTravelTo("), std::string::npos)
-      << firstOut.str();
+  ASSERT_EQ(stopped.Bot->Report.FailedStep, "sail to an island") << stopped.Bot->Report.Failure << firstOut.str();
 
   std::ostringstream againOut;
   std::ostringstream againErr;
   const HeadlessRunResult again = RunHeadlessGameInLoop(settings, againOut, againErr, options);
   EXPECT_EQ(again.ExitCode, 0) << againOut.str() << againErr.str();
   EXPECT_NE(againOut.str().find("cairn: the saved game is on the global map, "), std::string::npos) << againOut.str();
-  EXPECT_NE(againOut.str().find("the loading scene took the player to driftwood_isle_scene in "), std::string::npos)
-      << againOut.str();
+  EXPECT_EQ(againOut.str().find("the loading scene took the player to Location_Home in "), std::string::npos)
+      << "the island the trip went to\n" << againOut.str();
   EXPECT_NE(againOut.str().find("cairn: the game server confirmed every command"), std::string::npos) << againOut.str();
   EXPECT_EQ(again.FinalHash, server.ModulesHash());
 }
@@ -509,7 +559,7 @@ TEST_F(HeadlessNetworkTest, AGameServerReachedByTcpIsPlayedThroughTheRelay) {
 
 // Mended: the game plays on while the run waits for the server, and its screens send commands of
 // their own through the facade (the quest tracker marks the quest it slid in as seen). The server
-// applied them, but the run ended with the script's hash, which neither side held any more, and a
+// applied them, but the run ended with the session's hash, which neither side held any more, and a
 // second run did not start where the first said it ended. The run ends with the game's hash.
 TEST_F(HeadlessNetworkTest, ACommandTheGameSendsWhileTheRunWaitsIsConfirmedAndInTheHashTheRunEndsWith) {
   ASSERT_TRUE(defs.Store) << defs.Error;
@@ -518,17 +568,17 @@ TEST_F(HeadlessNetworkTest, ACommandTheGameSendsWhileTheRunWaitsIsConfirmedAndIn
   engine::test::EngineHarness engine(
       [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = folder.Path(); });
   Start(engine, result);
-  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return out.str().find(" commands accepted, ") != std::string::npos; },
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return out.str().find("cairn: saved ") != std::string::npos; },
                                            std::chrono::seconds(60)))
       << out.str() << err.str();
-  const std::int32_t scriptEnded = result.FinalHash;
+  const std::int32_t opened = result.FinalHash;
   // Between two frames of the wait, as the tracker does once its slide-in has played.
   MemberOf<QuestModuleCmd>(GameCore::Instance(engine.world)->SharedLogicCommands())
       .SetQuestState(QuestParameterType::IsSeen, "task_trader_crab_claws", true);
   ASSERT_TRUE(engine.driver.RunUntilServed([&] { return engine.loop.HasQuit(); }, std::chrono::seconds(60)))
       << out.str() << err.str();
   EXPECT_EQ(result.ExitCode, 0) << out.str() << err.str();
-  EXPECT_NE(result.FinalHash, scriptEnded);
+  EXPECT_NE(result.FinalHash, opened);
   EXPECT_EQ(result.FinalHash, server.ModulesHash()) << "the server applied the game's own command";
   EXPECT_NE(out.str().find("cairn: the game's own commands since the session leave all-modules hash " +
                            std::to_string(result.FinalHash) + "\ncairn: the game server confirmed every command\n"),

@@ -1,7 +1,7 @@
 // The headless game run by run, as the main job runs it (the start-up chain boots the game and
-// starts the session, then the session plays its script): a second run continues the first one's
-// save, an unusable save is kept aside and reported, the save loads back to the hash the run ended
-// with, and refusals and failures end the run as their codes say.
+// starts the session, then the bot plays its road through the screens): a second run continues
+// the first one's save at the hash it ended with, the save loads back to that hash, an unusable
+// save is kept aside and reported, and a save that cannot be written is told.
 
 #include "client/boot/headless_session.h"
 
@@ -16,34 +16,24 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "client/boot/definitions_loading.h"
 #include "client/boot/headless_game_loop.h"
 #include "client/boot/save_loading.h"
 #include "client/boot/tasks/definitions_load_task.h"
+#include "client/bot/bot_player.h"
+#include "client/bot/bot_road.h"
 #include "core/executors/save_file.h"
 #include "core/logging/engine_logger.h"
 #include "core/logic/modules_changes_tracker.h"
 #include "core/logic/shared_logic_core.h"
 #include "core/logic/shared_logic_settings.h"
 #include "core/modules/shared_logic_hash_maps.h"
-#include "logic/commands/commands_member.h"
-#include "logic/commands/members/storages_module_cmd.h"
-#include "logic/commerce/money_module.h"
-#include "logic/commerce/revival_trader_module.h"
 #include "logic/game_library.h"
-#include "logic/items/equipment_module.h"
-#include "logic/items/player_inventory_module.h"
-#include "logic/progression/daily_quests_module.h"
-#include "logic/progression/daily_rewards_module.h"
-#include "logic/progression/premium_rewards_module.h"
-#include "logic/progression/quest_items_module.h"
-#include "logic/progression/quest_module.h"
-#include "logic/progression/quest_state.h"
-#include "logic/progression/quest_trader_module.h"
-#include "logic/survival/death_module.h"
 #include "platform/fs/folder_lock.h"
 #include "serialization/core/composite_resolver_serializer.h"
 #include "serialization/json/json_save_file_utility.h"
@@ -78,23 +68,17 @@ class NoAnalytics final : public IAnalyticsEventHandler {
 
 struct Played {
   HeadlessRunResult Result;
+  bot::BotReport Bot;
   std::string Out;
   std::string Err;
   std::string Log;  // the game's log, a line each: what the start-up told
 };
 
-// The inventory line a step prints after it, from the text that follows the step's name.
-std::string InventoryAfter(const std::string& out, const std::string& step) {
-  const size_t at = out.find("] " + step + ": ");
-  if (at == std::string::npos) return "no step " + step;
-  const size_t line = out.find("\n      inventory: ", at);
-  return out.substr(line, out.find('\n', line + 1) - line);
-}
-
-// Coming home after the death, the player carries what they carried on the way there.
-void ExpectTheInventoryWholeAfterTheDeath(const std::string& out) {
-  EXPECT_EQ(InventoryAfter(out, "come home after the death"), InventoryAfter(out, "go back to the driftwood isle")) << out;
-  EXPECT_EQ(InventoryAfter(out, "register the death on the island"), "\n      inventory: empty; 10 of 10 slots free") << out;
+// The road as far as ashore on an island: the screens' commands (the first looks, the way to the
+// global map, the trip) change the game.
+bot::BotRoad AshoreOnAnIsland() {
+  return {bot::ReachTheGame(), bot::ChooseFirstLooks(), bot::ClearTheScreen("clear the screen"),
+          bot::WalkOffTheIsland(), bot::CloseMapAnnouncements(), bot::SailToAnIsland(), bot::GoAshore()};
 }
 
 class HeadlessSessionTest : public ::testing::Test {
@@ -105,12 +89,16 @@ class HeadlessSessionTest : public ::testing::Test {
     settings.DefinitionsPath = fs::path(testsupport::BundledDefinitionsPath());
     options.Log = log;
   }
-  Played Play() {
+  // A run of the main job with the bot on road (by default only as far as the game's start).
+  Played Play(bot::BotRoad road = {bot::ReachTheGame()}) {
     std::ostringstream out;
     std::ostringstream err;
     log->Clear();
+    options.Bot = std::make_shared<bot::BotRun>();
+    options.Bot->Road = std::move(road);
     Played run;
     run.Result = RunHeadlessGameInLoop(settings, out, err, options);
+    run.Bot = options.Bot->Report;
     run.Out = out.str();
     run.Err = err.str();
     for (const CapturingEngineLog::Line& line : log->Lines()) run.Log += line.Text + "\n";
@@ -139,317 +127,50 @@ class HeadlessSessionTest : public ::testing::Test {
   HeadlessOptions options;
 };
 
-TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
-  const Played first = Play();
-  ASSERT_EQ(first.Result.ExitCode, 0) << first.Out << first.Err;
+// A run tells the hash it starts from and the one it ends with; the second run on the folder
+// starts at the first's end, and the save the first wrote loads back to that hash, in a text that
+// writes back the same.
+TEST_F(HeadlessSessionTest, TheSecondRunContinuesAtTheHashTheFirstEndedWithAndItsSaveLoadsBackToIt) {
+  const Played first = Play(AshoreOnAnIsland());
+  ASSERT_EQ(first.Result.ExitCode, 0) << first.Bot.Failure << "\n" << first.Out << first.Err;
+  EXPECT_TRUE(first.Bot.Finished);
+  EXPECT_EQ(first.Bot.Disagreements, 0);
   EXPECT_FALSE(first.Result.Continued);
-  EXPECT_NE(first.Out.find("new game: " + std::to_string(first.Result.ModuleCount) + " modules"), std::string::npos)
+  EXPECT_NE(first.Out.find("cairn: new game: " + std::to_string(first.Result.ModuleCount) + " modules (66 with state), "
+                           "all-modules hash " + std::to_string(first.Result.StartHash) + "\n"),
+            std::string::npos)
       << first.Out;
-  // Nothing to merge or use up of the gathered items; the crate's two finds are taken and used up;
-  // the axe and the cap are equipped and the gift taken from the mail; an island is looked at
-  // and a region opened; two clubs are gathered, one is worn out by three attacks and replaced
-  // by the other, the axe goes back in hand and the club is used up; then the island road: an
-  // axe in hand, in, generated, a tree felled in six hits, the crab killed and looted, the chest
-  // opened and emptied, the gate opened, out, and the island cleared, with the rope the crab
-  // and the chest gave and the spare axe used up. Then the survival road, whose tick on the
-  // global map finds only the location generator due (a new game's islands have never been
-  // renewed, so their renewal timers have run out; the energy spent is back from the advert),
-  // the crafting road, and the home base road: a floor tile built, moved, paid for, upgraded and
-  // taken back (its item used up), and the shore region opened.
-  // The fight after the island road: two blows, the after-attack effects, a bite, a rest and the
-  // kill's experience. Then the quest, travel, shop, item-use, achievement and pets roads
-  // (measured), the broken well's repair (two gathers, two hand-ins, the completion) and the
-  // lantern placed and taken back (gathered, placed, removed, used up), then the day's end (a tattoo, a death by hunger at home and its offer), the traders' road, the pets' care
-  // (meat and water gathered, stocked, fed and watered, the cub's growth paid and raised, a grown lion taken in and sent on guard, its
-  // abilities seen, both pets let go), the diary chapter's reward, and last the advert NPC opened and watched and a
-  // sea star picked up on the island generated for it and cleared again, and the daily road (a daily quest renewed and claimed,
-  // its marathon threshold and the day's login reward taken), and last the death on the island (back
-  // there, the crab's killing bite, the death registered, the ferryman met, the free buy-back, its
-  // five mails taken, the worn ones first, out, the global map and home), and the quest trader's
-  // road: the lagoon reached, its trader placed and its quest taken, the eel killed for its pearl,
-  // the pearl handed over, the chain's three rewards collected on the way home, the sea glass used up.
-  // The session's start is the core's, before the script.
-  EXPECT_EQ(first.Result.Accepted, 227);
-  EXPECT_EQ(first.Result.Refused, 0);
-  // What a newcomer reads: the modules by name, each command with its arguments labelled, and
-  // the inventory after it.
+  // What a newcomer reads: the modules by name, with their saved state and commands.
   for (const SharedModuleTypeInfo& module : SharedLogicHashMaps(GameCodeLibrary()).ModulesInfo) {
     EXPECT_NE(first.Out.find("\n    " + std::string(module.ModuleType.FullName)), std::string::npos)
         << module.ModuleType.FullName << "\n" << first.Out;
   }
   EXPECT_NE(first.Out.find("\n    CommonModules.StoragesModule: saved state, 15 commands\n"), std::string::npos)
       << first.Out;
-  EXPECT_NE(first.Out.find("\n  inventory: empty; 10 of 10 slots free\n  [1] "), std::string::npos) << first.Out;
-  EXPECT_NE(first.Out.find("StoragesModule.Separate(storage: 0 (inventory), slot: 0) -> Success, hash "),
-            std::string::npos)
+  EXPECT_NE(first.Out.find("\n  inventory: empty; 10 of 10 slots free\n"), std::string::npos) << first.Out;
+  EXPECT_GT(first.Bot.Commands, 0);
+  EXPECT_NE(first.Result.StartHash, first.Result.FinalHash) << "the screens' commands changed the game";
+  EXPECT_TRUE(first.Out.ends_with("cairn: the run ends with all-modules hash " + std::to_string(first.Result.FinalHash) +
+                                  "\n"))
       << first.Out;
-  EXPECT_NE(first.Out.find("MoneyModule.SpendMoney(amount: 30) -> Success (spent; 70 coins left), hash "),
-            std::string::npos)
-      << first.Out;
-  // The weapon and the cap go from the inventory onto the player; the gift waits in the mail and
-  // goes from there straight into its empty slot.
-  for (const char* line : {"EquipmentModule.EquipWeapon(storage: 0 (inventory), slot: 0) -> Success (main hand: stone_axe), hash ",
-                           "EquipmentModule.EquipArmor(storage: 0 (inventory), slot: 0, type: Helm) -> Success (helm: leather_cap), hash ",
-                           "MailStorageModule.AddItem(item: (\"leather_vest\", 1), source: \"gift\", isFromShop: false, lifeTime: -1, "
-                           "silence: false) -> Success (1 mail waiting), hash "}) {
-    EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
-  }
-  EXPECT_NE(first.Out.find("MailStorageModule.TakeMailItem(objIndex: 0) -> Success (plate: leather_vest; 0 mails waiting), hash "),
-            std::string::npos)
-      << first.Out;
-  EXPECT_NE(first.Out.find("LocationsGeneratorModule.SetWatched(location: \"driftwood_isle\") -> Success (seen; 1 more "
-                           "to look at), hash "),
-            std::string::npos)
-      << first.Out;
-  EXPECT_NE(first.Out.find("GlobalMapRegionModule.ActivateDeactivateRegion(region: \"SecondRegion\", active: true) -> "
-                           "Success (SecondRegion is open), hash "),
-            std::string::npos)
-      << first.Out;
-  // The club wears out under three attacks and the second takes its place from the inventory.
-  for (const char* line :
-       {"EquipmentModule.ProccedAttack(isOffHandWeapon: false) -> Success (worn; main hand: wooden_club at durability 2, "
-        "1 more in the inventory), hash ",
-        "EquipmentModule.ProccedAttack(isOffHandWeapon: false) -> Success (broke and was replaced; main hand: "
-        "wooden_club at durability 3, 0 more in the inventory), hash "}) {
-    EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
-  }
-  EXPECT_NE(first.Out.find("PlayerInventoryModule.Remove(id: \"wooden_club\", count: 1) -> Success, hash "),
-            std::string::npos)
-      << first.Out;
-  EXPECT_NE(first.Out.find(" -> Success (SecondRegion is open), hash "), std::string::npos) << first.Out;
-  for (const char* line :
-       {"LocationObjectsModule.CreateIslandInfo(location: \"driftwood_isle\") -> Success (variant driftwood_res; 3: "
-        "driftwood_chest, 6: driftwood_gate, 11: driftwood_altar, 12: driftwood_workbench, 2: rock, 1: palm_tree, 7: "
-        "sea_star, 5: pet_point, ",
-        // the spawn points 8, 9 and 10 in the order their draws give, then the crab
-        "crab_spawn_point, 4: crab), hash ",
-        "LocationObjectsModule.ProcessIslandSpawnableInteraction(island: \"driftwood_isle_scene\", location: "
-        "\"driftwood_isle\", point: 1, weapon: \"stone_axe\", byKick: false) -> Success (felled), hash ",
-        "LocationObjectsModule.ProcessDeathForMob(island: \"driftwood_isle_scene\", point: 4, item: \"stone_axe\", "
-        "itemType: Axes, diePos: (10, 0, 2)) -> Success (its loot lies in storage 4), hash ",
-        "LocationObjectsModule.ProcessDoorInteraction(island: \"driftwood_isle_scene\", point: 6, byKick: false) -> "
-        "Success (open), hash ",
-        "LocationObjectsModule.RemoveIslandObjectsInfo(scene: \"driftwood_isle_scene\", force: true) -> Success (no "
-        "objects left), hash "}) {
-    EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
-  }
-  // The fight against the bundled crab.
-  for (const char* line :
-       {"PlayerAttackModule.CreateAttack(enemyArmor: \"crab\"'s armour, isOffHandWeapon: false) -> Success (hit ",
-        "PlayerDamageReceiveModule.ProceedDamage(damageResult: \"crab\"'s bite of 3, isBuff: false) -> Success "
-        "(bitten; health 107 (97%)), hash ",
-        "PlayerDamageReceiveModule.ProceedCrystalDamage(damage: -3, damageSourceNameKey: \"HomeRegen\") -> Success "
-        "(health 110 (100%)), hash ",
-        // The island's work and kill gave their experience already: the crab's takes a second level.
-        "ExperienceModule.AddExp(counter: 5, reason: Kill) -> Success (level 3 (up), 16 experience; health 120 (100%)), "
-        "hash "}) {
-    EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
-  }
-  // The crafting road: a rope in hand, a plank sped up on a new workbench, a brick in a new oven
-  // finished by a tick, and no broken forge to repair yet.
-  for (const char* line : {"InHandCraftModule.Craft(recipeId: \"rope_craft\") -> Success (crafted), hash ",
-                           "WorkBenchesModule.SpeedUpByCoins(factoryId: 6) -> Success (idle; 1 ready), hash ",
-                           "WorkBenchesModule.RegisterWorkBench(workBenchName: \"oven_1\") -> Success (bench 7), hash ",
-                           "heard: +1 brick\n", "repair the broken forge: skipped, no broken forge stands in this game"}) {
-    EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
-  }
-  EXPECT_NE(first.Out.find("BuffsModule.RemoveBuffForPlayer(buff: \"haste\") -> Success (removed; energy 100/100, hunger "
-                           "100, thirst 100, stamina 115/120; buffs: morning_vigour x1, regeneration x1), hash "),
-            std::string::npos)
-      << first.Out;
-  EXPECT_NE(first.Out.find("TickModulesAggregator.Tick(toTick: PlayerHealthModule, LocationsGeneratorModule) -> Success ("), std::string::npos)
-      << first.Out;
-  EXPECT_NE(first.Out.find("BuildingModule.OpenRegion(region: \"location_home_shore_region\") -> Success (opened), hash "),
-            std::string::npos)
-      << first.Out;
-  // The quest road: the crab hunt taken, fulfilled by the stone and the kill, and rewarded once.
-  EXPECT_NE(first.Out.find("QuestModule.CollectReward(questId: \"quest_crab_hunt\", collectAllToMail: false) -> "
-                           "Success (rewarded)"),
-            std::string::npos)
-      << first.Out;
-  // The death on the island lays everything carried and worn in the corpse; the ferryman's one free
-  // buy-back mails it back, and its mails put the axe and the clothes back on and the inventory
-  // back as it was before the death.
-  for (const char* line :
-       {"DeathModule.RegisterDeath(deathCauseKey: \"crab_key\", position: (4, 0, 1)) -> Success (the corpse holds 5 "
-        "stacks; ",
-        "RevivalTraderModule.ProcessUse() -> Success (bought back for free; ",
-        "(stone_axe back; main hand: stone_axe, helm: leather_cap, plate: leather_vest; "}) {
-    EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
-  }
-  ExpectTheInventoryWholeAfterTheDeath(first.Out);
-  // What the island gave (the felled palm's wood, the chest's roll) stays in the inventory.
-  EXPECT_NE(first.Out.find("hash " + std::to_string(first.Result.FinalHash) + "\n      inventory: "), std::string::npos)
-      << "the last command, then the inventory it left\n" << first.Out;
-  EXPECT_NE(first.Result.StartHash, first.Result.FinalHash);
-  ASSERT_TRUE(fs::is_regular_file(SavePath()));
 
-  const Played second = Play();
-  ASSERT_EQ(second.Result.ExitCode, 0) << second.Out << second.Err;
+  const std::string text = ReadFile(SavePath());
+  auto core = CoreOnSave();
+  EXPECT_EQ(HashOf(*core), first.Result.FinalHash);
+  std::string again = json::JsonSaveFileUtility::WriteModuleStates(core->ModulesStates());
+  json::JsonSaveFileUtility::AppendChecksum(again);
+  EXPECT_EQ(again, text) << "the text is stable, its checksum last";
+
+  const Played second = Play({bot::ReachTheGame(), bot::ClearTheScreen("clear the screen")});
+  ASSERT_EQ(second.Result.ExitCode, 0) << second.Bot.Failure << "\n" << second.Out << second.Err;
   EXPECT_TRUE(second.Result.Continued);
   EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
   EXPECT_NE(second.Out.find("continuing the saved game: " + std::to_string(second.Result.ModuleCount) +
                             " modules (66 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
             std::string::npos)
       << second.Out;
-  // The workbench and the oven stand already; the islands were renewed by the first run's tick,
-  // within a second of the first run no island tick is due yet, and the regeneration added last
-  // time ticks for the first time.
-  // The shore region stays open and the well repaired (measured). Whether the island's spawn trigger may fire again and
-  // its wave is due depends on the time the first run took: the trigger, the wave and its kill.
-  // The pet enclosure stands too, so its kit and its building are skipped, and the pets'
-  // provision is stocked (its gathers and stocking skip); the resources trader's
-  // good is bought already and the rewards for online time are taken: the talk, the fiber
-  // gathered and used up and the online time stored run. The advert NPC has a watch left.
-  // The ferryman knows the player, and the buy-back costs the coins earned for it. The trader has
-  // the pearl, which drops once in a game: its road skips whole.
-  EXPECT_GE(second.Result.Accepted, 189 - 3);
-  EXPECT_LE(second.Result.Accepted, 189);
-  EXPECT_NE(second.Out.find("RevivalTraderModule.ProcessUse() -> Success (bought back for 20; "), std::string::npos)
-      << second.Out;
-  ExpectTheInventoryWholeAfterTheDeath(second.Out);
-  // The first run's day ended with a death, which took every buff: the session starts with none
-  // (the first step that tells the buffs finds none), and the poison comes in until the
-  // regeneration pushes it out.
-  const size_t buffs = second.Out.find("; buffs: ", second.Out.find("  [1] "));
-  ASSERT_NE(buffs, std::string::npos) << second.Out;
-  EXPECT_EQ(second.Out.substr(buffs, 21), "; buffs: none), hash ") << second.Out;
-  EXPECT_NE(second.Out.find("BuffsModule.AddBuffForPlayer(buff: \"poison\") -> Success (added; "), std::string::npos)
-      << second.Out;
-
-  auto core = CoreOnSave();
-  const auto& inventory = *core->Get<PlayerInventoryModule>();
-  EXPECT_EQ(inventory.Count("wood"), 46) << "two runs' gathering and felling";
-  EXPECT_EQ(inventory.Count("stone"), 21) << "the hunt's stone and the mailed rewards' too";
-  // The second axe, cap and gift replaced or followed the first ones, which were used up.
-  const auto& equipment = *core->Get<EquipmentModule>();
-  EXPECT_TRUE(equipment.IsWeaponEquiped("stone_axe"));
-  EXPECT_TRUE(equipment.IsEquiped("leather_cap"));
-  EXPECT_TRUE(equipment.IsEquiped("leather_vest"));
-  EXPECT_EQ(inventory.Count("stone_axe") + inventory.Count("leather_cap") + inventory.Count("leather_vest"), 0);
-  EXPECT_EQ(core->Get<MoneyModule>()->GetMoneyAmount(), 40);
-  const auto& trader = *core->Get<RevivalTraderModule>();
-  EXPECT_FALSE(trader.CanTakeAnyItem()) << "all bought back";
-  EXPECT_FALSE(trader.CanFreeUse()) << "the one free buy-back was the first run's";
-  EXPECT_EQ(core->Get<DeathModule>()->GetState().Storage, 0) << "no corpse is left";
-  // The trade: the pearl found, the trader's quest and its chain rewarded once, the trader gone
-  // with the lagoon left, and the sea glass it paid used up.
-  EXPECT_TRUE(core->Get<QuestItemsModule>()->ItemFound("lagoon_pearl"));
-  const QuestModule& quests = *core->Get<QuestModule>();
-  for (const char* quest : {"trader_lagoon_pearl", "trader_talk", "trader_travel_home"})
-    EXPECT_TRUE(quests.GetQuestState(QuestParameterType::IsRewardTaken, std::string(quest))) << quest;
-  EXPECT_EQ(core->Get<QuestTraderModule>()->GetTakenQuestId(), std::nullopt);
-  EXPECT_EQ(inventory.Count("sea_glass"), 0);
-  EXPECT_NE(first.Out.find("QuestTraderModule.TryTakeQuest() -> Success (given trader_lagoon_pearl; trader QuestTaken)"),
-            std::string::npos)
-      << first.Out;
-  EXPECT_NE(second.Out.find("sail to the lagoon's trader: skipped, the trader has the lagoon_pearl already"),
-            std::string::npos)
-      << second.Out;
+  EXPECT_EQ(HashOf(*CoreOnSave()), second.Result.FinalHash);
   EXPECT_TRUE(second.Err.empty()) << second.Err;
-}
-
-TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventBridge) {
-  const Played run = Play();
-  ASSERT_EQ(run.Result.ExitCode, 0) << run.Out << run.Err;
-  // Most commands of the script change the inventory; the rest (purchases with coins, rolls, mail,
-  // looks, regions, wear, island steps, ticks, bench look-ups, quests, travel, the shop's screens and
-  // offers) deliver nothing to it. Measured on a new game.
-  EXPECT_EQ(run.Result.InventoryChangesHeard, 90);
-  // Delivered after the command's own line: the units added, then the inventory as it is then.
-  const size_t command = run.Out.find(" -> Success (added 20), hash ");
-  const size_t heard = run.Out.find("\n      heard: +20 wood\n      inventory: wood 20; 9 of 10 slots free\n");
-  ASSERT_NE(heard, std::string::npos) << run.Out;
-  EXPECT_LT(command, heard) << run.Out;
-  EXPECT_NE(run.Out.find("\n      heard: +7 stone\n      inventory: wood 20, stone 7; 8 of 10 slots free\n"),
-            std::string::npos)
-      << run.Out;
-}
-
-// Continued long enough for the command numbers to wrap past 127 and for the stock rule to
-// keep the inventory from filling: every run plays its whole script and continues the last.
-int32_t Occurrences(const std::string& text, const std::string& part) {
-  int32_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
-
-TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
-  int32_t last = 0;
-  int32_t commands = 0;
-  const size_t steps = DefaultHeadlessScript(true, false).size();
-  // The command number as the script begins: the client's start sends commands of its own before
-  // it (the core's session start, the loading screen's tip, the loading scene's way home, and the
-  // stats' ticks while the scenes load, as many as the frames take), each saved as it ran.
-  int8_t atScript = 0;
-  std::vector<ScriptStep> script{{"note the command number", [&](const Commands&) {
-                                    atScript = CoreOnSave()->Get<CommandsHistoryModule>()->Data().LastCommandId;
-                                    return StepPlan{std::nullopt, "noted"};
-                                  }}};
-  for (ScriptStep& step : DefaultHeadlessScript(true, false)) script.push_back(std::move(step));
-  options.Script = script;
-  for (int i = 0; i < 22; ++i) {
-    const Played run = Play();
-    ASSERT_EQ(run.Result.ExitCode, 0) << "run " << i << "\n" << run.Out << run.Err << run.Log;
-    ASSERT_EQ(run.Result.Refused, 0) << "run " << i << "\n" << run.Out;
-    if (i > 0) {
-      EXPECT_EQ(run.Result.StartHash, last) << "run " << i;
-    }
-    // Measured: the two store purchases of a run advance the command number once between them;
-    // the new-pet pop-up names each new pet by a command of its own.
-    const int32_t played =
-        run.Result.Accepted - Occurrences(run.Out, ": purchase \"") / 2 + Occurrences(run.Out, "(a new pet on ");
-    EXPECT_EQ(CoreOnSave()->Get<CommandsHistoryModule>()->Data().LastCommandId, static_cast<int8_t>(atScript + played))
-        << "run " << i;
-    commands += played;
-    if (i >= 3) {
-      // Every step runs but the benches' set-up (they stand) and the repair (no broken forge);
-      // near the end of its cycle the crate may give one find only (then its second find is
-      // neither taken nor used up), and the chest's roll may leave out the rope, the axe or the
-      // boost (then there is none to use up).
-      // The survival road skips what logic time has not made due yet. The travel road skips the
-      // motorcycle owned already, and the use-up of fuel when the fuel went into the motorcycle.
-      const int32_t waiting = Occurrences(run.Out, ": skipped, nothing wants a tick\n") +
-                              Occurrences(run.Out, ": skipped, no advert point left\n") +
-                              Occurrences(run.Out, ": skipped, no buff is due\n");
-      // The shore region stands open, the hunt's two looks only report, and the special offer
-      // runs only once within its cooldown; the stone held may be at its stock already. The well
-      // stays repaired, so its road's five steps skip; the traders' road finds its good bought and its
-      // rewards taken. The hunter's stage waiting is collected and no
-      // premium reward is due yet; the enclosure stands (its kit and building skip, and a cub may be
-      // left to let go); the pets' care is at home already and finds its provision stocked. The game is
-      // younger than a day: no news is shown yet. The diary's one chapter is paid; the advert NPC
-      // may sleep; the daily road skips what the day has taken already (none of it if the run
-      // crosses the renewal or midnight). The ferryman is met already, and the takes beyond the
-      // buy-back's mails skip (the wood, the stone and the three worn things come back at least).
-      // The quest trader's road skips whole: its pearl is traded.
-      // (The noting step skips too.)
-      EXPECT_GE(run.Result.Skipped - 1 - waiting, 3 + 1 + 2 + 2 + 2 + 2 + 5 + 2 + 4 + 1 + 1 + 1 + 17) << "run " << i << "\n" << run.Out;
-      EXPECT_LE(run.Result.Skipped - 1 - waiting, 3 + 5 + 2 + 2 + 2 + 2 + 1 + 2 + 3 + 5 + 5 + 5 + 1 + 1 + 1 + 4 + 1 + 8 + 17)
-          << "run " << i << "\n" << run.Out;
-      EXPECT_EQ(static_cast<size_t>(run.Result.Accepted + run.Result.Skipped), steps + 1) << "run " << i << "\n" << run.Out;
-      EXPECT_NE(run.Out.find("(too few coins; 10 coins left)"), std::string::npos) << "run " << i << "\n" << run.Out;
-    }
-    last = run.Result.FinalHash;
-  }
-  auto core = CoreOnSave();
-  EXPECT_EQ(HashOf(*core), last);
-  EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("wood"), 60);
-  EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("stone"), 21);
-  EXPECT_GT(commands, 127) << "the command numbers wrapped";
-}
-
-TEST_F(HeadlessSessionTest, TheSaveTheRunWritesLoadsBackToTheHashItEndedWith) {
-  const Played run = Play();
-  ASSERT_EQ(run.Result.ExitCode, 0) << run.Err;
-  const std::string text = ReadFile(SavePath());
-  auto core = CoreOnSave();
-  EXPECT_EQ(HashOf(*core), run.Result.FinalHash);
-  std::string again = json::JsonSaveFileUtility::WriteModuleStates(core->ModulesStates());
-  json::JsonSaveFileUtility::AppendChecksum(again);
-  EXPECT_EQ(again, text) << "the text is stable, its checksum last";
-  EXPECT_NE(run.Out.find("saved " + std::to_string(text.size()) + " bytes to " + SavePath().string()), std::string::npos)
-      << run.Out;
 }
 
 TEST_F(HeadlessSessionTest, AnUnusableSaveIsKeptAsideAndReportedAndANewGameStarts) {
@@ -684,84 +405,10 @@ TEST(KeepSaveAside, TakesATimeStampedNameAndNeverReplacesAnEarlierOne) {
   EXPECT_NE(error.find("cannot be moved aside"), std::string::npos) << error;
 }
 
-// Logic time is the clock's: a run on the next day, the game then a day old, finds the first
-// period of the daily premium reward over (it ends at the UTC midnight after premium began), and
-// its first tick pays it; the news window opens the newest news item.
-TEST_F(HeadlessSessionTest, TheNextDaysRunTakesThePremiumRewardAndReadsTheNews) {
-  constexpr int64_t kDay = 86'400'000;
-  constexpr int64_t kEvening = 1'798'761'600'000 + 20 * 3'600'000;  // 2027-01-01 20:00 UTC
-  auto timer = std::make_shared<ManualTimer>(kEvening);
-  options.Timer = timer;
-  const Played first = Play();
-  ASSERT_EQ(first.Result.ExitCode, 0) << first.Out << first.Err;
-  EXPECT_NE(first.Out.find("take the premium rewards due: skipped, no premium reward is due\n"), std::string::npos)
-      << first.Out;
-  const auto paid = [&] {
-    auto core = CoreOnSave();
-    const auto& state = static_cast<const PremiumRewardsState&>(core->Get<PremiumRewardsModule>()->ModuleState());
-    for (const auto& reward : state.Rewards)
-      if (reward.Key == WithIdItemHashName("premium_daily")) return reward.Value;
-    return -1;
-  };
-  EXPECT_EQ(paid(), 0);
-  EXPECT_NE(first.Out.find("read the newest news: skipped, no news to show"), std::string::npos) << first.Out;
-
-  timer->Now = kEvening + kDay + 60'000;  // a day and a minute later
-  const Played next = Play();
-  ASSERT_EQ(next.Result.ExitCode, 0) << next.Out << next.Err;
-  EXPECT_EQ(next.Result.Refused, 0) << next.Out;
-  EXPECT_EQ(paid(), 1) << "the first tick of the day paid the period\n" << next.Out;
-  // The loading scene's news panel read the newest at the first session; the next is left.
-  EXPECT_NE(next.Out.find("read the newest news: SystemNewsModule.Read(newsID: \"news_first_raft\") -> Success "
-                          "(all news read), hash "),
-            std::string::npos)
-      << next.Out;
-}
-
-// The daily road on three runs of logic time: on the first day a daily quest is claimed, its
-// marathon threshold and the first login day taken; at the next UTC midnight exactly the login
-// day and the daily quests are still locked; at 01:00 the quests renew and the second login day
-// is paid.
-TEST_F(HeadlessSessionTest, TheDailyRoadRenewsAtOneOClockAndTakesTheNextLoginDayAfterMidnight) {
-  constexpr int64_t kMidnight = 1'798'761'600'000;  // 2027-01-01 00:00 UTC
-  constexpr int64_t kDay = 86'400'000;
-  constexpr int64_t kHour = 3'600'000;
-  auto timer = std::make_shared<ManualTimer>(kMidnight + 10 * kHour);
-  options.Timer = timer;
-  const Played first = Play();
-  ASSERT_EQ(first.Result.ExitCode, 0) << first.Out << first.Err;
-  for (const char* line : {"DailyQuestsModule.CompleteQuest(questId: \"daily_stone\") -> Success (marathon 1/150",
-                           "DailyQuestsModule.TryTakeRewards() -> Success (threshold 1 taken; ",
-                           "DailyRewardsModule.ApplyRewardForCurrentDay() -> Success (day 1 taken; "}) {
-    EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
-  }
-
-  timer->Now = kMidnight + kDay;
-  const Played second = Play();
-  ASSERT_EQ(second.Result.ExitCode, 0) << second.Out << second.Err;
-  for (const char* line : {"take the day's login reward: skipped, day 1 was taken; the next in 0 s",
-                           "renew the daily quests: skipped, the daily quests are fresh: marathon 1/150"}) {
-    EXPECT_NE(second.Out.find(line), std::string::npos) << line << "\n" << second.Out;
-  }
-
-  timer->Now = kMidnight + kDay + kHour;
-  const Played third = Play();
-  ASSERT_EQ(third.Result.ExitCode, 0) << third.Out << third.Err;
-  EXPECT_NE(third.Out.find("DailyRewardsModule.ApplyRewardForCurrentDay() -> Success (day 2 taken; "), std::string::npos)
-      << third.Out;
-  auto core = CoreOnSave();
-  EXPECT_EQ(core->Get<DailyQuestsModule>()->GetRenewTime(), kMidnight + 2 * kDay + kHour);
-  EXPECT_EQ(core->Get<DailyRewardsModule>()->GetLastRewardDay(), 2);
-  EXPECT_EQ(static_cast<DailyRewardsState&>(core->Get<DailyRewardsModule>()->ModuleState()).NextRewardTimeStamp,
-            kMidnight + 2 * kDay);
-}
-
-// A clock behind the save's last command: the core refuses each command before running it, so
-// the game stays as it was. The core's own session start is the first: its refusal puts up the
-// failure's dialog, which waits for a choice nobody here can make, and the save stays as it was.
-// A clock that goes back once the session has started: every refusal of the script is printed
-// with its code, and the run still ends well.
-TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
+// A clock behind the save's last command: the core refuses the session's start before running
+// it, so the game stays as it was; the refusal puts up the failure's dialog, which waits for a
+// choice nobody here can make, and the save stays as it was.
+TEST_F(HeadlessSessionTest, AClockBehindTheSavesLastCommandLeavesTheGameAsItWas) {
   auto timer = std::make_shared<ManualTimer>(2'000'000'000'000);
   options.Timer = timer;
   ASSERT_EQ(Play().Result.ExitCode, 0);
@@ -772,85 +419,8 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   EXPECT_EQ(behind.Result.ExitCode, 1) << behind.Err;
   EXPECT_NE(behind.Err.find("cairn: the game waits for a choice nobody here can make: dialog "), std::string::npos)
       << behind.Err;
-  EXPECT_EQ(behind.Out.find("  [1] "), std::string::npos) << "no step played\n" << behind.Out;
+  EXPECT_FALSE(behind.Bot.Finished);
   EXPECT_EQ(ReadFile(SavePath()), saved);
-
-  timer->Now = 2'000'000'000'000 + 3'600'000;
-  std::string savedAtTurn;
-  std::vector<ScriptStep> script{{"turn the clock back", [&](const Commands&) {
-                                    savedAtTurn = ReadFile(SavePath());
-                                    timer->Now = 1'000'000'000'000;
-                                    return StepPlan{std::nullopt, "the clock went back"};
-                                  }}};
-  for (ScriptStep& step : DefaultHeadlessScript(true, false)) script.push_back(std::move(step));
-  options.Script = script;
-  const Played run = Play();
-  EXPECT_EQ(run.Result.ExitCode, 0) << run.Err;
-  EXPECT_TRUE(run.Result.Continued);
-  EXPECT_FALSE(run.Result.Stopped);
-  EXPECT_EQ(run.Result.Accepted, 0);
-  EXPECT_NE(savedAtTurn, saved) << "the core's session start was saved";
-  // Gathers, spend, split, move, the crate's roll, the gift, the look, the region, the clubs and
-  // the three attacks (with the axe in hand); nothing to merge, equip, take or use up. On the
-  // island road the axe, the way in, the generation, the way out, the global map and the
-  // clearing (the island it would work on has no objects yet). On the crafting road: the
-  // gathers, the craft, the three bench look-ups, the speed-up, the take-outs and the tick. On the
-  // home base road the three gathers (the shore region stands open; the cell stays free). On the
-  // pets road the cub's gather, the swap and the guard (the enclosure stands); on the pets' care
-  // the feeding, the watering and the grown lion's gather (the provision is stocked, no pet is left). The first mail
-  // taken is the diary chapter's reward, which the first run left in the mail. Last the advert
-  // NPC's opening and watch and the island's generation and clearing; on the daily
-  // road the claim of the daily quest the first run left done; on the revival road the way to the
-  // island and onto the global map (the player stays at home: no bite, no death, no buy-back).
-  // The three ways home skip: the loading scene took the player home before the session.
-  EXPECT_EQ(run.Result.Refused, 97) << run.Out;  // measured
-  EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
-  EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "
-                         "durabilityMult: 1) -> WrongCommandTime, hash " +
-                         std::to_string(run.Result.FinalHash) + "\n      inventory: wood 23, stone 10; 8 of 10 slots free\n"),
-            std::string::npos)
-      << "refused, and the inventory as it was (the felled tree's wood too)\n" << run.Out;
-  EXPECT_NE(run.Err.find("Command execution failed WrongCommandTime"), std::string::npos) << run.Err;
-  EXPECT_EQ(ReadFile(SavePath()), savedAtTurn) << "the game as the session's start left it";
-}
-
-// A step that sends a bad argument crashes the core: the run stops at once with a failure, and
-// the save holds the game as the last accepted command left it.
-TEST_F(HeadlessSessionTest, ACommandThatFailsInTheLogicStopsTheRunAndKeepsTheLastAcceptedSave) {
-  bool thirdPlanned = false;
-  std::vector<ScriptStep> script = DefaultHeadlessScript(true, false);
-  script.resize(1);  // gather wood, after the session the core started
-  script.push_back({"split an empty slot", [](const Commands&) {
-                      return StepPlan{PlannedCommand{CommandText("StoragesModule.Separate",
-                                                                 {{"storage", "0"}, {"slot", "9"}}),
-                                                     [](Commands& c) {
-                                                       MemberOf<StoragesModuleCmd>(c).Separate(0, 9);
-                                                       return std::string();
-                                                     }},
-                                      {}};
-                    }});
-  script.push_back({"never", [&](const Commands&) {
-                      thirdPlanned = true;
-                      return StepPlan{};
-                    }});
-  options.Script = script;
-
-  const Played run = Play();
-  EXPECT_EQ(run.Result.ExitCode, 1);
-  EXPECT_TRUE(run.Result.Stopped);
-  EXPECT_FALSE(thirdPlanned);
-  EXPECT_EQ(run.Result.Accepted, 1);
-  EXPECT_EQ(run.Result.Refused, 1);
-  EXPECT_NE(run.Out.find("StoragesModule.Separate(storage: 0, slot: 9) -> FatalInLogicException"), std::string::npos)
-      << run.Out;
-  EXPECT_NE(run.Err.find("the core has failed and takes no more commands"), std::string::npos) << run.Err;
-
-  auto core = CoreOnSave();
-  EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("wood"), 20);
-  // The client's own five (the core's session start, the loading screen's tip, the news panel's
-  // read of the newest news, the loading scene's way home, home's island states its map tool
-  // made), then the gather.
-  EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, 6);
 }
 
 // The engine log of the game on a terminal: its lines land in the stream the run prints on.
@@ -863,44 +433,32 @@ class StreamEngineLog final : public EngineLog {
   std::ostream& out_;
 };
 
-// A save that cannot be written (here a file size limit, as a full disk, from the session's
-// first step on) is reported once, on a line of its own, saying what became of the save; the
-// run's last words say what the file holds. The core's session start saved the game already, so
-// a new game has an earlier save too.
+// A save that cannot be written (here a file size limit, as a full disk, from a step of the road
+// on) is reported once, on a line of its own, saying what became of the save, and the run ends
+// with exit code 1, the save as it was before. The core's session start saved the game already,
+// so a new game has an earlier save too.
 TEST_F(HeadlessSessionTest, AFailedSaveIsReportedOnceOnALineOfItsOwn) {
-  struct Case {
-    const char* Name;
-    bool SavedBefore;   // a first run saved the game
-    bool SendsNothing;  // only the closing save is tried
-    const char* LastWords;
-  };
-  const Case cases[] = {
-      {"a new game", false, false, " holds the game as of its last saved command\n"},
-      {"a continued game", true, false, " holds the game as of its last saved command\n"},
-      {"the closing save", false, true, "; the previous save is kept\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
+  for (const bool savedBefore : {false, true}) {
+    SCOPED_TRACE(savedBefore ? "a continued game" : "a new game");
     for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
-    options.Script.reset();
-    if (c.SavedBefore) {
-      const Played saved = Play();
+    if (savedBefore) {
+      const Played saved = Play({bot::ReachTheGame(), bot::ChooseFirstLooks()});
       ASSERT_EQ(saved.Result.ExitCode, 0) << saved.Out << saved.Err;
     }
     std::string before;
     std::optional<test::FileSizeLimit> limit;
-    std::vector<ScriptStep> script{{"fill the disk", [&](const Commands&) {
-                                      before = ReadFile(SavePath());
-                                      limit.emplace(64);
-                                      return StepPlan{std::nullopt, "the disk is full"};
-                                    }}};
-    if (c.SendsNothing) {
-      script.push_back({"rest", [](const Commands&) { return StepPlan{std::nullopt, "tired"}; }});
-    } else {
-      for (ScriptStep& step : DefaultHeadlessScript(true, false)) script.push_back(std::move(step));
-    }
-    options.Script = script;
-
+    // The screens' commands after the disk filled: the first looks of a new game, the way off
+    // home of either.
+    bot::BotRoad road{bot::ReachTheGame(),
+                      {"fill the disk", 10,
+                       [&](bot::BotContext&) {
+                         before = ReadFile(SavePath());
+                         limit.emplace(64);
+                         return bot::StepOutcome::Done();
+                       }},
+                      bot::ChooseFirstLooks(), bot::ClearTheScreen("clear the screen"), bot::WalkOffTheIsland()};
+    options.Bot = std::make_shared<bot::BotRun>();
+    options.Bot->Road = std::move(road);
     std::ostringstream all;
     options.Log = std::make_shared<StreamEngineLog>(all);
     const HeadlessRunResult result = RunHeadlessGameInLoop(settings, all, all, options);
@@ -908,36 +466,21 @@ TEST_F(HeadlessSessionTest, AFailedSaveIsReportedOnceOnALineOfItsOwn) {
     options.Log = log;
     const std::string text = all.str();
     EXPECT_EQ(result.ExitCode, 1) << text;
-    EXPECT_EQ(result.Stopped, !c.SendsNothing) << text;
 
     std::vector<std::string> reports;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
-      // The save's own reports; a log file that stops under the same limit tells its own.
-      if (line.find(SavePath().string() + ":") != std::string::npos &&
-          (line.find("could not save") != std::string::npos || line.find("cannot be written") != std::string::npos)) {
-        reports.push_back(line);
-      }
-      if (line.starts_with("  [2] ") && !c.SendsNothing) {
-        EXPECT_TRUE(line.starts_with("  [2] gather wood: StoragesModule.Add(")) << line;
-        EXPECT_TRUE(line.ends_with(", but not saved")) << line;
-      }
+      // The save's own reports of what became of it (whatever sent the command tells that it
+      // failed; a log file that stops under the same limit tells its own).
+      if (line.starts_with("Error could not save " + SavePath().string() + ":")) reports.push_back(line);
     }
     ASSERT_EQ(reports.size(), 1u) << text;
+    EXPECT_NE(text.find("cairn: the run stopped at a save that failed; " + SavePath().string() +
+                        " holds the game as of its last saved command\n"),
+              std::string::npos)
+        << text;
     EXPECT_EQ(reports[0], "Error could not save " + SavePath().string() + ": write failed: " + std::strerror(EFBIG) +
                               "; the previous save is kept");
-    // The session's last words, just before the game quits. The log file's own report aside, and
-    // the flusher's: it reports from its own thread when its delayed flush fails, which on a slow
-    // machine may be the closing flush, after the last words.
-    std::string session;
-    std::istringstream told(text);
-    for (std::string line; std::getline(told, line);) {
-      if (line.find("LogManager: the log file") == std::string::npos &&
-          line.find(FlushedSavePath(SavePath()).string() + ":") == std::string::npos) {
-        session += line + "\n";
-      }
-    }
-    EXPECT_NE(session.find(c.LastWords + std::string("Information Game Quit\n")), std::string::npos) << text;
     ASSERT_FALSE(before.empty()) << "the session's start saved the game";
     EXPECT_EQ(ReadFile(SavePath()), before);
   }
@@ -952,7 +495,7 @@ TEST_F(HeadlessSessionTest, DefinitionsThatCannotBeLoadedEndTheRunBeforeAnySave)
                          "document '" + settings.DefinitionsPath.string() + "'"),
             std::string::npos)
       << run.Err;
-  EXPECT_EQ(run.Out.find("  [1] "), std::string::npos) << run.Out;
+  EXPECT_FALSE(run.Bot.Finished);
   EXPECT_FALSE(fs::exists(SavePath()));
 }
 

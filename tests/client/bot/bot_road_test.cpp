@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -14,8 +16,10 @@
 
 #include "client/bot/bot_clock.h"
 #include "client/bot/bot_road.h"
+#include "client/boot/app_settings.h"
 #include "engine/ui/ui_picture.h"
 #include "tests/support/client/bot_runs.h"
+#include "tests/support/client/bundled_game.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/source_paths.h"
@@ -25,6 +29,21 @@ namespace cairn {
 namespace {
 
 using BotRoadTest = testsupport::ShippedBotTest;
+
+constexpr int64_t kBotStart = 1'750'000'000'000;
+
+// In the network mode: frames until the server has confirmed the road's commands, or it failed.
+bool PlayedAndConfirmed(testsupport::ShippedGame& game, const std::shared_ptr<bot::BotRun>& run) {
+  game.timer = std::make_shared<bot::FrameClockTimer>(game.engine.clock, kBotStart);
+  game.Start(run);
+  return game.engine.driver.RunUntilServed(
+      [&] {
+        return run->Report.Failed || !game.err.str().empty() ||
+               game.out.str().find("cairn: the game server confirmed every command") != std::string::npos;
+      },
+      std::chrono::seconds(240));
+}
+
 
 TEST_F(BotRoadTest, TheFirstStretchPlaysFromTheStartUpOverTheMapToAnIslandAndBackHome) {
   testsupport::ShippedGame game{engine};
@@ -95,6 +114,45 @@ TEST(BotMainJobTest, ASecondRunOnTheSameFolderContinuesAtTheHashTheFirstLeft) {
   EXPECT_TRUE(second.Continued);
   EXPECT_EQ(second.StartHash, first.FinalHash);
   EXPECT_EQ(options.Bot->Report.Disagreements, 0);
+}
+
+// The network mode: the same road against the game server's double on loopback, whose core
+// replays each command and answers its hash. The server refuses a command stamped later than its
+// own clock: the bot's frames run faster than real time, and its logic clock is held at the time
+// synchronised with the server, whether that lies far ahead of the bot's start (the system's
+// clock) or starts where the bot's does and goes on at real time.
+class BotNetworkTest : public BotRoadTest {};
+
+TEST_F(BotNetworkTest, TheFirstStretchPlaysInNetworkModeEveryCommandConfirmedByTheServer) {
+  const auto realStart = std::chrono::steady_clock::now();
+  const std::function<int64_t()> fromTheBotsStart = [realStart] {
+    return kBotStart + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - realStart).count();
+  };
+  struct Case {
+    const char* Name;
+    std::function<int64_t()> ServerClock;
+  };
+  for (const Case& c : {Case{"the system's clock", {}}, Case{"from the bot's start, at real time", fromTheBotsStart}}) {
+    SCOPED_TRACE(c.Name);
+    engine::test::EngineHarness harness;
+    testsupport::BundledGameServer server("player-7", c.ServerClock);
+    testsupport::ShippedGame game{harness, [&](AppSettings& s) {
+                                    s.LoadMode = LoadModes::Network;
+                                    s.Server = server.Server.EndPoint();
+                                    s.Account = "player-7";
+                                  }};
+    const auto run = MakeRun(bot::FirstStretch(), std::string("network_") + (c.ServerClock ? "real_time" : "system"));
+    ASSERT_TRUE(PlayedAndConfirmed(game, run)) << told.str() << game.out.str() << game.err.str();
+    ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
+    EXPECT_EQ(run->Report.StepsDone, Names(bot::FirstStretch()));
+    EXPECT_EQ(game.err.str(), "");
+    EXPECT_NE(game.out.str().find("cairn: the game server confirmed every command"), std::string::npos) << game.out.str();
+    // The trips were the screens' commands, and the server ran every one to the client's hash.
+    EXPECT_GT(run->Report.Commands, 0);
+    EXPECT_EQ(game.result.FinalHash, server.Server.ModulesHash());
+    EXPECT_GE(server.Server.Applied().size(), static_cast<size_t>(run->Report.Commands));
+    harness.world.DestroyAllObjects();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "tests/support/client/bundled_game.h"
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -26,12 +28,18 @@
 namespace cairn::testsupport {
 namespace {
 
-class UtcTimer final : public SystemTimer {
+// The server's clock: the given one, else the system's UTC clock.
+class ServerTimer final : public SystemTimer {
  public:
+  explicit ServerTimer(std::function<int64_t()> clock) : clock_(std::move(clock)) {}
   SharedLogicTimeStamp GetTimeStamp() override {
+    if (clock_) return SharedLogicTimeStamp(clock_());
     return SharedLogicTimeStamp(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
   }
+
+ private:
+  std::function<int64_t()> clock_;
 };
 
 }  // namespace
@@ -51,16 +59,16 @@ void AddBundledGame(engine::World& world) {
   client::InstallTutorialWindows(world);
 }
 
-BundledGameServer::BundledGameServer(std::string validToken)
+BundledGameServer::BundledGameServer(std::string validToken, std::function<int64_t()> clock)
     : Defs(LoadDefinitionsFile(std::filesystem::path(BundledDefinitionsPath()), DefinitionsFromResourcesLoader::kVersion)),
       HashMaps(std::make_shared<SharedLogicHashMaps>(GameCodeLibrary())),
       Server(Logs, {.MakeCore =
-                        [this] {
+                        [this, clock] {
                           return std::make_unique<SharedLogicCore>(std::make_shared<SharedLogicSettings>(
                               CompositeResolverSerializer::Shared(), std::make_shared<EngineLoggerFactory>(Log), Defs.Store,
-                              HashMaps, std::make_shared<NullAnalytics>(), std::nullopt, std::make_shared<UtcTimer>()));
+                              HashMaps, std::make_shared<NullAnalytics>(), std::nullopt, std::make_shared<ServerTimer>(clock)));
                         },
                     .ValidToken = std::move(validToken),
-                    .Clock = {}}) {}
+                    .Clock = clock}) {}
 
 }  // namespace cairn::testsupport

@@ -7,6 +7,8 @@
 //   GameCore::InitializeGameCore(world);
 //   testsupport::BundledGameServer game("player-7");   // game.Server.EndPoint() ...
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,8 +29,10 @@ namespace cairn::testsupport {
 void AddBundledGame(engine::World& world);
 
 struct BundledGameServer {
-  // A session needs validToken in its connect payload.
-  explicit BundledGameServer(std::string validToken);
+  // A session needs validToken in its connect payload. The server's clock (its answer to a
+  // time sync and its core's, which refuses a command stamped later) is clock when given, else
+  // the system's UTC clock.
+  explicit BundledGameServer(std::string validToken, std::function<int64_t()> clock = {});
 
   test::LogRecorder Logs;
   DefinitionsLoadResult Defs;
