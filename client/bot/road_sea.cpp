@@ -1,4 +1,6 @@
 // The road over the sea: off home to the global map, an island picked there and sailed to, ashore.
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,19 +49,44 @@ std::vector<engine::Ref<engine::GameObject>> IslandNames(BotContext& c, const st
 }  // namespace
 
 BotStep WalkOffTheIsland() {
-  auto from = std::make_shared<std::string>();
-  return {"walk off the island", 6000, [from](BotContext& c) {
+  struct Memory {
+    std::string From;
+    engine::Vector3 Was;
+    int64_t StillSince = 0;
+    size_t Way = 0;
+  };
+  auto memory = std::make_shared<Memory>();
+  // South first; a player held up on the way (a shore that rises, a wall) tries the next way.
+  static constexpr engine::Vector2 kWays[] = {{0.0f, -1.0f}, {-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}};
+  static constexpr const char* kWayNames[] = {"south", "west", "east", "north"};
+  constexpr int64_t kHeldUpFrames = 90;
+  return {"walk off the island", 6000, [memory](BotContext& c) {
+            const engine::GameObject* player = c.World().FindWithTag("Player");
             if (c.Phase() == 0) {
-              *from = c.SceneName();
-              c.Tell("the stick held south, toward the edge of " + *from);
-              c.Stick({0.0f, -1.0f});
+              memory->From = c.SceneName();
+              c.Tell(std::string("the stick held ") + kWayNames[memory->Way] + ", toward the edge of " + memory->From);
+              c.Stick(kWays[memory->Way]);
+              if (player != nullptr) memory->Was = player->GetTransform().Position();
+              memory->StillSince = c.FramesInStep();
               c.SetPhase(1);
               return StepOutcome::Going();
             }
-            if (c.Phase() == 1 && c.SceneName() != *from && !c.SceneName().empty()) {
+            if (c.Phase() == 1 && c.SceneName() != memory->From && !c.SceneName().empty()) {
               c.Stick({0.0f, 0.0f});
               c.SetPhase(2);
               return StepOutcome::Going();
+            }
+            if (c.Phase() == 1 && player != nullptr) {
+              const engine::Vector3 at = player->GetTransform().Position();
+              if ((at - memory->Was).SqrMagnitude() > 0.25f * 0.25f) {
+                memory->Was = at;
+                memory->StillSince = c.FramesInStep();
+              } else if (c.FramesInStep() - memory->StillSince > kHeldUpFrames) {
+                memory->Way = (memory->Way + 1) % std::size(kWays);
+                c.Tell(std::string("held up on the way: the stick held ") + kWayNames[memory->Way]);
+                c.Stick(kWays[memory->Way]);
+                memory->StillSince = c.FramesInStep();
+              }
             }
             return c.Phase() == 2 && OnTheMap(c) ? StepOutcome::Done() : StepOutcome::Going();
           }};

@@ -62,6 +62,27 @@ TEST_F(BotRoadTest, TheFirstStretchPlaysFromTheStartUpOverTheMapToAnIslandAndBac
   }
 }
 
+// The road the main job plays, on a new game: the tutorial followed to its end, a fight with its
+// loot, crafting and building at home, the shop and a quest, every step done, both cores agreeing
+// after every command, the stretches' milestones drawn.
+TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) {
+  testsupport::ShippedGame game{engine};
+  const auto run = MakeRun(bot::WholeRoad(), "whole_road");
+  ASSERT_TRUE(Play(game, run)) << told.str() << game.out.str() << game.err.str();
+  ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
+
+  EXPECT_EQ(run->Report.StepsDone, Names(bot::WholeRoad()));
+  EXPECT_NE(told.str().find("a new game: its tutorial runs"), std::string::npos) << told.str();
+  EXPECT_NE(told.str().find("killed: "), std::string::npos) << told.str();
+  EXPECT_EQ(run->Report.Disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  for (const char* milestone : {"home", "tutorial_hand_on_stick", "island_fight", "loot", "craft_in_hand", "bench",
+                                "building", "shop", "quest"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
+        << milestone;
+  }
+}
+
 // A step that the screens never let finish fails at its frame limit, naming itself, the window in
 // front and the last command, with a picture of the screen; no later step runs.
 TEST_F(BotRoadTest, AStuckStepFailsNamingItselfTheWindowInFrontAndTheLastCommandWithAPicture) {
