@@ -113,6 +113,9 @@ class BotContext {
   void Stick(engine::Vector2 direction);
   // A named action button held for frames, then let go.
   void HoldButton(const std::string& name, int frames);
+  // The stick held from the player toward the scene's point over the ground, as a person steers
+  // toward what they see; false, the stick let go, when no player stands or it stands there.
+  bool StickToward(engine::Vector3 point);
   bool Busy() const;
 
   // ---- the eyes ----
@@ -130,6 +133,10 @@ class BotContext {
   engine::GameObject* ButtonOnScreen(const std::string& buttonName) const;
   // Where a point of the scene shows on the screen through the main camera.
   std::optional<engine::Vector2> OnScreen(engine::Vector3 point) const;
+  // Where the player's character stands in the scene; none while no player stands.
+  std::optional<engine::Vector3> PlayerAt() const;
+  // How far the point lies from the player over the ground; none while no player stands.
+  std::optional<float> FromPlayer(engine::Vector3 point) const;
   std::string SceneName() const;
 
   // ---- what was heard ----
