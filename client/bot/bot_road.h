@@ -45,8 +45,8 @@ BotStep WalkUpAndUse(std::string name, std::function<const engine::GameObject*(B
 // The island's wild pet taken in.
 BotStep TakeInAWildPet();
 BotRoad PetsStretch();
-// Each mob of the island walked up to in turn (one alone bites slower than the player heals),
-// then the stick let go among them until the death pop-up shows.
+// Each mob of the island walked up to in turn, then the stick let go among them until the
+// death pop-up shows.
 BotStep LetAMobKillThePlayer();
 // The death pop-up's respawn, until the player stands at home with the HUD.
 BotStep RespawnAtHome();

@@ -25,13 +25,13 @@ constexpr float kTalkDistance = 3.0f;
 // Frames a window gets to stand up its buttons before the bot taps one.
 constexpr int kDeathSettleFrames = 30;
 
-// The living mob nearest the player, as a person picks the crab in sight; only those not yet
-// gone up to, when asked.
-const IslandMob* NearestMob(BotContext& c, const std::set<std::uint64_t>* skipped) {
+// The living mob nearest the player that it has not gone up to yet, as a person picks the next
+// crab in sight.
+const IslandMob* NearestMob(BotContext& c, const std::set<std::uint64_t>& skipped) {
   const IslandMob* nearest = nullptr;
   float best = std::numeric_limits<float>::max();
   for (const IslandMob* mob : c.World().FindObjectsOfType<IslandMob>()) {
-    if (!mob->IsAlive() || (skipped != nullptr && skipped->contains(mob->GetGameObject().InstanceId()))) continue;
+    if (!mob->IsAlive() || skipped.contains(mob->GetGameObject().InstanceId())) continue;
     const float d = c.FromPlayer(mob->GetTransform().Position()).value_or(best);
     if (d < best) {
       best = d;
@@ -50,8 +50,8 @@ bool AtHome(BotContext& c) {
 }  // namespace
 
 BotStep LetAMobKillThePlayer() {
-  // One mob's bites the player's health outlasts: every mob of the island is gone up to, so that
-  // all of them follow and bite, and the player stands among them.
+  // Every mob of the island gone up to in turn, so that all of them follow and bite (a death
+  // comes sooner than by one), and the player stands among them.
   auto woken = std::make_shared<std::set<std::uint64_t>>();
   return {"let the mobs kill the player", 40000, [woken](BotContext& c) {
             if (c.Shows("DeadPopUp")) {
@@ -62,7 +62,7 @@ BotStep LetAMobKillThePlayer() {
             }
             // Dead, or between the death and its pop-up: nothing to steer.
             if (!c.PlayerAt()) return StepOutcome::Going();
-            const IslandMob* next = NearestMob(c, woken.get());
+            const IslandMob* next = NearestMob(c, *woken);
             if (next == nullptr) {
               if (c.Phase() == 0) {
                 c.Tell("by the island's " + std::to_string(woken->size()) + " mobs, the stick let go");
