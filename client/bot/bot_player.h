@@ -126,6 +126,11 @@ class BotContext {
   engine::GameObject* ButtonIn(const std::string& windowKey, const std::string& buttonName) const;
   // An element of that name standing (active) in the shown window of the key; null when none.
   engine::GameObject* ElementIn(const std::string& windowKey, const std::string& elementName) const;
+  // Every element of that name standing (active) in the shown window of the key, in the
+  // window's order.
+  std::vector<engine::GameObject*> ElementsIn(const std::string& windowKey, const std::string& elementName) const;
+  // What an element reads: the first text (plain or rich) standing in it, "" when none.
+  static std::string TextOf(const engine::GameObject& element);
   // What lies over the element's middle on the screen (a pop-up still sliding away, say), or
   // null when a tap there reaches the element.
   const engine::GameObject* OverElement(const engine::GameObject& element) const;

@@ -37,6 +37,31 @@ BotStep GatherOnAutoHarvest();
 
 BotRoad FirstStretch();
 
+// ---- the shop, the daily reward and the quests (road_shop.cpp, road_quest.cpp) ----
+// The HUD's shop button tapped until the shop stands open.
+BotStep OpenTheShop();
+// In the open shop: the tab whose toggle reads tabShown, the entry whose cell reads entryShown
+// (the list dragged until it shows), its buy button, then in the entry's window of the key the
+// coin panel read (where it has one), its buy button, the coin panel read again once it changed;
+// the window closed.
+BotStep BuyForCoins(const std::string& tabShown, const std::string& entryShown, const std::string& windowKey);
+BotRoad ShopStretch();
+// The daily reward window, once the game offers it (at a session's start): its take button once
+// it stands, the window then closed.
+BotStep TakeTheDailyReward();
+// The HUD's quests button (the daily tab where another opened), the daily quest whose
+// description reads questShown, and what its count reads; the window closed again.
+BotStep ReadTheDailyQuest(const std::string& questShown);
+// In the open shop: its mail button, the mail whose name holds itemShown claimed, until the mail
+// no longer lists it.
+BotStep TakeFromTheMail(const std::string& itemShown);
+// The daily quests again: the quest's completion, then the daily marathon's reward it reached
+// taken; the window closed.
+BotStep CompleteTheDailyQuest(const std::string& questShown);
+// A daily quest read, fulfilled with wood bought in the shop and taken from the mail, completed
+// and the marathon's reward taken.
+BotRoad QuestStretch();
+
 // ---- the pets and the death away from home (road_pets.cpp, road_death.cpp) ----
 // Walked up to the thing find shows (the stick toward it) and used with the HUD's use button,
 // until it is gone and the inventory got something (then the milestone picture, if named).

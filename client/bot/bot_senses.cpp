@@ -16,6 +16,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/rect_transform.h"
 
 namespace cairn::bot {
@@ -137,6 +139,23 @@ engine::GameObject* BotContext::ElementIn(const std::string& windowKey, const st
     if (rect->GetGameObject().Name() == elementName) return &rect->GetGameObject();
   }
   return nullptr;
+}
+
+std::vector<engine::GameObject*> BotContext::ElementsIn(const std::string& windowKey, const std::string& elementName) const {
+  std::vector<engine::GameObject*> found;
+  if (!Shows(windowKey)) return found;
+  ui::IUiWindow* window = ui::WindowByKey(world_, windowKey, "the bot");
+  if (window == nullptr) return found;
+  for (engine::RectTransform* rect : window->WindowObject().GetComponentsInChildren<engine::RectTransform>()) {
+    if (rect->GetGameObject().Name() == elementName) found.push_back(&rect->GetGameObject());
+  }
+  return found;
+}
+
+std::string BotContext::TextOf(const engine::GameObject& element) {
+  if (const auto* text = element.GetComponentInChildren<engine::Text>()) return text->GetText();
+  if (const auto* rich = element.GetComponentInChildren<engine::RichText>()) return rich->GetText();
+  return {};
 }
 
 engine::GameObject* BotContext::ButtonOnScreen(const std::string& buttonName) const {

@@ -430,13 +430,7 @@ void BuildGlobalMapUi(engine::GameObject& root) {
 
   engine::RectTransform& coins = Anchored(rect, "Coins", {1.0f, 1.0f}, {-200, -440}, {320, 90});
   coins.GetGameObject().AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.1f, 0.8f});
-  auto& money = coins.GetGameObject().AddComponent<MoneyPanel>();
-  money._countLabel = &Label(Anchored(coins, "Count", {0.5f, 0.5f}, {-40, 0}, {220, 60}), "Label", 34,
-                             engine::TextAnchor::MiddleCenter);
-  money._countLabel->SetColor({1.0f, 0.85f, 0.3f, 1.0f});
-  engine::Text* plusLabel = nullptr;
-  money._plusButton = &TextButton(coins, "Plus", {1.0f, 0.5f}, {-45, 0}, {70, 70}, {0.25f, 0.65f, 0.3f, 1.0f}, plusLabel);
-  plusLabel->SetText("+");
+  BuildMoneyPanel(coins);
 
   engine::RectTransform& aim = Anchored(rect, "AimOnPlayer", {1.0f, 0.0f}, {-140, 260}, {160, 160});
   aim.GetGameObject().AddComponent<engine::Image>().SetColor({0.2f, 0.45f, 0.7f, 0.9f});

@@ -5,6 +5,7 @@
 
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/shell/shell_links.h"
+#include "client/ui/template_parts.h"
 #include "client/ui/yes_no_dialog.h"
 #include "client/world/global_map/global_map_travel.h"
 #include "core/events/event_handler.h"
@@ -14,6 +15,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/money_module_cmd.h"
 #include "logic/commerce/money_module.h"
@@ -113,6 +115,19 @@ void MoneyPanel::Count(int64_t from, int64_t to) {
         flash.Append(all.ColorTo(*t, tint, half).SetEase(ease)).Append(all.ColorTo(*t, colour, half).SetEase(ease));
         flash.SetTarget(t);
       });
+}
+
+MoneyPanel& BuildMoneyPanel(engine::RectTransform& rect) {
+  auto& money = rect.GetGameObject().AddComponent<MoneyPanel>();
+  const engine::Vector2 size = rect.SizeDelta();
+  money._countLabel = &Label(Anchored(rect, "Count", {0.5f, 0.5f}, {-size.y * 0.45f, 0}, {size.x - size.y * 1.1f, size.y * 0.66f}),
+                             "Label", 34, engine::TextAnchor::MiddleCenter);
+  money._countLabel->SetColor({1.0f, 0.85f, 0.3f, 1.0f});
+  engine::Text* plusLabel = nullptr;
+  money._plusButton = &TextButton(rect, "Plus", {1.0f, 0.5f}, {-size.y * 0.5f, 0}, {size.y * 0.78f, size.y * 0.78f},
+                                  {0.25f, 0.65f, 0.3f, 1.0f}, plusLabel);
+  plusLabel->SetText("+");
+  return money;
 }
 
 }  // namespace cairn::ui

@@ -4,6 +4,7 @@
 // waits while a question dialog is open. Its plus button opens the shop's coins tab.
 //
 //   panel._countLabel = &label;   // editor references, then it works by itself
+//   BuildMoneyPanel(rect);         // or its count label and plus button made in rect
 //
 // Reads the balance through the command facade; changes nothing.
 
@@ -20,6 +21,7 @@ namespace cairn {
 struct MoneyChangeEvent;
 namespace engine {
 class Button;
+class RectTransform;
 class Text;
 class World;
 }  // namespace engine
@@ -79,5 +81,8 @@ class MoneyPanel final : public engine::Behaviour {
   bool subscribed_ = false;
   Lifetime lifetime_;  // last: the bus sees the component gone before its parts
 };
+
+// The panel on rect: its count label (named "Count") and its plus button ("Plus") made there.
+MoneyPanel& BuildMoneyPanel(engine::RectTransform& rect);
 
 }  // namespace cairn::ui

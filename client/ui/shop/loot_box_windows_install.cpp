@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/ui/global_map/money_panel.h"
 #include "client/ui/quests/reward_element.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/hints/hint_view.h"
@@ -157,8 +158,10 @@ void BuildLootboxWindow(engine::GameObject& root) {
   window._lootBoxGrid = &MakeLootBoxGrid(panel, "Grid", {0, 200}, {960, 640}, 3);
   window._starElements = &BuildStarRow(panel, {0, -250}, 5);
   window._rewardContainer = &BuildRewardStrip(panel, {0, -470});
-  RectTransform& money = Anchored(panel, "MoneyPanel", {1, 1}, {-250, -60}, {180, 60});
+  // The coin panel: the balance the price comes off, counted as it changes.
+  RectTransform& money = Anchored(panel, "MoneyPanel", {0.5f, 0}, {0, 350}, {260, 70});
   FlatImage(money, {1, 0.8f, 0.2f, 0.3f});
+  BuildMoneyPanel(money);
   window._moneyPanel = &money.GetGameObject();
   RectTransform& confirm = Anchored(panel, "ConfirmText", {0.5f, 0}, {0, 250}, {900, 50});
   engine::Text& confirmText = Label(confirm, "Text", 26, engine::TextAnchor::MiddleCenter);

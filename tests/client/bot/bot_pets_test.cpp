@@ -9,12 +9,14 @@
 #include <string>
 #include <utility>
 
-#include "tests/client/bot/bot_fixture.h"
+#include "client/bot/bot_road.h"
+#include "tests/support/client/bot_runs.h"
+#include "tests/support/client/shipped_game.h"
 
 namespace cairn {
 namespace {
 
-class BotStretchTest : public testsupport::BotTest {
+class BotStretchTest : public testsupport::ShippedBotTest {
  protected:
   // The road from the start-up ashore on the island the map names so, then the stretch.
   std::shared_ptr<bot::BotRun> RunAshore(const std::string& island, const bot::BotRoad& stretch, const std::string& folder) {

@@ -12,21 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "tests/client/bot/bot_fixture.h"
+#include "client/bot/bot_clock.h"
+#include "client/bot/bot_road.h"
+#include "engine/ui/ui_picture.h"
+#include "tests/support/client/bot_runs.h"
+#include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/engine_harness.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 
 namespace cairn {
 namespace {
 
-class BotRoadTest : public testsupport::BotTest {
- protected:
-  static std::vector<std::string> Names(const bot::BotRoad& road) {
-    std::vector<std::string> names;
-    for (const bot::BotStep& step : road) names.push_back(step.Name);
-    return names;
-  }
-};
+using BotRoadTest = testsupport::ShippedBotTest;
 
 TEST_F(BotRoadTest, TheFirstStretchPlaysFromTheStartUpOverTheMapToAnIslandAndBackHome) {
   testsupport::ShippedGame game{engine};
@@ -75,10 +73,7 @@ TEST_F(BotRoadTest, AStuckStepFailsNamingItselfTheWindowInFrontAndTheLastCommand
 // ahead of the wall clock.
 TEST(BotMainJobTest, ASecondRunOnTheSameFolderContinuesAtTheHashTheFirstLeft) {
   const test::TempFolder folder("bot-main-job");
-  AppSettings settings;
-  settings.DataFolder = folder.Path();
-  settings.BundledDataFolder = testsupport::BundledDataDir();
-  settings.DefinitionsPath = testsupport::BundledDefinitionsPath();
+  const AppSettings settings = testsupport::BundledSettingsOn(folder.Path());
   std::ostringstream out;
   std::ostringstream err;
   HeadlessOptions options;

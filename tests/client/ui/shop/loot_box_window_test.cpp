@@ -16,6 +16,7 @@
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/tutorial/tutorial_controller.h"
+#include "client/ui/global_map/money_panel.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/quests/reward_element.h"
@@ -84,6 +85,10 @@ class LootBoxWindowTest : public testsupport::UiTest {
   int Boxes() { return MemberOf<MailStorageModuleCmd>(Cmd())->Count(GameItemHashName(std::string(kChest))); }
   LootboxWindow* Window() { return Windows().Get<LootboxWindow>(); }
   std::string BoxCount() { return Window()->_lootBoxElement->_countLabel->GetText(); }
+  std::string Coins() {
+    const MoneyPanel* panel = Window()->_moneyPanel->GetComponent<MoneyPanel>();
+    return panel == nullptr ? "no coin panel" : panel->_countLabel->GetText();
+  }
 
   HeardViews views;
 };
@@ -187,6 +192,8 @@ TEST_F(LootBoxWindowTest, PlayerBuysTheChestIntoTheMailAndOpensIt) {
   EXPECT_EQ(rare, (std::vector<std::string>{"sea_glass", "rope", "stone_axe"}));
   EXPECT_EQ(stars, (std::vector<int>{1, 2, 3}));
   EXPECT_FALSE(Window()->_openButton->IsInteractable()) << "no box in the mail yet";
+  // The coin panel shows the balance the price comes off (a new game's 100 and the 200 given).
+  EXPECT_EQ(Coins(), "300");
 
   // Bought with another window in front: the count waits for this one to come to the front and
   // 100 ms more.
@@ -197,6 +204,7 @@ TEST_F(LootBoxWindowTest, PlayerBuysTheChestIntoTheMailAndOpensIt) {
   ExpectCoresAgree("bought");
   ASSERT_EQ(Boxes(), 1);
   RunFor(1.0f);
+  EXPECT_EQ(Coins(), "260") << "the chest's 40 coins counted off";
   EXPECT_EQ(BoxCount(), "0") << "counted while behind the shop";
   Windows().Hide<MultiPackWindow>();
   RunFor(0.05f);
