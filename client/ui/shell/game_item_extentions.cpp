@@ -144,7 +144,11 @@ void GameItemExtentions::AddPlaceholderIcons(engine::World& world, const IDefini
     } else if (const auto* withIcon = dynamic_cast<const IWithIconItem*>(record.get())) {
       name = withIcon->GetIconName();  // a quest's, as the quest windows show it
     } else if (const auto* line = dynamic_cast<const Dialogue*>(record.get())) {
-      name = PortraitNameOf(*line);  // the speaker's, as the dialogue panel shows it
+      // The speaker's portrait, which the dialogue panel finds by its bare name, beside any
+      // picture of that name already there.
+      const std::string portrait = PortraitNameOf(*line);
+      if (!resources.Contains(portrait) && made.insert(portrait).second) resources.AddPicture(portrait, 64, 64);
+      continue;
     } else {
       continue;
     }
