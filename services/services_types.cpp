@@ -19,6 +19,7 @@
 #include "services/advertisements/advertisement_service.h"
 #include "services/advertisements/bundled_placements.h"
 #include "services/advertisements/mediation/disable_b2b_low_devices.h"
+#include "services/advertisements/mediation/mediation_behaviour.h"
 #include "services/advertisements/permission_service.h"
 #include "services/analytics/analytics_service.h"
 #include "services/firebase/firebase_remote_config_service.h"
@@ -135,7 +136,11 @@ std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(engine::Runtim
   remote->DefaultValuesSettings = std::make_shared<FirebaseRemoteConfigValuesSettings>();
   remote->DefaultValuesSettings->DefaultValues = {{"external_offers", "[]"}, {"minversionandroid", "0.0.0"}};
   entries.push_back(ServiceEntry(std::make_shared<FirebaseRemoteConfigService>(), {remote}));
-  entries.push_back(ServiceEntry(std::make_shared<ads::AdvertisementManager>(), ads::BundledAdvertisementSettings()));
+  // The adverts go through the mediation SDK, with the build's key and units.
+  std::vector<std::shared_ptr<IServiceSettings<>>> adverts = ads::BundledAdvertisementSettings();
+  const auto& placements = *std::static_pointer_cast<ads::AdsSettings>(adverts.front())->AdsPlacementCollection();
+  entries.push_back(ServiceEntry(std::make_shared<ads::AdvertisementManager>(ads::BundledMediationBehaviour(placements)),
+                                 std::move(adverts)));
   return std::make_shared<ServiceSettingsCollection>(std::move(entries), std::move(log));
 }
 

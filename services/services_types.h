@@ -32,7 +32,8 @@ std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(const ServiceA
                                                                   std::shared_ptr<EngineLog> log = nullptr);
 // The same for a platform: on the phones the SDK core, analytics (no attribution, advert revenue
 // on), remote configuration (a few in-app defaults, the 10000 ms time-out) and the advertisement
-// service (the game's placements) follow; the desktop has no such SDK and gets the list above.
+// service (the game's placements through the mediation SDK, with the build's key and units) follow;
+// the desktop has no such SDK and gets the list above.
 std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(engine::RuntimePlatform platform,
                                                                   const ServiceAddresses& addresses = {},
                                                                   std::shared_ptr<EngineLog> log = nullptr);

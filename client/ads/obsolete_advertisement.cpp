@@ -15,13 +15,6 @@
 #include "services/advertisements/mediation/mediation_sdk_key.h"
 #include "services/firebase/service_sdks.h"
 
-#ifndef CAIRN_MEDIATION_REWARDED_UNIT
-#define CAIRN_MEDIATION_REWARDED_UNIT ""
-#endif
-#ifndef CAIRN_MEDIATION_INTERSTITIAL_UNIT
-#define CAIRN_MEDIATION_INTERSTITIAL_UNIT ""
-#endif
-
 namespace cairn::client {
 
 namespace {
@@ -32,14 +25,12 @@ constexpr std::string_view kDisableB2b = "disable_b2b_ad_unit_ids";
 }  // namespace
 
 MediationKeys MediationKeys::Build() {
-  return {ads::MediationSdkKey::Build(), CAIRN_MEDIATION_REWARDED_UNIT, CAIRN_MEDIATION_INTERSTITIAL_UNIT};
+  return {ads::MediationSdkKey::Build(), ads::MediationSdkKey::RewardedUnit(), ads::MediationSdkKey::InterstitialUnit()};
 }
 
 bool MediationKeys::IsSdkKey(std::string_view key) { return ads::MediationSdkKey::IsValid(key); }
 
-bool MediationKeys::IsAdUnitId(std::string_view id) {
-  return id.size() == 16 && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
-}
+bool MediationKeys::IsAdUnitId(std::string_view id) { return ads::MediationSdkKey::IsUnitId(id); }
 
 ObsoleteAdvertisement::ObsoleteAdvertisement(engine::World& world, MediationKeys keys)
     : world_(world), keys_(std::move(keys)) {}

@@ -131,11 +131,17 @@ class BotContext {
   std::vector<engine::GameObject*> ElementsIn(const std::string& windowKey, const std::string& elementName) const;
   // What an element reads: the first text (plain or rich) standing in it, "" when none.
   static std::string TextOf(const engine::GameObject& element);
+  // The item cells of the shown window of the key that show the item (by its id), in the
+  // window's order; none when the window is not shown.
+  std::vector<engine::GameObject*> ItemCellsIn(const std::string& windowKey, const std::string& itemId) const;
   // What lies over the element's middle on the screen (a pop-up still sliding away, say), or
   // null when a tap there reaches the element.
   const engine::GameObject* OverElement(const engine::GameObject& element) const;
   // A standing button of that name anywhere on the screen's canvas.
   engine::GameObject* ButtonOnScreen(const std::string& buttonName) const;
+  // Where the tutorial's hand points on the screen (the middle of its anchor), while its window
+  // shows; none otherwise.
+  std::optional<engine::Vector2> HandPointsAt() const;
   // Where a point of the scene shows on the screen through the main camera.
   std::optional<engine::Vector2> OnScreen(engine::Vector3 point) const;
   // Where the player's character stands in the scene; none while no player stands.

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "client/bot/bot_player.h"
 
@@ -37,6 +38,18 @@ BotStep GatherOnAutoHarvest();
 
 BotRoad FirstStretch();
 
+// The tutorial's stretch: on a new game, from the appearance window's close, the bundled tutorial
+// played to its last step by following the hand and the guide line: the stick where the hand
+// shows it, a tap where the hand points, the way off home, the trip to the quest island (the
+// island the travel quest names), the way off the island and the trip home.
+// The stick held up until the hand leaves it.
+BotStep PushTheStickWhereTheHandShows();
+// A tap where the hand points, again while it stays there, until it leaves.
+BotStep TapWhereTheHandShows(const std::string& name);
+// Quiet until the tutorial's hand and guide line are gone for good.
+BotStep SeeTheTutorialEnd();
+BotRoad TutorialStretch();
+
 // ---- the shop, the daily reward and the quests (road_shop.cpp, road_quest.cpp) ----
 // The HUD's shop button tapped until the shop stands open.
 BotStep OpenTheShop();
@@ -46,21 +59,50 @@ BotStep OpenTheShop();
 // the window closed.
 BotStep BuyForCoins(const std::string& tabShown, const std::string& entryShown, const std::string& windowKey);
 BotRoad ShopStretch();
+// In the open shop: the tab whose toggle reads tabShown, the entry whose cell reads entryShown,
+// its advert button once it offers an advert ("Watch"); the rewarded advert played to its end
+// and the game's command for its reward heard, then the entry read until its next advert.
+BotStep WatchAnAdvert(const std::string& tabShown, const std::string& entryShown);
+// The shop opened, the free stones' advert watched, the stones it paid taken from the mail
+// (milestone "advert"), the mail and the shop closed.
+BotRoad AdvertStretch();
 // The daily reward window, once the game offers it (at a session's start): its take button once
 // it stands, the window then closed.
 BotStep TakeTheDailyReward();
 // The HUD's quests button (the daily tab where another opened), the daily quest whose
 // description reads questShown, and what its count reads; the window closed again.
 BotStep ReadTheDailyQuest(const std::string& questShown);
-// In the open shop: its mail button, the mail whose name holds itemShown claimed, until the mail
-// no longer lists it.
-BotStep TakeFromTheMail(const std::string& itemShown);
+// In the open shop: its mail button, the mail whose name holds itemShown claimed (the milestone
+// picture, where one is named, of the mail listing it), until the mail no longer lists it.
+BotStep TakeFromTheMail(const std::string& itemShown, const std::string& milestone = {});
 // The daily quests again: the quest's completion, then the daily marathon's reward it reached
 // taken; the window closed.
 BotStep CompleteTheDailyQuest(const std::string& questShown);
 // A daily quest read, fulfilled with wood bought in the shop and taken from the mail, completed
 // and the marathon's reward taken.
 BotRoad QuestStretch();
+
+// ---- at home: crafting in hand and on a bench, building on the home grid ----
+// The HUD's shop button, the tab whose label reads tabShown, the entry of that id (as its cell's
+// picture names it) bought times over (a pack's first choice, a price confirmed), the shop closed.
+BotStep BuyInTheShop(const std::string& tabShown, const std::string& entry, int times);
+// The HUD's mail button, every mail's claim in turn, the mail closed; fails when nothing came.
+BotStep ClaimTheMail();
+// The HUD's craft button, then the craft window's recipe whose cell reads shownName (any the
+// pockets pay for when empty), crafted; fails when the pockets do not pay for it.
+BotStep CraftInHand(const std::string& shownName);
+// A walk to the home box whose name begins with boxPrefix, its use held, its take-all tapped.
+BotStep TakeAllFromAHomeBox(const std::string& boxPrefix);
+// A walk to the home bench whose name begins with benchPrefix, its use held; a broken bench is
+// repaired first with the pockets' repairWith; the ingredients dragged into its slots in turn,
+// the craft sped up or waited out, its result taken.
+BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& repairWith,
+                          const std::vector<std::string>& ingredients);
+// The HUD's build button, the list's cell of the buildable (by its id, as its picture names it)
+// tapped until its preview stands, a cell of the region's grid near the player tapped where the
+// screen shows it, the build applied (the next cell when refused), build mode closed.
+BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regionId);
+BotRoad HomeStretch();
 
 // ---- the pets and the death away from home (road_pets.cpp, road_death.cpp) ----
 // Walked up to the thing find shows (the stick toward it) and used with the HUD's use button,

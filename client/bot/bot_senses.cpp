@@ -5,6 +5,7 @@
 
 #include "client/bot/bot_player.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/items/inventory_element.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
@@ -152,6 +153,16 @@ std::vector<engine::GameObject*> BotContext::ElementsIn(const std::string& windo
   return found;
 }
 
+std::vector<engine::GameObject*> BotContext::ItemCellsIn(const std::string& windowKey, const std::string& itemId) const {
+  std::vector<engine::GameObject*> found;
+  ui::IUiWindow* window = Shows(windowKey) ? ui::WindowByKey(world_, windowKey, "the bot") : nullptr;
+  if (window == nullptr) return found;
+  for (ui::InventoryElement* cell : window->WindowObject().GetComponentsInChildren<ui::InventoryElement>()) {
+    if (cell->StorageStack().ItemId().value_or("") == itemId) found.push_back(&cell->GetGameObject());
+  }
+  return found;
+}
+
 std::string BotContext::TextOf(const engine::GameObject& element) {
   if (const auto* text = element.GetComponentInChildren<engine::Text>()) return text->GetText();
   if (const auto* rich = element.GetComponentInChildren<engine::RichText>()) return rich->GetText();
@@ -181,6 +192,13 @@ std::optional<float> BotContext::FromPlayer(engine::Vector3 point) const {
   const std::optional<engine::Vector3> player = PlayerAt();
   if (!player) return std::nullopt;
   return engine::Vector3{point.x - player->x, 0.0f, point.z - player->z}.Magnitude();
+}
+
+std::optional<engine::Vector2> BotContext::HandPointsAt() const {
+  const engine::GameObject* anchor = ElementIn("AnimatedHandTutorialUI", "Anchor");
+  const auto* rect = anchor == nullptr ? nullptr : anchor->GetComponent<engine::RectTransform>();
+  if (rect == nullptr) return std::nullopt;
+  return rect->WorldRect().Center();
 }
 
 std::string BotContext::SceneName() const { return SceneNames::Of(world_).CurrentSceneName(); }

@@ -164,10 +164,10 @@ BotStep CompleteTheDailyQuest(const std::string& questShown) {
           }};
 }
 
-BotStep TakeFromTheMail(const std::string& itemShown) {
+BotStep TakeFromTheMail(const std::string& itemShown, const std::string& milestone) {
   auto heardBefore = std::make_shared<size_t>(0);
   enum Phase { Open = 0, Mail = 1, Claimed = 2 };
-  return {"take " + itemShown + " from the mail", 1200, [heardBefore, itemShown](BotContext& c) {
+  return {"take " + itemShown + " from the mail", 1200, [heardBefore, itemShown, milestone](BotContext& c) {
             switch (c.Phase()) {
               case Open: {
                 engine::GameObject* mail = c.ButtonIn("ShopUI", "MailButton");
@@ -185,6 +185,7 @@ BotStep TakeFromTheMail(const std::string& itemShown) {
                   if (claim == nullptr) continue;
                   *heardBefore = c.ItemsHeard().size();
                   c.Tell("the mail holds \"" + BotContext::TextOf(*name) + "\": claimed");
+                  if (!milestone.empty()) c.Milestone(milestone);
                   c.TapOn(*claim);
                   c.SetPhase(Claimed);
                   return StepOutcome::Going();

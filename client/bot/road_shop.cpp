@@ -1,6 +1,6 @@
 // The road through the shop: opened from the HUD, a tab picked by what its toggle reads, an
 // entry picked by the name its cell reads, bought with coins in its window, the coins its coin
-// panel shows read before and after.
+// panel shows read before and after; or an entry that pays for a rewarded advert watched.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +20,8 @@ constexpr int kShopSettleFrames = 20;
 // Frames a coin count must read the same before it counts as settled (the panel counts over a
 // moment).
 constexpr int kSteadyFrames = 40;
+// What a shop entry paid for by an advert reads while one is ready to watch.
+constexpr const char* kAdvertReady = "Watch";
 // Drags of the list before an entry that never comes into view fails.
 constexpr int kMostDrags = 6;
 
@@ -40,6 +42,17 @@ engine::GameObject* Tab(BotContext& c, const std::string& shown) {
     }
   }
   return nullptr;
+}
+
+// In the open shop: the tab whose toggle reads shown tapped, the step then at phase next.
+StepOutcome TapTheTab(BotContext& c, const std::string& shown, int next) {
+  if (!c.Shows("ShopUI")) return StepOutcome::Fail("the shop is not open");
+  engine::GameObject* tab = Tab(c, shown);
+  if (tab == nullptr) return StepOutcome::Fail("the shop shows no tab that reads \"" + shown + "\"");
+  c.Tell("the tab \"" + shown + "\"");
+  c.TapOn(*tab);
+  c.SetPhase(next);
+  return StepOutcome::Going();
 }
 
 // The buy button of the cell whose name reads shown.
@@ -106,15 +119,8 @@ BotStep BuyForCoins(const std::string& tabShown, const std::string& entryShown, 
   enum Phase { PickTab = 0, FindEntry = 1, EntryWindow = 2, Bought = 3, Closing = 4 };
   return {"buy " + entryShown + " for coins", 3000, [memory, tabShown, entryShown, windowKey](BotContext& c) {
             switch (c.Phase()) {
-              case PickTab: {
-                if (!c.Shows("ShopUI")) return StepOutcome::Fail("the shop is not open");
-                engine::GameObject* tab = Tab(c, tabShown);
-                if (tab == nullptr) return StepOutcome::Fail("the shop shows no tab that reads \"" + tabShown + "\"");
-                c.Tell("the tab \"" + tabShown + "\"");
-                c.TapOn(*tab);
-                c.SetPhase(FindEntry);
-                return StepOutcome::Going();
-              }
+              case PickTab:
+                return TapTheTab(c, tabShown, FindEntry);
               case FindEntry: {
                 if (c.FramesInPhase() < kShopSettleFrames) return StepOutcome::Going();
                 engine::GameObject* buy = BuyButtonOf(c, entryShown);
@@ -174,6 +180,60 @@ BotStep BuyForCoins(const std::string& tabShown, const std::string& entryShown, 
                 return StepOutcome::Done();
             }
           }};
+}
+
+BotStep WatchAnAdvert(const std::string& tabShown, const std::string& entryShown) {
+  struct Memory {
+    int CommandsBefore = 0;
+    bool ToldWaiting = false;
+  };
+  auto memory = std::make_shared<Memory>();
+  enum Phase { PickTab = 0, FindEntry = 1, Watching = 2, Paid = 3 };
+  return {"watch an advert for " + entryShown, 3000, [memory, tabShown, entryShown](BotContext& c) {
+            switch (c.Phase()) {
+              case PickTab:
+                return TapTheTab(c, tabShown, FindEntry);
+              case FindEntry: {
+                if (c.FramesInPhase() < kShopSettleFrames) return StepOutcome::Going();
+                engine::GameObject* watch = BuyButtonOf(c, entryShown);
+                if (watch == nullptr) {
+                  return StepOutcome::Fail("the tab \"" + tabShown + "\" shows no entry that reads \"" + entryShown + "\"");
+                }
+                // Until an advert has loaded the entry offers none: a person waits for it.
+                const std::string reads = BotContext::TextOf(*watch);
+                if (reads != kAdvertReady) {
+                  if (!memory->ToldWaiting) c.Tell("the entry \"" + entryShown + "\" reads " + reads + "; waiting");
+                  memory->ToldWaiting = true;
+                  return StepOutcome::Going();
+                }
+                c.Tell("the entry \"" + entryShown + "\" reads " + reads + ": tapped");
+                memory->CommandsBefore = c.Commands();
+                c.TapOn(*watch);
+                c.SetPhase(Watching);
+                return StepOutcome::Going();
+              }
+              case Watching: {
+                // The advert plays over the game; its reward is the game's command once it ended.
+                if (c.Commands() == memory->CommandsBefore) return StepOutcome::Going();
+                c.Tell("the advert watched to its end pays: " + c.LastCommand());
+                c.SetPhase(Paid);
+                return StepOutcome::Going();
+              }
+              default: {
+                engine::GameObject* entry = BuyButtonOf(c, entryShown);
+                if (entry == nullptr) return StepOutcome::Fail("the entry \"" + entryShown + "\" went from the shop");
+                const std::string reads = BotContext::TextOf(*entry);
+                if (reads == kAdvertReady) return StepOutcome::Going();
+                c.Tell("the entry \"" + entryShown + "\" reads " + reads + " until its next advert");
+                return StepOutcome::Done();
+              }
+            }
+          }};
+}
+
+BotRoad AdvertStretch() {
+  return {OpenTheShop(), WatchAnAdvert("Special", "Free stones"), TakeFromTheMail("Stone", "advert"),
+          ClearTheScreen("close the mail and the shop")};
 }
 
 BotRoad ShopStretch() {

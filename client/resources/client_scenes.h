@@ -10,8 +10,9 @@
 //                    "HomeStats"), then ground, navigation mesh and the island map tool, which
 //                    brings up home's palm and rock (BuildHomeScene).
 //   "GlobalMap2"     the global map, empty until its screens and population exist.
-//   the islands      "driftwood_isle_scene", "reef_isle_scene", "lagoon_isle_scene": ground,
-//                    navigation mesh and the island map tool (island_scenes.h);
+//   the islands      "driftwood_isle_scene", "reef_isle_scene", "lagoon_isle_scene",
+//                    "sandbar_isle_scene", "raiders_isle_scene": ground, navigation mesh and
+//                    the island map tool (island_scenes.h);
 //                    "cannibal_isle_scene" adds the warchief's arena (arena_island_scene.h).
 
 namespace cairn {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "client/tutorial/tutorial_hud_steps.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_windows_manager.h"
@@ -350,6 +351,7 @@ void BuildPathTutorial(engine::GameObject& root) {
   auto& line = root.AddComponent<engine::LineRenderer>();
   line.SetWidth(0.3f, 0.3f);
   line.SetSharedMaterial(std::make_shared<engine::Material>("PathTutorialLine"));
+  AddTutorialPathSteps(root, line);
 }
 
 }  // namespace

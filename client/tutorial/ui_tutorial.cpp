@@ -181,13 +181,12 @@ void UITutorial::UpdateHandTransformToElementWithId(const std::string& itemId) {
 
 async::Task<void> UITutorial::PointAtCell(std::string itemId) {
   co_await WaitNextFrame();
-  engine::Transform& own = GetTransform();
+  // The grids may stand deeper than the view's children: a window's bags each hold their own.
   engine::RectTransform* cell = nullptr;
-  for (std::size_t i = 0; i < own.ChildCount() && cell == nullptr; ++i) {
-    const auto* grid = own.GetChild(i).GetComponent<ui::InventoryElementsController>();
-    if (grid == nullptr) continue;
+  for (const ui::InventoryElementsController* grid : GetGameObject().GetComponentsInChildren<ui::InventoryElementsController>()) {
     if (auto* element = dynamic_cast<engine::Component*>(grid->GetInventoryElementWithId(itemId))) {
       cell = element->GetComponent<engine::RectTransform>();
+      break;
     }
   }
   if (cell == nullptr) co_return;

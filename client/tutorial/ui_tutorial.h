@@ -64,7 +64,7 @@ class UITutorial final : public Tutorial {
   void UpdateState() override;
   void UpdatePointerRectTransform(engine::RectTransform& rect);
   void SetHandTarget(engine::RectTransform& rect) override { UpdatePointerRectTransform(rect); }
-  // Points the hand at the first inventory cell of the item among this object's child grids, a
+  // Points the hand at the first inventory cell of the item among the grids below this object, a
   // frame later (the cells may be built in this one).
   void UpdateHandTransformToElementWithId(const std::string& itemId);
 

@@ -3,8 +3,10 @@
 #include <charconv>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include <simdjson.h>
 
@@ -108,6 +110,23 @@ void CheckLocationDefinitions(const IDefinitions& definitions) {
       const auto found = byId.find(*at->SubLocationOf);
       at = found == byId.end() ? nullptr : found->second;
     }
+  }
+  // An entry cost is counted in the inventory or among the quest items found: an id no record
+  // has could never be looked up, and every trip to the location or check of it would fail.
+  std::string unknown;
+  for (const Location* location : locations) {
+    for (const auto& [member, requirements] : {std::pair{"firstEnterRequirements", &location->FirstEnterRequirements},
+                                               std::pair{"nextEnterRequirements", &location->NextEnterRequirements}}) {
+      for (const auto& [itemId, count] : *requirements) {
+        const IWithIdItemDefinition* record = nullptr;
+        if (definitions.TryGetValue(std::string_view(itemId), record)) continue;
+        unknown += (unknown.empty() ? "" : "; ") + ("Location '" + location->Id + "': " + member + " names '" + itemId + "'");
+      }
+    }
+  }
+  if (!unknown.empty()) {
+    throw DefinitionsError("definitions document: " + unknown +
+                           ", which no record has; an entry cost must be an item or a quest item");
   }
 }
 

@@ -214,8 +214,9 @@ class DefinitionCatalogue;
 class IDefinitions;
 void RegisterLocationDefinitionTypes(DefinitionCatalogue& catalogue);
 // The load's check of the locations: refuses (DefinitionsError) a document without a home
-// location, and one whose subLocationOf links run in a circle (a reset walks them down and a
-// death climbs them up, neither of which would end).
+// location, one whose subLocationOf links run in a circle (a reset walks them down and a death
+// climbs them up, neither of which would end), and one whose entry costs name ids no record has
+// (every one named in the message).
 void CheckLocationDefinitions(const IDefinitions& definitions);
 
 }  // namespace cairn

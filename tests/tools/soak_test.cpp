@@ -37,7 +37,7 @@ TEST(Soak, AFixedSeedPlaysWithoutDivergence) {
 
 TEST(Soak, AShortRunMakesEveryCommandSucceed) {
   SoakOptions options;
-  options.Seed = 36;
+  options.Seed = 37;
   options.Count = 3500;
   options.Defs = Bundled();
   options.SeekUnsucceeded = 0.5;

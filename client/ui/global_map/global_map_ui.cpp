@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "client/events/in_game_event_manager.h"
-#include "client/resources/scene_loader.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -18,6 +17,7 @@
 #include "client/ui/window_by_key.h"
 #include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/global_map_content.h"
+#include "client/ui/global_map/global_map_ui_helper.h"
 #include "client/world/global_map/global_map_travel.h"
 #include "engine/app/application.h"
 #include "engine/resources/resources.h"
@@ -205,16 +205,6 @@ bool LocationTravelHelper::StartTravel(engine::World& world, const std::string& 
   return manager->StartNewTrip(locationId, TravelType::Walk);
 }
 
-bool LocationTravelHelper::EnterCurrentLocation(engine::World& world) {
-  Commands* cmd = global_map::MapCommands(world);
-  if (cmd == nullptr) return false;
-  const auto& travel = MemberOf<GlobalMapTravelModuleCmd>(*cmd);
-  // A trip not yet ended (under way, or its end not yet sent) has the player at sea.
-  if (travel->GetIsTravel() || travel->GetFromTravel() != travel->GetToTravel()) return false;
-  SceneLoader::LoadSceneByLocationId(world, travel->GetToTravel(), false);
-  return true;
-}
-
 void TripButtonsUI::Start() {
   if (engine::Button* sail = _sail.Get()) sail->OnClick().AddListener([this] { OnSail(); });
   if (engine::Button* ashore = _ashore.Get()) ashore->OnClick().AddListener([this] { OnAshore(); });
@@ -274,7 +264,7 @@ void TripButtonsUI::OnSail() {
 
 void TripButtonsUI::OnAshore() {
   UISounds::PlayBtnClick();
-  LocationTravelHelper::EnterCurrentLocation(GetWorld());
+  EnterWhereTheTripEnded(GetWorld());
 }
 
 // ---- the window ----

@@ -158,12 +158,10 @@ class StartTripButtonUI final : public engine::Behaviour {
 };
 
 // The UI's travel operations: a trip on foot to an island, started only when the logic would
-// take it (so the command is never refused), and going ashore where the raft lies.
+// take it (so the command is never refused). Going ashore is travel_widgets.h's.
 struct LocationTravelHelper {
   static bool CanTravel(engine::World& world, const std::string& locationId);
   static bool StartTravel(engine::World& world, const std::string& locationId);
-  // Loads the island the player is at; false while a trip is under way.
-  static bool EnterCurrentLocation(engine::World& world);
 
   // The location pop-up's travel start (location_pop_up.cpp): the trip when the logic takes it,
   // else the dialog or offer of the refusal.
@@ -188,7 +186,8 @@ struct LocationTravelHelper {
 };
 
 // The screen's trip buttons: "Sail" for a selected island other than the one the raft lies at
-// (coloured by whether the trip can start), "Go ashore" while no trip is under way.
+// (coloured by whether the trip can start), "Go ashore" while no trip is under way (the enter
+// button's way ashore).
 class TripButtonsUI final : public engine::Behaviour {
  public:
   const Lifetime& GetLifetime() const { return lifetime_; }

@@ -64,14 +64,16 @@ void EnterLocationButton::Update() {
                                     travel->GetToTravel() != kTutorialLocation);
 }
 
-void EnterLocationButton::OnClick() {
-  engine::World& world = GetWorld();
+void EnterLocationButton::OnClick() { EnterWhereTheTripEnded(GetWorld(), OnEnterClickHandler); }
+
+bool EnterWhereTheTripEnded(engine::World& world, const std::function<void()>& beforeEntering) {
   const GlobalMapTravelModule* travel = Travel(world);
-  if (travel == nullptr || travel->GetIsTravel()) return;
+  if (travel == nullptr || travel->GetIsTravel()) return false;
   const std::string destination = travel->GetToTravel();
-  if (OnEnterClickHandler) OnEnterClickHandler();
+  if (beforeEntering) beforeEntering();
   if (InGameEventManager* events = global_map::MapEvents(world)) events->PushEvent(EnterLocationButtonClickEvent{destination});
   SceneLoader::LoadSceneByLocationId(world, destination, false);
+  return true;
 }
 
 // ---- the speed-up buttons ----

@@ -28,6 +28,11 @@ namespace cairn::ui {
 // The speed-up offer's text: "Run the rest for" with the energy sprite and the energy needed.
 std::string SpeedUpOfferText(engine::World& world, bool tryLocalize);
 
+// The screen's one way ashore where the trip ended (its enter button and its "Go ashore"): nothing
+// during a trip; else beforeEntering (when set), EnterLocationButtonClickEvent and the island's
+// load, with no advert and no sublocation. False when nothing was loaded.
+bool EnterWhereTheTripEnded(engine::World& world, const std::function<void()>& beforeEntering = {});
+
 class EnterLocationButton final : public engine::Behaviour {
  public:
   static constexpr const char* kObjectName = "EnterLocationButton";

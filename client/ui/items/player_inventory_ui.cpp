@@ -1,6 +1,7 @@
 #include "client/ui/items/player_inventory_ui.h"
 
 #include "client/core/game_core.h"
+#include "client/tutorial/tutorial_hud_steps.h"
 #include "client/ui/craft/recipe_view.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/craft/in_hand_craft_view.h"
@@ -327,6 +328,7 @@ void BuildPlayerInventory(engine::GameObject& root) {
   window._scrollRect = &BagsScroll(rect, "Scroll", {0, -1440}, {1040, 640}, contentPtr);
   engine::RectTransform& content = *contentPtr;
   window.bagsParent = &content;
+  client::AddTutorialInventoryStep(content);
   window._bagViewPrefab = &MakeBagViewTemplate(rect);
 
   // The missing bag's placeholder, after the pockets.

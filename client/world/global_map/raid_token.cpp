@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "client/character/components/way_notifier.h"
 #include "client/core/game_core.h"
 #include "client/ui/global_map/global_map_ui_helper.h"
 #include "client/world/global_map/global_map_content.h"
@@ -80,6 +81,13 @@ void RaidToken::Setup(const std::string& locationId, AreaLocation* areaLocation,
     }
   }
   RefreshPosition();
+  // The way to the island it walks to, drawn as an enemy's.
+  if (AreaLocation* target = target_.Get()) {
+    ToTargetWayNotifier* way = GetComponent<ToTargetWayNotifier>();
+    if (way == nullptr) way = &GetGameObject().AddComponent<ToTargetWayNotifier>();
+    way->Setup(target->GetTransform(), WayNotifier::Type::EnemyGm);
+    way->Play();
+  }
 }
 
 void RaidToken::RefreshPosition() {
@@ -121,6 +129,7 @@ void RaidToken::LateUpdate() {
   Commands* cmd = MapCommands(world);
   if (cmd != nullptr && !locationId_.empty() &&
       MemberOf<LocationsGeneratorModuleCmd>(*cmd)->IsLocationActive(LocationItemHashName(locationId_))) {
+    if (auto* way = GetComponent<ToTargetWayNotifier>()) way->Pause();
     GetGameObject().SetActive(false);
     return;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The raid token: a figure walking from its start point towards an island whose appearance is
 // delayed, as far along its route as the delay has run, showing the time until the island
-// appears; when the time is up it asks the logic to spawn the delayed islands. Road points: the
+// appears and its way there (an enemy's way line, put away once the island is there); when the
+// time is up it asks the logic to spawn the delayed islands. Road points: the
 // links of the travel path finder's road graph, as authored.
 //
 //   token.Setup("raid_isle", island, island);   // the map's loader, for each delayed island

@@ -7,6 +7,7 @@
 #include "client/character/rendering/character_look_content.h"
 #include "client/character/rendering/lighting_profile.h"
 #include "client/character/rendering/text_mesh_wrapper.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "client/world/building/building_templates.h"
 #include "client/world/leave/location_leave.h"
@@ -78,6 +79,13 @@ void BuildIslandScene(engine::World& world) {
   IslandMapTool::Create(world);
   // The camera over the island that gives the HUD's minimap its picture.
   AddLocationScreenTool(world);
+  // The player's eye: the main camera, which the player's top-down camera follows and through
+  // which taps on the island (build mode's) and the screen points of its objects are found.
+  engine::GameObject& eye = world.CreateObject("Main Camera");
+  eye.SetTag("MainCamera");
+  eye.GetTransform().SetPosition({0.0f, 20.0f, -14.0f});
+  eye.GetTransform().LookAt({0.0f, 0.0f, 0.0f});
+  eye.AddComponent<engine::Camera>();
 }
 
 void InstallIslandPopulationContent(engine::World& world) {

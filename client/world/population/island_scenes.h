@@ -23,8 +23,9 @@ namespace cairn {
 
 class Definitions;
 
-inline constexpr std::array<const char*, 3> kBundledIslandScenes{"driftwood_isle_scene", "reef_isle_scene",
-                                                                 "lagoon_isle_scene"};
+inline constexpr std::array<const char*, 5> kBundledIslandScenes{"driftwood_isle_scene", "reef_isle_scene",
+                                                                 "lagoon_isle_scene", "sandbar_isle_scene",
+                                                                 "raiders_isle_scene"};
 inline constexpr const char* kLagoonIsleScene = "lagoon_isle_scene";
 // Where the lagoon's advertiser stands, clear of its object table's points.
 inline constexpr engine::Vector3 kLagoonAdvertiserAt{-7.0f, 0.0f, 6.0f};

@@ -124,17 +124,10 @@ class BuildModeBootTest : public engine::test::EngineTest {
     return BuildingModuleCmd::CommandId<M>();
   }
 
-  // The home scene carries no camera yet: the test's eye, in a scene loaded beside it, which the
-  // player's drag camera takes as its own, 45 above what it looks at.
+  // The home scene's own main camera, which the player's cameras took at the start; the drag
+  // camera is set to stay 45 above what it looks at.
   void OpenTheEye() {
-    world.RegisterScene("TestEye", [](engine::World& w) {
-      engine::GameObject& eye = w.CreateObject("Main Camera");
-      eye.SetTag("MainCamera");
-      eye.AddComponent<engine::Camera>();
-    });
-    world.LoadScene("TestEye", engine::LoadSceneMode::Additive);
-    StepFrames(2);
-    ASSERT_NE(engine::Camera::Main(world), nullptr);
+    ASSERT_NE(engine::Camera::Main(world), nullptr) << "home has its main camera";
     auto* player = game.Player()->GetComponent<PlayerController>();
     ASSERT_TRUE(player->CamerasInitialized());
     CharacterObject::DragCameraSettings settings;

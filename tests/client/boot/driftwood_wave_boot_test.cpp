@@ -105,9 +105,9 @@ class DriftwoodWaveBootTest : public engine::test::EngineTest {
     return points;
   }
   bool OnScreen(Vector3 at) {
-    const std::vector<engine::Camera*> cameras = engine::Camera::AllCameras(world);
-    if (cameras.empty()) return false;
-    const Vector3 p = cameras.front()->WorldToScreenPoint(at);
+    const engine::Camera* camera = engine::Camera::Main(world);
+    if (camera == nullptr) return false;
+    const Vector3 p = camera->WorldToScreenPoint(at);
     const engine::Screen& screen = app.Screen();
     return p.x >= 0 && p.x <= static_cast<float>(screen.Width()) && p.y >= 0 && p.y <= static_cast<float>(screen.Height());
   }
@@ -135,13 +135,9 @@ TEST_F(DriftwoodWaveBootTest, AWaveComesFromTheNearestPointOffScreenOneDiesAndTh
   }
   const Vector3 stand = by + Vector3{-4.0f, 0.0f, -3.0f};
   game.Player()->GetTransform().SetPosition(stand);
-  // The island scenes carry no camera of their own yet (the player's camera is the character's
-  // part); one hangs over the player as the game's would, the first the controller asks.
-  engine::GameObject& eye = world.CreateObject("PlayerCamera");
-  eye.GetTransform().SetPosition(stand + Vector3{0.0f, 20.0f, -10.0f});
-  eye.GetTransform().LookAt(stand);
-  eye.AddComponent<engine::Camera>().SetFieldOfView(50.0f);
-  StepFrames(2);
+  // The island's own camera, which the player's top-down camera brings over the player.
+  ASSERT_NE(engine::Camera::Main(world), nullptr) << "the island has the player's camera";
+  StepFrames(120);
   ASSERT_TRUE(OnScreen(by)) << "the point by the player is in view";
   const Vector3 player = game.Player()->GetTransform().Position();
   const Vector3* expected = nullptr;

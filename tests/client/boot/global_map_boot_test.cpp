@@ -20,6 +20,7 @@
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/global_map/global_map_ui.h"
+#include "client/ui/global_map/global_map_ui_helper.h"
 #include "client/ui/global_map/location_pop_up.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
@@ -142,7 +143,9 @@ TEST_F(GlobalMapBootTest, TheMapHoldsEveryIslandsMarkerUnderItsRegionAndItsOwnSc
                  {"driftwood_isle", "FirstRegion"},
                  {"home_location", "FirstRegion"},
                  {"lagoon_isle", "FirstRegion"},
-                 {"reef_isle", "SecondRegion"}};
+                 {"raiders_isle", "FirstRegion"},
+                 {"reef_isle", "SecondRegion"},
+                 {"sandbar_isle", "FirstRegion"}};
   const std::vector<AreaLocation*>& all = TravelManager::AllIslands(world);
   ASSERT_EQ(all.size(), std::size(islands));
   for (size_t i = 0; i < all.size(); ++i) {
@@ -488,14 +491,22 @@ TEST_F(LocationLeaveBootTest, StandingOnTheEdgeZoneForMoreThanASecondLeavesForTh
       },
       std::chrono::seconds(60)))
       << SceneLoader::LoadingStatusText(world);
-  EXPECT_EQ(TravelManager::AllIslands(world).size(), 5u);
+  EXPECT_EQ(TravelManager::AllIslands(world).size(), 7u);
   EXPECT_TRUE(game.CoresAgree());
 }
+
+// Hears the map's goings ashore.
+struct EntriesHeard {
+  const Lifetime& GetLifetime() const { return lifetime; }
+  void On(const ui::EnterLocationButtonClickEvent& e) { ids.push_back(e.LocationId); }
+  std::vector<std::string> ids;
+  Lifetime lifetime;
+};
 
 // The whole way through the real input: the player walks south off home until the edge zone
 // takes them to the map; on the map's screen a tap selects an island, "Sail" starts the trip
 // (one travel command), the raft lands when the trip's time is up, and "Go ashore" loads that
-// island, populated, with the player on it.
+// island, populated, with the player on it, told to the game as the enter button tells it.
 TEST_F(LocationLeaveBootTest, AWalkOffHomeSailsFromTheMapsScreenAndGoesAshoreOnAnotherIsland) {
   auto logicClock = std::make_shared<testsupport::ManualTimer>();
   logicClock->Now = 1'750'000'000'000;
@@ -595,7 +606,11 @@ TEST_F(LocationLeaveBootTest, AWalkOffHomeSailsFromTheMapsScreenAndGoesAshoreOnA
   ASSERT_TRUE(ashore.ActiveInHierarchy());
   EXPECT_TRUE(game.CoresAgree());
 
+  EntriesHeard entries;
+  global_map::MapEvents(world)->SubscribeTo(BindEventHandler<&EntriesHeard::On>(&entries));
   engine::test::Tap(world, engine.driver, centre(ashore));
+  EXPECT_EQ(entries.ids, std::vector<std::string>{island});
+  if (InGameEventManager* events = global_map::MapEvents(world)) events->UnSubscribeTo(BindEventHandler<&EntriesHeard::On>(&entries));
   ASSERT_TRUE(engine.driver.RunUntilServed(
       [&] {
         IslandMapTool* tool = IslandMapTool::Get(world);

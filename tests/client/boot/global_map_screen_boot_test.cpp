@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "client/character/components/way_notifier.h"
 #include "client/events/energy_dialog_events.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
@@ -39,9 +41,12 @@
 #include "client/world/global_map/global_map_content.h"
 #include "client/world/global_map/global_map_player.h"
 #include "client/world/global_map/global_map_travel.h"
+#include "client/world/global_map/raid_token.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/button.h"
@@ -51,6 +56,7 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/energy_module_cmd.h"
 #include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
 #include "logic/commands/members/money_module_cmd.h"
 #include "logic/commands/members/motorcycle_module_cmd.h"
 #include "engine/animation/animator.h"
@@ -58,6 +64,7 @@
 #include "logic/commerce/money_module.h"
 #include "logic/locations/global_map_travel_module.h"
 #include "logic/locations/location_defs.h"
+#include "logic/locations/locations_generator_module.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/ui_gestures.h"
@@ -175,6 +182,22 @@ class GlobalMapScreenBootTest : public engine::test::EngineTest {
     auto* popUp = ui::UiWindowsManager::Instance(world).Get<ui::LocationPopUp>();
     return popUp != nullptr && popUp->GetGameObject().ActiveSelf();
   }
+  // The location pop-up's part of that kind; none without the pop-up or the part.
+  template <class P>
+  P* PanelPart() {
+    auto* popUp = ui::UiWindowsManager::Instance(world).Get<ui::LocationPopUp>();
+    if (popUp == nullptr) return nullptr;
+    for (auto& element : popUp->_elements) {
+      if (auto* found = dynamic_cast<P*>(element.Get())) return found;
+    }
+    return nullptr;
+  }
+  void SavePicture(const std::string& name) {
+    engine::ui::ScenePicture::ThroughCamera(world, *engine::Camera::Main(world))
+        .Everything()
+        .Ui()
+        .SavePng(testsupport::BuildDir() / "scene_pictures" / (name + ".png"));
+  }
 
   std::shared_ptr<testsupport::ManualTimer> logicClock = std::make_shared<testsupport::ManualTimer>();
   testsupport::ShippedGame game{engine};
@@ -205,10 +228,7 @@ TEST_F(GlobalMapScreenBootTest, EveryIslandHasAMarkerOverItShownOnlyWhileTheIsla
   ASSERT_EQ(Screen().Pointers().size(), 1u);
   // The name carries the island's text.
   EXPECT_EQ(Marker("home_location").Indicator<ui::LocationNameIndicator>()->_label->GetText(), "Home island");
-  engine::ui::ScenePicture::ThroughCamera(world, lens)
-      .Everything()
-      .Ui()
-      .SavePng(testsupport::BuildDir() / "scene_pictures" / "global_map_screen_markers.png");
+  SavePicture("global_map_screen_markers");
 }
 
 TEST_F(GlobalMapScreenBootTest, ATapOnAnIslandsNameOpensItsPopUpAndGlidesTheCameraAboveIt) {
@@ -487,24 +507,18 @@ TEST_F(GlobalMapScreenBootTest, TheBundledIslandsShowADifficultyPanelAndThreeWay
     EXPECT_TRUE(PopUpOpen()) << id;
     return *ui::UiWindowsManager::Instance(world).Get<ui::LocationPopUp>();
   };
-  const auto part = [](ui::LocationPopUp& popUp, auto* typed) {
-    for (auto& element : popUp._elements) {
-      if (auto* found = dynamic_cast<decltype(typed)>(element.Get())) return found;
-    }
-    return typed;
-  };
   ui::LocationPopUp& popUp = open("cannibal_isle");
   ASSERT_EQ(popUp.GetLocation().Id, "cannibal_isle");
-  EXPECT_TRUE(part(popUp, static_cast<ui::LocationDifficulty*>(nullptr))->IsActive());
-  ui::LocationGearScore* gear = part(popUp, static_cast<ui::LocationGearScore*>(nullptr));
+  EXPECT_TRUE(PanelPart<ui::LocationDifficulty>()->IsActive());
+  ui::LocationGearScore* gear = PanelPart<ui::LocationGearScore>();
   ASSERT_TRUE(gear->IsActive()) << "a fresh player's gear is short of 40";
   EXPECT_NE(gear->_symbols->GetText().find("/40"), std::string::npos) << gear->_symbols->GetText();
-  EXPECT_FALSE(part(popUp, static_cast<ui::LocationDescription*>(nullptr))->IsActive());
+  EXPECT_FALSE(PanelPart<ui::LocationDescription>()->IsActive());
   popUp.Close();
   StepFrames(30);
 
   open("driftwood_isle");
-  ui::LocationTravelButtons* buttons = part(popUp, static_cast<ui::LocationTravelButtons*>(nullptr));
+  ui::LocationTravelButtons* buttons = PanelPart<ui::LocationTravelButtons>();
   ASSERT_NE(buttons, nullptr);
   for (ui::CombinedTextButton* button : {buttons->_walkButton.Get(), buttons->_runButton.Get(), buttons->_transportButton.Get()}) {
     EXPECT_TRUE(button->GetGameObject().ActiveInHierarchy()) << button->GetGameObject().Name();
@@ -514,6 +528,130 @@ TEST_F(GlobalMapScreenBootTest, TheBundledIslandsShowADifficultyPanelAndThreeWay
             std::to_string(RaftMover::Instance(world)->GetFuelNeeded("driftwood_isle")));
   popUp.Close();
   StepFrames(30);
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+// The sandbar stays on the map two hours from its appearance: its panel counts them down and
+// closes itself on the frame they run out; past its end the logic takes it off the map.
+TEST_F(GlobalMapScreenBootTest, AnIslandsLifetimeRowCountsDownInItsPanelAndClosesItWhenItRunsOut) {
+  LookAt("sandbar_isle");
+  ui::LocationUi& marker = Marker("sandbar_isle");
+  ASSERT_TRUE(marker.IsShown());
+  TapOn(*marker.Indicator<ui::LocationNameIndicator>()->_button);
+  StepFrames(30);
+  ASSERT_TRUE(PopUpOpen());
+  ui::LocationLifeTime* life = PanelPart<ui::LocationLifeTime>();
+  ASSERT_NE(life, nullptr);
+  ASSERT_TRUE(life->IsActive());
+  EXPECT_EQ(life->_availability->GetText(), "Disappears in");
+  EXPECT_EQ(life->_timer->GetText(), "2h 0m 0s");
+  SavePicture("location_panel_lifetime");
+
+  struct Step {
+    int64_t passMs;
+    const char* timer;  // empty: the row is gone
+    bool open;
+  };
+  const std::vector<Step> steps = {
+      {60LL * 60 * 1000, "1h 0m 0s", true},
+      {59LL * 60 * 1000 + 30 * 1000, "30s", true},
+      {30 * 1000, "", false},  // the very end: less than a millisecond left
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.timer);
+    logicClock->Now += step.passMs;
+    StepFrames(30);
+    EXPECT_EQ(life->_timer->GetText(), step.timer);
+    EXPECT_EQ(life->_availability->GetGameObject().ActiveSelf(), step.open);
+    EXPECT_EQ(PopUpOpen(), step.open);
+  }
+  const auto& generator = MemberOf<LocationsGeneratorModuleCmd>(*game.cmd);
+  logicClock->Now += 1000;
+  for (int frame = 0; frame < 600 && generator->IsLocationActive(LocationItemHashName("sandbar_isle")); ++frame) StepFrames(1);
+  StepFrames(2);
+  EXPECT_FALSE(generator->IsLocationActive(LocationItemHashName("sandbar_isle")));
+  EXPECT_FALSE(marker.IsShown());
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+// The raiders' isle appears three hours after the map was first entered. Meanwhile its raid
+// token walks the sea's road from the raid's start towards it, as far along the road's length as
+// the delay has run, the time left over its head; when the time is up the island appears on the
+// map and the token goes.
+TEST_F(GlobalMapScreenBootTest, ARaidTokenWalksItsRoadTowardsTheDelayedIslandAsTheDelayRuns) {
+  global_map::RaidToken* token = nullptr;
+  for (global_map::RaidToken* candidate : world.FindObjectsOfType<global_map::RaidToken>()) {
+    if (candidate->LocationId() == "raiders_isle") token = candidate;
+  }
+  ASSERT_NE(token, nullptr);
+  const auto& generator = MemberOf<LocationsGeneratorModuleCmd>(*game.cmd);
+  const LocationItemHashName raiders("raiders_isle");
+  ASSERT_FALSE(generator->IsLocationActive(raiders));
+  EXPECT_FALSE(Marker("raiders_isle").IsShown());
+  EXPECT_EQ(token->Target(), &TravelManager::Instance(world)->GetIslandByName("raiders_isle"));
+  // Its way there drawn as an enemy's, in red.
+  const ToTargetWayNotifier* way = token->GetComponent<ToTargetWayNotifier>();
+  ASSERT_NE(way, nullptr);
+  ASSERT_NE(way->Notifier(), nullptr);
+  EXPECT_TRUE(way->Notifier()->GetGameObject().ActiveSelf());
+  EXPECT_GT(way->Notifier()->Line()->PositionCount(), 1);
+  EXPECT_EQ(way->Notifier()->RouteMaterial()->GetColor("_color"), (engine::Color{1, 0, 0, 1}));
+
+  // The road: from the raid's start to the island, both ends on the sea within the sampling's reach.
+  const std::vector<Vector3>& road = token->Route();
+  ASSERT_GE(road.size(), 2u);
+  const auto flat = [](Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); };
+  EXPECT_LT(flat(road.front(), {-50, 0, -12}), 0.5f);
+  EXPECT_LE(flat(road.back(), {-44, 0, 42}), 10.0f);
+  std::vector<float> at = {0.0f};  // the road's length up to each corner
+  for (size_t i = 1; i < road.size(); ++i) at.push_back(at.back() + Vector3::Distance(road[i - 1], road[i]));
+  // The point at a share of the road's length.
+  const auto along = [&](float share) {
+    const float want = share * at.back();
+    size_t i = 1;
+    while (i + 1 < road.size() && at[i] < want) ++i;
+    const float segment = at[i] - at[i - 1];
+    return Vector3::Lerp(road[i - 1], road[i], segment > 0.0f ? (want - at[i - 1]) / segment : 1.0f);
+  };
+
+  struct Step {
+    int64_t passMs;
+    float share;
+    const char* label;
+  };
+  const std::vector<Step> steps = {
+      {0, 0.0f, "3h 00m"},
+      {60LL * 60 * 1000, 1.0f / 3.0f, "2h 00m"},
+      {30LL * 60 * 1000, 0.5f, "1h 30m"},
+      {89LL * 60 * 1000 + 30 * 1000, 1.0f - 30.0f / 10800.0f, "00m 30s"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.label);
+    logicClock->Now += step.passMs;
+    StepFrames(2);
+    ASSERT_TRUE(token->GetGameObject().ActiveSelf());
+    EXPECT_EQ(token->_remainingTime->GetText(), step.label);
+    const Vector3 expected = along(step.share);
+    EXPECT_LT(flat(token->GetTransform().Position(), expected), 0.05f)
+        << token->GetTransform().Position().x << "," << token->GetTransform().Position().z;
+    if (step.share == 0.5f) {
+      CameraMover::Of(world)->SetPositionToMove(token->GetTransform().Position(), true);
+      StepFrames(2);
+      SavePicture("global_map_raid_token");
+    }
+  }
+  EXPECT_FALSE(generator->IsLocationActive(raiders));
+
+  // The time is up: the token asks for the island, which appears.
+  logicClock->Now += 30 * 1000;
+  for (int frame = 0; frame < 600 && !generator->IsLocationActive(raiders); ++frame) StepFrames(1);
+  StepFrames(2);
+  EXPECT_TRUE(generator->IsLocationActive(raiders));
+  EXPECT_TRUE(Marker("raiders_isle").IsShown());
+  EXPECT_FALSE(token->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(way->Notifier()->GetGameObject().ActiveSelf()) << "the way put away";
+  EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(game.disagreements, 0);
 }
 
@@ -541,10 +679,7 @@ TEST_F(GlobalMapScreenBootTest, ANewIslandsAnnouncementShowsItOnTheMapOnceOrIsCl
   EXPECT_FALSE(popUp->_timerText->GetTransform().Parent()->GetGameObject().ActiveSelf()) << "it has no lifetime";
   ASSERT_TRUE(ui::TutorialController::IsWorking(world)) << "a fresh game runs its tutorial";
   EXPECT_FALSE(popUp->_closeBtn->GetGameObject().ActiveSelf()) << "only the show button, during the tutorial";
-  engine::ui::ScenePicture::ThroughCamera(world, *engine::Camera::Main(world))
-      .Everything()
-      .Ui()
-      .SavePng(testsupport::BuildDir() / "scene_pictures" / "global_map_new_island.png");
+  SavePicture("global_map_new_island");
   TapOn(*popUp->_showBtn);
   StepFrames(30);
   EXPECT_FALSE(popUp->GetGameObject().ActiveSelf());
@@ -560,7 +695,14 @@ TEST_F(GlobalMapScreenBootTest, ANewIslandsAnnouncementShowsItOnTheMapOnceOrIsCl
   popUp->Close();  // as its close button does once the tutorial is over
   StepFrames(30);
   EXPECT_FALSE(popUp->GetGameObject().ActiveSelf());
-  EXPECT_EQ(heard.AnnouncementsClosed, (std::vector<std::string>{"reef_isle shown", "reef_isle shown", "lagoon_isle closed"}));
+  // The sandbar's announcement counts down the two hours it stays.
+  popUp = announce("sandbar_isle");
+  EXPECT_TRUE(popUp->_timerText->GetTransform().Parent()->GetGameObject().ActiveSelf());
+  EXPECT_EQ(popUp->_timerText->GetText(), "2h 0m 0s");
+  popUp->Close();
+  StepFrames(30);
+  EXPECT_EQ(heard.AnnouncementsClosed,
+            (std::vector<std::string>{"reef_isle shown", "reef_isle shown", "lagoon_isle closed", "sandbar_isle closed"}));
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
 }
 
@@ -576,10 +718,7 @@ TEST_F(GlobalMapScreenBootTest, AScriptedPlayerPicksAnIslandReadsItsPanelWalksRu
   ASSERT_TRUE(PopUpOpen());
   ui::LocationPopUp& panel = *ui::UiWindowsManager::Instance(world).Get<ui::LocationPopUp>();
   EXPECT_EQ(panel._titleText->GetText(), Marker(island).Indicator<ui::LocationNameIndicator>()->_label->GetText());
-  ui::LocationTravelButtons* buttons = nullptr;
-  for (auto& element : panel._elements) {
-    if (auto* part = dynamic_cast<ui::LocationTravelButtons*>(element.Get())) buttons = part;
-  }
+  ui::LocationTravelButtons* buttons = PanelPart<ui::LocationTravelButtons>();
   ASSERT_NE(buttons, nullptr);
   ASSERT_TRUE(buttons->_walkButton->GetGameObject().ActiveInHierarchy());
   // The walk names its time and keeps the editor's second line; the run costs its energy below.
@@ -590,10 +729,7 @@ TEST_F(GlobalMapScreenBootTest, AScriptedPlayerPicksAnIslandReadsItsPanelWalksRu
   ASSERT_TRUE(buttons->_runButton->GetGameObject().ActiveInHierarchy());
   EXPECT_EQ(buttons->_runButton->_texts[0]->GetText(), "Run");
   EXPECT_EQ(buttons->_runButton->_texts[1]->GetText(), std::to_string(raft.GetEnergyNeeded(island)));
-  engine::ui::ScenePicture::ThroughCamera(world, *engine::Camera::Main(world))
-      .Everything()
-      .Ui()
-      .SavePng(testsupport::BuildDir() / "scene_pictures" / "global_map_location_panel.png");
+  SavePicture("global_map_location_panel");
   TapOn(*buttons->_walkButton);
   StepFrames(30);
   ASSERT_TRUE(TravelCmd()->GetIsTravel());

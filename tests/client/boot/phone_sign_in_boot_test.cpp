@@ -31,9 +31,6 @@
 namespace cairn {
 namespace {
 
-// The phone carries no advert SDK here: the adverts' manager says so and goes on without.
-constexpr const char* kNoAdverts = "Ads[AdvertisementManager] Need assign _behaviour. Try resolve.";
-
 class PhoneSignInBootTest : public ::testing::Test {
  protected:
   PhoneSignInBootTest() {
@@ -111,7 +108,7 @@ TEST_F(PhoneSignInBootTest, TheTermsTappedTheGamesPlatformSignsInAndAGoodRatingR
 
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
-  EXPECT_EQ(engine.TakeErrors(), std::vector<std::string>{kNoAdverts});
+  EXPECT_EQ(engine.TakeErrors(), std::vector<std::string>{});
 }
 
 TEST_F(PhoneSignInBootTest, ARefusedSignInOffersPlayingOfflineAndItsTapLoadsTheGame) {
@@ -126,7 +123,7 @@ TEST_F(PhoneSignInBootTest, ARefusedSignInOffersPlayingOfflineAndItsTapLoadsTheG
 
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
-  EXPECT_EQ(engine.TakeErrors(), std::vector<std::string>{kNoAdverts});
+  EXPECT_EQ(engine.TakeErrors(), std::vector<std::string>{});
 }
 
 }  // namespace

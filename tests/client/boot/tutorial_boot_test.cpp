@@ -1,8 +1,8 @@
 // The first-launch tutorial in the shipped game: the start-up's tutorial controller, the real
 // chain to home on a new game. Closing the appearance window starts the first step, which the
-// HUD's stick view shows; the player's move and the real inventory window take the bundled steps
-// to their end, leaving the flags in the player preferences; a new launch after an interruption
-// reopens the step that was running. Both cores agree.
+// HUD's stick view shows; the player's move, an attack and the real inventory window (the hand on
+// the weapon's cell) take the bundled home steps on, leaving the flags in the player preferences;
+// a new launch after an interruption reopens the step that was running. Both cores agree.
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,12 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_picture.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/engine/ui_gestures.h"
 #include "tests/support/source_paths.h"
 
 namespace cairn {
@@ -32,21 +35,9 @@ namespace {
 
 using Phase = client::TutorialStepData::TutorialPhase;
 
-class PlainStepView final : public ITutorialStep {
- public:
-  explicit PlainStepView(std::string id) : id_(std::move(id)) {}
-  const std::string& Id() const override { return id_; }
-  void StartVisualize() override { ++shown; }
-  void StopVisualize() override {}
-  int shown = 0;
-
- private:
-  std::string id_;
-};
-
 class TutorialBootTest : public engine::test::EngineTest {};
 
-TEST_F(TutorialBootTest, ANewGamePlaysTheBundledTutorialToItsEndThroughItsWindows) {
+TEST_F(TutorialBootTest, ANewGamePlaysTheBundledTutorialsHomeStepsThroughTheHudAndTheInventory) {
   testsupport::ShippedGame game{engine};
   ASSERT_TRUE(game.BootToHome());
   ASSERT_TRUE(client::TutorialController::HasInstance(world)) << "the start-up makes the tutorial";
@@ -66,22 +57,46 @@ TEST_F(TutorialBootTest, ANewGamePlaysTheBundledTutorialToItsEndThroughItsWindow
   const std::filesystem::path pictures = testsupport::BuildDir() / "ui_pictures";
   std::filesystem::create_directories(pictures);
   engine::ui::SaveUiPicture(world, pictures / "tutorial_hand_on_stick.png");
-  MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "wooden_club", 1, 0, 1.0f);  // what the bag step shows
+  MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "wooden_club", 1, 0, 1.0f);  // what the bag steps show
   ui::TutorialController::PlayerMoved(world);  // as the joystick tells it
   EXPECT_EQ(prefs.GetInt("tutorial_click_1", 0), 1);
-  EXPECT_TRUE(tutorial.GetTutorialWithId("tutorial_click_2")->IsAwaiting());
-  StepFrames(3);  // its per-frame check lets it wait: the tutorial weapon is in the bag
-  EXPECT_TRUE(tutorial.GetTutorialWithId("tutorial_click_2")->IsAwaiting());
 
-  ASSERT_NE(ui::ShowWindowByKey(world, "PlayerInventoryUI", "the test's bag button"), nullptr);
+  // The attack step points at the HUD's attack button.
+  client::TutorialStepData& attack = *tutorial.GetTutorialWithId("tutorial_click_2");
+  EXPECT_EQ(attack.Phase(), Phase::Executing);
+  ASSERT_NE(dynamic_cast<client::UITutorial*>(attack.View()), nullptr);
+  EXPECT_EQ(dynamic_cast<client::UITutorial*>(attack.View())->_handTransform->GetGameObject().Name(), "AttackButton");
+  ui::TutorialController::PlayerAttacked(world);  // as an attack's start tells it
   EXPECT_EQ(prefs.GetInt("tutorial_click_2", 0), 1);
+  EXPECT_TRUE(tutorial.GetTutorialWithId("tutorial_click_7")->IsExecuting()) << "leaving home runs beside the bag";
+  StepFrames(3);  // the bag step's per-frame check lets it wait: the tutorial weapon is in the bag
   EXPECT_TRUE(tutorial.GetTutorialWithId("tutorial_click_3")->IsAwaiting());
-  ui::UiWindowsManager::Instance(world).Hide(ui::WindowTypes::Of(world).Find("PlayerInventoryUI"));
+
+  // The bag opened: the selection's view over the bags points the hand at the weapon's cell.
+  ASSERT_NE(ui::ShowWindowByKey(world, "PlayerInventoryUI", "the test's bag button"), nullptr);
   EXPECT_EQ(prefs.GetInt("tutorial_click_3", 0), 1);
-  EXPECT_EQ(prefs.GetInt("TutorialCompleted", 0), 1);
-  EXPECT_EQ(prefs.GetInt("firstTutorialLaunch", -1), 0);
+  client::TutorialStepData& select = *tutorial.GetTutorialWithId("tutorial_click_4");
+  StepFrames(3);
+  EXPECT_EQ(select.Phase(), Phase::Executing);
+  auto* selectView = dynamic_cast<client::UITutorial*>(select.View());
+  ASSERT_NE(selectView, nullptr) << "the inventory's own view";
+  ASSERT_NE(selectView->_handTransform.Get(), nullptr) << "the weapon's cell found";
+  auto* hand = ui::UiWindowsManager::Instance(world).Get<client::AnimatedHandTutorialUI>();
+  ASSERT_NE(hand, nullptr);
+  EXPECT_TRUE(hand->IsShowing());
+  StepFrames(60);  // the hand's intro played
+  engine::ui::SaveUiPicture(world, pictures / "tutorial_hand_on_weapon.png");
+  engine::test::Tap(world, engine.driver, selectView->_handTransform->WorldRect().Center());
+  StepFrames(2);
+  EXPECT_EQ(prefs.GetInt("tutorial_click_4", 0), 1) << "the weapon's cell tapped";
+  EXPECT_TRUE(tutorial.GetTutorialWithId("tutorial_click_5")->IsExecuting());
+
+  MemberOf<EquipmentModuleCmd>(*game.cmd).EquipWeapon(0, MemberOf<PlayerInventoryModuleCmd>(*game.cmd)->GetIndexOf("wooden_club"));
+  EXPECT_EQ(prefs.GetInt("tutorial_click_5", 0), 1);
+  ui::UiWindowsManager::Instance(world).Hide(ui::WindowTypes::Of(world).Find("PlayerInventoryUI"));
+  EXPECT_EQ(prefs.GetInt("tutorial_click_6", 0), 1);
   EXPECT_EQ(prefs.GetInt("tut_inventory_close_analyticsPushed", 0), 1);
-  EXPECT_FALSE(tutorial.IsWorking());
+  EXPECT_TRUE(tutorial.IsWorking()) << "the trips are still to come";
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}).empty());
@@ -96,7 +111,7 @@ TEST_F(TutorialBootTest, ALaunchAfterAnInterruptionReopensTheStepThatWasRunning)
     client::TutorialController& tutorial = client::TutorialController::Instance(first.world);
     MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "wooden_club", 1, 0, 1.0f);
     ui::TutorialController::PlayerMoved(first.world);
-    ASSERT_TRUE(tutorial.GetTutorialWithId("tutorial_click_2")->IsAwaiting());
+    ASSERT_TRUE(tutorial.GetTutorialWithId("tutorial_click_2")->IsExecuting());
     kept = first.world.App().Prefs().Values();  // the app stops here
     EXPECT_TRUE(game.CoresAgree());
     first.world.DestroyAllObjects();
@@ -113,12 +128,8 @@ TEST_F(TutorialBootTest, ALaunchAfterAnInterruptionReopensTheStepThatWasRunning)
   ASSERT_TRUE(tutorial.IsWorking());
   EXPECT_TRUE(tutorial.GetTutorialWithId("tutorial_click_1")->IsCompleted());
   client::TutorialStepData& open = *tutorial.GetTutorialWithId("tutorial_click_2");
-  EXPECT_TRUE(open.IsInQueue()) << "played again from its start";
-  PlainStepView view("tutorial_click_2");
-  tutorial.RegisterTutorial(open.Item(), view);
-  EXPECT_EQ(open.Phase(), Phase::Executing) << "its view redoes it";
-  EXPECT_GE(view.shown, 1);
-  tutorial.UnRegisterTutorial(view);
+  EXPECT_EQ(open.Phase(), Phase::Executing) << "played again from its start by the HUD's view";
+  EXPECT_NE(dynamic_cast<client::UITutorial*>(open.View()), nullptr);
   EXPECT_TRUE(game.CoresAgree());
 }
 

@@ -34,6 +34,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_picture.h"
 #include "logic/commands/commands_member.h"
@@ -136,6 +137,7 @@ TEST_F(WorkBenchBootTest, TheRepairedHomeBenchOpensItsWindowAndACraftIsMadeThrou
   EXPECT_TRUE(window->IsSetuped());
   RefineryView& view = *window->_refineryView;
   EXPECT_EQ(view.FactoryId(), id);
+  EXPECT_EQ(view._refineryName->GetText(), "Alchemy table") << "the bench's window is titled with its name";
   EXPECT_TRUE(view._slots.Second->GetGameObject().ActiveSelf()) << "a bench of two ingredients";
 
   // The water and the fibre dragged into the two slots, one swap each; the craft starts.

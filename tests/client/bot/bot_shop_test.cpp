@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/ui/ui_picture.h"
 #include "tests/support/client/bot_runs.h"
 #include "tests/support/client/device_prefs.h"
+#include "tests/support/client/phone_adverts.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/source_paths.h"
@@ -102,6 +104,44 @@ TEST(BotDailyRewardTest, TheNextSessionOffersTheDailyRewardAtItsStartAndTheBotTa
   EXPECT_NE(told.str().find("the daily reward offered, the first day reading 1"), std::string::npos) << told.str();
   EXPECT_NE(told.str().find("DailyRewardsModule.ApplyRewardForCurrentDay"), std::string::npos) << told.str();
   EXPECT_TRUE(std::filesystem::is_regular_file(options.Bot->Settings.PictureFolder / "daily_reward.png"));
+}
+
+// A phone with adverts (the mediation SDK's fake bound, online, a test's advert account): the bot
+// waits until the shop's advert entry offers an advert, taps it, the fake plays the rewarded
+// advert to its end, the entry then waits for its next one, and the stones it paid are taken
+// from the mail.
+TEST(BotAdvertTest, OnAPhoneWithAdvertsTheBotWatchesARewardedAdvertForItsReward) {
+  engine::test::EngineHarness engine{testsupport::PhoneWithAdverts::Android};
+  testsupport::PhoneWithAdverts phone(engine);
+  testsupport::ShippedGame game{engine, [&](AppSettings& s) { phone.Configure(s); }};
+  ASSERT_TRUE(phone.GiveTheAccount());
+  phone.mediation->ScriptShow(sdk::FakeMediationSdk::Kind::Rewarded, {.After = sdk::Latency::Seconds(2)});
+  game.whileBooting = [&] { phone.AnswerTheWeb(); };
+  bot::BotRoad road{bot::ReachTheGame(), bot::ChooseFirstLooks(), bot::ClearTheScreen("clear the screen at home")};
+  for (bot::BotStep& step : bot::AdvertStretch()) road.push_back(std::move(step));
+  std::ostringstream told;
+  const auto run = testsupport::MakeBotRun(road, "advert", told);
+  ASSERT_TRUE(testsupport::PlayBot(game, run)) << told.str() << game.err.str();
+  ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
+
+  EXPECT_EQ(run->Report.StepsDone, testsupport::StepNames(road));
+  const auto Told = [&](const std::string& line) { return told.str().find(line) != std::string::npos; };
+  EXPECT_TRUE(Told("the entry \"Free stones\" reads Watch: tapped")) << told.str();
+  EXPECT_TRUE(Told("the advert watched to its end pays: CommonModules.ShopModule.PurchaseForAds")) << told.str();
+  // Its next advert ten minutes on, as the frame it was read on shows it.
+  EXPECT_TRUE(std::regex_search(told.str(), std::regex("\"Free stones\" reads (10m 0s|9m 5[0-9]s) until its next advert")))
+      << told.str();
+  EXPECT_TRUE(Told("the mail holds \"Stone\": claimed")) << told.str();
+  EXPECT_TRUE(Told("the mail no longer lists it (CommonModules.MailStorageModule.TakeMailItem)")) << told.str();
+  EXPECT_EQ(phone.mediation->CallCount("ShowRewarded"), 1u);
+  EXPECT_EQ(run->Report.Disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / "advert.png"));
+  // The phone lacks the other services' SDKs, which say so; the adverts' own say nothing but
+  // that the placements sharing the one rewarded unit find it loading.
+  for (const std::string& error : engine.TakeErrors()) {
+    EXPECT_TRUE(error.find("Mediation") == std::string::npos && error.find("Ads[") == std::string::npos) << error;
+  }
 }
 
 }  // namespace

@@ -25,7 +25,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/quest_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
+#include "client/world/objects/island_resources.h"
 #include "tests/client/tutorial/tutorial_test_kit.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/client/local_game.h"
@@ -160,6 +162,34 @@ TEST_F(PathStepsTest, EachKindEndsAsItsRuleSays) {
   EXPECT_EQ(app.Prefs().GetInt("tutorial_click_3", 0), 1) << "the ending stands as the start returns";
 }
 
+TEST_F(PathStepsTest, AToolCraftStepThatSawANeededResourcePassesOnceTheQuestsGatheringIsDone) {
+  // The tool's quest asks to gather one piece of wood; the island has a ground wood pile.
+  Start({{"tutorial_click_1", "ResourcesPath", {}, {}}},
+        {{R"({"id": "\"palm_tree\"",)",
+          R"({"id": "\"ground_wood\"", "prefabNames": "{\"palm_a\": 1.0}", "radius": "1.0", "overrideSelectorColor": "null", "dropId": "\"palm_drop\"", "resourceHp": "30", "dropKoeff": "0.25", "expForChop": "1", "durabilityCost": "1", "toolType": "1", "level": "1", "distance": "2.0", "specialFinishChance": "0.1"}, {"id": "\"palm_tree\"",)"},
+         {R"({"questId": "\"Quest_Story_2\"", "actionType": "\"Craft\"")",
+          R"({"questId": "\"Quest_Story_2\"", "actionType": "\"Get\"", "itemIds": "[\"res_wood\"]", "counter": "1", "conditionInfo": "\"c\"", "overrideConditionIcon": "\"\"", "comparerType": "\"And\""}, {"questId": "\"Quest_Story_2\"", "actionType": "\"Craft\"")"}});
+  Scene("Location_Home");
+  const V pileAt = testsupport::CharacterIsland::kStart + V{4, 0, 3};
+  engine::GameObject& pile = world.Instantiate(*world.App().Resources().Load<engine::GameObject>("palm_a"), pileAt,
+                                               engine::Quaternion::Identity());
+  pile.GetComponent<IslandResource>()->Init(isle->TreePoint, testsupport::CharacterIsland::kScene,
+                                            testsupport::CharacterIsland::kLocation, "ground_wood", "");
+  Commands& facade = game->Facade();
+  MemberOf<QuestModuleCmd>(facade).TakeQuest("Quest_Story_2");
+  auto& view = View<client::ResourcesPathTutorial>(1);
+  Begin(1);
+  StepFrames(3);
+  EXPECT_TRUE(StepData(1).IsExecuting()) << "the pile is still to gather";
+  EXPECT_EQ(view.TempPositionEnd(), pileAt) << "the line ends at the pile itself";
+
+  MemberOf<StoragesModuleCmd>(facade).Add(0, "res_wood", 1, 0, 1.0f);
+  StepFrames(2);
+  EXPECT_TRUE(StepData(1).IsCompleted());
+  EXPECT_EQ(completions.said, std::vector<std::string>{"tutorial_click_1 passed"}) << "it saw the pile";
+  EXPECT_TRUE(game->CoresAgree());
+}
+
 TEST_F(PathStepsTest, ChestCandidatesFollowTheChestType) {
   // The travel quest asks to open the first chest twice among others; the caravan's first and
   // last chests are named.
@@ -168,7 +198,7 @@ TEST_F(PathStepsTest, ChestCandidatesFollowTheChestType) {
          {"tutorial_click_3", "FirstChestPath", {}, {}}},
         {{R"({"questId": "\"quest_first_trip\"", "actionType": "\"Travel\"")",
           R"({"questId": "\"quest_first_trip\"", "actionType": "\"Interact\"", "itemIds": "[\"chest_first\", \"chest_a\", \"chest_first\", \"chest_last\", \"chest_b\"]", "counter": "1", "conditionInfo": "\"c\"", "overrideConditionIcon": "\"\"", "comparerType": "\"And\""}, {"questId": "\"quest_first_trip\"", "actionType": "\"Travel\"")"},
-         {R"("firstChestOnCaravanId": "\"\"")", R"("firstChestOnCaravanId": "\"chest_first\"")"},
+         {R"("firstChestOnCaravanId": "\"driftwood_chest\"")", R"("firstChestOnCaravanId": "\"chest_first\"")"},
          {R"("lastChestOnCaravanId": "\"\"")", R"("lastChestOnCaravanId": "\"chest_last\"")"}});
   struct Case {
     int step;

@@ -21,6 +21,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
 #include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/commands/members/quest_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
@@ -68,6 +69,10 @@ class TutorialTravelReactionsTest : public engine::test::EngineTest {
                    {"ItemEquipped", "ItemEquipped", {}, {}},
                    {"InventoryClosed", "InventoryClosed", {}, {}},
                    {"Last", "CraftClosed", {}, {}, {}, "last"},
+                   {"FirstChestPath", "FirstChestPath", {}, {}},
+                   {"SimpleChestsPath", "SimpleChestsPath", {}, {}},
+                   {"EnemyQuestLocationPath", "EnemyQuestLocationPath", {"HomeExitPath"}, {}},
+                   {"ExcellentChestPath", "ExcellentChestPath", {"Last"}, {}},
                }));
     InGameEventManager& events = game->Root().GameEvents();
     events.SubscribeTo(BindEventHandler<&Told::Start>(&told));
@@ -116,6 +121,24 @@ TEST_F(TutorialTravelReactionsTest, EnteringAnIslandStartsOrBreaksTheIslandSteps
   Step("HomeIslandSelected").CompleteTutorial(CompletedType::Passed, false);
   Enter("driftwood_isle");
   EXPECT_TRUE(Step("QuestLocationExitsPath").IsInQueue());
+}
+
+TEST_F(TutorialTravelReactionsTest, ArrivingOnTheQuestIslandStartsItsQueuedPathStepsWhoseNeededStepsAreDone) {
+  testsupport::CountingStep firstView("FirstChestPath");
+  controller->RegisterTutorial(Step("FirstChestPath").Item(), firstView);
+  Step("FirstChestPath").StartTutorial();
+  const int shownBefore = firstView.starts;
+  Step("HomeExitPath").CompleteTutorial(CompletedType::Passed, false);
+  MemberOf<LocationsGeneratorModuleCmd>(game->Facade()).EnterLocation("driftwood_isle");
+  ASSERT_EQ(*MemberOf<LocationsGeneratorModuleCmd>(game->Facade())->GetCurrentLocationId(), "driftwood_isle");
+
+  EXPECT_EQ(firstView.starts, shownBefore) << "already running: not started again";
+  EXPECT_TRUE(Step("FirstChestPath").IsExecuting());
+  EXPECT_TRUE(Step("SimpleChestsPath").IsExecuting());
+  EXPECT_TRUE(Step("EnemyQuestLocationPath").IsExecuting()) << "its needed step is done";
+  EXPECT_TRUE(Step("ExcellentChestPath").IsInQueue()) << "its needed step is not";
+  EXPECT_TRUE(game->CoresAgree());
+  controller->UnRegisterTutorial(firstView);
 }
 
 TEST_F(TutorialTravelReactionsTest, TripsFinishTheRunAndEnterStepsOrStartWhatTheyNeedOver) {

@@ -470,6 +470,34 @@ TEST(LocationLife, TheLoadRefusesSubLocationLinksThatRunInACircle) {
   EXPECT_NO_THROW(CheckLocationDefinitions(*MakeDefs())) << "a chain of three is fine";
 }
 
+TEST(LocationLife, TheLoadRefusesEntryCostsThatNameNoRecordNamingEachOne) {
+  struct Case {
+    std::string first;
+    const char* refusal;  // empty: accepted
+  };
+  const std::vector<Case> cases = {
+      {"{\"shell\":2}", ""},
+      {"{}", ""},
+      {"{\"no_such_shell\":2}", "Location 'isle_gate': firstEnterRequirements names 'no_such_shell'"},
+      {"{\"shell\":1,\"ghost_key\":1}", "Location 'isle_gate': firstEnterRequirements names 'ghost_key', which no record has"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    auto specs = DefaultLocations();
+    specs.push_back({.Id = "isle_gate", .Type = "RegularIsland", .IsOpened = false, .FirstEnterRequirements = c.first});
+    if (*c.refusal == '\0') {
+      EXPECT_NO_THROW(CheckLocationDefinitions(*MakeDefs(specs)));
+      continue;
+    }
+    try {
+      CheckLocationDefinitions(*MakeDefs(specs));
+      ADD_FAILURE() << "accepted";
+    } catch (const DefinitionsError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(IslandLife, AnIslandInPlayLoadsBackFromBothSaveFormsToTheSameHash) {
   ItemsCore first = MakeCore();
   Ok(first, kObjects, "CreateIslandInfo", std::string("isle_d"));

@@ -27,8 +27,12 @@ std::shared_ptr<bot::BotRun> MakeBotRun(bot::BotRoad road, const std::string& fo
 bool PlayBot(ShippedGame& game, const std::shared_ptr<bot::BotRun>& run) {
   game.timer = std::make_shared<bot::FrameClockTimer>(game.engine.clock, 1'750'000'000'000);
   game.Start(run);
-  return game.engine.driver.RunUntilServed([&] { return run->Report.Finished || run->Report.Failed; },
-                                           std::chrono::seconds(240));
+  return game.engine.driver.RunUntilServed(
+      [&] {
+        if (game.whileBooting) game.whileBooting();
+        return run->Report.Finished || run->Report.Failed;
+      },
+      std::chrono::seconds(240));
 }
 
 std::vector<std::string> StepNames(const bot::BotRoad& road) {

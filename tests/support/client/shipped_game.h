@@ -77,7 +77,7 @@ struct ShippedGame {
   // The phone's games platform: with one the local game signs in with it on the start screen.
   std::function<std::shared_ptr<sdk::IGamesPlatform>()> gamesPlatform;
   // Run with each look at the boot's progress, as a person at the screen would (the start
-  // screen's taps).
+  // screen's taps), and at a bot's (PlayBot, bot_runs.h) the whole run through.
   std::function<void()> whileBooting;
   // The clock of the core and its executor; the client clock when null.
   std::shared_ptr<SystemTimer> timer;

@@ -1,7 +1,8 @@
 // Entering the island the player is at from the map, over the bundled game with the lagoon made a
-// sublocation of home: an interstitial advert only once the tutorial is done and the engine's
-// random falls under the chance, the island entered whatever the advert did; and the sublocation
-// the player last entered loaded in the island's place, only when it was entered before.
+// sublocation of home (home resets when it is left, and the lagoon with it): an interstitial
+// advert only once the tutorial is done and the engine's random falls under the chance, the
+// island entered whatever the advert did; and the sublocation the player last entered loaded in
+// the island's place, only when it was entered before and not reset since.
 
 #include "client/ui/global_map/global_map_ui_helper.h"
 
@@ -23,7 +24,9 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/world.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
 #include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/locations/global_map_travel_module.h"
 #include "logic/locations/locations_generator_module.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/scripted_adverts.h"
@@ -35,7 +38,9 @@ namespace {
 std::shared_ptr<Definitions> LagoonUnderHome() {
   static const std::shared_ptr<Definitions> defs = testsupport::BundledDefinitionsWith(
       {}, {testsupport::RecordEdit{"{\"id\": \"\\\"lagoon_isle\\\"\", \"sceneName\"", R"("subLocationOf": "null")",
-                                   R"("subLocationOf": "\"home_location\"")"}});
+                                   R"("subLocationOf": "\"home_location\"")"},
+           testsupport::RecordEdit{"{\"id\": \"\\\"home_location\\\"\", \"sceneName\"", R"("resetOnLeave": "false")",
+                                   R"("resetOnLeave": "true")"}});
   return defs;
 }
 
@@ -120,6 +125,21 @@ TEST_F(GlobalMapUiHelperTest, EnteringFromTheMapReloadsTheSublocationLastEntered
   generator.EnterLocation("reef_isle");
   generator.ExitLocation("reef_isle");
   EXPECT_EQ(GlobalMapUiHelper::SceneToEnter(world, "home_location"), "home_location");
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+// The sublocation entered last has had its entries reset since (with home, left on a trip):
+// entering home loads home, not the sublocation.
+TEST_F(GlobalMapUiHelperTest, ASublocationWhoseEntriesWereResetSinceIsNotLoadedInItsParentsPlace) {
+  auto& generator = MemberOf<LocationsGeneratorModuleCmd>(game.Facade());
+  generator.EnterLocation("lagoon_isle");
+  generator.ExitLocation("lagoon_isle");
+  ASSERT_EQ(GlobalMapUiHelper::SceneToEnter(world, "home_location"), "lagoon_isle");
+  ASSERT_TRUE(MemberOf<GlobalMapTravelModuleCmd>(game.Facade()).StartTravelTo("reef_isle", 10, TravelType::Walk));
+  ASSERT_EQ(generator->GetEntersCount(LocationItemHashName("lagoon_isle")), 0);
+  ASSERT_EQ(generator->GetLastEnteredLocationId(), "lagoon_isle");
+  EXPECT_EQ(GlobalMapUiHelper::SceneToEnter(world, "home_location"), "home_location");
+  EXPECT_EQ(game.Failures(), std::vector<std::string>{});
   EXPECT_TRUE(game.CoresAgree());
 }
 

@@ -1,0 +1,116 @@
+// The road through the first-launch tutorial: the hand followed where it points, the trips the
+// tutorial asks for made over the map, until its hand and guide line are gone.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/bot/bot_road.h"
+#include "client/tutorial/tutorial_controller_component.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "engine/ui/rect_transform.h"
+
+namespace cairn::bot {
+namespace {
+
+constexpr int kHandQuietFrames = 30;
+// Frames the hand must stand still before a tap: its intro slides it onto the element.
+constexpr int kHandSettleFrames = 20;
+// The island the travel quest names, as its tag on the map reads.
+constexpr const char* kQuestIsland = "Driftwood Isle";
+
+// The far end of the tutorial's guide line as the scene draws it, none while it draws nothing.
+std::optional<engine::Vector3> GuideLineEnd(BotContext& c) {
+  if (!client::TutorialController::HasInstance(c.World())) return std::nullopt;
+  const engine::LineRenderer* line = client::TutorialController::Instance(c.World()).WayShower();
+  if (line == nullptr || !line->GetGameObject().ActiveInHierarchy() || line->PositionCount() < 2) return std::nullopt;
+  return line->Positions().back();
+}
+
+bool HandNear(engine::Vector2 a, engine::Vector2 b, float by) { return engine::Vector2::Distance(a, b) <= by; }
+
+}  // namespace
+
+BotStep PushTheStickWhereTheHandShows() {
+  enum Phase { Look = 0, Pushing = 1, Let = 2 };
+  return {"push the stick where the hand shows", 1500, [](BotContext& c) {
+            const std::optional<engine::Vector2> hand = c.HandPointsAt();
+            const engine::GameObject* stick = c.ElementIn("HUDView", "Joystick");
+            const auto* rect = stick == nullptr ? nullptr : stick->GetComponent<engine::RectTransform>();
+            const bool onStick = hand.has_value() && rect != nullptr && rect->WorldRect().Contains(*hand);
+            switch (c.Phase()) {
+              case Look:
+                if (!onStick) return StepOutcome::Going();
+                c.Tell("the hand shows the stick: pushed");
+                c.Milestone("tutorial_hand_on_stick");
+                c.Stick({0.0f, 1.0f});
+                c.SetPhase(Pushing);
+                return StepOutcome::Going();
+              case Pushing:
+                if (c.FramesInPhase() < 15) return StepOutcome::Going();
+                c.Stick({0.0f, 0.0f});
+                c.SetPhase(Let);
+                return StepOutcome::Going();
+              default:
+                if (!onStick) return StepOutcome::Done();
+                // Still on the stick a while later: the push did not count; again.
+                if (c.FramesInPhase() > kHandQuietFrames * 4) c.SetPhase(Look);
+                return StepOutcome::Going();
+            }
+          }};
+}
+
+BotStep TapWhereTheHandShows(const std::string& name) {
+  auto last = std::make_shared<std::optional<engine::Vector2>>();
+  enum Phase { Settling = 0, Tapped = 1 };
+  return {name, 1500, [last](BotContext& c) {
+            const std::optional<engine::Vector2> hand = c.HandPointsAt();
+            if (c.Phase() == Tapped) {
+              if (!hand.has_value() || !HandNear(*hand, **last, 20.0f)) return StepOutcome::Done();
+              if (c.FramesInPhase() > kHandQuietFrames * 3) c.SetPhase(Settling);  // the tap did not count
+              return StepOutcome::Going();
+            }
+            if (!hand.has_value()) {
+              last->reset();
+              return StepOutcome::Going();
+            }
+            if (!last->has_value() || !HandNear(*hand, **last, 2.0f)) {
+              *last = hand;
+              c.SetPhase(Settling);
+              return StepOutcome::Going();
+            }
+            if (c.FramesInPhase() < kHandSettleFrames) return StepOutcome::Going();
+            c.Tell("a tap where the hand points");
+            c.Tap(*hand);
+            c.SetPhase(Tapped);
+            return StepOutcome::Going();
+          }};
+}
+
+BotStep SeeTheTutorialEnd() {
+  return {"see the tutorial end", 1200, [](BotContext& c) {
+            if (c.HandPointsAt().has_value() || GuideLineEnd(c).has_value()) c.SetPhase(c.Phase() + 1);
+            return c.FramesInPhase() > kHandQuietFrames * 2 ? StepOutcome::Done() : StepOutcome::Going();
+          }};
+}
+
+BotRoad TutorialStretch() {
+  return {PushTheStickWhereTheHandShows(),
+          TapWhereTheHandShows("tap the attack where the hand shows"),
+          WalkOffTheIsland(),
+          CloseMapAnnouncements(),
+          SailTo(kQuestIsland),
+          GoAshore(),
+          ClearTheScreen("clear the screen on the quest island"),
+          WalkOffTheIsland(),
+          CloseMapAnnouncements(),
+          SailTo("Home island"),
+          GoAshore(),
+          ClearTheScreen("clear the screen at home after the trip"),
+          SeeTheTutorialEnd()};
+}
+
+}  // namespace cairn::bot
