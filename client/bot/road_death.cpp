@@ -50,10 +50,11 @@ bool AtHome(BotContext& c) {
 }  // namespace
 
 BotStep LetAMobKillThePlayer() {
-  // Every mob of the island gone up to in turn, so that all of them follow and bite (a death
-  // comes sooner than by one), and the player stands among them.
+  // Every mob of the island gone up to in turn, so that all of them follow and bite, and the
+  // player stands among them: a shore crab lands few of its bites, and the death takes a long
+  // while of frames even so.
   auto woken = std::make_shared<std::set<std::uint64_t>>();
-  return {"let the mobs kill the player", 40000, [woken](BotContext& c) {
+  return {"let the mobs kill the player", 120000, [woken](BotContext& c) {
             if (c.Shows("DeadPopUp")) {
               c.Stick({0.0f, 0.0f});
               c.Tell("the player died: the death pop-up shows");
