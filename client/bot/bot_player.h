@@ -122,6 +122,9 @@ class BotContext {
   void Stick(engine::Vector2 direction);
   // A named action button held for frames, then let go.
   void HoldButton(const std::string& name, int frames);
+  // The stick held from the player toward the scene's point over the ground, as a person steers
+  // toward what they see; false, the stick let go, when no player stands or it stands there.
+  bool StickToward(engine::Vector3 point);
   bool Busy() const;
 
   // ---- the eyes ----
@@ -159,6 +162,10 @@ class BotContext {
   std::optional<engine::Vector2> PlayerOnScreen() const;
   // The main camera's picture in pixels; zero without a camera.
   engine::Vector2 ScreenSize() const;
+  // Where the player's character stands in the scene; none while no player stands.
+  std::optional<engine::Vector3> PlayerAt() const;
+  // How far the point lies from the player over the ground; none while no player stands.
+  std::optional<float> FromPlayer(engine::Vector3 point) const;
   std::string SceneName() const;
 
   // ---- what was heard ----

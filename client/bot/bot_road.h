@@ -7,6 +7,7 @@
 // the way back home over the map. Gathering (GatherOnAutoHarvest) is a step of its own, which
 // the fight's stretch plays after its kill.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,5 +119,24 @@ BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& rep
 // screen shows it, the build applied (the next cell when refused), build mode closed.
 BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regionId);
 BotRoad HomeStretch();
+
+// ---- the pets and the death away from home (road_pets.cpp, road_death.cpp) ----
+// Walked up to the thing find shows (the stick toward it) and used with the HUD's use button,
+// until it is gone and the inventory got something (then the milestone picture, if named).
+BotStep WalkUpAndUse(std::string name, std::function<const engine::GameObject*(BotContext&)> find,
+                     std::string milestone = {});
+// The island's wild pet taken in.
+BotStep TakeInAWildPet();
+BotRoad PetsStretch();
+// Each mob of the island walked up to in turn, then the stick let go among them until the
+// death pop-up shows.
+BotStep LetAMobKillThePlayer();
+// The death pop-up's respawn, until the player stands at home with the HUD.
+BotStep RespawnAtHome();
+// The ferryman at home (his first talk skipped through, or walked up to and used) and his
+// window's buy-back of what the death took.
+BotStep BuyBackFromTheFerryman();
+// On an island with something carried: killed there, home again, and the buy-back.
+BotRoad DeathStretch();
 
 }  // namespace cairn::bot

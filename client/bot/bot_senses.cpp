@@ -100,6 +100,19 @@ void BotContext::HoldButton(const std::string& name, int frames) {
   busyUntil_ = frame_ + frames + 3;
 }
 
+bool BotContext::StickToward(engine::Vector3 point) {
+  const std::optional<engine::Vector3> player = PlayerAt();
+  // The stick moves the character over the ground's axes, whatever the camera does: right is
+  // +x, up is +z.
+  const engine::Vector2 way = player ? engine::Vector2{point.x - player->x, point.z - player->z} : engine::Vector2{};
+  if (way.SqrMagnitude() < 1e-6f) {
+    Stick({0.0f, 0.0f});
+    return false;
+  }
+  Stick(way.Normalized());
+  return true;
+}
+
 bool BotContext::Busy() const { return frame_ < busyUntil_; }
 
 std::string BotContext::FrontWindow() const {
@@ -176,6 +189,18 @@ std::optional<engine::Vector2> BotContext::OnScreen(engine::Vector3 point) const
   const engine::Vector3 p = camera->WorldToScreenPoint(point);
   if (p.z <= 0.0f) return std::nullopt;
   return engine::Vector2{p.x, p.y};
+}
+
+std::optional<engine::Vector3> BotContext::PlayerAt() const {
+  const engine::GameObject* player = world_.FindWithTag("Player");
+  if (player == nullptr) return std::nullopt;
+  return player->GetTransform().Position();
+}
+
+std::optional<float> BotContext::FromPlayer(engine::Vector3 point) const {
+  const std::optional<engine::Vector3> player = PlayerAt();
+  if (!player) return std::nullopt;
+  return engine::Vector3{point.x - player->x, 0.0f, point.z - player->z}.Magnitude();
 }
 
 std::optional<engine::Vector2> BotContext::HandPointsAt() const {

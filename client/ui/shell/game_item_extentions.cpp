@@ -143,6 +143,12 @@ void GameItemExtentions::AddPlaceholderIcons(engine::World& world, const IDefini
       name = IconNameOf(*item);
     } else if (const auto* withIcon = dynamic_cast<const IWithIconItem*>(record.get())) {
       name = withIcon->GetIconName();  // a quest's, as the quest windows show it
+    } else if (const auto* line = dynamic_cast<const Dialogue*>(record.get())) {
+      // The speaker's portrait, which the dialogue panel finds by its bare name, beside any
+      // picture of that name already there.
+      const std::string portrait = PortraitNameOf(*line);
+      if (!resources.Contains(portrait) && made.insert(portrait).second) resources.AddPicture(portrait, 64, 64);
+      continue;
     } else {
       continue;
     }
@@ -214,8 +220,12 @@ SpriteRef GameItemExtentions::LoadIcon(engine::World& world, const DecorAbilitie
   return TryLoadByName(world, effect.OverrideIcon.empty() ? effect.Id + "_icon" : effect.OverrideIcon, true);
 }
 
+std::string GameItemExtentions::PortraitNameOf(const Dialogue& dialogue) {
+  return dialogue.HasOverrideIcon() ? dialogue.OverrideIcon : dialogue.Id + "_icon";
+}
+
 SpriteRef GameItemExtentions::LoadSprite(engine::World& world, const Dialogue& dialogue) {
-  return TryLoadByName(world, dialogue.HasOverrideIcon() ? dialogue.OverrideIcon : dialogue.Id + "_icon", true);
+  return TryLoadByName(world, PortraitNameOf(dialogue), true);
 }
 
 SpriteRef GameItemExtentions::LoadIslandSprite(engine::World& world, const Location& location) {

@@ -87,8 +87,8 @@ struct GameItemExtentions {
   static const std::map<std::string, SpriteRef, std::less<>>& Sprites(engine::World& world);
   static SpriteRef LoadIcon(engine::World& world, std::string_view name);
   // A plain picture in the atlas for every icon the definitions' items (and other records with an
-  // icon, the quests) name, for an app that carries no item pictures (the desktop player, tests);
-  // before the first icon is asked.
+  // icon, the quests) name, and a portrait for every dialogue line, for an app that carries no
+  // item pictures (the desktop player, tests); before the first icon is asked.
   static void AddPlaceholderIcons(engine::World& world, const IDefinitions& definitions);
   // A plain picture under each name an aiming target shows as its interaction icon (each use
   // kind's, the factory's, the locked one's), for an app that carries no pictures; before the
@@ -114,6 +114,8 @@ struct GameItemExtentions {
   static SpriteRef LoadIcon(engine::World& world, const DecorAbilitiesDef& effect);
   // A dialogue line's OverrideIcon when it has one, else id + "_icon"; logged when missing.
   static SpriteRef LoadSprite(engine::World& world, const Dialogue& dialogue);
+  // The portrait a dialogue line shows: its override, else its id + "_icon".
+  static std::string PortraitNameOf(const Dialogue& dialogue);
   // The location's IslandImage, silent when missing.
   static SpriteRef LoadIslandSprite(engine::World& world, const Location& location);
   // The enemy's SpecialPropertyIconName, logged when missing; no picture for an empty name.

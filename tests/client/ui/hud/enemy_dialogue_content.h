@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/resources/resources.h"
 #include "engine/scene/world.h"
@@ -32,11 +33,14 @@ inline std::shared_ptr<Definitions> PanelAndDialogueDefinitions() {
 }
 
 // The app's "Localization/en" with the names and lines above, English chosen (unless the app has
-// its texts already, as on the character test island); the lines' and the boss's portraits.
+// its texts already, as on the character test island); the lines' and the boss's portraits
+// (where the game's placeholders have not given them already).
 inline void UsePanelAndDialogueTexts(engine::World& world) {
-  world.App().Resources().AddPicture("guide_hello_icon", 64, 80);
-  world.App().Resources().AddPicture("guide_bye_icon", 64, 80);
-  world.App().Resources().AddPicture("crab_king_portrait", 64, 64);
+  engine::Resources& resources = world.App().Resources();
+  const std::pair<const char*, int> portraits[] = {{"guide_hello_icon", 80}, {"guide_bye_icon", 80}, {"crab_king_portrait", 64}};
+  for (const auto& [portrait, height] : portraits) {
+    if (!resources.Contains(portrait)) resources.AddPicture(portrait, 64, height);
+  }
   if (world.App().Resources().Contains("Localization/en")) return;
   UseEnglishTextsWith(world,
                       "\"crab_key\": \"Red crab\", \"crab_king_key\": \"Crab king\""

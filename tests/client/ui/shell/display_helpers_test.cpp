@@ -240,6 +240,23 @@ TEST_F(DisplayHelpersTest, ThePlaceholderInteractionIconsCoverEveryIconATargetSh
   for (auto& e : TakeErrors()) ADD_FAILURE() << e;
 }
 
+// Without pictures the dialogue panel still finds each speaker's portrait: the placeholders give
+// every line of the definitions one, under its own name or its override.
+TEST_F(DisplayHelpersTest, ThePlaceholderIconsGiveEveryDialogueLineItsPortrait) {
+  const std::shared_ptr<Definitions> defs = testsupport::GameDefinitionsFromText(R"([
+    {"TypeName": "CommonModules.Dialogue", "Data": [
+      {"id": "\"ferryman_hello\"", "chainId": "\"ferryman\"", "showTime": "3.0", "overrideIcon": "\"\"", "overrideName": "\"\""},
+      {"id": "\"castaway_warning\"", "chainId": "\"castaway\"", "showTime": "3.0", "overrideIcon": "\"old_sailor\"", "overrideName": "\"\""}]}
+  ])");
+  G::AddPlaceholderIcons(world, *defs);
+  for (const char* id : {"ferryman_hello", "castaway_warning"}) {
+    const Dialogue* line = nullptr;
+    ASSERT_TRUE(defs->TryGetValue(id, line)) << id;
+    EXPECT_NE(G::LoadSprite(world, *line), nullptr) << id;
+  }
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+}
+
 TEST_F(DisplayHelpersTest, AnInteractionIconIsAskedForOnceEvenWhenMissing) {
   engine::Resources& resources = app.Resources();
   resources.AddPicture("UI/Interactions/chop");

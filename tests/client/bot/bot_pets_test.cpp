@@ -1,0 +1,73 @@
+// The bot's stretches of the pets and of a death away from home, on the shipped game as
+// `cairn --bot` plays it: the game's content installed, the real start-up chain, taps and the
+// stick alone, on the test's fake clock.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "client/bot/bot_road.h"
+#include "tests/support/client/bot_runs.h"
+#include "tests/support/client/shipped_game.h"
+
+namespace cairn {
+namespace {
+
+class BotStretchTest : public testsupport::ShippedBotTest {
+ protected:
+  // The road from the start-up ashore on the island the map names so, then the stretch.
+  std::shared_ptr<bot::BotRun> RunAshore(const std::string& island, const bot::BotRoad& stretch, const std::string& folder) {
+    bot::BotRoad road{bot::ReachTheGame(),     bot::ChooseFirstLooks(),      bot::ClearTheScreen("clear the screen at home"),
+                      bot::WalkOffTheIsland(), bot::CloseMapAnnouncements(), bot::SailTo(island),
+                      bot::GoAshore(),         bot::ClearTheScreen("clear the screen ashore")};
+    road.insert(road.end(), stretch.begin(), stretch.end());
+    return MakeRun(std::move(road), folder);
+  }
+  bool Saved(const bot::BotRun& run, const std::string& milestone) const {
+    return std::filesystem::is_regular_file(run.Settings.PictureFolder / (milestone + ".png"));
+  }
+  static bool Told(const std::string& all, const std::string& line) { return all.find(line) != std::string::npos; }
+};
+
+using BotPetsTest = BotStretchTest;
+using BotDeathTest = BotStretchTest;
+
+TEST_F(BotPetsTest, TheBotWalksUpToTheIslesWildPetAndTakesItIn) {
+  testsupport::ShippedGame game{engine};
+  const auto run = RunAshore("Driftwood Isle", bot::PetsStretch(), "pets");
+  ASSERT_TRUE(Play(game, run)) << told.str() << game.out.str() << game.err.str();
+  ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
+
+  // The isle's wild lion cub, carried off as a pet.
+  EXPECT_TRUE(Told(told.str(), "used; the inventory got +1 lion_cub")) << told.str();
+  EXPECT_EQ(run->Report.Disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_TRUE(Saved(*run, "pet_taken_in"));
+}
+
+TEST_F(BotDeathTest, ADeathOnAnIslandEndsHomeAndTheFerrymanBuysBackWhatWasLost) {
+  testsupport::ShippedGame game{engine};
+  // The isle's cub taken in first: the death has something to take.
+  bot::BotRoad road{bot::TakeInAWildPet()};
+  const bot::BotRoad death = bot::DeathStretch();
+  road.insert(road.end(), death.begin(), death.end());
+  const auto run = RunAshore("Driftwood Isle", road, "death");
+  ASSERT_TRUE(Play(game, run)) << told.str() << game.out.str() << game.err.str();
+  ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
+
+  ASSERT_FALSE(run->Report.StepsDone.empty());
+  EXPECT_EQ(run->Report.StepsDone.back(), "buy back from the ferryman");
+  EXPECT_TRUE(Told(told.str(), "the death pop-up shows")) << told.str();
+  // The window showed the cub the death took, bought back free the first time, and closed.
+  EXPECT_TRUE(Told(told.str(), "the ferryman's window: bought back by FreeButton")) << told.str();
+  EXPECT_TRUE(Told(told.str(), "the ferryman's window closed after the buy-back")) << told.str();
+  EXPECT_EQ(run->Report.Disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  for (const char* milestone : {"death", "buy_back"}) EXPECT_TRUE(Saved(*run, milestone)) << milestone;
+}
+
+}  // namespace
+}  // namespace cairn
