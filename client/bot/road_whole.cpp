@@ -1,7 +1,8 @@
 // The whole road the main job plays: the stretches in the order a player meets them. A new game
-// is played through: the tutorial, a fight on an island, crafting and building at home, the shop
-// and a quest. A continued game (its tutorial over) is the same person's next session: a trip
-// over the map to an island and home again, which any later session can repeat.
+// is played through: the tutorial, a fight on an island, crafting and building at home, the shop,
+// a quest, a wild pet taken in and a death away from home with the ferryman's buy-back. A
+// continued game (its tutorial over) is the same person's next session: a trip over the map to an
+// island and home again, which any later session can repeat.
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -53,6 +54,12 @@ BotRoad WholeRoad() {
   Append(road, Only(true, newGame, HomeStretch()));
   Append(road, Only(true, newGame, ShopStretch()));
   Append(road, Only(true, newGame, QuestStretch()));
+  // The wild cub of the Driftwood Isle taken in, then a death among its crabs that takes the cub,
+  // home, and the ferryman's buy-back.
+  Append(road, Only(true, newGame,
+                    {WalkOffTheIsland(), CloseMapAnnouncements(), ClearTheMap(), SailTo("Driftwood Isle"), GoAshore(),
+                     ClearTheScreen("clear the screen on the Driftwood Isle"), TakeInAWildPet()}));
+  Append(road, Only(true, newGame, DeathStretch()));
   Append(road, Only(false, newGame,
                     {WalkOffTheIsland(), CloseMapAnnouncements(), ClearTheMap(), SailTo("Driftwood Isle"), GoAshore(),
                      ClearTheScreen("clear the screen ashore"), WalkOffTheIsland(), CloseMapAnnouncements(),

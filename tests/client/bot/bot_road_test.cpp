@@ -63,8 +63,9 @@ TEST_F(BotRoadTest, TheFirstStretchPlaysFromTheStartUpOverTheMapToAnIslandAndBac
 }
 
 // The road the main job plays, on a new game: the tutorial followed to its end, a fight with its
-// loot, crafting and building at home, the shop and a quest, every step done, both cores agreeing
-// after every command, the stretches' milestones drawn.
+// loot, crafting and building at home, the shop, a quest, a wild pet taken in, a death away from
+// home and the buy-back; every step done, both cores agreeing after every command, the stretches'
+// milestones drawn.
 TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) {
   testsupport::ShippedGame game{engine};
   const auto run = MakeRun(bot::WholeRoad(), "whole_road");
@@ -77,7 +78,7 @@ TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) {
   EXPECT_EQ(run->Report.Disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
   for (const char* milestone : {"home", "tutorial_hand_on_stick", "island_fight", "loot", "craft_in_hand", "bench",
-                                "building", "shop", "quest"}) {
+                                "building", "shop", "quest", "pet_taken_in", "death", "buy_back"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
         << milestone;
   }

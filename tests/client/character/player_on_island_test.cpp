@@ -367,7 +367,7 @@ std::shared_ptr<Definitions> WithASharpCrab() {
   static const std::shared_ptr<Definitions> defs = testsupport::BundledDefinitionsWith(
       {R"({"TypeName": "CommonModules.EnemyConfig", "Data": [)" +
        testsupport::BundledCrabRecord({{R"("id": "\"crab\"")", R"("id": "\"sharp_crab\"")"},
-                                       {R"("accuracy": "0")", R"("accuracy": "100")"}}) +
+                                       {R"("accuracy": "30")", R"("accuracy": "100")"}}) +
        "]}"});
   return defs;
 }

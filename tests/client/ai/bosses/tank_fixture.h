@@ -27,7 +27,7 @@ inline std::string TankRecord(const std::string& id, const std::string& hp, cons
                                          {R"("hp": "25")", R"("hp": ")" + hp + R"(")"},
                                          {R"("apS": "1.0")", R"("apS": ")" + apS + R"(")"},
                                          {R"("range": "1.5")", R"("range": "2.0")"},
-                                         {R"("accuracy": "0")", R"("accuracy": "100")"},
+                                         {R"("accuracy": "30")", R"("accuracy": "100")"},
                                          {R"("physD": "3.0")", R"("physD": "0.5")"},
                                          {R"("statesVariant": "\"\"")", R"("statesVariant": "\")" + statesVariant + R"(\"")"},
                                          {R"("isBoss": "false")", R"("isBoss": "true")"}});

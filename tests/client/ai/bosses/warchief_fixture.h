@@ -23,7 +23,7 @@ inline std::string EnemyRecord(const std::string& id, const std::string& templat
                                          {R"("hp": "25")", R"("hp": ")" + hp + R"(")"},
                                          {R"("physD": "3.0")", R"("physD": ")" + physD + R"(")"},
                                          {R"("range": "1.5")", R"("range": ")" + range + R"(")"},
-                                         {R"("accuracy": "0")", R"("accuracy": "100")"},
+                                         {R"("accuracy": "30")", R"("accuracy": "100")"},
                                          {R"("statesVariant": "\"\"")", R"("statesVariant": "\")" + statesVariant + R"(\"")"},
                                          {R"("hearingRadius": "6.0")", R"("hearingRadius": ")" + hearing + R"(")"},
                                          {R"("isBoss": "false")", R"("isBoss": "true")"},

@@ -67,7 +67,7 @@ TEST_F(AttackHandlerIslandTest, AnNpcSwingingInALoopHurtsThePlayerOnlyThroughThe
   testsupport::TestAITimer timer;
   AttackHandler attack(npc.Object->GetComponent<BotTemporaryEffectHandler>(), timer, events, *npc.Body);
   attack.Activate();
-  // The attack state's numbers: the crab's own, aimed well (the crab's accuracy nearly always misses).
+  // The attack state's numbers: the crab's own, aimed well (the crab's own accuracy lands only some).
   AttackInfo aimed = npc.Body->GetAttackInfo();
   aimed.Accuracy = 1000.0f;
   attack.SetAttackInfo(aimed);

@@ -73,7 +73,7 @@ TEST_F(BasicStatesIslandTest, ACrabIdlesNoticesThePlayerChasesAndStrikesItThroug
   crab.Agent->SetStoppingDistance(1.0f);
   StepFrames(2);
   ASSERT_TRUE(crab.Controller->IsInitialized());
-  // The crab's own aim nearly always misses; the fight is about the path of the hits.
+  // The crab's own aim lands only some of its swings; the fight is about the path of the hits.
   AttackHandler& attack = *crab.Components().AttackHandler;
   AttackInfo aimed = crab.Bot.Body->GetAttackInfo();
   aimed.Accuracy = 1000.0f;

@@ -49,14 +49,14 @@ using engine::Vector3;
 using testsupport::CharacterIsland;
 
 // The bundled definitions and the bundled crab's record as "npc_crab", naming the bundled states
-// variant, with an accuracy that lands its swings (the bundled crab's nearly all miss) and a
+// variant, with an accuracy that lands its swings (the bundled crab's land only some) and a
 // shell the player's club breaks in a few blows.
 std::shared_ptr<Definitions> WithAnNpcCrab() {
   static const std::shared_ptr<Definitions> defs = testsupport::BundledDefinitionsWith(
       {R"({"TypeName": "CommonModules.EnemyConfig", "Data": [)" +
        testsupport::BundledCrabRecord({{R"("id": "\"crab\"")", R"("id": "\"npc_crab\"")"},
                                        {R"("hp": "25")", R"("hp": "3")"},
-                                       {R"("accuracy": "0")", R"("accuracy": "100")"},
+                                       {R"("accuracy": "30")", R"("accuracy": "100")"},
                                        {R"("statesVariant": "\"\"")", R"("statesVariant": "\"crab_npc\"")"}}) +
        "]}"});
   return defs;

@@ -67,7 +67,7 @@ class FollowState final : public FightState {
   void Exit() override { C().MovementHandler->DisableMove(); }
 };
 
-// The melee loop, aimed well (the crab's own accuracy nearly always misses).
+// The melee loop, aimed well (the crab's own accuracy lands only some).
 class SwingState final : public FightState {
  public:
   void Enter() override {
