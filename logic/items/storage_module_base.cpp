@@ -1,5 +1,7 @@
 #include "logic/items/storage_module_base.h"
 
+#include <algorithm>
+
 #include "core/random/argument_errors.h"
 #include "logic/items/storage_events.h"
 
@@ -77,6 +79,10 @@ void CollectingStorageForwarder::CheckCollected(int32_t count, int32_t collected
   if (collectedCount > count) throw ArgumentOutOfRangeError("collectedCount", "more collected units than units");
 }
 
+// A collected count below zero (a malformed command's) counts no unit as collected, as the
+// storage's own stacks count it, and never overflows the credit.
+int32_t CollectingStorageForwarder::Collected(int32_t collectedCount) { return std::max(collectedCount, 0); }
+
 void CollectingStorageForwarder::Credit(const std::string& item, int32_t count) {
   if (count > 0) events_->PushEvent(OnGetItemEvent{item, count, storageId_});
 }
@@ -87,7 +93,7 @@ void CollectingStorageForwarder::SetAt(int32_t index, const std::string& item, i
   if (definition == nullptr) throw ArgumentError("item", "item " + item);
   if (count > definition->StackSize) throw ArgumentOutOfRangeError("item", "more units than the stack size");
   CheckCollected(count, collectedCount);
-  Credit(item, count - collectedCount);
+  Credit(item, count - Collected(collectedCount));
   // No add callback runs for a slot written whole, so no add event follows.
   OwnStorage().SetAt(index, item, count, count, durability);
 }
@@ -96,7 +102,7 @@ int32_t CollectingStorageForwarder::TrySetAt(int32_t index, const std::string& i
                                              int32_t collectedCount, int32_t durability) {
   CheckCollected(count, collectedCount);
   const int32_t result = OwnStorage().TrySetAt(index, item, count, count, durability);
-  Credit(item, result - collectedCount);
+  Credit(item, result - Collected(collectedCount));
   return result;
 }
 
@@ -104,7 +110,7 @@ int32_t CollectingStorageForwarder::Add(const std::string& item, int32_t count, 
                                         float durabilityMultiplier) {
   CheckCollected(count, collectedCount);
   const int32_t result = OwnStorage().Add(item, count, count, durabilityMultiplier);
-  Credit(item, result - collectedCount);
+  Credit(item, result - Collected(collectedCount));
   return result;
 }
 

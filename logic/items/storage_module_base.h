@@ -98,6 +98,7 @@ class CollectingStorageForwarder : public StorageForwarder {
 
  private:
   void CheckCollected(int32_t count, int32_t collectedCount) const;
+  static int32_t Collected(int32_t collectedCount);
   void Credit(const std::string& item, int32_t count);
 
   const IDefinitions* definitions_;

@@ -573,7 +573,9 @@ TEST_F(HeadlessNetworkTest, ACommandTheGameSendsWhileTheRunWaitsIsConfirmedAndIn
       << out.str() << err.str();
   const std::int32_t opened = result.FinalHash;
   // Between two frames of the wait, as the tracker does once its slide-in has played.
-  MemberOf<QuestModuleCmd>(GameCore::Instance(engine.world)->SharedLogicCommands())
+  GameCore* core = GameCore::Instance(engine.world);
+  ASSERT_NE(core, nullptr) << "the run ended before the game sent its own command\n" << out.str() << err.str();
+  MemberOf<QuestModuleCmd>(core->SharedLogicCommands())
       .SetQuestState(QuestParameterType::IsSeen, "task_trader_crab_claws", true);
   ASSERT_TRUE(engine.driver.RunUntilServed([&] { return engine.loop.HasQuit(); }, std::chrono::seconds(60)))
       << out.str() << err.str();

@@ -251,7 +251,9 @@ TEST_F(PetsScreensBootTest, APlayerKeepsHisPetsThroughTheEnclosureWindows) {
   RunFor(0.3f);
   const int32_t cost = pets.GetGrowthInfoProvider().GetGrowthSpeedUpCost(cub);
   const int64_t coins = MemberOf<MoneyModuleCmd>(cmd)->GetMoneyAmount();
-  if (coins >= cost) MemberOf<MoneyModuleCmd>(cmd).SpendMoney(static_cast<uint32_t>(coins - cost + 1));
+  // None left at all: the cost falls as the growth runs on, so a balance just short of it could
+  // meet it by the time of the tap on a slow machine.
+  if (coins > 0) MemberOf<MoneyModuleCmd>(cmd).SpendMoney(static_cast<uint32_t>(coins));
   const size_t beforeSpeedUp = game.commandsRun.size();
   TapOn(*window->_controls.SpeedUpBtn);
   RunFor(0.3f);

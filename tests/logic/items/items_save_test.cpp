@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -119,6 +121,31 @@ TEST(ItemsSave, AClonedCoreReplaysToTheSameHashAndKeepsItsOwnEvents) {
   const auto onOriginal = c.Core->ProcessCommand<CommandResult<int32_t>, int32_t>(add);
   EXPECT_EQ(onOriginal.Hash, onClone.Hash);
   EXPECT_NE(onOriginal.Hash, 0);
+}
+
+// A malformed command's collected count (the least int) neither overflows the credit nor
+// counts more units than were added: the storage's stacks count it as none collected.
+TEST(ItemsSave, ACollectedCountBelowZeroCreditsOnlyTheUnitsAdded) {
+  ItemsCore c;
+  Play(c);
+  std::vector<int32_t> credits;
+  struct Counter {
+    std::vector<int32_t>* Credits;
+    void On(const OnGetItemEvent& e) { Credits->push_back(e.Count); }
+    const Lifetime& GetLifetime() const { return lifetime; }
+    Lifetime lifetime;
+  } counter{&credits, {}};
+  c.Core->Get<EventManager>()->SubscribeTo(BindEventHandler<&Counter::On>(&counter));
+  const CommandData add = CommandData::Create(
+      SharedLogicTimeStamp{c.time + 1000}, static_cast<int8_t>(c.number + 1),
+      HashHelper::ComputeMethodHash("CommonModules.StoragesModule", "Add"),
+      CommandParams::value_type{c.Serializer->Serialize<int32_t>(0), c.Serializer->Serialize<std::string>("fiber"),
+                                c.Serializer->Serialize<int32_t>(4),
+                                c.Serializer->Serialize<int32_t>(std::numeric_limits<int32_t>::min()),
+                                c.Serializer->Serialize<float>(1.0f)});
+  const auto added = c.Core->ProcessCommand<CommandResult<int32_t>, int32_t>(add);
+  EXPECT_EQ(added.Result, 4);
+  EXPECT_EQ(credits, std::vector<int32_t>{4});
 }
 
 }  // namespace
