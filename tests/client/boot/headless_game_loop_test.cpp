@@ -567,16 +567,24 @@ TEST_F(HeadlessNetworkTest, ACommandTheGameSendsWhileTheRunWaitsIsConfirmedAndIn
   result.ExitCode = -1;
   engine::test::EngineHarness engine(
       [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = folder.Path(); });
+  // A person (the bot) plays on after the session opened, until the screen has sent its command:
+  // without one the run would end in the frame its session opened, however fast the machine.
+  bool sent = false;
+  options.Bot = std::make_shared<bot::BotRun>();
+  options.Bot->Road = {bot::ReachTheGame(),
+                       {"play on until the screen has sent its command", 6000,
+                        [&sent](bot::BotContext&) { return sent ? bot::StepOutcome::Done() : bot::StepOutcome::Going(); }}};
   Start(engine, result);
   ASSERT_TRUE(engine.driver.RunUntilServed([&] { return out.str().find("cairn: saved ") != std::string::npos; },
                                            std::chrono::seconds(60)))
       << out.str() << err.str();
   const std::int32_t opened = result.FinalHash;
-  // Between two frames of the wait, as the tracker does once its slide-in has played.
+  // Between two frames of the play, as the tracker does once its slide-in has played.
   GameCore* core = GameCore::Instance(engine.world);
   ASSERT_NE(core, nullptr) << "the run ended before the game sent its own command\n" << out.str() << err.str();
   MemberOf<QuestModuleCmd>(core->SharedLogicCommands())
       .SetQuestState(QuestParameterType::IsSeen, "task_trader_crab_claws", true);
+  sent = true;
   ASSERT_TRUE(engine.driver.RunUntilServed([&] { return engine.loop.HasQuit(); }, std::chrono::seconds(60)))
       << out.str() << err.str();
   EXPECT_EQ(result.ExitCode, 0) << out.str() << err.str();
