@@ -289,6 +289,33 @@ TEST_F(StorageWindowsBootTest, APlayerManagesTheInventoryAHomeBoxAndARepairThrou
 // On the driftwood isle, reached by the travel commands and the scene loader's road: the chest,
 // opened through the interaction controller, shows its loot; take all empties it and closes the
 // window, and the close reports each looted item once and one summary.
+// A new game's home has the caravan chest: opened through the interaction controller, it gives the
+// tutorial's weapon and the wood of the club the first craft asks for (three), once.
+TEST_F(StorageWindowsBootTest, ANewGamesHomeCaravanChestGivesTheTutorialWeaponAndTheClubsWood) {
+  IslandChest* chest = nullptr;
+  for (IslandChest* found : world.FindObjectsOfType<IslandChest>()) {
+    if (found->Id == "caravan_chest") chest = found;
+  }
+  ASSERT_NE(chest, nullptr) << "home has its caravan chest";
+  const int clubs = Count(0, "wooden_club");
+  const int wood = Count(0, "wood");
+  game.Player()->GetTransform().SetPosition(chest->GetTransform().Position());
+  StepFrames(2);
+  ASSERT_TRUE(UseOnce(chest->GetGameObject()));
+  Settle();
+  auto* window = dynamic_cast<OtherStorageWindow*>(Windows().Get<OtherStorageUI>());
+  ASSERT_TRUE(window != nullptr && window->GetGameObject().ActiveInHierarchy()) << "the chest opened its storage window";
+  engine.driver.RunFor(0.5f);
+  EXPECT_EQ(Sent(StoragesModuleCmd::CommandId<&StoragesModule::TakeAllFromToPlayerInventory>(),
+                 [&] { Tap(*window->_otherStorage->_takeAllButton); }),
+            1);
+  StepFrames(3);
+  EXPECT_EQ(Count(0, "wooden_club") - clubs, 1);
+  EXPECT_EQ(Count(0, "wood") - wood, 3);
+  EXPECT_TRUE(chest->IsEmpty());
+  EXPECT_TRUE(game.CoresAgree());
+}
+
 TEST_F(StorageWindowsBootTest, OnTheDriftwoodIsleThePlayerTakesTheChestsLootAndMakesTheAltarsOffering) {
   constexpr const char* kIsland = "driftwood_isle";
   Commands& cmd = Cmd();
