@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -64,6 +66,17 @@ class PetsScreensBootTest : public engine::test::EngineTest {
   void TapOn(const engine::Component& target) { engine::test::Tap(world, engine.driver, At(target)); }
   void Drag(const engine::Component& from, const engine::Component& to) {
     engine::test::Drag(world, engine.driver, At(from), At(to));
+  }
+  // The pets' commands run since the count given. The game's tickers send commands of their own
+  // whenever the logic's clock (the machine's) says one is due, so only these tell what a touch sent.
+  static size_t PetsCommandsSince(const testsupport::ShippedGame& game, size_t since) {
+    const int32_t ids[] = {PetsModuleCmd::CommandId<&PetsModule::SwapPetsElements>(),
+                           PetsModuleCmd::CommandId<&PetsModule::TryTransferPetElement>(),
+                           PetsModuleCmd::CommandId<&PetsModule::SpeedUpPetGrowth>()};
+    return static_cast<size_t>(std::count_if(game.commandsRun.begin() + static_cast<std::ptrdiff_t>(since),
+                                             game.commandsRun.end(), [&](int32_t id) {
+                                               return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+                                             }));
   }
 };
 
@@ -202,7 +215,7 @@ TEST_F(PetsScreensBootTest, APlayerKeepsHisPetsThroughTheEnclosureWindows) {
   const size_t before = game.commandsRun.size();
   Drag(slotOf(cub), *guard.Elements().front());
   RunFor(0.3f);
-  EXPECT_EQ(game.commandsRun.size(), before) << "a refused drop sends nothing";
+  EXPECT_EQ(PetsCommandsSince(game, before), 0u) << "a refused drop sends nothing";
   auto& notices = ui::NotificationsManager::Instance(world);
   EXPECT_TRUE(notices.ShowsType(ui::NotificationType::CantMovePetInStorage) ||
               notices.GetNumberInQueue(ui::NotificationType::CantMovePetInStorage) > 0);
@@ -257,7 +270,7 @@ TEST_F(PetsScreensBootTest, APlayerKeepsHisPetsThroughTheEnclosureWindows) {
   const size_t beforeSpeedUp = game.commandsRun.size();
   TapOn(*window->_controls.SpeedUpBtn);
   RunFor(0.3f);
-  EXPECT_EQ(game.commandsRun.size(), beforeSpeedUp);
+  EXPECT_EQ(PetsCommandsSince(game, beforeSpeedUp), 0u) << "short of coins nothing is sent";
   ASSERT_TRUE(ui::YesNoDialog::IsActive(world)) << "the not-enough-coins dialog";
   TapOn(*ui::YesNoDialog::Instance(world)->GetParts().NoButton);
   RunFor(0.8f);
