@@ -114,7 +114,8 @@ class MailBtnCounterUnit final : public MailBadge {
   MailBtnCounterUnit(const MailBtnCounterUnit& original) = default;
 };
 
-// The HUD's craft and mail buttons with their badges, above the stat bars' right end.
+// The HUD's craft and mail buttons with their badges, above the stat bars' right end, and the
+// inventory button below them.
 void AddHudItemButtons(engine::GameObject& hudRoot);
 
 }  // namespace cairn::ui

@@ -101,14 +101,15 @@ TEST_F(InHandCraftBootTest, AScriptedPlayerCraftsInHandFromTheHudThroughWhereToF
   ASSERT_TRUE(windows.IsActive<InHandCraftView>());
   EXPECT_TRUE(view->IsSelected("rope_craft")) << "the first survival recipe";
 
-  // Jump to the weapons and look at both, then back to the survival recipes for the bag, whose
-  // rope and fibre the player lacks.
+  // Jump to the weapons and look at both, then back to the survival recipes for the pen and the
+  // bag, whose rope and fibre the player lacks.
   TapOn(Tab(*view, RecipeType::Weapon));
   EXPECT_TRUE(Tab(*view, RecipeType::Weapon).IsOnState()) << "the jump's highlight";
   TapOn(*view->GetElement("recipe_wooden_club"));
   TapOn(*view->GetElement("wooden_bow_craft"));
   ASSERT_TRUE(view->IsSelected("wooden_bow_craft"));
   TapOn(Tab(*view, RecipeType::Survival));
+  TapOn(*view->GetElement("pet_enclosure_craft"));
   TapOn(*view->GetElement("leather_bag_craft"));
   ASSERT_TRUE(view->IsSelected("leather_bag_craft"));
   InHandRecipeView& detail = *view->_recipeView;

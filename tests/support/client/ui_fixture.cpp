@@ -8,6 +8,7 @@
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "engine/input/input.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_picture.h"
 #include "tests/support/engine/ui_gestures.h"
@@ -50,6 +51,14 @@ void UiTest::PressBack() {
   engine::Input::Of(world).Play(
       engine::InputScript().Key(1, engine::KeyCode::Escape, true).Key(2, engine::KeyCode::Escape, false));
   StepFrames(2);
+}
+
+engine::GameObject& UiTest::HudRoot() {
+  engine::GameObject& hud = world.CreateObject("Hud", &Windows().SafeTransform().GetTransform());
+  auto& rect = hud.AddComponent<engine::RectTransform>();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  return hud;
 }
 
 std::string UiTest::SavePicture(const std::string& name) {

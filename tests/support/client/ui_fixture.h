@@ -22,6 +22,7 @@
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn::engine {
+class GameObject;
 class RectTransform;
 }
 
@@ -45,6 +46,8 @@ class UiTest : public engine::test::EngineTest {
   void PressBack();
   // Writes the screen as it stands; the picture's path.
   std::string SavePicture(const std::string& name);
+  // A HUD's root over the whole safe area, for the HUD's parts a test puts on it.
+  engine::GameObject& HudRoot();
 
   // "open <type>" and "close <type>" for each window event since the fixture began.
   std::vector<std::string> windowEvents;

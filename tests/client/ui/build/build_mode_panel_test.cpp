@@ -165,8 +165,8 @@ TEST_F(BuildModePanelTest, EachModeListsItsOwnPartsAndMakeableFurnitureWithLocks
   std::vector<std::string> home = Listed();
   std::sort(home.begin(), home.end());
   EXPECT_EQ(home, (std::vector<std::string>{"building_tier2_base", "building_tier2_door", "building_tier2_wall",
-                                            "building_tier2_wall_window"}))
-      << "first-grade parts only; the home's box has no recipe";
+                                            "building_tier2_wall_window", "pet_enclosure_lvl_1"}))
+      << "first-grade parts and the pen, made in hand; the home's box has no recipe";
   BuildableObjectElement& floor = Cell("building_tier2_base");
   EXPECT_EQ(floor._inStorageCount->GetText(), "");
   ASSERT_TRUE(Shows(*floor._resources[0]));

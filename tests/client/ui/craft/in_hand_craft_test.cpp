@@ -144,19 +144,19 @@ TEST_F(InHandCraftTest, TheCountTextIsOwnedThenSlashAndNeededEachInTheColourOfEn
 TEST_F(InHandCraftTest, TheListHoldsOpenedShownRecipesByLevelAndTheFirstShowingSelectsTheFirstSurvivalOne) {
   InHandCraftView& view = Open();
   EXPECT_EQ(Ids(view), (std::vector<std::string>{"rope_craft", "recipe_wooden_club", "wooden_bow_craft",
-                                                  "leather_bag_craft", "leather_cap_craft"}))
+                                                  "pet_enclosure_craft", "leather_bag_craft", "leather_cap_craft"}))
       << "the vest needs a scheme: not opened, not listed; equal levels keep definition order";
   EXPECT_TRUE(view.IsSelected("rope_craft"));
   EXPECT_EQ(Detail()._productNameText->GetText(), "Rope");
   EXPECT_EQ(Buttons(), "where to find") << "no fibre yet";
-  EXPECT_EQ(view.Elements().size(), 5u);
+  EXPECT_EQ(view.Elements().size(), 6u);
   EXPECT_FALSE(view.SelectRecipe("leather_vest_craft"));
   EXPECT_TRUE(view.IsSelected("rope_craft")) << "an unlisted recipe changes nothing";
 
   view.SelectRecipe("wooden_bow_craft");
   Windows().Hide<InHandCraftView>();
   view.Show();
-  EXPECT_EQ(view.Elements().size(), 5u) << "the same list reuses its cells";
+  EXPECT_EQ(view.Elements().size(), 6u) << "the same list reuses its cells";
   EXPECT_TRUE(view.IsSelected("wooden_bow_craft")) << "the selection stays between openings";
   PressBack();
   EXPECT_FALSE(Windows().IsActive<InHandCraftView>()) << "the back key closes it as the close button does";
@@ -169,7 +169,7 @@ TEST_F(InHandCraftTest, AnOpenedRecipeGrowsTheCellPoolWhichKeepsItsEarlierCells)
   InHandCraftView& view = Open();
   std::vector<const CraftRecipe*> before;
   for (const auto& cell : view.Elements()) before.push_back(cell.Get());
-  ASSERT_EQ(before.size(), 5u);
+  ASSERT_EQ(before.size(), 6u);
   Windows().Hide<InHandCraftView>();
 
   MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, "leather_vest_craft", 1, 0, 1.0f);
@@ -177,8 +177,9 @@ TEST_F(InHandCraftTest, AnOpenedRecipeGrowsTheCellPoolWhichKeepsItsEarlierCells)
   ASSERT_TRUE(MemberOf<ItemsUsingModuleCmd>(game.Facade()).UseItem(0, inventory->GetIndexOf("leather_vest_craft")));
   view.Show();
   EXPECT_EQ(Ids(view), (std::vector<std::string>{"rope_craft", "recipe_wooden_club", "wooden_bow_craft",
-                                                  "leather_bag_craft", "leather_cap_craft", "leather_vest_craft"}));
-  ASSERT_EQ(view.Elements().size(), 6u);
+                                                  "pet_enclosure_craft", "leather_bag_craft", "leather_cap_craft",
+                                                  "leather_vest_craft"}));
+  ASSERT_EQ(view.Elements().size(), 7u);
   for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(view.Elements()[i].Get(), before[i]) << "cell " << i;
   EXPECT_TRUE(game.CoresAgree());
 }
@@ -297,7 +298,7 @@ TEST_F(InHandCraftTest, GroupsAreWholeRowsTitledWithReachableOverListedAndTabsJu
   CraftElementLayout& layout = *view._craftElementLayout;
   CraftElementsGroup& armour = *layout.Group(RecipeType::Armor);
   EXPECT_EQ(armour._titleText->GetText(), "Armour: 0/1");
-  EXPECT_EQ(layout.Group(RecipeType::Survival)->_titleText->GetText(), "Survival: 2/2");
+  EXPECT_EQ(layout.Group(RecipeType::Survival)->_titleText->GetText(), "Survival: 3/3");
   const engine::GridLayoutGroup& grid = *armour._grid;
   const float oneRow = grid.Padding().Top + grid.Padding().Bottom + grid.CellSize().y;
   EXPECT_FLOAT_EQ(armour.GetHeight(), std::max(oneRow, armour._minHeight));
@@ -405,11 +406,7 @@ TEST_F(InHandCraftTest, TheLocationsAreOrderedBySourceOrderThenLevel) {
 // ---- the HUD's badges ----
 
 TEST_F(InHandCraftTest, TheCraftBadgeClearsWithTheLastWatchedRecipeAndTheMailBadgeShowsForNewMail) {
-  engine::GameObject& hud = world.CreateObject("Hud", &Windows().SafeTransform().GetTransform());
-  auto& rect = hud.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  AddHudItemButtons(hud);
+  AddHudItemButtons(HudRoot());
   StepFrames(1);
   auto* craftButton = world.FindObjectOfType<OpenInHandCraftBtn>();
   auto* mailButton = world.FindObjectOfType<OpenMailBtn>();
@@ -427,7 +424,7 @@ TEST_F(InHandCraftTest, TheCraftBadgeClearsWithTheLastWatchedRecipeAndTheMailBad
   StepFrames(2);
   InHandCraftView& view = *Windows().Get<InHandCraftView>();
   ASSERT_TRUE(Windows().IsActive<InHandCraftView>()) << "the HUD's button opens the window by its key";
-  for (const char* id : {"recipe_wooden_club", "wooden_bow_craft", "leather_bag_craft"}) {
+  for (const char* id : {"recipe_wooden_club", "wooden_bow_craft", "pet_enclosure_craft", "leather_bag_craft"}) {
     EXPECT_TRUE(craftButton->_counterUnit->GetGameObject().ActiveSelf()) << "before " << id;
     view.SelectRecipe(id);
     StepFrames(1);

@@ -9,10 +9,12 @@
 
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/loot_box_reward_window.h"
+#include "client/ui/items/hud_item_buttons.h"
 #include "client/ui/items/inventory_screen_widgets.h"
 #include "client/ui/items/player_inventory_ui.h"
 #include "client/ui/items/storage_names.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/slider.h"
@@ -75,6 +77,19 @@ TEST_F(InventoryScreenWidgetsTest, TheHealthLineReadsWholeNumbersAtLeastOneAndPu
   MotorcycleInventoryButton& bike = Widget<MotorcycleInventoryButton>();
   EXPECT_FALSE(bike.Bound()) << "no motorcycle: never bound";
   EXPECT_TRUE(bike.GetGameObject().ActiveSelf()) << "as its template has it";
+}
+
+// The HUD's inventory button is the way to the player's own inventory, where a carried thing is
+// used: one tap shows the window.
+TEST_F(InventoryScreenWidgetsTest, TheHudsInventoryButtonShowsThePlayersInventory) {
+  AddHudItemButtons(HudRoot());
+  StepFrames(1);
+  auto* button = world.FindObjectOfType<InventoryButton>();
+  ASSERT_NE(button, nullptr);
+  ASSERT_FALSE(Windows().IsActive<PlayerInventoryUI>());
+  TapOn(*button->GetComponent<engine::RectTransform>());
+  StepFrames(2);
+  EXPECT_TRUE(Windows().IsActive<PlayerInventoryUI>());
 }
 
 }  // namespace
