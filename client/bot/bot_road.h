@@ -8,6 +8,7 @@
 // the fight's stretch plays after its kill.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,12 @@ BotStep TakeTheLoot();
 BotRoad FightStretch(const std::string& island = "");
 
 // ---- the shop, the daily reward and the quests (road_shop.cpp, road_quest.cpp) ----
+// The first two phases of a step that opens a window from a HUD button: at phase 0 the HUD's
+// button of that name tapped once it stands, at phase 1 the window awaited, the button tapped
+// again when it does not come (failing after a few taps). Nothing once the window has stood
+// settleFrames, the step then going on at a phase of its own; until then the step's outcome.
+std::optional<StepOutcome> OpenFromTheHud(BotContext& c, const std::string& button, const std::string& window,
+                                          int settleFrames);
 // The HUD's shop button tapped until the shop stands open.
 BotStep OpenTheShop();
 // In the open shop: the tab whose toggle reads tabShown, the entry whose cell reads entryShown
@@ -99,6 +106,16 @@ BotStep CompleteTheDailyQuest(const std::string& questShown);
 BotRoad QuestStretch();
 
 // ---- at home: crafting in hand and on a bench, building on the home grid ----
+// The scene object whose name begins so, nearest the player; null when none stands.
+engine::GameObject* SceneObject(BotContext& c, const std::string& namePrefix);
+// One frame of walking toward the scene point as the screen shows it: the stick held along the
+// line from the player to the point on the screen. True once the player stands within reach.
+bool WalkToward(BotContext& c, engine::Vector3 point, float reach);
+// The window's close button, else the back key.
+void CloseHomeWindow(BotContext& c, const std::string& key);
+// A step's last phase: the window closed (again, while it stands settleFrames after a close), then
+// done once nothing has shown it for quietFrames.
+StepOutcome ClosedAndQuiet(BotContext& c, const std::string& window, int settleFrames, int quietFrames);
 // The HUD's shop button, the tab whose label reads tabShown, the entry of that id (as its cell's
 // picture names it) bought times over (a pack's first choice, a price confirmed), the shop closed.
 BotStep BuyInTheShop(const std::string& tabShown, const std::string& entry, int times);
@@ -111,13 +128,16 @@ BotStep CraftInHand(const std::string& shownName);
 BotStep TakeAllFromAHomeBox(const std::string& boxPrefix);
 // A walk to the home bench whose name begins with benchPrefix, its use held; a broken bench is
 // repaired first with the pockets' repairWith; the ingredients dragged into its slots in turn,
-// the craft sped up or waited out, its result taken.
+// the craft sped up or waited out, its result taken (the milestone picture before the take).
+// Without ingredients, what the bench already made is taken.
 BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& repairWith,
-                          const std::vector<std::string>& ingredients);
+                          const std::vector<std::string>& ingredients, const std::string& milestone = "bench");
 // The HUD's build button, the list's cell of the buildable (by its id, as its picture names it)
 // tapped until its preview stands, a cell of the region's grid near the player tapped where the
-// screen shows it, the build applied (the next cell when refused), build mode closed.
-BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regionId);
+// screen shows it, the build applied (the next cell when refused; the milestone picture once
+// built), build mode closed.
+BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regionId,
+                           const std::string& milestone = "building");
 BotRoad HomeStretch();
 
 // ---- the pets and the death away from home (road_pets.cpp, road_death.cpp) ----
@@ -127,6 +147,24 @@ BotStep WalkUpAndUse(std::string name, std::function<const engine::GameObject*(B
                      std::string milestone = {});
 // The island's wild pet taken in.
 BotStep TakeInAWildPet();
+// The HUD's mail, each mail whose name reads one of the names claimed (none may be there), the
+// mail closed.
+BotStep ClaimFromTheMail(std::vector<std::string> namesShown);
+// A walk to the home bench whose name begins with benchPrefix, its use held, and the item left in
+// its ingredient slots dragged back into the pockets (nothing when it holds none); closed.
+BotStep TakeBackFromAHomeBench(const std::string& benchPrefix, const std::string& item);
+// At home with the pet carried and a pen built: the HUD's inventory, the pet's cell and its use
+// tapped, the new pet's pop-up sending it into the pen, the inventory closed.
+BotStep LetThePetIntoThePen();
+// A walk to the built pen's feeder, its use held; each provision the pockets hold (food, drink)
+// dragged onto its feeder and given; fails when the pockets hold none.
+BotStep FeedThePet();
+// In the pets window (from the feeder window's pets tab): the pen's pet tapped, its growth sped
+// up for coins and the grown pet raised, then dragged onto the guard; the window closed.
+BotStep SendThePetOnGuard();
+// At home with a wild pet (carried or in the mail, with wood for the pen): the mail's pet and wood
+// claimed, the fire's meat taken, the water left in the alchemy table taken back, the pen crafted
+// in hand and built on the home grid, the pet let into it, fed and sent on guard.
 BotRoad PetsStretch();
 // Each mob of the island walked up to in turn, then the stick let go among them until the
 // death pop-up shows.

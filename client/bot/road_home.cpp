@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,59 +33,11 @@ constexpr const char* kBuildWindow = "BuildingUI";
 // How near (in the ground's units) the player walks to an object before using it.
 constexpr float kUseReach = 1.3f;
 
+float GroundDistance(engine::Vector3 a, engine::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
 engine::GameObject* ThePlayer(BotContext& c) {
   const auto players = c.World().FindGameObjectsWithTag("Player");
   return players.empty() ? nullptr : players.front();
-}
-
-// The scene object whose name begins so, nearest the player; null when none stands.
-engine::GameObject* SceneObject(BotContext& c, const std::string& namePrefix) {
-  engine::GameObject* player = ThePlayer(c);
-  engine::GameObject* nearest = nullptr;
-  float best = 0.0f;
-  for (engine::Transform* transform : c.World().FindObjectsOfType<engine::Transform>()) {
-    engine::GameObject* object = &transform->GetGameObject();
-    if (object->Name().rfind(namePrefix, 0) != 0) continue;
-    const float d = player == nullptr ? 0.0f
-                                      : engine::Vector3::Distance(player->GetTransform().Position(),
-                                                                  object->GetTransform().Position());
-    if (nearest == nullptr || d < best) {
-      nearest = object;
-      best = d;
-    }
-  }
-  return nearest;
-}
-
-float GroundDistance(engine::Vector3 a, engine::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
-// One frame of walking toward the scene point as the screen shows it: the stick held along the
-// line from the player to the point on the screen. True once the player stands within reach.
-bool WalkToward(BotContext& c, engine::Vector3 point, float reach) {
-  engine::GameObject* player = ThePlayer(c);
-  if (player == nullptr) return false;
-  const engine::Vector3 at = player->GetTransform().Position();
-  if (GroundDistance(at, point) <= reach) {
-    c.Stick({0.0f, 0.0f});
-    return true;
-  }
-  const auto from = c.OnScreen(at);
-  const auto to = c.OnScreen(point);
-  if (!from || !to) return false;
-  engine::Vector2 way{to->x - from->x, to->y - from->y};
-  const float length = std::hypot(way.x, way.y);
-  if (length < 1e-3f) return false;
-  c.Stick({way.x / length, way.y / length});
-  return false;
-}
-
-// The window's close button, else the back key.
-void CloseHomeWindow(BotContext& c, const std::string& key) {
-  if (engine::GameObject* close = c.ButtonIn(key, "CloseButton")) {
-    c.TapOn(*close);
-  } else {
-    c.PressBack();
-  }
 }
 
 // The shop's cell of the entry (by its id, as its picture names it), standing on the open tab.
@@ -125,6 +78,61 @@ engine::GameObject* BuildableCell(BotContext& c, const std::string& buildable) {
 
 }  // namespace
 
+engine::GameObject* SceneObject(BotContext& c, const std::string& namePrefix) {
+  engine::GameObject* player = ThePlayer(c);
+  engine::GameObject* nearest = nullptr;
+  float best = 0.0f;
+  for (engine::Transform* transform : c.World().FindObjectsOfType<engine::Transform>()) {
+    engine::GameObject* object = &transform->GetGameObject();
+    if (object->Name().rfind(namePrefix, 0) != 0) continue;
+    const float d = player == nullptr ? 0.0f
+                                      : engine::Vector3::Distance(player->GetTransform().Position(),
+                                                                  object->GetTransform().Position());
+    if (nearest == nullptr || d < best) {
+      nearest = object;
+      best = d;
+    }
+  }
+  return nearest;
+}
+
+bool WalkToward(BotContext& c, engine::Vector3 point, float reach) {
+  engine::GameObject* player = ThePlayer(c);
+  if (player == nullptr) return false;
+  const engine::Vector3 at = player->GetTransform().Position();
+  if (GroundDistance(at, point) <= reach) {
+    c.Stick({0.0f, 0.0f});
+    return true;
+  }
+  const auto from = c.OnScreen(at);
+  const auto to = c.OnScreen(point);
+  if (!from || !to) return false;
+  engine::Vector2 way{to->x - from->x, to->y - from->y};
+  const float length = std::hypot(way.x, way.y);
+  if (length < 1e-3f) return false;
+  c.Stick({way.x / length, way.y / length});
+  return false;
+}
+
+void CloseHomeWindow(BotContext& c, const std::string& key) {
+  if (engine::GameObject* close = c.ButtonIn(key, "CloseButton")) {
+    c.TapOn(*close);
+  } else {
+    c.PressBack();
+  }
+}
+
+StepOutcome ClosedAndQuiet(BotContext& c, const std::string& window, int settleFrames, int quietFrames) {
+  if (c.Shows(window)) {
+    if (c.FramesInPhase() > settleFrames) {
+      CloseHomeWindow(c, window);
+      c.SetPhase(c.Phase());
+    }
+    return StepOutcome::Going();
+  }
+  return c.FramesInPhase() > quietFrames ? StepOutcome::Done() : StepOutcome::Going();
+}
+
 BotStep BuyInTheShop(const std::string& tabShown, const std::string& entry, int times) {
   struct Memory {
     int Bought = 0;
@@ -134,18 +142,9 @@ BotStep BuyInTheShop(const std::string& tabShown, const std::string& entry, int 
   enum Phase { Open = 0, Opening = 1, Tab = 2, Pick = 3, Buying = 4, Closing = 5 };
   return {"buy " + std::to_string(times) + " of " + entry + " in the shop", 4000, [memory, tabShown, entry, times](BotContext& c) {
             switch (c.Phase()) {
-              case Open: {
-                engine::GameObject* shop = c.ButtonIn("HUDView", "ShopButton");
-                if (shop == nullptr) return StepOutcome::Going();
-                c.Tell("the HUD's shop button");
-                c.TapOn(*shop);
-                c.SetPhase(Opening);
-                return StepOutcome::Going();
-              }
+              case Open:
               case Opening:
-                if (!c.Shows("ShopUI") || c.FramesInPhase() < kHomeSettleFrames) {
-                  return c.FramesInPhase() > 300 ? StepOutcome::Fail("the shop button opened no shop") : StepOutcome::Going();
-                }
+                if (auto waiting = OpenFromTheHud(c, "ShopButton", "ShopUI", kHomeSettleFrames)) return *waiting;
                 c.SetPhase(Tab);
                 return StepOutcome::Going();
               case Tab: {
@@ -197,14 +196,7 @@ BotStep BuyInTheShop(const std::string& tabShown, const std::string& entry, int 
                 return c.FramesInPhase() > 300 ? StepOutcome::Fail(entry + " was not bought") : StepOutcome::Going();
               }
               default:
-                if (c.Shows("ShopUI")) {
-                  if (c.FramesInPhase() > kHomeSettleFrames) {
-                    CloseHomeWindow(c, "ShopUI");
-                    c.SetPhase(Closing);
-                  }
-                  return StepOutcome::Going();
-                }
-                return c.FramesInPhase() > kHomeQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
+                return ClosedAndQuiet(c, "ShopUI", kHomeSettleFrames, kHomeQuietFrames);
             }
           }};
 }
@@ -214,19 +206,10 @@ BotStep ClaimTheMail() {
   enum Phase { Open = 0, Opening = 1, Claim = 2, Claiming = 3, Closing = 4 };
   return {"claim the mail", 3000, [commandsBefore](BotContext& c) {
             switch (c.Phase()) {
-              case Open: {
-                engine::GameObject* mail = c.ButtonIn("HUDView", "MailButton");
-                if (mail == nullptr) return StepOutcome::Going();
-                *commandsBefore = c.Commands();
-                c.Tell("the HUD's mail button");
-                c.TapOn(*mail);
-                c.SetPhase(Opening);
-                return StepOutcome::Going();
-              }
+              case Open:
               case Opening:
-                if (!c.Shows("MailStorageUI") || c.FramesInPhase() < kHomeSettleFrames) {
-                  return c.FramesInPhase() > 300 ? StepOutcome::Fail("the mail button opened no mail") : StepOutcome::Going();
-                }
+                if (c.Phase() == Open) *commandsBefore = c.Commands();
+                if (auto waiting = OpenFromTheHud(c, "MailButton", "MailStorageUI", kHomeSettleFrames)) return *waiting;
                 c.SetPhase(Claim);
                 return StepOutcome::Going();
               case Claim: {
@@ -250,14 +233,7 @@ BotStep ClaimTheMail() {
                 c.SetPhase(Claim);
                 return StepOutcome::Going();
               default:
-                if (c.Shows("MailStorageUI")) {
-                  if (c.FramesInPhase() > kHomeSettleFrames) {
-                    CloseHomeWindow(c, "MailStorageUI");
-                    c.SetPhase(Closing);
-                  }
-                  return StepOutcome::Going();
-                }
-                return c.FramesInPhase() > kHomeQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
+                return ClosedAndQuiet(c, "MailStorageUI", kHomeSettleFrames, kHomeQuietFrames);
             }
           }};
 }
@@ -324,14 +300,7 @@ BotStep CraftInHand(const std::string& shownName) {
                 c.SetPhase(Closing);
                 return StepOutcome::Going();
               default:
-                if (c.Shows(kInHandCraftWindow)) {
-                  if (c.FramesInPhase() > kHomeSettleFrames) {
-                    CloseHomeWindow(c, kInHandCraftWindow);
-                    c.SetPhase(Closing);
-                  }
-                  return StepOutcome::Going();
-                }
-                return c.FramesInPhase() > kHomeQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
+                return ClosedAndQuiet(c, kInHandCraftWindow, kHomeSettleFrames, kHomeQuietFrames);
             }
           }};
 }
@@ -376,20 +345,13 @@ BotStep TakeAllFromAHomeBox(const std::string& boxPrefix) {
                 return StepOutcome::Going();
               default:
                 // A take-all that empties the box closes its window.
-                if (c.Shows("OtherStorageUI")) {
-                  if (c.FramesInPhase() > kHomeSettleFrames) {
-                    CloseHomeWindow(c, "OtherStorageUI");
-                    c.SetPhase(Closing);
-                  }
-                  return StepOutcome::Going();
-                }
-                return c.FramesInPhase() > kHomeQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
+                return ClosedAndQuiet(c, "OtherStorageUI", kHomeSettleFrames, kHomeQuietFrames);
             }
           }};
 }
 
 BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& repairWith,
-                          const std::vector<std::string>& ingredients) {
+                          const std::vector<std::string>& ingredients, const std::string& milestone) {
   struct Memory {
     size_t HeardBefore = 0;
     size_t NextIngredient = 0;
@@ -402,7 +364,7 @@ BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& rep
   auto memory = std::make_shared<Memory>();
   enum Phase { Walk = 0, Use = 1, Opening = 2, Repair = 3, Complete = 4, Repaired = 5, Fill = 6, Brewing = 7, Taking = 8,
                Closing = 9 };
-  return {"craft on the home bench " + benchPrefix, 20000, [memory, benchPrefix, repairWith, ingredients](BotContext& c) {
+  return {"craft on the home bench " + benchPrefix, 20000, [memory, benchPrefix, repairWith, ingredients, milestone](BotContext& c) {
             switch (c.Phase()) {
               case Walk: {
                 engine::GameObject* bench = SceneObject(c, benchPrefix);
@@ -501,7 +463,8 @@ BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& rep
               case Brewing: {
                 if (c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
                 if (engine::GameObject* take = c.ButtonIn("WorkBenchView", "Take")) {
-                  c.Milestone("bench");
+                  c.Milestone(milestone);
+                  memory->HeardBefore = c.ItemsHeard().size();
                   c.Tell("the result taken");
                   c.TapOn(*take);
                   c.SetPhase(Taking);
@@ -526,19 +489,12 @@ BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& rep
                 c.SetPhase(Closing);
                 return StepOutcome::Going();
               default:
-                if (c.Shows("WorkBenchView")) {
-                  if (c.FramesInPhase() > kHomeSettleFrames) {
-                    CloseHomeWindow(c, "WorkBenchView");
-                    c.SetPhase(Closing);
-                  }
-                  return StepOutcome::Going();
-                }
-                return c.FramesInPhase() > kHomeQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
+                return ClosedAndQuiet(c, "WorkBenchView", kHomeSettleFrames, kHomeQuietFrames);
             }
           }};
 }
 
-BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regionId) {
+BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regionId, const std::string& milestone) {
   struct Memory {
     size_t NextCell = 0;
     int CommandsBefore = 0;
@@ -546,7 +502,7 @@ BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regi
   };
   auto memory = std::make_shared<Memory>();
   enum Phase { Open = 0, Opening = 1, Choose = 2, Chosen = 3, Place = 4, Placed = 5, Apply = 6, Closing = 7 };
-  return {"build " + buildable + " on the home grid", 4000, [memory, buildable, regionId](BotContext& c) {
+  return {"build " + buildable + " on the home grid", 4000, [memory, buildable, regionId, milestone](BotContext& c) {
             switch (c.Phase()) {
               case Open: {
                 engine::GameObject* open = c.ElementIn("HUDView", "OpenBuildButton");
@@ -621,19 +577,12 @@ BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regi
                   return StepOutcome::Going();
                 }
                 c.Tell("built on " + memory->Cell + " by " + c.LastCommand());
-                c.Milestone("building");
+                c.Milestone(milestone);
                 CloseHomeWindow(c, kBuildWindow);
                 c.SetPhase(Closing);
                 return StepOutcome::Going();
               default:
-                if (c.Shows(kBuildWindow)) {
-                  if (c.FramesInPhase() > kHomeSettleFrames) {
-                    CloseHomeWindow(c, kBuildWindow);
-                    c.SetPhase(Closing);
-                  }
-                  return StepOutcome::Going();
-                }
-                return c.FramesInPhase() > kHomeQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
+                return ClosedAndQuiet(c, kBuildWindow, kHomeSettleFrames, kHomeQuietFrames);
             }
           }};
 }

@@ -2,6 +2,7 @@
 // entry picked by the name its cell reads, bought with coins in its window, the coins its coin
 // panel shows read before and after; or an entry that pays for a rewarded advert watched.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ constexpr int kSteadyFrames = 40;
 constexpr const char* kAdvertReady = "Watch";
 // Drags of the list before an entry that never comes into view fails.
 constexpr int kMostDrags = 6;
+// Frames a HUD button's window gets to show before the button is tapped again, and the taps
+// before it counts as opening nothing.
+constexpr int kRetapFrames = 120;
+constexpr int kMostTaps = 3;
 
 // The standing element of that name in the window whose text reads shown.
 engine::GameObject* Reading(BotContext& c, const std::string& windowKey, const std::string& elementName, const std::string& shown) {
@@ -89,22 +94,28 @@ struct CoinReading {
 
 }  // namespace
 
+std::optional<StepOutcome> OpenFromTheHud(BotContext& c, const std::string& button, const std::string& window,
+                                          int settleFrames) {
+  if (c.Phase() == 0) {
+    engine::GameObject* tapped = c.ButtonIn("HUDView", button);
+    if (tapped == nullptr) return StepOutcome::Going();
+    c.Tell("the HUD's " + button + " tapped");
+    c.TapOn(*tapped);
+    c.SetPhase(1);
+    return StepOutcome::Going();
+  }
+  if (c.Shows(window)) return c.FramesInPhase() > settleFrames ? std::nullopt : std::optional(StepOutcome::Going());
+  if (c.FramesInPhase() <= kRetapFrames) return StepOutcome::Going();
+  if (c.FramesInStep() > kRetapFrames * kMostTaps) return StepOutcome::Fail("the HUD's " + button + " opened no " + window);
+  // A tap lost to something passing over the button: tapped again.
+  c.SetPhase(0);
+  return StepOutcome::Going();
+}
+
 BotStep OpenTheShop() {
   return {"open the shop", 900, [](BotContext& c) {
-            if (c.Phase() == 0) {
-              engine::GameObject* button = c.ButtonOnScreen("ShopButton");
-              if (button == nullptr || !c.Shows("HUDView")) return StepOutcome::Going();
-              c.Tell("the HUD's shop button tapped");
-              c.TapOn(*button);
-              c.SetPhase(1);
-              return StepOutcome::Going();
-            }
-            if (!c.Shows("ShopUI")) {
-              // A tap lost to something passing over the button: tapped again.
-              if (c.FramesInPhase() > 120) c.SetPhase(0);
-              return StepOutcome::Going();
-            }
-            return c.FramesInPhase() > kShopSettleFrames ? StepOutcome::Done() : StepOutcome::Going();
+            if (auto waiting = OpenFromTheHud(c, "ShopButton", "ShopUI", kShopSettleFrames)) return *waiting;
+            return StepOutcome::Done();
           }};
 }
 

@@ -10,6 +10,10 @@
 #include <utility>
 
 #include "client/bot/bot_road.h"
+#include "client/core/game_core.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/pets_module_cmd.h"
+#include "logic/pets/pets_module.h"
 #include "tests/support/client/bot_runs.h"
 #include "tests/support/client/shipped_game.h"
 
@@ -37,7 +41,7 @@ using BotDeathTest = BotStretchTest;
 
 TEST_F(BotPetsTest, TheBotWalksUpToTheIslesWildPetAndTakesItIn) {
   testsupport::ShippedGame game{engine};
-  const auto run = RunAshore("Driftwood Isle", bot::PetsStretch(), "pets");
+  const auto run = RunAshore("Driftwood Isle", {bot::TakeInAWildPet()}, "wild_pet");
   ASSERT_TRUE(Play(game, run)) << told.str() << game.out.str() << game.err.str();
   ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
 
@@ -46,6 +50,48 @@ TEST_F(BotPetsTest, TheBotWalksUpToTheIslesWildPetAndTakesItIn) {
   EXPECT_EQ(run->Report.Disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_TRUE(Saved(*run, "pet_taken_in"));
+}
+
+// After the home's crafts and build (its alchemy table repaired and holding the water the potion
+// left) and wood bought into the mail, the cub carried home from the isle gets a pen crafted in hand and built on the home grid,
+// goes into it from the inventory, is fed at the pen's feeder, grown for coins and sent on guard,
+// all from the screens.
+TEST_F(BotPetsTest, TheBotBuildsThePenFeedsTheCubAndSendsItOnGuard) {
+  testsupport::ShippedGame game{engine};
+  bot::BotRoad road{bot::ReachTheGame(), bot::ChooseFirstLooks(), bot::ClearTheScreen("clear the screen at home")};
+  const auto append = [&road](const bot::BotRoad& stretch) { road.insert(road.end(), stretch.begin(), stretch.end()); };
+  const auto trip = [](const std::string& island) {
+    return bot::BotRoad{bot::WalkOffTheIsland(), bot::CloseMapAnnouncements(), bot::ClearTheMap(), bot::SailTo(island),
+                        bot::GoAshore(),         bot::ClearTheScreen("clear the screen ashore on " + island)};
+  };
+  append(bot::HomeStretch());
+  // Wood for the pen bought, left in the mail as the quest's purchase leaves it.
+  append({bot::OpenTheShop(), bot::BuyForCoins("Resources", "Wood bundle", "MultiPackWindow"), bot::ClearTheScreen("close the shop")});
+  append(trip("Driftwood Isle"));
+  append({bot::TakeInAWildPet()});
+  append(trip("Home island"));
+  append(bot::PetsStretch());
+  const auto run = MakeRun(std::move(road), "pets");
+  ASSERT_TRUE(Play(game, run)) << told.str() << game.out.str() << game.err.str();
+  ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
+
+  EXPECT_TRUE(Told(told.str(), "crafted: +1 pet_enclosure_lvl_1")) << told.str();
+  EXPECT_TRUE(Told(told.str(), "a new pet by ")) << told.str();
+  EXPECT_TRUE(Told(told.str(), "the FoodFeeder given by ")) << told.str();
+  // The game's state agrees with what the screens showed: one grown pet, on guard, with food and
+  // water.
+  GameCore* core = GameCore::Instance(engine.world);
+  ASSERT_NE(core, nullptr);
+  const PetsModule& petsModule = *MemberOf<PetsModuleCmd>(core->SharedLogicCommands()).operator->();
+  const PetsStoragesController& storages = petsModule.GetPetsStoragesInfoProvider();
+  const List<int32_t> guards = storages.GetPetsIdsInStorages({PetStorageType::Guard});
+  ASSERT_EQ(guards.size(), 1u);
+  EXPECT_EQ(petsModule.GetPetState(guards[0])->Stage, PetStage::Adult);
+  EXPECT_GT(petsModule.GetProvisionInfoProvider().GetSupply(PetsProvisionType::Food), 0);
+  EXPECT_GT(petsModule.GetProvisionInfoProvider().GetSupply(PetsProvisionType::Water), 0);
+  EXPECT_EQ(run->Report.Disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  for (const char* milestone : {"pen_built", "pet_in_pen", "pet_fed", "pets"}) EXPECT_TRUE(Saved(*run, milestone)) << milestone;
 }
 
 TEST_F(BotDeathTest, ADeathOnAnIslandEndsHomeAndTheFerrymanBuysBackWhatWasLost) {
