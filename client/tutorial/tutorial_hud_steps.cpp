@@ -33,6 +33,15 @@ engine::RectTransform* ChildRect(engine::RectTransform& parent, const char* name
   return nullptr;
 }
 
+// A view on its own element under the one the hand points at.
+UITutorial& PointingView(engine::RectTransform& target, const char* name, int number,
+                         AnimatedHandTutorialUI::PointerDirection direction) {
+  auto& view = AddView<UITutorial>(engine::ui::CreateElement(target, name).GetGameObject(), number);
+  view._pointerDirection = direction;
+  view._handTransform = &target;
+  return view;
+}
+
 }  // namespace
 
 void AddTutorialHudSteps(engine::GameObject& hudRoot) {
@@ -45,9 +54,20 @@ void AddTutorialHudSteps(engine::GameObject& hudRoot) {
   engine::RectTransform* actions = ui::HudPlace(hudRoot, ui::kHudActions);
   engine::RectTransform* attack = actions == nullptr ? nullptr : ChildRect(*actions, "AttackButton");
   if (attack == nullptr) throw std::logic_error("the HUD has no attack button for the tutorial's attack step");
-  auto& hit = AddView<UITutorial>(engine::ui::CreateElement(*attack, "TutorialAttackStep").GetGameObject(), kAttackStepNumber);
-  hit._pointerDirection = AnimatedHandTutorialUI::PointerDirection::West;
-  hit._handTransform = attack;
+  PointingView(*attack, "TutorialAttackStep", kAttackStepNumber, AnimatedHandTutorialUI::PointerDirection::West);
+
+  engine::RectTransform* items = ui::HudPlace(hudRoot, "ItemButtons");
+  engine::RectTransform* craft = items == nullptr ? nullptr : ChildRect(*items, "CraftButton");
+  if (craft == nullptr) throw std::logic_error("the HUD has no craft button for the tutorial's craft step");
+  PointingView(*craft, "TutorialCraftOpenStep", kCraftOpenStepNumber, AnimatedHandTutorialUI::PointerDirection::South);
+}
+
+void AddTutorialCraftSteps(engine::RectTransform& recipes, engine::RectTransform& craftButton,
+                           engine::RectTransform& closeButton) {
+  using Direction = AnimatedHandTutorialUI::PointerDirection;
+  PointingView(recipes, "TutorialToolRecipeStep", kToolRecipeStepNumber, Direction::East);
+  PointingView(craftButton, "TutorialToolCraftStep", kToolCraftStepNumber, Direction::North);
+  PointingView(closeButton, "TutorialCraftCloseStep", kCraftCloseStepNumber, Direction::West);
 }
 
 void AddTutorialInventoryStep(engine::RectTransform& bags) {

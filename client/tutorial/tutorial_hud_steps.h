@@ -1,7 +1,8 @@
 #pragma once
 // The bundled tutorial's step views, placed where its steps point: the movement step at the
 // HUD's stick, the attack step at its attack button, the weapon's selection over the
-// inventory's bags, and the path steps (leaving home, the quest island's mobs, leaving the quest
+// inventory's bags, the craft steps at the HUD's craft button and in the craft window (the
+// tool's recipe, the craft button, the close button), and the path steps (leaving home, the quest island's mobs, leaving the quest
 // island) in the path template under the controller. The numbers are the steps' of
 // the bundled definitions (the settings' prefix followed by the number).
 
@@ -17,6 +18,10 @@ inline constexpr int kMoveStepNumber = 1;
 inline constexpr int kAttackStepNumber = 2;
 inline constexpr int kWeaponSelectStepNumber = 4;
 inline constexpr int kHomeExitStepNumber = 7;
+inline constexpr int kCraftOpenStepNumber = 20;
+inline constexpr int kToolRecipeStepNumber = 21;
+inline constexpr int kToolCraftStepNumber = 22;
+inline constexpr int kCraftCloseStepNumber = 23;
 inline constexpr int kIslandEnemiesStepNumber = 10;
 inline constexpr int kIslandExitStepNumber = 11;
 
@@ -24,6 +29,10 @@ inline constexpr int kIslandExitStepNumber = 11;
 void AddTutorialHudSteps(engine::GameObject& hudRoot);
 // Adds the weapon's selection step on the element that holds the inventory window's bags.
 void AddTutorialInventoryStep(engine::RectTransform& bags);
+// Adds the craft window's steps: the tool's recipe among the recipes (the hand goes to its cell
+// as the step starts), the craft button and the close button.
+void AddTutorialCraftSteps(engine::RectTransform& recipes, engine::RectTransform& craftButton,
+                           engine::RectTransform& closeButton);
 // Adds the path steps under the path template's root, each drawing on its line.
 void AddTutorialPathSteps(engine::GameObject& root, engine::LineRenderer& line);
 

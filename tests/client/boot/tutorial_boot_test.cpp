@@ -10,21 +10,37 @@
 #include <string>
 
 #include "client/boot/singleton_component.h"
+#include "client/character/character_interaction_controller.h"
+#include "client/character/components/aiming_target.h"
+#include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
+#include "client/events/player_controller_events.h"
 #include "client/tutorial/animated_hand_tutorial_ui.h"
 #include "client/tutorial/tutorial_controller.h"
 #include "client/tutorial/tutorial_controller_component.h"
 #include "client/tutorial/ui_tutorial.h"
+#include "client/ui/craft/in_hand_craft_view.h"
+#include "client/ui/items/inventory_storage.h"
+#include "client/ui/items/other_storage_ui.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/windows/toggle_group_inventory_craft.h"
+#include "client/world/objects/island_resources.h"
+#include "client/world/objects/usable_interactions.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_picture.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/equipment_module_cmd.h"
 #include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/quest_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
+#include "logic/crafting/crafting_defs.h"
+#include "logic/items/storages_module.h"
+#include "logic/progression/quest_module.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/ui_gestures.h"
@@ -35,7 +51,54 @@ namespace {
 
 using Phase = client::TutorialStepData::TutorialPhase;
 
-class TutorialBootTest : public engine::test::EngineTest {};
+class TutorialBootTest : public engine::test::EngineTest {
+ protected:
+  int Count(testsupport::ShippedGame& game, const std::string& id) {
+    int n = 0;
+    for (const GameItemsStack& s : MemberOf<StoragesModuleCmd>(*game.cmd)->GetAllElements(0)) {
+      if (s.ItemId().value_or("") == id) n += s.Count;
+    }
+    return n;
+  }
+  // The home's caravan chest used through the player's interaction controller and its storage
+  // window's take-all tapped.
+  void TakeTheCaravanChest(testsupport::ShippedGame& game) {
+    IslandChest* chest = nullptr;
+    for (IslandChest* found : world.FindObjectsOfType<IslandChest>()) {
+      if (found->Id == "caravan_chest") chest = found;
+    }
+    ASSERT_NE(chest, nullptr) << "home has its caravan chest";
+    auto* interaction = game.Player()->GetComponentInChildren<CharacterInteractionController>();
+    ASSERT_NE(interaction, nullptr);
+    const engine::Vector3 start = game.Player()->GetTransform().Position();
+    game.Player()->GetTransform().SetPosition(chest->GetTransform().Position());
+    StepFrames(2);
+    AimingTarget* target = chest->GetGameObject().GetComponentInChildren<AimingTarget>();
+    ASSERT_NE(target, nullptr);
+    GameCore::Instance(world)->GameEvents().PushEvent(StartUsingUsableObject(target));
+    ASSERT_TRUE(RunUntil([&] { return interaction->IsUse(); }, 60));
+    ASSERT_TRUE(RunUntil([&] { return !interaction->IsUse() && !interaction->IsUsing(); }, 600));
+    StepFrames(3);
+    engine.driver.RunFor(0.5f);  // a new cell counts its making as a press
+    auto* window = dynamic_cast<ui::OtherStorageWindow*>(ui::UiWindowsManager::Instance(world).Get<OtherStorageUI>());
+    ASSERT_TRUE(window != nullptr && window->GetGameObject().ActiveInHierarchy()) << "the chest's storage window";
+    engine::test::Tap(world, engine.driver, window->_otherStorage->_takeAllButton->GetComponent<engine::RectTransform>()->WorldRect().Center());
+    ASSERT_TRUE(RunUntil([&] { return !window->GetGameObject().ActiveInHierarchy(); }, 120)) << "take-all closes it";
+    game.Player()->GetTransform().SetPosition(start);  // away from the chest, the HUD attacks again
+    StepFrames(3);
+    ASSERT_EQ(Count(game, "wooden_club"), 1);
+    ASSERT_EQ(Count(game, "wood"), 3);
+  }
+  // A tap at the centre of where the step's view points the hand, once the hand's intro played.
+  void TapTheHand(client::TutorialStepData& step) {
+    auto* view = dynamic_cast<client::UITutorial*>(step.View());
+    ASSERT_NE(view, nullptr) << step.Id() << " has its view";
+    ASSERT_NE(view->_handTransform.Get(), nullptr);
+    StepFrames(30);
+    engine::test::Tap(world, engine.driver, view->_handTransform->WorldRect().Center());
+    StepFrames(2);
+  }
+};
 
 TEST_F(TutorialBootTest, ANewGamePlaysTheBundledTutorialsHomeStepsThroughTheHudAndTheInventory) {
   testsupport::ShippedGame game{engine};
@@ -57,7 +120,7 @@ TEST_F(TutorialBootTest, ANewGamePlaysTheBundledTutorialsHomeStepsThroughTheHudA
   const std::filesystem::path pictures = testsupport::BuildDir() / "ui_pictures";
   std::filesystem::create_directories(pictures);
   engine::ui::SaveUiPicture(world, pictures / "tutorial_hand_on_stick.png");
-  MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "wooden_club", 1, 0, 1.0f);  // what the bag steps show
+  TakeTheCaravanChest(game);  // what the bag and the craft steps show
   ui::TutorialController::PlayerMoved(world);  // as the joystick tells it
   EXPECT_EQ(prefs.GetInt("tutorial_click_1", 0), 1);
 
@@ -68,7 +131,6 @@ TEST_F(TutorialBootTest, ANewGamePlaysTheBundledTutorialsHomeStepsThroughTheHudA
   EXPECT_EQ(dynamic_cast<client::UITutorial*>(attack.View())->_handTransform->GetGameObject().Name(), "AttackButton");
   ui::TutorialController::PlayerAttacked(world);  // as an attack's start tells it
   EXPECT_EQ(prefs.GetInt("tutorial_click_2", 0), 1);
-  EXPECT_TRUE(tutorial.GetTutorialWithId("tutorial_click_7")->IsExecuting()) << "leaving home runs beside the bag";
   StepFrames(3);  // the bag step's per-frame check lets it wait: the tutorial weapon is in the bag
   EXPECT_TRUE(tutorial.GetTutorialWithId("tutorial_click_3")->IsAwaiting());
 
@@ -96,6 +158,50 @@ TEST_F(TutorialBootTest, ANewGamePlaysTheBundledTutorialsHomeStepsThroughTheHudA
   ui::UiWindowsManager::Instance(world).Hide(ui::WindowTypes::Of(world).Find("PlayerInventoryUI"));
   EXPECT_EQ(prefs.GetInt("tutorial_click_6", 0), 1);
   EXPECT_EQ(prefs.GetInt("tut_inventory_close_analyticsPushed", 0), 1);
+
+  // The craft follows the bag, alone: the hand on the HUD's craft button.
+  client::TutorialStepData& open = *tutorial.GetTutorialWithId("tutorial_click_20");
+  client::TutorialStepData& homeExit = *tutorial.GetTutorialWithId("tutorial_click_7");
+  StepFrames(2);
+  ASSERT_EQ(open.Phase(), Phase::Executing);
+  EXPECT_TRUE(homeExit.IsInQueue()) << "leaving home waits for the craft";
+  ASSERT_NE(dynamic_cast<client::UITutorial*>(open.View()), nullptr);
+  EXPECT_EQ(dynamic_cast<client::UITutorial*>(open.View())->_handTransform->GetGameObject().Name(), "CraftButton");
+  ASSERT_TRUE(MemberOf<QuestModuleCmd>(*game.cmd)->IsQuestActive("Quest_Story_2")) << "the club's quest is on";
+  TapTheHand(open);
+  EXPECT_EQ(prefs.GetInt("tutorial_click_20", 0), 1) << "the craft window opened";
+  auto* craft = ui::UiWindowsManager::Instance(world).Get<ui::InHandCraftView>();
+  ASSERT_TRUE(craft != nullptr && craft->GetGameObject().ActiveInHierarchy());
+
+  // The club's recipe: the hand on its cell, picked for the player a frame later.
+  client::TutorialStepData& pick = *tutorial.GetTutorialWithId("tutorial_click_21");
+  auto* pickView = dynamic_cast<client::UITutorial*>(pick.View());
+  ASSERT_NE(pickView, nullptr) << "the craft window's own view";
+  const auto* cell = pickView->_handTransform->GetComponent<ui::CraftRecipe>();
+  ASSERT_NE(cell, nullptr) << "the hand on a recipe's cell";
+  EXPECT_EQ(cell->RecipeDef->Id, "recipe_wooden_club");
+  ASSERT_TRUE(RunUntil([&] { return pick.IsCompleted(); }, 10));
+  EXPECT_TRUE(craft->IsSelected("recipe_wooden_club"));
+
+  // The craft button, then the close button.
+  client::TutorialStepData& make = *tutorial.GetTutorialWithId("tutorial_click_22");
+  ASSERT_EQ(make.Phase(), Phase::Executing);
+  EXPECT_EQ(dynamic_cast<client::UITutorial*>(make.View())->_handTransform->GetGameObject().Name(), "CraftButton");
+  StepFrames(60);
+  engine::ui::SaveUiPicture(world, pictures / "tutorial_hand_on_craft.png");
+  TapTheHand(make);
+  ASSERT_TRUE(RunUntil([&] { return make.IsCompleted(); }, 300)) << "the club crafted";
+  EXPECT_EQ(Count(game, "wooden_club"), 1);
+  EXPECT_EQ(Count(game, "wood"), 0);
+  EXPECT_TRUE(MemberOf<QuestModuleCmd>(*game.cmd)->GetQuestState(QuestParameterType::IsCompleted, std::string("Quest_Story_2")));
+  client::TutorialStepData& close = *tutorial.GetTutorialWithId("tutorial_click_23");
+  ASSERT_EQ(close.Phase(), Phase::Executing);
+  EXPECT_TRUE(homeExit.IsInQueue());
+  TapTheHand(close);
+  EXPECT_FALSE(craft->GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(prefs.GetInt("tutorial_click_23", 0), 1);
+  EXPECT_EQ(prefs.GetInt("tut_craft_close_analyticsPushed", 0), 1);
+  EXPECT_TRUE(homeExit.IsExecuting()) << "leaving home follows the craft";
   EXPECT_TRUE(tutorial.IsWorking()) << "the trips are still to come";
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(game.disagreements, 0);
@@ -109,7 +215,6 @@ TEST_F(TutorialBootTest, ALaunchAfterAnInterruptionReopensTheStepThatWasRunning)
     testsupport::ShippedGame game{first};
     ASSERT_TRUE(game.BootToHome());
     client::TutorialController& tutorial = client::TutorialController::Instance(first.world);
-    MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "wooden_club", 1, 0, 1.0f);
     ui::TutorialController::PlayerMoved(first.world);
     ASSERT_TRUE(tutorial.GetTutorialWithId("tutorial_click_2")->IsExecuting());
     kept = first.world.App().Prefs().Values();  // the app stops here
