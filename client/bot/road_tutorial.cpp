@@ -1,5 +1,6 @@
-// The road through the first-launch tutorial: the hand followed where it points, the trips the
-// tutorial asks for made over the map, until its hand and guide line are gone.
+// The road through the first-launch tutorial: the hand followed where it points, the chest it
+// asks for walked to, the trips it asks for made over the map, until its hand and guide line are
+// gone.
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "client/bot/bot_road.h"
 #include "client/tutorial/tutorial_controller_component.h"
+#include "client/world/objects/island_resources.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -31,6 +33,30 @@ std::optional<engine::Vector3> GuideLineEnd(BotContext& c) {
 }
 
 bool HandNear(engine::Vector2 a, engine::Vector2 b, float by) { return engine::Vector2::Distance(a, b) <= by; }
+
+// The chest showing nearest the player that has not been emptied yet: one in sight, else one
+// past the screen's edge, where the minimap shows it.
+std::optional<engine::Vector3> ChestInSight(BotContext& c) {
+  const std::optional<engine::Vector2> player = c.PlayerOnScreen();
+  if (!player) return std::nullopt;
+  for (const bool beyond : {false, true}) {
+    std::optional<engine::Vector3> best;
+    float nearest = 0.0f;
+    for (const IslandChest* chest : c.World().FindObjectsOfType<IslandChest>()) {
+      if (chest->IsInteractedAndEmpty()) continue;
+      const engine::Vector3 at = chest->GetTransform().Position();
+      const std::optional<engine::Vector2> shows = beyond ? c.OnScreen(at) : c.InSight(at);
+      if (!shows) continue;
+      const float away = engine::Vector2::Distance(*shows, *player);
+      if (!best || away < nearest) {
+        best = at;
+        nearest = away;
+      }
+    }
+    if (best) return best;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -63,10 +89,34 @@ BotStep PushTheStickWhereTheHandShows() {
           }};
 }
 
-BotStep TapWhereTheHandShows(const std::string& name) {
+BotStep WalkToTheChestWhereTheHandWaits() {
+  return {"walk to the chest the tutorial asks for", 3000, [](BotContext& c) {
+            if (c.HandPointsAt().has_value()) {
+              c.Stick({0.0f, 0.0f});
+              c.Tell("by the chest: the hand shows");
+              return StepOutcome::Done();
+            }
+            const std::optional<engine::Vector3> chest = ChestInSight(c);
+            if (!chest) {
+              c.Stick({0.0f, 0.0f});
+              return c.FramesInStep() > kHandQuietFrames * 10 ? StepOutcome::Fail("no chest shows on the screen")
+                                                             : StepOutcome::Going();
+            }
+            // Up to the chest; standing there, the use aims at it and the hand comes.
+            const std::optional<float> away = c.FromPlayer(*chest);
+            if (away && *away > 1.2f) {
+              c.StickToward(*chest);
+            } else {
+              c.Stick({0.0f, 0.0f});
+            }
+            return StepOutcome::Going();
+          }};
+}
+
+BotStep TapWhereTheHandShows(const std::string& name, const std::string& milestone) {
   auto last = std::make_shared<std::optional<engine::Vector2>>();
   enum Phase { Settling = 0, Tapped = 1 };
-  return {name, 1500, [last](BotContext& c) {
+  return {name, 1500, [last, milestone](BotContext& c) {
             const std::optional<engine::Vector2> hand = c.HandPointsAt();
             if (c.Phase() == Tapped) {
               if (!hand.has_value() || !HandNear(*hand, **last, 20.0f)) return StepOutcome::Done();
@@ -84,6 +134,7 @@ BotStep TapWhereTheHandShows(const std::string& name) {
             }
             if (c.FramesInPhase() < kHandSettleFrames) return StepOutcome::Going();
             c.Tell("a tap where the hand points");
+            if (!milestone.empty()) c.Milestone(milestone);
             c.Tap(*hand);
             c.SetPhase(Tapped);
             return StepOutcome::Going();
@@ -100,6 +151,13 @@ BotStep SeeTheTutorialEnd() {
 BotRoad TutorialStretch() {
   return {PushTheStickWhereTheHandShows(),
           TapWhereTheHandShows("tap the attack where the hand shows"),
+          WalkToTheChestWhereTheHandWaits(),
+          TapWhereTheHandShows("tap the use where the hand shows"),
+          TapWhereTheHandShows("tap the take-all where the hand shows"),
+          TapWhereTheHandShows("tap the bag where the hand shows"),
+          TapWhereTheHandShows("tap the weapon where the hand shows", "tutorial_hand_on_weapon"),
+          TapWhereTheHandShows("tap the equip where the hand shows"),
+          TapWhereTheHandShows("tap the bag's close where the hand shows"),
           WalkOffTheIsland(),
           CloseMapAnnouncements(),
           SailTo(kQuestIsland),
