@@ -21,6 +21,8 @@ namespace {
 constexpr int kHandQuietFrames = 30;
 // Frames the hand must stand still before a tap: its intro slides it onto the element.
 constexpr int kHandSettleFrames = 20;
+// How far outside an element the hand may stand and still point at it.
+constexpr float kHandEdge = 12.0f;
 // The island the travel quest names, as its tag on the map reads.
 constexpr const char* kQuestIsland = "Driftwood Isle";
 
@@ -58,15 +60,26 @@ std::optional<engine::Vector3> ChestInSight(BotContext& c) {
   return std::nullopt;
 }
 
+// The hand points at the element of that name in the window of that key (at its place, which may
+// be its edge).
+bool HandOn(BotContext& c, const std::optional<engine::Vector2>& hand, const char* window, const char* element) {
+  const engine::GameObject* object = c.ElementIn(window, element);
+  const auto* rect = object == nullptr ? nullptr : object->GetComponent<engine::RectTransform>();
+  if (!hand.has_value() || rect == nullptr) return false;
+  engine::Rect around = rect->WorldRect();
+  around.x -= kHandEdge;
+  around.y -= kHandEdge;
+  around.width += 2 * kHandEdge;
+  around.height += 2 * kHandEdge;
+  return around.Contains(*hand);
+}
+
 }  // namespace
 
 BotStep PushTheStickWhereTheHandShows() {
   enum Phase { Look = 0, Pushing = 1, Let = 2 };
   return {"push the stick where the hand shows", 1500, [](BotContext& c) {
-            const std::optional<engine::Vector2> hand = c.HandPointsAt();
-            const engine::GameObject* stick = c.ElementIn("HUDView", "Joystick");
-            const auto* rect = stick == nullptr ? nullptr : stick->GetComponent<engine::RectTransform>();
-            const bool onStick = hand.has_value() && rect != nullptr && rect->WorldRect().Contains(*hand);
+            const bool onStick = HandOn(c, c.HandPointsAt(), "HUDView", "Joystick");
             switch (c.Phase()) {
               case Look:
                 if (!onStick) return StepOutcome::Going();
@@ -141,6 +154,29 @@ BotStep TapWhereTheHandShows(const std::string& name, const std::string& milesto
           }};
 }
 
+BotStep CraftWhereTheHandShows() {
+  constexpr const char* kCraftWindow = "InHandCraftView";
+  constexpr int kClosed = 2;  // after the taps' own phases
+  auto tap = std::make_shared<BotStep>(TapWhereTheHandShows("a tap where the hand shows in the craft"));
+  auto opened = std::make_shared<bool>(false);
+  return {"craft where the hand shows", 3000, [tap, opened](BotContext& c) {
+            const bool window = c.Shows(kCraftWindow);
+            *opened = *opened || window;
+            if (window || HandOn(c, c.HandPointsAt(), "HUDView", "CraftButton")) {
+              if (c.Phase() == kClosed) c.SetPhase(0);
+              if (tap->Act(c).Is == StepOutcome::State::Done) {
+                // The hand went on: a fresh tap for where it goes.
+                *tap = TapWhereTheHandShows(tap->Name);
+                c.SetPhase(0);
+              }
+              return StepOutcome::Going();
+            }
+            if (!*opened) return StepOutcome::Going();
+            if (c.Phase() != kClosed) c.SetPhase(kClosed);
+            return c.FramesInPhase() > kHandQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
+          }};
+}
+
 BotStep SeeTheTutorialEnd() {
   return {"see the tutorial end", 1200, [](BotContext& c) {
             if (c.HandPointsAt().has_value() || GuideLineEnd(c).has_value()) c.SetPhase(c.Phase() + 1);
@@ -158,6 +194,7 @@ BotRoad TutorialStretch() {
           TapWhereTheHandShows("tap the weapon where the hand shows", "tutorial_hand_on_weapon"),
           TapWhereTheHandShows("tap the equip where the hand shows"),
           TapWhereTheHandShows("tap the bag's close where the hand shows"),
+          CraftWhereTheHandShows(),
           WalkOffTheIsland(),
           CloseMapAnnouncements(),
           SailTo(kQuestIsland),
