@@ -210,7 +210,9 @@ TEST_F(TutorialHomeTest, ANewGamePlaysTheBundledTutorialsHomeStepsThroughTheHudT
   ASSERT_EQ(Step(client::kCraftOpenStepNumber).Phase(), Phase::Executing);
   EXPECT_TRUE(homeExit.IsInQueue()) << "leaving home waits for the craft";
   EXPECT_EQ(PointsAt(client::kCraftOpenStepNumber), "CraftButton");
-  ASSERT_TRUE(MemberOf<QuestModuleCmd>(*game.cmd)->IsQuestActive("Quest_Story_2")) << "the club's quest is on";
+  const QuestConfig* story = MemberOf<QuestModuleCmd>(*game.cmd)->GetQuestByID("Quest_Story_2");
+  ASSERT_NE(story, nullptr);
+  ASSERT_FALSE(MemberOf<QuestModuleCmd>(*game.cmd)->CheckQuestCompleted(*story)) << "no club made yet";
   TapOn(client::kCraftOpenStepNumber);
   EXPECT_TRUE(Done(client::kCraftOpenStepNumber)) << "the craft window opened";
   auto* craft = ui::UiWindowsManager::Instance(world).Get<ui::InHandCraftView>();
@@ -229,7 +231,7 @@ TEST_F(TutorialHomeTest, ANewGamePlaysTheBundledTutorialsHomeStepsThroughTheHudT
   ASSERT_TRUE(RunUntil([&] { return Done(client::kToolCraftStepNumber); }, 300)) << "the club crafted";
   EXPECT_EQ(Count("wooden_club"), 1);
   EXPECT_EQ(Count("wood"), 0);
-  EXPECT_TRUE(MemberOf<QuestModuleCmd>(*game.cmd)->GetQuestState(QuestParameterType::IsCompleted, std::string("Quest_Story_2")));
+  EXPECT_TRUE(MemberOf<QuestModuleCmd>(*game.cmd)->CheckQuestCompleted(*story)) << "the club's quest counts it";
   ASSERT_EQ(Step(client::kCraftCloseStepNumber).Phase(), Phase::Executing);
   EXPECT_EQ(PointsAt(client::kCraftCloseStepNumber), "CloseButton");
   EXPECT_TRUE(homeExit.IsInQueue());

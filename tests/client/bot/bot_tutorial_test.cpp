@@ -90,8 +90,9 @@ TEST_F(BotTutorialTest, ANewGamesTutorialIsPlayedToItsEndByFollowingTheHandAndTh
                            "tut_craft_open", "tut_craft", "tut_craft_close"}) {
     EXPECT_EQ(app.Prefs().GetInt(std::string(step) + "_analyticsPushed", 0), 1) << step;
   }
-  EXPECT_TRUE(MemberOf<QuestModuleCmd>(GameCore::Instance(world)->SharedLogicCommands())->GetQuestState(QuestParameterType::IsCompleted, std::string("Quest_Story_2")))
-      << "the club crafted";
+  const QuestModule& quests = *MemberOf<QuestModuleCmd>(GameCore::Instance(world)->SharedLogicCommands()).operator->();
+  ASSERT_NE(quests.GetQuestByID("Quest_Story_2"), nullptr);
+  EXPECT_TRUE(quests.CheckQuestCompleted(*quests.GetQuestByID("Quest_Story_2"))) << "the club crafted";
   ASSERT_TRUE(client::TutorialController::HasInstance(world));
   EXPECT_FALSE(client::TutorialController::Instance(world).IsWorking());
   EXPECT_FALSE(client::TutorialController::Instance(world).GetGameObject().ActiveSelf()) << "the controller is off";
