@@ -58,6 +58,22 @@ std::optional<engine::Vector3> ChestInSight(BotContext& c) {
   return std::nullopt;
 }
 
+// The hand on a cell of the open inventory that holds the tutorial's weapon.
+bool HandOnWeaponCell(BotContext& c, engine::Vector2 hand) {
+  if (!client::TutorialController::HasInstance(c.World())) return false;
+  const std::string weapon = client::TutorialController::Instance(c.World()).WeaponId();
+  for (const engine::GameObject* cell : c.ItemCellsIn("PlayerInventoryUI", weapon)) {
+    const auto* rect = cell->GetComponent<engine::RectTransform>();
+    if (rect == nullptr) continue;
+    // The finger's tip stands on the cell's edge or corner.
+    const engine::Rect area = rect->WorldRect();
+    if (engine::Rect::MinMaxRect(area.XMin() - 2.0f, area.YMin() - 2.0f, area.XMax() + 2.0f, area.YMax() + 2.0f).Contains(hand)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 BotStep PushTheStickWhereTheHandShows() {
@@ -113,10 +129,10 @@ BotStep WalkToTheChestWhereTheHandWaits() {
           }};
 }
 
-BotStep TapWhereTheHandShows(const std::string& name, const std::string& milestone) {
+BotStep TapWhereTheHandShows(const std::string& name) {
   auto last = std::make_shared<std::optional<engine::Vector2>>();
   enum Phase { Settling = 0, Tapped = 1 };
-  return {name, 1500, [last, milestone](BotContext& c) {
+  return {name, 1500, [last](BotContext& c) {
             const std::optional<engine::Vector2> hand = c.HandPointsAt();
             if (c.Phase() == Tapped) {
               if (!hand.has_value() || !HandNear(*hand, **last, 20.0f)) return StepOutcome::Done();
@@ -134,9 +150,52 @@ BotStep TapWhereTheHandShows(const std::string& name, const std::string& milesto
             }
             if (c.FramesInPhase() < kHandSettleFrames) return StepOutcome::Going();
             c.Tell("a tap where the hand points");
-            if (!milestone.empty()) c.Milestone(milestone);
             c.Tap(*hand);
             c.SetPhase(Tapped);
+            return StepOutcome::Going();
+          }};
+}
+
+BotStep FollowTheHandUntilItGoes(const std::string& name) {
+  struct Memory {
+    std::optional<engine::Vector2> Last;
+    int64_t SettledSince = 0;
+    std::optional<engine::Vector2> Tapped;
+    int64_t TappedAt = 0;
+    int64_t GoneSince = -1;
+    int Taps = 0;
+    bool OnWeaponPictured = false;
+  };
+  auto memory = std::make_shared<Memory>();
+  return {name, 9000, [memory](BotContext& c) {
+            Memory& m = *memory;
+            const int64_t now = c.FramesInStep();
+            const std::optional<engine::Vector2> hand = c.HandPointsAt();
+            if (!hand.has_value()) {
+              if (m.GoneSince < 0) m.GoneSince = now;
+              m.Last.reset();
+              return m.Taps > 0 && now - m.GoneSince > kHandQuietFrames * 3 ? StepOutcome::Done() : StepOutcome::Going();
+            }
+            m.GoneSince = -1;
+            if (!m.Last.has_value() || !HandNear(*hand, *m.Last, 2.0f)) {
+              m.Last = hand;
+              m.SettledSince = now;
+              return StepOutcome::Going();
+            }
+            if (now - m.SettledSince < kHandSettleFrames) return StepOutcome::Going();
+            // A tap here is let work before the same place is tapped again.
+            if (m.Tapped.has_value() && HandNear(*hand, *m.Tapped, 20.0f) && now - m.TappedAt < kHandQuietFrames * 3) {
+              return StepOutcome::Going();
+            }
+            if (!m.OnWeaponPictured && HandOnWeaponCell(c, *hand)) {
+              m.OnWeaponPictured = true;
+              c.Milestone("tutorial_hand_on_weapon");
+            }
+            c.Tell("a tap where the hand points");
+            c.Tap(*hand);
+            m.Tapped = hand;
+            m.TappedAt = now;
+            ++m.Taps;
             return StepOutcome::Going();
           }};
 }
@@ -152,12 +211,7 @@ BotRoad TutorialStretch() {
   return {PushTheStickWhereTheHandShows(),
           TapWhereTheHandShows("tap the attack where the hand shows"),
           WalkToTheChestWhereTheHandWaits(),
-          TapWhereTheHandShows("tap the use where the hand shows"),
-          TapWhereTheHandShows("tap the take-all where the hand shows"),
-          TapWhereTheHandShows("tap the bag where the hand shows"),
-          TapWhereTheHandShows("tap the weapon where the hand shows", "tutorial_hand_on_weapon"),
-          TapWhereTheHandShows("tap the equip where the hand shows"),
-          TapWhereTheHandShows("tap the bag's close where the hand shows"),
+          FollowTheHandUntilItGoes("follow the hand through the chest and the bag"),
           WalkOffTheIsland(),
           CloseMapAnnouncements(),
           SailTo(kQuestIsland),
