@@ -52,15 +52,14 @@ BotRoad WholeRoad();
 // island and the trip home.
 // The stick held up until the hand leaves it.
 BotStep PushTheStickWhereTheHandShows();
-// A tap where the hand points, again while it stays there, until it leaves; the milestone
-// picture, where one is named, of the hand as it rests before the tap.
-BotStep TapWhereTheHandShows(const std::string& name, const std::string& milestone = {});
+// A tap where the hand points, again while it stays there, until it leaves.
+BotStep TapWhereTheHandShows(const std::string& name);
 // Up to the (not yet emptied) chest showing nearest the player, until the tutorial's hand shows
 // (on the use button, once the use aims at the chest).
 BotStep WalkToTheChestWhereTheHandWaits();
-// The hand followed by taps from the HUD's craft button through the craft window (the club's
-// recipe, its craft, the close) until the window is shut and the hand has left the craft.
-BotStep CraftWhereTheHandShows();
+// A tap wherever the hand comes to rest, as often as it moves on, until it is gone a while
+// (milestone "tutorial_hand_on_weapon" as it rests on the weapon's inventory cell).
+BotStep FollowTheHandUntilItGoes(const std::string& name);
 // Quiet until the tutorial's hand and guide line are gone for good.
 BotStep SeeTheTutorialEnd();
 BotRoad TutorialStretch();

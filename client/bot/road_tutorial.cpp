@@ -21,8 +21,6 @@ namespace {
 constexpr int kHandQuietFrames = 30;
 // Frames the hand must stand still before a tap: its intro slides it onto the element.
 constexpr int kHandSettleFrames = 20;
-// How far outside an element the hand may stand and still point at it.
-constexpr float kHandEdge = 12.0f;
 // The island the travel quest names, as its tag on the map reads.
 constexpr const char* kQuestIsland = "Driftwood Isle";
 
@@ -60,18 +58,20 @@ std::optional<engine::Vector3> ChestInSight(BotContext& c) {
   return std::nullopt;
 }
 
-// The hand points at the element of that name in the window of that key (at its place, which may
-// be its edge).
-bool HandOn(BotContext& c, const std::optional<engine::Vector2>& hand, const char* window, const char* element) {
-  const engine::GameObject* object = c.ElementIn(window, element);
-  const auto* rect = object == nullptr ? nullptr : object->GetComponent<engine::RectTransform>();
-  if (!hand.has_value() || rect == nullptr) return false;
-  engine::Rect around = rect->WorldRect();
-  around.x -= kHandEdge;
-  around.y -= kHandEdge;
-  around.width += 2 * kHandEdge;
-  around.height += 2 * kHandEdge;
-  return around.Contains(*hand);
+// The hand on a cell of the open inventory that holds the tutorial's weapon.
+bool HandOnWeaponCell(BotContext& c, engine::Vector2 hand) {
+  if (!client::TutorialController::HasInstance(c.World())) return false;
+  const std::string weapon = client::TutorialController::Instance(c.World()).WeaponId();
+  for (const engine::GameObject* cell : c.ItemCellsIn("PlayerInventoryUI", weapon)) {
+    const auto* rect = cell->GetComponent<engine::RectTransform>();
+    if (rect == nullptr) continue;
+    // The finger's tip stands on the cell's edge or corner.
+    const engine::Rect area = rect->WorldRect();
+    if (engine::Rect::MinMaxRect(area.XMin() - 2.0f, area.YMin() - 2.0f, area.XMax() + 2.0f, area.YMax() + 2.0f).Contains(hand)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -79,7 +79,10 @@ bool HandOn(BotContext& c, const std::optional<engine::Vector2>& hand, const cha
 BotStep PushTheStickWhereTheHandShows() {
   enum Phase { Look = 0, Pushing = 1, Let = 2 };
   return {"push the stick where the hand shows", 1500, [](BotContext& c) {
-            const bool onStick = HandOn(c, c.HandPointsAt(), "HUDView", "Joystick");
+            const std::optional<engine::Vector2> hand = c.HandPointsAt();
+            const engine::GameObject* stick = c.ElementIn("HUDView", "Joystick");
+            const auto* rect = stick == nullptr ? nullptr : stick->GetComponent<engine::RectTransform>();
+            const bool onStick = hand.has_value() && rect != nullptr && rect->WorldRect().Contains(*hand);
             switch (c.Phase()) {
               case Look:
                 if (!onStick) return StepOutcome::Going();
@@ -126,10 +129,10 @@ BotStep WalkToTheChestWhereTheHandWaits() {
           }};
 }
 
-BotStep TapWhereTheHandShows(const std::string& name, const std::string& milestone) {
+BotStep TapWhereTheHandShows(const std::string& name) {
   auto last = std::make_shared<std::optional<engine::Vector2>>();
   enum Phase { Settling = 0, Tapped = 1 };
-  return {name, 1500, [last, milestone](BotContext& c) {
+  return {name, 1500, [last](BotContext& c) {
             const std::optional<engine::Vector2> hand = c.HandPointsAt();
             if (c.Phase() == Tapped) {
               if (!hand.has_value() || !HandNear(*hand, **last, 20.0f)) return StepOutcome::Done();
@@ -147,33 +150,53 @@ BotStep TapWhereTheHandShows(const std::string& name, const std::string& milesto
             }
             if (c.FramesInPhase() < kHandSettleFrames) return StepOutcome::Going();
             c.Tell("a tap where the hand points");
-            if (!milestone.empty()) c.Milestone(milestone);
             c.Tap(*hand);
             c.SetPhase(Tapped);
             return StepOutcome::Going();
           }};
 }
 
-BotStep CraftWhereTheHandShows() {
-  constexpr const char* kCraftWindow = "InHandCraftView";
-  constexpr int kClosed = 2;  // after the taps' own phases
-  auto tap = std::make_shared<BotStep>(TapWhereTheHandShows("a tap where the hand shows in the craft"));
-  auto opened = std::make_shared<bool>(false);
-  return {"craft where the hand shows", 3000, [tap, opened](BotContext& c) {
-            const bool window = c.Shows(kCraftWindow);
-            *opened = *opened || window;
-            if (window || HandOn(c, c.HandPointsAt(), "HUDView", "CraftButton")) {
-              if (c.Phase() == kClosed) c.SetPhase(0);
-              if (tap->Act(c).Is == StepOutcome::State::Done) {
-                // The hand went on: a fresh tap for where it goes.
-                *tap = TapWhereTheHandShows(tap->Name);
-                c.SetPhase(0);
-              }
+BotStep FollowTheHandUntilItGoes(const std::string& name) {
+  struct Memory {
+    std::optional<engine::Vector2> Last;
+    int64_t SettledSince = 0;
+    std::optional<engine::Vector2> Tapped;
+    int64_t TappedAt = 0;
+    int64_t GoneSince = -1;
+    int Taps = 0;
+    bool OnWeaponPictured = false;
+  };
+  auto memory = std::make_shared<Memory>();
+  return {name, 9000, [memory](BotContext& c) {
+            Memory& m = *memory;
+            const int64_t now = c.FramesInStep();
+            const std::optional<engine::Vector2> hand = c.HandPointsAt();
+            if (!hand.has_value()) {
+              if (m.GoneSince < 0) m.GoneSince = now;
+              m.Last.reset();
+              return m.Taps > 0 && now - m.GoneSince > kHandQuietFrames * 3 ? StepOutcome::Done() : StepOutcome::Going();
+            }
+            m.GoneSince = -1;
+            if (!m.Last.has_value() || !HandNear(*hand, *m.Last, 2.0f)) {
+              m.Last = hand;
+              m.SettledSince = now;
               return StepOutcome::Going();
             }
-            if (!*opened) return StepOutcome::Going();
-            if (c.Phase() != kClosed) c.SetPhase(kClosed);
-            return c.FramesInPhase() > kHandQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
+            if (now - m.SettledSince < kHandSettleFrames) return StepOutcome::Going();
+            // A tap here is let work before the same place is tapped again.
+            if (m.Tapped.has_value() && HandNear(*hand, *m.Tapped, 20.0f) && now - m.TappedAt < kHandQuietFrames * 3) {
+              return StepOutcome::Going();
+            }
+            if (!m.OnWeaponPictured && HandOnWeaponCell(c, *hand)) {
+              m.OnWeaponPictured = true;
+              c.Milestone("tutorial_hand_on_weapon");
+            }
+            c.Tell("a tap where the hand points");
+            c.Tap(*hand);
+            m.Tapped = hand;
+            m.TappedAt = now;
+            ++m.Taps;
+            return StepOutcome::Going();
           }};
 }
 
@@ -188,13 +211,7 @@ BotRoad TutorialStretch() {
   return {PushTheStickWhereTheHandShows(),
           TapWhereTheHandShows("tap the attack where the hand shows"),
           WalkToTheChestWhereTheHandWaits(),
-          TapWhereTheHandShows("tap the use where the hand shows"),
-          TapWhereTheHandShows("tap the take-all where the hand shows"),
-          TapWhereTheHandShows("tap the bag where the hand shows"),
-          TapWhereTheHandShows("tap the weapon where the hand shows", "tutorial_hand_on_weapon"),
-          TapWhereTheHandShows("tap the equip where the hand shows"),
-          TapWhereTheHandShows("tap the bag's close where the hand shows"),
-          CraftWhereTheHandShows(),
+          FollowTheHandUntilItGoes("follow the hand through the chest, the bag and the craft"),
           WalkOffTheIsland(),
           CloseMapAnnouncements(),
           SailTo(kQuestIsland),

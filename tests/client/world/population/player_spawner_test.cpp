@@ -58,7 +58,7 @@ class PlayerSpawnerTest : public testsupport::PopulationTest {
   std::vector<engine::GameObject*> Players() { return world.FindGameObjectsWithTag("Player"); }
 };
 
-TEST_F(PlayerSpawnerTest, TheFirstVisitOfHomeWakesThePlayerAtItsFixedPlaceAmongHomesPalmAndRock) {
+TEST_F(PlayerSpawnerTest, TheFirstVisitOfHomeWakesThePlayerAtItsFixedPlaceAmongHomesPalmRockAndCaravanChest) {
   MemberOf<LocationsGeneratorModuleCmd>(Cmd()).EnterLocation("home_location");
   world.RegisterScene("Location_Home", &BuildHomeScene);
   // Home's buildings are aimed at: their markers and icons, as the game installs them.
