@@ -5,8 +5,8 @@
 // storage window, the bag's opening at the HUD's bag button, the weapon's selection over the
 // inventory's bags, its equipping at the inventory's use button, the bag's close at its close
 // button, the craft steps at the HUD's craft button and in the craft window (the tool's recipe,
-// the craft button, the close button), and the path steps (leaving home, the quest island's mobs, leaving the quest
-// island) in the path template under the controller. The numbers are the steps' of
+// the craft button, the close button), and the path steps (leaving home, the quest island's
+// mobs, leaving the quest island) in the path template under the controller. The numbers are the steps' of
 // the bundled definitions (the settings' prefix followed by the number).
 
 namespace cairn::engine {
