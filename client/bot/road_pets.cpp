@@ -258,7 +258,7 @@ BotStep LetThePetIntoThePen() {
             switch (c.Phase()) {
               case Open:
               case Opening:
-                if (auto waiting = OpenFromTheHud(c, "InventoryButton", kInventoryWindow, kPetsSettleFrames)) return *waiting;
+                if (auto waiting = OpenFromTheHud(c, "BagButton", kInventoryWindow, kPetsSettleFrames)) return *waiting;
                 c.SetPhase(Pick);
                 return StepOutcome::Going();
               case Pick: {

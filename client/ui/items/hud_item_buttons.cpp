@@ -5,7 +5,6 @@
 
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
-#include "client/ui/items/inventory_screen_widgets.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_widgets.h"
@@ -158,12 +157,7 @@ TButton& HudButton(engine::RectTransform& parent, const std::string& name, engin
   text.SetRaycastTarget(false);
   badge._text = &text;
   auto& button = rect.GetGameObject().AddComponent<TButton>();
-  if constexpr (requires { button._counterUnit; }) {
-    button._counterUnit = &badge;
-  } else {
-    button._button = rect.GetGameObject().GetComponent<engine::Button>();
-    badgeRect.GetGameObject().SetActive(false);  // nothing to count
-  }
+  button._counterUnit = &badge;
   rect.GetGameObject().SetActive(true);
   return button;
 }
@@ -177,8 +171,6 @@ void AddHudItemButtons(engine::GameObject& hudRoot) {
   HudButton<OpenInventoryBtn>(place, "BagButton", {-525, -75}, {0.55f, 0.4f, 0.25f, 1}, "Bag");
   HudButton<OpenInHandCraftBtn>(place, "CraftButton", {-225, -75}, {0.3f, 0.5f, 0.32f, 1}, "Craft");
   HudButton<OpenMailBtn>(place, "MailButton", {-75, -75}, {0.3f, 0.4f, 0.6f, 1}, "Mail");
-  // The player's own inventory, where a carried thing is used.
-  HudButton<InventoryButton>(place, "InventoryButton", {-75, -225}, {0.55f, 0.42f, 0.28f, 1}, "Bag");
 }
 
 }  // namespace cairn::ui

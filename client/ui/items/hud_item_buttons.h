@@ -128,8 +128,7 @@ class MailBtnCounterUnit final : public MailBadge {
   MailBtnCounterUnit(const MailBtnCounterUnit& original) = default;
 };
 
-// The HUD's craft and mail buttons with their badges, above the stat bars' right end, and the
-// inventory button below them.
+// The HUD's craft and mail buttons with their badges, above the stat bars' right end.
 void AddHudItemButtons(engine::GameObject& hudRoot);
 
 }  // namespace cairn::ui

@@ -92,18 +92,6 @@ void LvlShower::Update() {
   label->SetText(std::to_string(MemberOf<ExperienceModuleCmd>(*commands)->GetLvl()));
 }
 
-// ---------------------------------------------------------------- InventoryButton
-
-void InventoryButton::Start() {
-  engine::Button* button = _button.Get();
-  if (button == nullptr) return;
-  button->OnClick().RemoveAllListeners();
-  button->OnClick().AddListener([this] {
-    UISounds::PlayBtnClick();
-    ShowWindowByKey(GetWorld(), "PlayerInventoryUI", "the inventory button");
-  });
-}
-
 // ---------------------------------------------------------------- MotorcycleInventoryButton
 
 MotorcycleInventoryButton::MotorcycleInventoryButton(const MotorcycleInventoryButton& original)

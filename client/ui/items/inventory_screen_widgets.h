@@ -1,8 +1,7 @@
 #pragma once
 // Small views of the inventory screen that read the logic and change nothing in it: the health
 // line (a whole-number "hp/max", at least 1 while alive, pulsing once per change of health), the
-// level labels, the inventory button (a click sound, then the player's inventory window), and
-// the motorcycle button, shown only while the player's motorcycle stands where
+// level labels, and the motorcycle button, shown only while the player's motorcycle stands where
 // the player is going and the player is not travelling, or travels by transport (rechecked at
 // every travel change for the button's life).
 //
@@ -62,17 +61,6 @@ class LvlShower final : public engine::Behaviour {
 
  protected:
   void Update() override;
-};
-
-class InventoryButton final : public engine::Behaviour {
- public:
-  InventoryButton() = default;
-  InventoryButton(const InventoryButton& original) : engine::Behaviour(original), _button(original._button) {}
-
-  engine::Ref<engine::Button> _button;
-
- protected:
-  void Start() override;
 };
 
 class MotorcycleInventoryButton final : public engine::Behaviour {

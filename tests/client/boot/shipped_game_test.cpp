@@ -154,7 +154,6 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"PackOrLootboxBigWindow", "a pack of the shop", Built::Here},
       {"MailStorageUI", "the shop's mail button", Built::Here},
       {"PlayerInventoryUI", "the inventory's tab bar", Built::Here},
-      {"PlayerInventoryUI", "the inventory button", Built::Here},
       {"InHandCraftView", "the inventory's tab bar", Built::Here},
       {"InHandCraftView", "the HUD's craft button", Built::Here},
       {"InHandCraftView", "the build-mode window's craft button", Built::Here},

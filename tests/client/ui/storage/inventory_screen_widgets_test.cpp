@@ -79,12 +79,12 @@ TEST_F(InventoryScreenWidgetsTest, TheHealthLineReadsWholeNumbersAtLeastOneAndPu
   EXPECT_TRUE(bike.GetGameObject().ActiveSelf()) << "as its template has it";
 }
 
-// The HUD's inventory button is the way to the player's own inventory, where a carried thing is
-// used: one tap shows the window.
-TEST_F(InventoryScreenWidgetsTest, TheHudsInventoryButtonShowsThePlayersInventory) {
+// The HUD's bag button is the way to the player's own inventory, where a carried thing is used:
+// one tap shows the window.
+TEST_F(InventoryScreenWidgetsTest, TheHudsBagButtonShowsThePlayersInventory) {
   AddHudItemButtons(HudRoot());
   StepFrames(1);
-  auto* button = world.FindObjectOfType<InventoryButton>();
+  auto* button = world.FindObjectOfType<OpenInventoryBtn>();
   ASSERT_NE(button, nullptr);
   ASSERT_FALSE(Windows().IsActive<PlayerInventoryUI>());
   TapOn(*button->GetComponent<engine::RectTransform>());
