@@ -1,6 +1,7 @@
 #include "client/tutorial/tutorial_hud_steps.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "client/character/components/way_notifier.h"
 #include "client/tutorial/path_tutorials.h"
@@ -53,6 +54,15 @@ void AddTutorialHudSteps(engine::GameObject& hudRoot) {
 void AddTutorialInventoryStep(engine::RectTransform& bags) {
   auto& select = AddView<UITutorial>(bags.GetGameObject(), kWeaponSelectStepNumber);
   select._pointerDirection = AnimatedHandTutorialUI::PointerDirection::ItemEquip;
+}
+
+void AddTutorialRunButtonSteps(engine::RectTransform& runButton) {
+  for (const auto& [name, number] : {std::pair{"TutorialIslandRunStep", kIslandRunStepNumber},
+                                     std::pair{"TutorialHomeRunStep", kHomeRunStepNumber}}) {
+    auto& run = AddView<UITutorial>(engine::ui::CreateElement(runButton, name).GetGameObject(), number);
+    run._pointerDirection = AnimatedHandTutorialUI::PointerDirection::North;
+    run._handTransform = &runButton;
+  }
 }
 
 void AddTutorialPathSteps(engine::GameObject& root, engine::LineRenderer& line) {
