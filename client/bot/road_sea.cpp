@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
 
 namespace cairn::bot {
 namespace {
@@ -44,6 +46,18 @@ std::vector<engine::Ref<engine::GameObject>> IslandNames(BotContext& c, const st
     if (shownName.empty() || TextOf(tag) == shownName) names.emplace_back(&tag);
   }
   return names;
+}
+
+// The island panel's travel button the tutorial's hand points at, none when it points elsewhere.
+engine::GameObject* HandOnTravelButton(BotContext& c) {
+  const std::optional<engine::Vector2> hand = c.HandPointsAt();
+  if (!hand.has_value()) return nullptr;
+  for (const char* name : {"WalkButton", "RunButton", "TransportButton"}) {
+    engine::GameObject* button = c.ButtonIn("LocationPopUp", name);
+    const auto* rect = button == nullptr ? nullptr : button->GetComponent<engine::RectTransform>();
+    if (rect != nullptr && rect->WorldRect().Contains(*hand)) return button;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -121,6 +135,7 @@ BotStep SailTo(const std::string& shownName) {
     std::vector<engine::Ref<engine::GameObject>> Names;
     size_t Next = 0;
     bool Ran = false;
+    int CommandsAtTap = 0;
   };
   auto memory = std::make_shared<Memory>();
   enum Phase { Pick = 0, Panel = 1, Setting = 2, AtSea = 3 };
@@ -136,6 +151,7 @@ BotStep SailTo(const std::string& shownName) {
                     c.Tell("the island the map picked: sailed to");
                     c.Milestone("island_picked");
                     c.TapOn(*sail);
+                    memory->CommandsAtTap = c.Commands();
                     c.SetPhase(Setting);
                     return StepOutcome::Going();
                   }
@@ -158,10 +174,20 @@ BotStep SailTo(const std::string& shownName) {
               case Panel: {
                 // The panel slides in before its buttons hold still.
                 if (c.FramesInPhase() < kPanelFrames) return StepOutcome::Going();
+                // The tutorial's hand on one of the panel's ways: the one it shows.
+                if (engine::GameObject* shown = HandOnTravelButton(c)) {
+                  c.Tell("an island's panel: " + shown->Name() + " where the hand shows");
+                  c.Milestone("island_panel_hand");
+                  c.TapOn(*shown);
+                  memory->CommandsAtTap = c.Commands();
+                  c.SetPhase(Setting);
+                  return StepOutcome::Going();
+                }
                 if (engine::GameObject* walk = c.ButtonIn("LocationPopUp", "WalkButton")) {
                   c.Tell("an island's panel: on foot");
                   c.Milestone("island_panel");
                   c.TapOn(*walk);
+                  memory->CommandsAtTap = c.Commands();
                   c.SetPhase(Setting);
                   return StepOutcome::Going();
                 }
@@ -171,6 +197,12 @@ BotStep SailTo(const std::string& shownName) {
                 return StepOutcome::Going();
               }
               case Setting:
+                // A short run may end before the screen ever shows the raft under way: its end heard.
+                if (c.Commands() > memory->CommandsAtTap && c.LastCommand().ends_with("GlobalMapTravelModule.EndTravel") &&
+                    c.ButtonIn("GlobalMapUI", "Ashore") != nullptr) {
+                  c.Tell("the raft arrived as it set off");
+                  return StepOutcome::Done();
+                }
                 // Under way once the screen no longer offers to go ashore where the raft lay.
                 if (c.ButtonIn("GlobalMapUI", "Ashore") == nullptr) {
                   c.Tell("the raft is under way");

@@ -1,6 +1,7 @@
 // The bot plays the bundled tutorial of a new game on the shipped game, from the appearance
 // window's close to its last step, by what the screens show: the hand on the stick and on the
-// attack button, the way off home, the trip to the quest island, the way off and the trip home.
+// attack button, the way off home, the trip to the quest island on the panel's button the hand
+// shows, the way off and the trip home.
 // The tutorial's end is stored and its controller is off; both cores agree after every command.
 // The shop's stretch plays on after it, and a run that dies on the quest island finds the
 // tutorial back at leaving home.
@@ -55,7 +56,7 @@ class BotTutorialTest : public engine::test::EngineTest {
   std::string Steps() {
     std::string said;
     if (!client::TutorialController::HasInstance(world)) return said;
-    for (int i = 1; i <= 13; ++i) {
+    for (const int i : {1, 2, 3, 4, 5, 6, 7, 8, 30, 9, 10, 11, 12, 31, 13}) {
       const std::string id = "tutorial_click_" + std::to_string(i);
       if (const auto* step = client::TutorialController::Instance(world).GetTutorialWithId(id)) {
         said += id + ": " + std::to_string(static_cast<int>(step->Phase())) + (step->View() ? " (view)\n" : "\n");
@@ -78,13 +79,15 @@ TEST_F(BotTutorialTest, ANewGamesTutorialIsPlayedToItsEndByFollowingTheHandAndTh
   EXPECT_EQ(app.Prefs().GetInt("TutorialCompleted", 0), 1);
   EXPECT_EQ(app.Prefs().GetInt("tutorial_click_13", 0), 1) << "the last step: ashore at home";
   EXPECT_EQ(app.Prefs().GetInt("tutorial_click_11", 0), 1) << "the quest island left";
+  EXPECT_EQ(app.Prefs().GetInt("tutorial_click_30", 0), 1) << "the run to the quest island";
+  EXPECT_EQ(app.Prefs().GetInt("tutorial_click_31", 0), 1) << "the run home";
   ASSERT_TRUE(client::TutorialController::HasInstance(world));
   EXPECT_FALSE(client::TutorialController::Instance(world).IsWorking());
   EXPECT_FALSE(client::TutorialController::Instance(world).GetGameObject().ActiveSelf()) << "the controller is off";
   EXPECT_GT(run->Report.Commands, 0);
   EXPECT_EQ(run->Report.Disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
-  for (const char* milestone : {"tutorial_hand_on_stick", "island_hud"}) {
+  for (const char* milestone : {"tutorial_hand_on_stick", "island_panel_hand", "island_hud"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
         << milestone;
   }
