@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/bot/bot_road.h"
@@ -14,6 +15,7 @@
 #include "client/world/population/island_map_tool.h"
 #include "engine/scene/engine_object.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
@@ -46,6 +48,19 @@ std::vector<engine::Ref<engine::GameObject>> IslandNames(BotContext& c, const st
     if (shownName.empty() || TextOf(tag) == shownName) names.emplace_back(&tag);
   }
   return names;
+}
+
+// What the map's title reads: "You are at" and the island where the raft lies, or "Heading to"
+// and where it is bound while under way; empty without the map.
+std::pair<std::string, std::string> MapTitle(BotContext& c) {
+  std::pair<std::string, std::string> reads;
+  const engine::GameObject* title = c.ElementIn("GlobalMapUI", "Destination");
+  if (title == nullptr) return reads;
+  for (const engine::Transform* child : title->GetTransform().Children()) {
+    if (child->GetGameObject().Name() == "Title") reads.first = TextOf(child->GetGameObject());
+    if (child->GetGameObject().Name() == "Name") reads.second = TextOf(child->GetGameObject());
+  }
+  return reads;
 }
 
 // The island panel's travel button the tutorial's hand points at, none when it points elsewhere.
@@ -135,7 +150,7 @@ BotStep SailTo(const std::string& shownName) {
     std::vector<engine::Ref<engine::GameObject>> Names;
     size_t Next = 0;
     bool Ran = false;
-    int CommandsAtTap = 0;
+    std::pair<std::string, std::string> TitleAtTap;
   };
   auto memory = std::make_shared<Memory>();
   enum Phase { Pick = 0, Panel = 1, Setting = 2, AtSea = 3 };
@@ -151,7 +166,7 @@ BotStep SailTo(const std::string& shownName) {
                     c.Tell("the island the map picked: sailed to");
                     c.Milestone("island_picked");
                     c.TapOn(*sail);
-                    memory->CommandsAtTap = c.Commands();
+                    memory->TitleAtTap = MapTitle(c);
                     c.SetPhase(Setting);
                     return StepOutcome::Going();
                   }
@@ -179,7 +194,7 @@ BotStep SailTo(const std::string& shownName) {
                   c.Tell("an island's panel: " + shown->Name() + " where the hand shows");
                   c.Milestone("island_panel_hand");
                   c.TapOn(*shown);
-                  memory->CommandsAtTap = c.Commands();
+                  memory->TitleAtTap = MapTitle(c);
                   c.SetPhase(Setting);
                   return StepOutcome::Going();
                 }
@@ -187,7 +202,7 @@ BotStep SailTo(const std::string& shownName) {
                   c.Tell("an island's panel: on foot");
                   c.Milestone("island_panel");
                   c.TapOn(*walk);
-                  memory->CommandsAtTap = c.Commands();
+                  memory->TitleAtTap = MapTitle(c);
                   c.SetPhase(Setting);
                   return StepOutcome::Going();
                 }
@@ -197,9 +212,11 @@ BotStep SailTo(const std::string& shownName) {
                 return StepOutcome::Going();
               }
               case Setting:
-                // A short run may end before the screen ever shows the raft under way: its end heard.
-                if (c.Commands() > memory->CommandsAtTap && c.LastCommand().ends_with("GlobalMapTravelModule.EndTravel") &&
-                    c.ButtonIn("GlobalMapUI", "Ashore") != nullptr) {
+                // A short run may end before the screen ever shows the raft under way: the map's
+                // title says the raft is at another island, where it offers to go ashore.
+                if (const auto title = MapTitle(c); !title.second.empty() && title.first == memory->TitleAtTap.first &&
+                                                    title.second != memory->TitleAtTap.second &&
+                                                    c.ButtonIn("GlobalMapUI", "Ashore") != nullptr) {
                   c.Tell("the raft arrived as it set off");
                   return StepOutcome::Done();
                 }
