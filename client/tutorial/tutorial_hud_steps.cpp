@@ -1,7 +1,8 @@
 #include "client/tutorial/tutorial_hud_steps.h"
 
 #include <stdexcept>
-#include <utility>
+#include <string>
+#include <string_view>
 
 #include "client/character/components/way_notifier.h"
 #include "client/tutorial/path_tutorials.h"
@@ -34,6 +35,22 @@ engine::RectTransform* ChildRect(engine::RectTransform& parent, const char* name
   return nullptr;
 }
 
+// A view on its own element under the one it points at, so the element keeps its look.
+UITutorial& PointAt(engine::RectTransform& target, const char* name, int number,
+                    AnimatedHandTutorialUI::PointerDirection direction) {
+  auto& view = AddView<UITutorial>(engine::ui::CreateElement(target, name).GetGameObject(), number);
+  view._pointerDirection = direction;
+  view._handTransform = &target;
+  return view;
+}
+
+engine::RectTransform& HudButton(engine::GameObject& hudRoot, std::string_view place, const char* name, const char* step) {
+  engine::RectTransform* parent = ui::HudPlace(hudRoot, place);
+  engine::RectTransform* button = parent == nullptr ? nullptr : ChildRect(*parent, name);
+  if (button == nullptr) throw std::logic_error(std::string("the HUD has no ") + name + " for the tutorial's " + step);
+  return *button;
+}
+
 }  // namespace
 
 void AddTutorialHudSteps(engine::GameObject& hudRoot) {
@@ -49,6 +66,12 @@ void AddTutorialHudSteps(engine::GameObject& hudRoot) {
   auto& hit = AddView<UITutorial>(engine::ui::CreateElement(*attack, "TutorialAttackStep").GetGameObject(), kAttackStepNumber);
   hit._pointerDirection = AnimatedHandTutorialUI::PointerDirection::West;
   hit._handTransform = attack;
+
+  using Direction = AnimatedHandTutorialUI::PointerDirection;
+  engine::RectTransform& use = HudButton(hudRoot, ui::kHudActions, "UseButton", "chest step");
+  PointAt(use, "TutorialChestOpenStep", kChestOpenStepNumber, Direction::West)._aimingType = UITutorial::AimingType::Chest;
+  engine::RectTransform& bag = HudButton(hudRoot, "ItemButtons", "BagButton", "bag step");
+  PointAt(bag, "TutorialBagOpenStep", kBagOpenStepNumber, Direction::South);
 }
 
 void AddTutorialInventoryStep(engine::RectTransform& bags) {
@@ -56,13 +79,19 @@ void AddTutorialInventoryStep(engine::RectTransform& bags) {
   select._pointerDirection = AnimatedHandTutorialUI::PointerDirection::ItemEquip;
 }
 
+void AddTutorialInventoryButtonSteps(engine::RectTransform& use, engine::RectTransform& close) {
+  PointAt(use, "TutorialWeaponEquipStep", kWeaponEquipStepNumber, AnimatedHandTutorialUI::PointerDirection::North);
+  PointAt(close, "TutorialBagCloseStep", kBagCloseStepNumber, AnimatedHandTutorialUI::PointerDirection::South);
+}
+
+void AddTutorialStorageSteps(engine::RectTransform& takeAll, engine::RectTransform& close) {
+  PointAt(takeAll, "TutorialChestTakeStep", kChestTakeStepNumber, AnimatedHandTutorialUI::PointerDirection::South);
+  PointAt(close, "TutorialChestCloseStep", kChestCloseStepNumber, AnimatedHandTutorialUI::PointerDirection::South);
+}
+
 void AddTutorialRunButtonSteps(engine::RectTransform& runButton) {
-  for (const auto& [name, number] : {std::pair{"TutorialIslandRunStep", kIslandRunStepNumber},
-                                     std::pair{"TutorialHomeRunStep", kHomeRunStepNumber}}) {
-    auto& run = AddView<UITutorial>(engine::ui::CreateElement(runButton, name).GetGameObject(), number);
-    run._pointerDirection = AnimatedHandTutorialUI::PointerDirection::North;
-    run._handTransform = &runButton;
-  }
+  PointAt(runButton, "TutorialIslandRunStep", kIslandRunStepNumber, AnimatedHandTutorialUI::PointerDirection::North);
+  PointAt(runButton, "TutorialHomeRunStep", kHomeRunStepNumber, AnimatedHandTutorialUI::PointerDirection::North);
 }
 
 void AddTutorialPathSteps(engine::GameObject& root, engine::LineRenderer& line) {

@@ -2,8 +2,10 @@
 
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/world_object_contracts.h"
+#include "client/character/player_controller.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
+#include "client/tutorial/tutorial_additional_conditions.h"
 #include "client/tutorial/tutorial_chest_checks.h"
 #include "client/tutorial/tutorial_controller_component.h"
 #include "client/ui/items/inventory_elements_controller.h"
@@ -129,6 +131,8 @@ void UITutorial::Subscribe(bool on) {
 bool UITutorial::IsRunning() const { return IsVisualizing(); }
 
 void UITutorial::UpdateState() {
+  TakeUpTheStandingUseAim();
+  if (!IsRunning()) return;
   if (!ChecksEveryFrame(Condition())) return;
   if (TutorialController* controller = Controller()) controller->CheckAdditionalConditions(Id(), false);
 }
@@ -334,7 +338,24 @@ void UITutorial::UseAimingTargetChanged(const SetCurrentUseAimingTarget& e) {
   }
 }
 
+void UITutorial::TakeUpTheStandingUseAim() {
+  const bool useAim = _aimingType == AimingType::Chest || _aimingType == AimingType::HomeChest ||
+                      _aimingType == AimingType::MotorbikeFactory;
+  const TutorialStepData* data = Data();
+  if (!useAim || isAiming_ || data == nullptr || !data->IsAwaiting()) return;
+  const PlayerController* player = PlayerController::Instance(GetWorld());
+  AimingTarget* target = player == nullptr ? nullptr : player->GetCurrentUsableTarget();
+  if (target == nullptr || target == lastUseAim_.Get()) return;
+  const SetCurrentUseAimingTarget standing(target);
+  if (_aimingType == AimingType::MotorbikeFactory) {
+    MotorbikeAimingTargeting(standing);
+  } else {
+    ChestAimingTargeting(standing);
+  }
+}
+
 void UITutorial::ChestAimingTargeting(const SetCurrentUseAimingTarget& e) {
+  lastUseAim_ = e.AimingTarget;
   CheckAllConditionsExecuting();
   if (!IsRunning()) return;
   TutorialController& controller = *Controller();
@@ -346,6 +367,9 @@ void UITutorial::ChestAimingTargeting(const SetCurrentUseAimingTarget& e) {
       if (TutorialChestChecks::IsChestContainsMotoResource(controller, *chest)) {
         isAiming_ = true;
         TryStartAimingTutorial();
+      } else if (IsCompleteCondition(C::StorageOpened) && controller.AdditionalConditions() != nullptr) {
+        // The chest emptied already: the steps after the chest's must still come.
+        controller.AdditionalConditions()->PassTheChestSteps(*Data());
       } else {
         controller.SkipTutorial(Id(), true, false);
       }
@@ -361,6 +385,7 @@ void UITutorial::ChestAimingTargeting(const SetCurrentUseAimingTarget& e) {
 }
 
 void UITutorial::MotorbikeAimingTargeting(const SetCurrentUseAimingTarget& e) {
+  lastUseAim_ = e.AimingTarget;
   CheckAllConditionsExecuting();
   if (!IsRunning()) return;
   if (IsBuildingObject(e.AimingTarget, Controller()->Settings()->MotorbikeTargetId)) {

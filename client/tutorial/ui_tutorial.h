@@ -95,6 +95,7 @@ class UITutorial final : public Tutorial {
   void EnemyActionTutorial(AimingTarget* target);
   void TryStartAimingTutorial();
   void TryStopAimingTutorial();
+  void TakeUpTheStandingUseAim();
   void CheckResourceInStorageAndCompleteTutorial(int32_t storage, const std::string& itemId);
   bool PlayerHolds(const std::string& itemId) const;
   void StartStepOfKind(CompleteConditions kind);
@@ -102,6 +103,9 @@ class UITutorial final : public Tutorial {
 
   bool isAiming_ = false;
   bool _isSubscribed = false;
+  // The use aim last taken: the aim tells only its changes, and the player may stand aiming at the
+  // target already when the step starts.
+  engine::Ref<engine::Component> lastUseAim_;
 };
 
 }  // namespace cairn::client

@@ -58,7 +58,7 @@ class PlayerSpawnerTest : public testsupport::PopulationTest {
   std::vector<engine::GameObject*> Players() { return world.FindGameObjectsWithTag("Player"); }
 };
 
-TEST_F(PlayerSpawnerTest, TheFirstVisitOfHomeWakesThePlayerAtItsFixedPlaceAmongHomesPalmAndRock) {
+TEST_F(PlayerSpawnerTest, TheFirstVisitOfHomeWakesThePlayerAtItsFixedPlaceAmongHomesPalmRockAndCaravanChest) {
   MemberOf<LocationsGeneratorModuleCmd>(Cmd()).EnterLocation("home_location");
   world.RegisterScene("Location_Home", &BuildHomeScene);
   // Home's buildings are aimed at: their markers and icons, as the game installs them.
@@ -84,7 +84,7 @@ TEST_F(PlayerSpawnerTest, TheFirstVisitOfHomeWakesThePlayerAtItsFixedPlaceAmongH
     shown.push_back(state->ConfigID.value_or(""));
   }
   std::sort(shown.begin(), shown.end());
-  EXPECT_EQ(shown, (std::vector<std::string>{"palm_tree", "rock"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"caravan_chest", "palm_tree", "rock"}));
 
   IslandMapTool::SpawnPlayer(world, false);
   const std::vector<engine::GameObject*> players = Players();
