@@ -47,8 +47,9 @@ BotRoad WholeRoad();
 // The tutorial's stretch: on a new game, from the appearance window's close, the bundled tutorial
 // played to its last step by following the hand and the guide line: the stick where the hand
 // shows it, a tap where the hand points, the caravan chest walked to, opened and emptied, the
-// weapon it gave equipped from the bag, the way off home, the trip to the quest island (the
-// island the travel quest names), the way off the island and the trip home.
+// weapon it gave equipped from the bag, the club crafted of its wood in the craft window, the way
+// off home, the trip to the quest island (the island the travel quest names), the way off the
+// island and the trip home.
 // The stick held up until the hand leaves it.
 BotStep PushTheStickWhereTheHandShows();
 // A tap where the hand points, again while it stays there, until it leaves.

@@ -211,7 +211,7 @@ BotRoad TutorialStretch() {
   return {PushTheStickWhereTheHandShows(),
           TapWhereTheHandShows("tap the attack where the hand shows"),
           WalkToTheChestWhereTheHandWaits(),
-          FollowTheHandUntilItGoes("follow the hand through the chest and the bag"),
+          FollowTheHandUntilItGoes("follow the hand through the chest, the bag and the craft"),
           WalkOffTheIsland(),
           CloseMapAnnouncements(),
           SailTo(kQuestIsland),

@@ -72,6 +72,16 @@ void AddTutorialHudSteps(engine::GameObject& hudRoot) {
   PointAt(use, "TutorialChestOpenStep", kChestOpenStepNumber, Direction::West)._aimingType = UITutorial::AimingType::Chest;
   engine::RectTransform& bag = HudButton(hudRoot, "ItemButtons", "BagButton", "bag step");
   PointAt(bag, "TutorialBagOpenStep", kBagOpenStepNumber, Direction::South);
+  engine::RectTransform& craft = HudButton(hudRoot, "ItemButtons", "CraftButton", "craft step");
+  PointAt(craft, "TutorialCraftOpenStep", kCraftOpenStepNumber, Direction::South);
+}
+
+void AddTutorialCraftSteps(engine::RectTransform& recipes, engine::RectTransform& craftButton,
+                           engine::RectTransform& closeButton) {
+  using Direction = AnimatedHandTutorialUI::PointerDirection;
+  PointAt(recipes, "TutorialToolRecipeStep", kToolRecipeStepNumber, Direction::East);
+  PointAt(craftButton, "TutorialToolCraftStep", kToolCraftStepNumber, Direction::North);
+  PointAt(closeButton, "TutorialCraftCloseStep", kCraftCloseStepNumber, Direction::West);
 }
 
 void AddTutorialInventoryStep(engine::RectTransform& bags) {

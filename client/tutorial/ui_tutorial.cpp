@@ -8,8 +8,10 @@
 #include "client/tutorial/tutorial_additional_conditions.h"
 #include "client/tutorial/tutorial_chest_checks.h"
 #include "client/tutorial/tutorial_controller_component.h"
+#include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/items/inventory_elements_controller.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/windows/toggle_group_inventory_craft.h"
 #include "client/world/building/build_unit.h"
 #include "client/world/objects/island_resources.h"
 #include "client/world/objects/usable_interactions.h"
@@ -153,6 +155,7 @@ void UITutorial::InitOnStartVisualize() {
     settings.Text = TutorialItemDef->TextStatus;
   }
   settings.Direction = _pointerDirection;
+  if (IsCompleteCondition(C::ItemCraftSelected)) PointAtToolRecipe(*controller);
   hand.InitAnimationFinger(Id(), _handTransform.Get(), _glowing.Get(), settings, IsJoystick());
   const auto complete = [self = engine::Ref<UITutorial>(this)](CompletedType type) {
     if (UITutorial* step = self.Get()) step->CompleteTutorial(type);
@@ -176,6 +179,12 @@ void UITutorial::InitOnStopVisualize() {
     windows.Hide<AnimatedHandTutorialUI>();
     hand->SetShowing(false);
   }
+}
+
+void UITutorial::PointAtToolRecipe(const TutorialController& controller) {
+  const auto* craft = GetComponentInParent<ui::InHandCraftView>(true);
+  const ui::CraftRecipe* cell = craft == nullptr ? nullptr : craft->GetElement(controller.ToolRecipeId());
+  if (auto* rect = cell == nullptr ? nullptr : cell->GetComponent<engine::RectTransform>()) _handTransform = rect;
 }
 
 void UITutorial::UpdateHandTransformToElementWithId(const std::string& itemId) {

@@ -99,6 +99,8 @@ class UITutorial final : public Tutorial {
   void CheckResourceInStorageAndCompleteTutorial(int32_t storage, const std::string& itemId);
   bool PlayerHolds(const std::string& itemId) const;
   void StartStepOfKind(CompleteConditions kind);
+  // The tool's recipe cell in the craft window this step stands in, when it lists it.
+  void PointAtToolRecipe(const TutorialController& controller);
   async::Task<void> PointAtCell(std::string itemId);
 
   bool isAiming_ = false;

@@ -3,7 +3,8 @@
 // HUD's stick view shows; the player's move, an attack, the caravan chest opened with the HUD's
 // use button while the player aims at it and emptied with the storage window's take-all, and the
 // bag opened with the HUD's bag button, the weapon's cell tapped, equipped and the bag closed,
-// each where the hand points, take the bundled home steps on, leaving the flags in the player
+// then the club crafted of the chest's wood in the craft window opened with the HUD's craft
+// button, each where the hand points, take the bundled home steps on, leaving the flags in the player
 // preferences. A player who needs nothing of the chest goes on past its steps; a new launch after
 // an interruption reopens the step that was running. Both cores agree.
 
@@ -19,9 +20,11 @@
 #include "client/tutorial/tutorial_controller_component.h"
 #include "client/tutorial/tutorial_hud_steps.h"
 #include "client/tutorial/ui_tutorial.h"
+#include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/windows/toggle_group_inventory_craft.h"
 #include "client/world/objects/island_resources.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/transform.h"
@@ -30,9 +33,11 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/equipment_module_cmd.h"
 #include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/quest_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/items/equipment_module.h"
 #include "logic/items/storages_module.h"
+#include "logic/progression/quest_module.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/ui_gestures.h"
@@ -197,7 +202,44 @@ TEST_F(TutorialHomeTest, ANewGamePlaysTheBundledTutorialsHomeStepsThroughTheHudT
   TapOn(client::kBagCloseStepNumber);
   EXPECT_TRUE(Done(client::kBagCloseStepNumber)) << "the close button closed the bag";
   EXPECT_EQ(prefs.GetInt("tut_inventory_close_analyticsPushed", 0), 1);
-  EXPECT_TRUE(Step(client::kHomeExitStepNumber).IsExecuting()) << "then leaving home";
+
+  // The craft follows the bag, alone: the HUD's craft button, the club's recipe (picked for the
+  // player a frame later), the craft window's craft button and its close, each where the hand
+  // points; the club is made of the chest's wood and its quest completes.
+  client::TutorialStepData& homeExit = Step(client::kHomeExitStepNumber);
+  ASSERT_EQ(Step(client::kCraftOpenStepNumber).Phase(), Phase::Executing);
+  EXPECT_TRUE(homeExit.IsInQueue()) << "leaving home waits for the craft";
+  EXPECT_EQ(PointsAt(client::kCraftOpenStepNumber), "CraftButton");
+  const QuestConfig* story = MemberOf<QuestModuleCmd>(*game.cmd)->GetQuestByID("Quest_Story_2");
+  ASSERT_NE(story, nullptr);
+  ASSERT_FALSE(MemberOf<QuestModuleCmd>(*game.cmd)->CheckQuestCompleted(*story)) << "no club made yet";
+  TapOn(client::kCraftOpenStepNumber);
+  EXPECT_TRUE(Done(client::kCraftOpenStepNumber)) << "the craft window opened";
+  auto* craft = ui::UiWindowsManager::Instance(world).Get<ui::InHandCraftView>();
+  ASSERT_TRUE(craft != nullptr && craft->GetGameObject().ActiveInHierarchy());
+  ASSERT_NE(View(client::kToolRecipeStepNumber), nullptr) << "the craft window's own view";
+  const auto* cell = View(client::kToolRecipeStepNumber)->_handTransform->GetComponent<ui::CraftRecipe>();
+  ASSERT_NE(cell, nullptr) << "the hand on a recipe's cell";
+  EXPECT_EQ(cell->RecipeDef->Id, "recipe_wooden_club");
+  ASSERT_TRUE(RunUntil([&] { return Done(client::kToolRecipeStepNumber); }, 10));
+  EXPECT_TRUE(craft->IsSelected("recipe_wooden_club"));
+  ASSERT_EQ(Step(client::kToolCraftStepNumber).Phase(), Phase::Executing);
+  EXPECT_EQ(PointsAt(client::kToolCraftStepNumber), "CraftButton");
+  StepFrames(60);
+  engine::ui::SaveUiPicture(world, pictures / "tutorial_hand_on_craft.png");
+  TapOn(client::kToolCraftStepNumber);
+  ASSERT_TRUE(RunUntil([&] { return Done(client::kToolCraftStepNumber); }, 300)) << "the club crafted";
+  EXPECT_EQ(Count("wooden_club"), 1);
+  EXPECT_EQ(Count("wood"), 0);
+  EXPECT_TRUE(MemberOf<QuestModuleCmd>(*game.cmd)->CheckQuestCompleted(*story)) << "the club's quest counts it";
+  ASSERT_EQ(Step(client::kCraftCloseStepNumber).Phase(), Phase::Executing);
+  EXPECT_EQ(PointsAt(client::kCraftCloseStepNumber), "CloseButton");
+  EXPECT_TRUE(homeExit.IsInQueue());
+  TapOn(client::kCraftCloseStepNumber);
+  EXPECT_FALSE(craft->GetGameObject().ActiveInHierarchy());
+  EXPECT_TRUE(Done(client::kCraftCloseStepNumber));
+  EXPECT_EQ(prefs.GetInt("tut_craft_close_analyticsPushed", 0), 1);
+  EXPECT_TRUE(homeExit.IsExecuting()) << "then leaving home";
   EXPECT_TRUE(tutorial.IsWorking()) << "the trips are still to come";
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(game.disagreements, 0);

@@ -26,6 +26,8 @@
 #include "logic/commands/members/equipment_module_cmd.h"
 #include "logic/items/equipment_module.h"
 #include "engine/prefs/player_prefs.h"
+#include "logic/commands/members/quest_module_cmd.h"
+#include "logic/progression/quest_module.h"
 #include "logic/survival/player_health_module.h"
 #include "engine/ui/ui_picture.h"
 #include "tests/support/client/shipped_game.h"
@@ -60,7 +62,7 @@ class BotTutorialTest : public engine::test::EngineTest {
   std::string Steps() {
     std::string said;
     if (!client::TutorialController::HasInstance(world)) return said;
-    for (const int i : {1, 2, 14, 15, 16, 3, 4, 5, 6, 7, 8, 30, 9, 10, 11, 12, 31, 13}) {
+    for (const int i : {1, 2, 14, 15, 16, 3, 4, 5, 6, 20, 21, 22, 23, 7, 8, 30, 9, 10, 11, 12, 31, 13}) {
       const std::string id = "tutorial_click_" + std::to_string(i);
       if (const auto* step = client::TutorialController::Instance(world).GetTutorialWithId(id)) {
         said += id + ": " + std::to_string(static_cast<int>(step->Phase())) + (step->View() ? " (view)\n" : "\n");
@@ -87,9 +89,13 @@ TEST_F(BotTutorialTest, ANewGamesTutorialIsPlayedToItsEndByFollowingTheHandAndTh
   EXPECT_EQ(app.Prefs().GetInt("tutorial_click_31", 0), 1) << "the run home";
   EXPECT_TRUE(MemberOf<EquipmentModuleCmd>(GameCore::Instance(world)->SharedLogicCommands())->IsEquiped("wooden_club")) << "the chest's weapon, equipped";
   // Played, not skipped: a skip of these tells no analytics.
-  for (const char* step : {"tut_chest_open", "tut_chest_take", "tut_inventory_open", "tut_weapon_select", "tut_weapon_equip"}) {
+  for (const char* step : {"tut_chest_open", "tut_chest_take", "tut_inventory_open", "tut_weapon_select", "tut_weapon_equip",
+                           "tut_craft_open", "tut_craft", "tut_craft_close"}) {
     EXPECT_EQ(app.Prefs().GetInt(std::string(step) + "_analyticsPushed", 0), 1) << step;
   }
+  const QuestModule& quests = *MemberOf<QuestModuleCmd>(GameCore::Instance(world)->SharedLogicCommands()).operator->();
+  ASSERT_NE(quests.GetQuestByID("Quest_Story_2"), nullptr);
+  EXPECT_TRUE(quests.CheckQuestCompleted(*quests.GetQuestByID("Quest_Story_2"))) << "the club crafted";
   ASSERT_TRUE(client::TutorialController::HasInstance(world));
   EXPECT_FALSE(client::TutorialController::Instance(world).IsWorking());
   EXPECT_FALSE(client::TutorialController::Instance(world).GetGameObject().ActiveSelf()) << "the controller is off";

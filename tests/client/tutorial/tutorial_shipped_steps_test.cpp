@@ -122,7 +122,7 @@ TEST_F(TutorialShippedStepsTest, TheTutorialsQuestsHoldTheConditionsItsStepsRead
 class TutorialTripStepsTest : public TutorialShippedStepsTest, public testing::WithParamInterface<const char*> {
  protected:
   void BeforeBoot() override {
-    for (const int i : {1, 2, 14, 15, 16, 3, 4, 5, 6, 7}) app.Prefs().SetInt("tutorial_click_" + std::to_string(i), 1);
+    for (const int i : {1, 2, 14, 15, 16, 3, 4, 5, 6, 20, 21, 22, 23, 7}) app.Prefs().SetInt("tutorial_click_" + std::to_string(i), 1);
   }
   client::TutorialStepData& Step(int number) {
     return *Tutorial().GetTutorialWithId("tutorial_click_" + std::to_string(number));

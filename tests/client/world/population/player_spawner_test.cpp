@@ -74,7 +74,7 @@ TEST_F(PlayerSpawnerTest, TheFirstVisitOfHomeWakesThePlayerAtItsFixedPlaceAmongH
   const BuildManager* builder = BuildManager::Instance(world);
   ASSERT_NE(builder, nullptr) << "home's build manager";
   EXPECT_EQ(builder->Regions().size(), 2u);
-  // Home's palm and rock stand at their points; its pet point has nothing to show.
+  // Home's palm, rock and caravan chest stand at their points; its pet point has nothing to show.
   const LocationObjectsMapVariant& home = game.Root().GetDefinitions()->Get<LocationObjectsMapDef>("Location_Home")->GetMap();
   std::vector<std::string> shown;
   for (ProbeIslandObject* probe : world.FindObjectsOfType<ProbeIslandObject>()) {
