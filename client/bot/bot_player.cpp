@@ -90,6 +90,7 @@ void BotPlayer::OnCommandRun(const CommandData& data) {
   } else {
     context_->lastCommand_ = "command " + std::to_string(data.CommandId);
   }
+  context_->commandsHeard_.push_back(context_->lastCommand_);
 }
 
 void BotPlayer::OnCommandEnd() {

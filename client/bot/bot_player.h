@@ -180,6 +180,8 @@ class BotContext {
   const std::vector<std::string>& UnaskedMet() const { return unaskedMet_; }
   int Commands() const { return commands_; }
   const std::string& LastCommand() const { return lastCommand_; }
+  // Each command the game ran, as LastCommand names it, in order.
+  const std::vector<std::string>& CommandsHeard() const { return commandsHeard_; }
 
   // ---- the step's own memory: a phase, and the frames since it began ----
   int Phase() const { return phase_; }
@@ -207,6 +209,7 @@ class BotContext {
   std::vector<std::string> windowsHeard_;
   std::vector<std::string> itemsHeard_;
   std::vector<std::string> killsHeard_;
+  std::vector<std::string> commandsHeard_;
   std::vector<std::string> milestonesAsked_;
   std::vector<std::string> unaskedMet_;
   std::vector<std::string> told_;

@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/bot/bot_road.h"
@@ -13,9 +15,11 @@
 #include "client/world/population/island_map_tool.h"
 #include "engine/scene/engine_object.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
 
 namespace cairn::bot {
 namespace {
@@ -44,6 +48,31 @@ std::vector<engine::Ref<engine::GameObject>> IslandNames(BotContext& c, const st
     if (shownName.empty() || TextOf(tag) == shownName) names.emplace_back(&tag);
   }
   return names;
+}
+
+// What the map's title reads: "You are at" and the island where the raft lies, or "Heading to"
+// and where it is bound while under way; empty without the map.
+std::pair<std::string, std::string> MapTitle(BotContext& c) {
+  std::pair<std::string, std::string> reads;
+  const engine::GameObject* title = c.ElementIn("GlobalMapUI", "Destination");
+  if (title == nullptr) return reads;
+  for (const engine::Transform* child : title->GetTransform().Children()) {
+    if (child->GetGameObject().Name() == "Title") reads.first = TextOf(child->GetGameObject());
+    if (child->GetGameObject().Name() == "Name") reads.second = TextOf(child->GetGameObject());
+  }
+  return reads;
+}
+
+// The island panel's travel button the tutorial's hand points at, none when it points elsewhere.
+engine::GameObject* HandOnTravelButton(BotContext& c) {
+  const std::optional<engine::Vector2> hand = c.HandPointsAt();
+  if (!hand.has_value()) return nullptr;
+  for (const char* name : {"WalkButton", "RunButton", "TransportButton"}) {
+    engine::GameObject* button = c.ButtonIn("LocationPopUp", name);
+    const auto* rect = button == nullptr ? nullptr : button->GetComponent<engine::RectTransform>();
+    if (rect != nullptr && rect->WorldRect().Contains(*hand)) return button;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -121,6 +150,7 @@ BotStep SailTo(const std::string& shownName) {
     std::vector<engine::Ref<engine::GameObject>> Names;
     size_t Next = 0;
     bool Ran = false;
+    std::pair<std::string, std::string> TitleAtTap;
   };
   auto memory = std::make_shared<Memory>();
   enum Phase { Pick = 0, Panel = 1, Setting = 2, AtSea = 3 };
@@ -136,6 +166,7 @@ BotStep SailTo(const std::string& shownName) {
                     c.Tell("the island the map picked: sailed to");
                     c.Milestone("island_picked");
                     c.TapOn(*sail);
+                    memory->TitleAtTap = MapTitle(c);
                     c.SetPhase(Setting);
                     return StepOutcome::Going();
                   }
@@ -158,10 +189,20 @@ BotStep SailTo(const std::string& shownName) {
               case Panel: {
                 // The panel slides in before its buttons hold still.
                 if (c.FramesInPhase() < kPanelFrames) return StepOutcome::Going();
+                // The tutorial's hand on one of the panel's ways: the one it shows.
+                if (engine::GameObject* shown = HandOnTravelButton(c)) {
+                  c.Tell("an island's panel: " + shown->Name() + " where the hand shows");
+                  c.Milestone("island_panel_hand");
+                  c.TapOn(*shown);
+                  memory->TitleAtTap = MapTitle(c);
+                  c.SetPhase(Setting);
+                  return StepOutcome::Going();
+                }
                 if (engine::GameObject* walk = c.ButtonIn("LocationPopUp", "WalkButton")) {
                   c.Tell("an island's panel: on foot");
                   c.Milestone("island_panel");
                   c.TapOn(*walk);
+                  memory->TitleAtTap = MapTitle(c);
                   c.SetPhase(Setting);
                   return StepOutcome::Going();
                 }
@@ -171,6 +212,14 @@ BotStep SailTo(const std::string& shownName) {
                 return StepOutcome::Going();
               }
               case Setting:
+                // A short run may end before the screen ever shows the raft under way: the map's
+                // title says the raft is at another island, where it offers to go ashore.
+                if (const auto title = MapTitle(c); !title.second.empty() && title.first == memory->TitleAtTap.first &&
+                                                    title.second != memory->TitleAtTap.second &&
+                                                    c.ButtonIn("GlobalMapUI", "Ashore") != nullptr) {
+                  c.Tell("the raft arrived as it set off");
+                  return StepOutcome::Done();
+                }
                 // Under way once the screen no longer offers to go ashore where the raft lay.
                 if (c.ButtonIn("GlobalMapUI", "Ashore") == nullptr) {
                   c.Tell("the raft is under way");

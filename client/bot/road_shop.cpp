@@ -1,6 +1,8 @@
 // The road through the shop: opened from the HUD, a tab picked by what its toggle reads, an
 // entry picked by the name its cell reads, bought with coins in its window, the coins its coin
 // panel shows read before and after; or an entry that pays for a rewarded advert watched.
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -195,7 +197,7 @@ BotStep BuyForCoins(const std::string& tabShown, const std::string& entryShown, 
 
 BotStep WatchAnAdvert(const std::string& tabShown, const std::string& entryShown) {
   struct Memory {
-    int CommandsBefore = 0;
+    size_t CommandsBefore = 0;
     bool ToldWaiting = false;
   };
   auto memory = std::make_shared<Memory>();
@@ -218,15 +220,19 @@ BotStep WatchAnAdvert(const std::string& tabShown, const std::string& entryShown
                   return StepOutcome::Going();
                 }
                 c.Tell("the entry \"" + entryShown + "\" reads " + reads + ": tapped");
-                memory->CommandsBefore = c.Commands();
+                memory->CommandsBefore = c.CommandsHeard().size();
                 c.TapOn(*watch);
                 c.SetPhase(Watching);
                 return StepOutcome::Going();
               }
               case Watching: {
-                // The advert plays over the game; its reward is the game's command once it ended.
-                if (c.Commands() == memory->CommandsBefore) return StepOutcome::Going();
-                c.Tell("the advert watched to its end pays: " + c.LastCommand());
+                // The advert plays over the game; its reward is the shop's command once it ended
+                // (another screen's may come between: the quest tracker marking a quest seen).
+                const std::vector<std::string>& heard = c.CommandsHeard();
+                const auto paid = std::find_if(heard.begin() + static_cast<std::ptrdiff_t>(memory->CommandsBefore), heard.end(),
+                                               [](const std::string& command) { return command.starts_with("CommonModules.ShopModule."); });
+                if (paid == heard.end()) return StepOutcome::Going();
+                c.Tell("the advert watched to its end pays: " + *paid);
                 c.SetPhase(Paid);
                 return StepOutcome::Going();
               }

@@ -99,6 +99,11 @@ void AddTutorialStorageSteps(engine::RectTransform& takeAll, engine::RectTransfo
   PointAt(close, "TutorialChestCloseStep", kChestCloseStepNumber, AnimatedHandTutorialUI::PointerDirection::South);
 }
 
+void AddTutorialRunButtonSteps(engine::RectTransform& runButton) {
+  PointAt(runButton, "TutorialIslandRunStep", kIslandRunStepNumber, AnimatedHandTutorialUI::PointerDirection::North);
+  PointAt(runButton, "TutorialHomeRunStep", kHomeRunStepNumber, AnimatedHandTutorialUI::PointerDirection::North);
+}
+
 void AddTutorialPathSteps(engine::GameObject& root, engine::LineRenderer& line) {
   const auto step = [&]<class View>(const char* name, int number) {
     engine::GameObject& object = root.GetWorld().CreateObject(name, &root.GetTransform());

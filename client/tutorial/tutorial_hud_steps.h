@@ -5,8 +5,9 @@
 // storage window, the bag's opening at the HUD's bag button, the weapon's selection over the
 // inventory's bags, its equipping at the inventory's use button, the bag's close at its close
 // button, the craft steps at the HUD's craft button and in the craft window (the tool's recipe,
-// the craft button, the close button), and the path steps (leaving home, the quest island's
-// mobs, leaving the quest island) in the path template under the controller. The numbers are the steps' of
+// the craft button, the close button), the two runs on the map at an island panel's run button,
+// and the path steps (leaving home, the quest island's mobs, leaving the quest island) in the
+// path template under the controller. The numbers are the steps' of
 // the bundled definitions (the settings' prefix followed by the number).
 
 namespace cairn::engine {
@@ -33,6 +34,8 @@ inline constexpr int kIslandExitStepNumber = 11;
 inline constexpr int kChestOpenStepNumber = 14;
 inline constexpr int kChestTakeStepNumber = 15;
 inline constexpr int kChestCloseStepNumber = 16;
+inline constexpr int kIslandRunStepNumber = 30;
+inline constexpr int kHomeRunStepNumber = 31;
 
 // Adds the views under the HUD's root while its template is built.
 void AddTutorialHudSteps(engine::GameObject& hudRoot);
@@ -46,6 +49,8 @@ void AddTutorialStorageSteps(engine::RectTransform& takeAll, engine::RectTransfo
 // as the step starts), the craft button and the close button.
 void AddTutorialCraftSteps(engine::RectTransform& recipes, engine::RectTransform& craftButton,
                            engine::RectTransform& closeButton);
+// Adds the run steps of the trip out and the trip home on an island panel's run button.
+void AddTutorialRunButtonSteps(engine::RectTransform& runButton);
 // Adds the path steps under the path template's root, each drawing on its line.
 void AddTutorialPathSteps(engine::GameObject& root, engine::LineRenderer& line);
 

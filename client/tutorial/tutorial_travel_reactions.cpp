@@ -162,9 +162,13 @@ void TutorialController::TryRestartCraftTutorial(const StorageChangeEvent&) {
 }
 
 void TutorialController::FinishTravel(CompleteConditions selectKind, bool completed, const std::string& locationId) {
-  for (const int by : {1, 2}) {
-    TutorialStepData* step = GetTutorialWithType(Plus(selectKind, by));
-    if (step == nullptr || !step->IsExecuting()) continue;
+  // Which of the two ran as the trip started: the run step's completion starts the enter step,
+  // which then waits for the player to go ashore rather than completing with it.
+  TutorialStepData* const steps[] = {GetTutorialWithType(Plus(selectKind, 1)), GetTutorialWithType(Plus(selectKind, 2))};
+  const bool ran[] = {steps[0] != nullptr && steps[0]->IsExecuting(), steps[1] != nullptr && steps[1]->IsExecuting()};
+  for (const int i : {0, 1}) {
+    TutorialStepData* step = steps[i];
+    if (!ran[i]) continue;
     if (completed) {
       step->CompleteTutorial(CompletedType::Passed, true);
       continue;

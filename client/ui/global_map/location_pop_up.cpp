@@ -6,6 +6,7 @@
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/tutorial/tutorial_controller.h"
+#include "client/tutorial/tutorial_hud_steps.h"
 #include "client/ui/global_map/location_view_parts.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/pop_up.h"
@@ -360,6 +361,7 @@ void BuildLocationPopUp(engine::GameObject& root) {
   buttons._walkButton = &TravelButton(buttonsRect, "WalkButton", {-300, 0}, {0.3f, 0.5f, 0.62f, 1});
   buttons._runButton = &TravelButton(buttonsRect, "RunButton", {0, 0}, {0.3f, 0.62f, 0.3f, 1});
   buttons._transportButton = &TravelButton(buttonsRect, "TransportButton", {300, 0}, {0.72f, 0.5f, 0.18f, 1});
+  client::AddTutorialRunButtonSteps(*buttons._runButton->GetRectTransform());
   popUp._elements = {&description};
   AddLocationViewParts(popUp, panel);
   popUp._elements.emplace_back(&buttons);

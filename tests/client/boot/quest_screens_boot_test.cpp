@@ -1,8 +1,8 @@
 // The quest tracker and the quest window in the game as it ships: the game's own content and
 // start-up chain take the player home, where the HUD's tracker shows the new game's first quest;
-// the quest window's key opens the first tab with a badge (the daily quests), the tracker's title
-// the quests, which list that quest and claim it once it is completed, both cores agreeing; the
-// tracker's entry then lets the quest go.
+// the quest window's key opens the first tab with a badge (the quests', for the unseen trip
+// quest), the tracker's title the quests, which list that quest and claim it once it is
+// completed, then the trip's, both cores agreeing; the tracker's entry then lets the quest go.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,7 @@ namespace cairn {
 namespace {
 
 constexpr const char* kFirstQuest = "quest_gather_wood";
+constexpr const char* kTripQuest = "quest_first_trip";
 
 class QuestScreensBootTest : public engine::test::EngineTest {
  protected:
@@ -63,10 +64,11 @@ TEST_F(QuestScreensBootTest, TheHudsTrackerShowsTheFirstQuestAndTheQuestWindowOp
   EXPECT_TRUE(Flag(QuestParameterType::IsSeen, kFirstQuest));
 
   // By its key, as the view buttons and the inventory's tab open it: the first tab with a badge,
-  // the daily quests' while a new game's daily quests are unseen.
+  // the quests' own while a new game's trip quest is unseen.
   ASSERT_TRUE(ui::OpenWindowByKey(world, "QuestUI", "the test's view button"));
   StepFrames(2);
-  EXPECT_TRUE(windows.IsActive<ui::DailyQuestUI>());
+  EXPECT_TRUE(windows.IsActive<ui::QuestUI>());
+  EXPECT_FALSE(windows.IsActive<ui::DailyQuestUI>());
   EXPECT_TRUE(TakeErrors().empty());
   // The tracker's title opens the quests' tab.
   ASSERT_NE(panel->_titleButton.Get(), nullptr);
@@ -86,6 +88,17 @@ TEST_F(QuestScreensBootTest, TheHudsTrackerShowsTheFirstQuestAndTheQuestWindowOp
   take.OnClick().Invoke();
   StepFrames(2);
   EXPECT_TRUE(Flag(QuestParameterType::IsRewardTaken, kFirstQuest));
+  // The trip's quest stays, selected; the sea crossed, it is claimed too, the last one.
+  ASSERT_TRUE(window->GetGameObject().ActiveSelf());
+  ASSERT_NE(window->CurrentElement(), nullptr);
+  EXPECT_EQ(window->CurrentElement()->Model()->Quest->Id, kTripQuest);
+  MemberOf<StatisticModuleCmd>(*game.cmd).StoreStatitic(ActionType::Travel, Nullable<std::string>("driftwood_isle"), 1);
+  StepFrames(2);
+  ASSERT_TRUE(Flag(QuestParameterType::IsCompleted, kTripQuest));
+  ASSERT_TRUE(take.GetGameObject().ActiveInHierarchy());
+  take.OnClick().Invoke();
+  StepFrames(2);
+  EXPECT_TRUE(Flag(QuestParameterType::IsRewardTaken, kTripQuest));
   EXPECT_FALSE(window->GetGameObject().ActiveSelf()) << "its last quest claimed";
   ASSERT_TRUE(RunUntil([&] { return EntryOf(*panel, kFirstQuest) == nullptr; }, 900));
   EXPECT_EQ(game.disagreements, 0);

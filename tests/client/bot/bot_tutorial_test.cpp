@@ -1,7 +1,8 @@
 // The bot plays the bundled tutorial of a new game on the shipped game, from the appearance
 // window's close to its last step, by what the screens show: the hand on the stick and on the
 // attack button, the caravan chest walked to and emptied by the hand's taps, the weapon it gave
-// equipped from the bag by the hand's taps, the way off home, the trip to the quest island, the way off and the trip home.
+// equipped from the bag by the hand's taps, the way off home, the trip to the quest island on the
+// panel's button the hand shows, the way off and the trip home.
 // The tutorial's end is stored and its controller is off; both cores agree after every command.
 // The shop's stretch plays on after it, and a run that dies on the quest island finds the
 // tutorial back at leaving home.
@@ -61,7 +62,7 @@ class BotTutorialTest : public engine::test::EngineTest {
   std::string Steps() {
     std::string said;
     if (!client::TutorialController::HasInstance(world)) return said;
-    for (int i = 1; i <= 23; ++i) {
+    for (const int i : {1, 2, 14, 15, 16, 3, 4, 5, 6, 20, 21, 22, 23, 7, 8, 30, 9, 10, 11, 12, 31, 13}) {
       const std::string id = "tutorial_click_" + std::to_string(i);
       if (const auto* step = client::TutorialController::Instance(world).GetTutorialWithId(id)) {
         said += id + ": " + std::to_string(static_cast<int>(step->Phase())) + (step->View() ? " (view)\n" : "\n");
@@ -84,6 +85,8 @@ TEST_F(BotTutorialTest, ANewGamesTutorialIsPlayedToItsEndByFollowingTheHandAndTh
   EXPECT_EQ(app.Prefs().GetInt("TutorialCompleted", 0), 1);
   EXPECT_EQ(app.Prefs().GetInt("tutorial_click_13", 0), 1) << "the last step: ashore at home";
   EXPECT_EQ(app.Prefs().GetInt("tutorial_click_11", 0), 1) << "the quest island left";
+  EXPECT_EQ(app.Prefs().GetInt("tutorial_click_30", 0), 1) << "the run to the quest island";
+  EXPECT_EQ(app.Prefs().GetInt("tutorial_click_31", 0), 1) << "the run home";
   EXPECT_TRUE(MemberOf<EquipmentModuleCmd>(GameCore::Instance(world)->SharedLogicCommands())->IsEquiped("wooden_club")) << "the chest's weapon, equipped";
   // Played, not skipped: a skip of these tells no analytics.
   for (const char* step : {"tut_chest_open", "tut_chest_take", "tut_inventory_open", "tut_weapon_select", "tut_weapon_equip",
@@ -99,7 +102,7 @@ TEST_F(BotTutorialTest, ANewGamesTutorialIsPlayedToItsEndByFollowingTheHandAndTh
   EXPECT_GT(run->Report.Commands, 0);
   EXPECT_EQ(run->Report.Disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
-  for (const char* milestone : {"tutorial_hand_on_stick", "tutorial_hand_on_weapon", "island_hud"}) {
+  for (const char* milestone : {"tutorial_hand_on_stick", "tutorial_hand_on_weapon", "island_panel_hand", "island_hud"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
         << milestone;
   }

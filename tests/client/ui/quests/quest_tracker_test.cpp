@@ -50,6 +50,9 @@ class QuestTrackerTest : public testsupport::UiTest {
     testsupport::AddItemIcons(world, *testsupport::BundledGameDefinitions());
     InstallQuestWindows(world);
     InstallHud(world, [](engine::GameObject& root) { AddQuestTracker(root); });
+    // The trip's quest a new game also has, made and claimed: the cases start from the first quest.
+    MemberOf<StatisticModuleCmd>(game.Facade()).StoreStatitic(ActionType::Travel, Nullable<std::string>("driftwood_isle"), 1);
+    MemberOf<QuestModuleCmd>(game.Facade()).CollectReward("quest_first_trip", false);
   }
   QuestTrackerPanel& Tracker() {
     HUDView& hud = Windows().Show<HUDView>();

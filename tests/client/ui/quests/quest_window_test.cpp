@@ -89,6 +89,9 @@ class QuestWindowTest : public testsupport::UiTest {
     testsupport::UseEnglishTextsWith(world, "\"quest_window_test_key\": \"-\"");
     testsupport::AddItemIcons(world, *testsupport::BundledGameDefinitions());
     InstallQuestWindows(world);
+    // The trip's quest a new game also has, made and claimed: the cases start from the first quest.
+    MemberOf<StatisticModuleCmd>(game.Facade()).StoreStatitic(ActionType::Travel, Nullable<std::string>("driftwood_isle"), 1);
+    MemberOf<QuestModuleCmd>(game.Facade()).CollectReward("quest_first_trip", false);
   }
   QuestModuleCmd& Quests() { return MemberOf<QuestModuleCmd>(game.Facade()); }
   bool Flag(QuestParameterType type, const std::string& id) { return Quests()->GetQuestState(type, id); }
