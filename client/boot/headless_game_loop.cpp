@@ -510,7 +510,7 @@ void HeadlessBootRunner::WaitConfirmed() {
   TellOwnCommands();
   confirmed_ = true;
   *out_ << "cairn: the game server confirmed every command\n";
-  if (!keptFromEarlier_.empty()) {
+  if (!process_->KeptFromEarlier.empty()) {
     *err_ << "cairn: commands of an earlier run are not in this game; what holds them is kept aside, as said above\n";
     return End(1);
   }
@@ -567,7 +567,7 @@ void HeadlessBootRunner::Play() {
     for (std::string problem : online_->StartUpProblems()) {
       problem[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(problem[0])));
       Say(problem);
-      keptFromEarlier_.push_back(problem);
+      process_->KeptFromEarlier.push_back(problem);
     }
   }
   // A person (or the bot) plays from here on.
@@ -586,7 +586,7 @@ void HeadlessBootRunner::Play() {
     confirmSince_ = std::chrono::steady_clock::now();
     return;
   }
-  if (network_ && !keptFromEarlier_.empty()) {
+  if (network_ && !process_->KeptFromEarlier.empty()) {
     *err_ << "cairn: commands of an earlier run are not in this game; what holds them is kept aside, as said above\n";
     result_->ExitCode = 1;
   }
@@ -695,7 +695,7 @@ void StartHeadlessGame(engine::World& world, const AppSettings& settings, std::o
                        const HeadlessOptions& options, HeadlessRunResult* result) {
   std::ostream* said = &out;
   std::ostream* failed = &err;
-  auto process = std::make_shared<HeadlessBootRunner::Installed>();
+  auto process = std::make_shared<HeadlessBootRunner::AcrossStarts>();
   world.App().AddStartupHook([settings, said, failed, options, result, process](engine::World& started) {
     engine::GameObject& bootstrap = started.CreateObject("HeadlessSession");
     started.KeepAcrossSceneLoads(bootstrap);

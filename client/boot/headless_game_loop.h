@@ -72,21 +72,23 @@ class HeadlessBootRunner final : public engine::Behaviour {
   static constexpr std::chrono::seconds NetworkStartLimit{30};
   static constexpr std::chrono::seconds NetworkConfirmLimit{30};
 
-  // What the runner installs once the definitions are loaded: resources of the app, which stay
-  // across the app's in-process reload, so the runners of later starts share it.
-  struct Installed {
+  // What the run keeps across the app's in-process reload, shared by the runners of its starts:
+  // what was installed once the definitions were loaded (resources of the app, which stay), and
+  // the problems of earlier runs the start-up kept aside, which end the run with exit code 1.
+  struct AcrossStarts {
     bool SoundGroups = false;
     bool DefinedContent = false;
+    std::vector<std::string> KeptFromEarlier;
   };
 
   HeadlessBootRunner(AppSettings settings, std::ostream& out, std::ostream& err, HeadlessOptions options,
-                     HeadlessRunResult* result, std::shared_ptr<Installed> installed = nullptr)
+                     HeadlessRunResult* result, std::shared_ptr<AcrossStarts> run = nullptr)
       : settings_(std::move(settings)),
         out_(&out),
         err_(&err),
         options_(std::move(options)),
         result_(result),
-        process_(installed ? std::move(installed) : std::make_shared<Installed>()) {}
+        process_(run ? std::move(run) : std::make_shared<AcrossStarts>()) {}
 
   const Lifetime& GetLifetime() const { return lifetime_; }
 
@@ -129,7 +131,7 @@ class HeadlessBootRunner final : public engine::Behaviour {
   std::ostream* err_;
   HeadlessOptions options_;
   HeadlessRunResult* result_;
-  std::shared_ptr<Installed> process_;
+  std::shared_ptr<AcrossStarts> process_;
   std::optional<FolderLock> lock_;
   bool saveWasThere_ = false;
   bool flushedWasThere_ = false;
@@ -152,7 +154,6 @@ class HeadlessBootRunner final : public engine::Behaviour {
   // The started game's core, once the session played on it without stopping.
   std::weak_ptr<SharedLogicCore> played_;
   std::chrono::steady_clock::time_point confirmSince_;
-  std::vector<std::string> keptFromEarlier_;
   // The network mode's executor maker, taken while the start-up container answers, and the
   // executor it made, whose queue the end waits on.
   std::shared_ptr<NetworkCommandExecutorFactory> factory_;
