@@ -46,12 +46,20 @@ BotRoad WholeRoad();
 
 // The tutorial's stretch: on a new game, from the appearance window's close, the bundled tutorial
 // played to its last step by following the hand and the guide line: the stick where the hand
-// shows it, a tap where the hand points, the way off home, the trip to the quest island (the
-// island the travel quest names), the way off the island and the trip home.
+// shows it, a tap where the hand points, the caravan chest walked to, opened and emptied, the
+// weapon it gave equipped from the bag, the club crafted of its wood in the craft window, the way
+// off home, the trip to the quest island (the island the travel quest names), the way off the
+// island and the trip home.
 // The stick held up until the hand leaves it.
 BotStep PushTheStickWhereTheHandShows();
 // A tap where the hand points, again while it stays there, until it leaves.
 BotStep TapWhereTheHandShows(const std::string& name);
+// Up to the (not yet emptied) chest showing nearest the player, until the tutorial's hand shows
+// (on the use button, once the use aims at the chest).
+BotStep WalkToTheChestWhereTheHandWaits();
+// A tap wherever the hand comes to rest, as often as it moves on, until it is gone a while
+// (milestone "tutorial_hand_on_weapon" as it rests on the weapon's inventory cell).
+BotStep FollowTheHandUntilItGoes(const std::string& name);
 // Quiet until the tutorial's hand and guide line are gone for good.
 BotStep SeeTheTutorialEnd();
 BotRoad TutorialStretch();

@@ -1,5 +1,6 @@
-// The road through the first-launch tutorial: the hand followed where it points, the trips the
-// tutorial asks for made over the map, until its hand and guide line are gone.
+// The road through the first-launch tutorial: the hand followed where it points, the chest it
+// asks for walked to, the trips it asks for made over the map, until its hand and guide line are
+// gone.
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "client/bot/bot_road.h"
 #include "client/tutorial/tutorial_controller_component.h"
+#include "client/world/objects/island_resources.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -31,6 +33,46 @@ std::optional<engine::Vector3> GuideLineEnd(BotContext& c) {
 }
 
 bool HandNear(engine::Vector2 a, engine::Vector2 b, float by) { return engine::Vector2::Distance(a, b) <= by; }
+
+// The chest showing nearest the player that has not been emptied yet: one in sight, else one
+// past the screen's edge, where the minimap shows it.
+std::optional<engine::Vector3> ChestInSight(BotContext& c) {
+  const std::optional<engine::Vector2> player = c.PlayerOnScreen();
+  if (!player) return std::nullopt;
+  for (const bool beyond : {false, true}) {
+    std::optional<engine::Vector3> best;
+    float nearest = 0.0f;
+    for (const IslandChest* chest : c.World().FindObjectsOfType<IslandChest>()) {
+      if (chest->IsInteractedAndEmpty()) continue;
+      const engine::Vector3 at = chest->GetTransform().Position();
+      const std::optional<engine::Vector2> shows = beyond ? c.OnScreen(at) : c.InSight(at);
+      if (!shows) continue;
+      const float away = engine::Vector2::Distance(*shows, *player);
+      if (!best || away < nearest) {
+        best = at;
+        nearest = away;
+      }
+    }
+    if (best) return best;
+  }
+  return std::nullopt;
+}
+
+// The hand on a cell of the open inventory that holds the tutorial's weapon.
+bool HandOnWeaponCell(BotContext& c, engine::Vector2 hand) {
+  if (!client::TutorialController::HasInstance(c.World())) return false;
+  const std::string weapon = client::TutorialController::Instance(c.World()).WeaponId();
+  for (const engine::GameObject* cell : c.ItemCellsIn("PlayerInventoryUI", weapon)) {
+    const auto* rect = cell->GetComponent<engine::RectTransform>();
+    if (rect == nullptr) continue;
+    // The finger's tip stands on the cell's edge or corner.
+    const engine::Rect area = rect->WorldRect();
+    if (engine::Rect::MinMaxRect(area.XMin() - 2.0f, area.YMin() - 2.0f, area.XMax() + 2.0f, area.YMax() + 2.0f).Contains(hand)) {
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -63,6 +105,30 @@ BotStep PushTheStickWhereTheHandShows() {
           }};
 }
 
+BotStep WalkToTheChestWhereTheHandWaits() {
+  return {"walk to the chest the tutorial asks for", 3000, [](BotContext& c) {
+            if (c.HandPointsAt().has_value()) {
+              c.Stick({0.0f, 0.0f});
+              c.Tell("by the chest: the hand shows");
+              return StepOutcome::Done();
+            }
+            const std::optional<engine::Vector3> chest = ChestInSight(c);
+            if (!chest) {
+              c.Stick({0.0f, 0.0f});
+              return c.FramesInStep() > kHandQuietFrames * 10 ? StepOutcome::Fail("no chest shows on the screen")
+                                                             : StepOutcome::Going();
+            }
+            // Up to the chest; standing there, the use aims at it and the hand comes.
+            const std::optional<float> away = c.FromPlayer(*chest);
+            if (away && *away > 1.2f) {
+              c.StickToward(*chest);
+            } else {
+              c.Stick({0.0f, 0.0f});
+            }
+            return StepOutcome::Going();
+          }};
+}
+
 BotStep TapWhereTheHandShows(const std::string& name) {
   auto last = std::make_shared<std::optional<engine::Vector2>>();
   enum Phase { Settling = 0, Tapped = 1 };
@@ -90,6 +156,50 @@ BotStep TapWhereTheHandShows(const std::string& name) {
           }};
 }
 
+BotStep FollowTheHandUntilItGoes(const std::string& name) {
+  struct Memory {
+    std::optional<engine::Vector2> Last;
+    int64_t SettledSince = 0;
+    std::optional<engine::Vector2> Tapped;
+    int64_t TappedAt = 0;
+    int64_t GoneSince = -1;
+    int Taps = 0;
+    bool OnWeaponPictured = false;
+  };
+  auto memory = std::make_shared<Memory>();
+  return {name, 9000, [memory](BotContext& c) {
+            Memory& m = *memory;
+            const int64_t now = c.FramesInStep();
+            const std::optional<engine::Vector2> hand = c.HandPointsAt();
+            if (!hand.has_value()) {
+              if (m.GoneSince < 0) m.GoneSince = now;
+              m.Last.reset();
+              return m.Taps > 0 && now - m.GoneSince > kHandQuietFrames * 3 ? StepOutcome::Done() : StepOutcome::Going();
+            }
+            m.GoneSince = -1;
+            if (!m.Last.has_value() || !HandNear(*hand, *m.Last, 2.0f)) {
+              m.Last = hand;
+              m.SettledSince = now;
+              return StepOutcome::Going();
+            }
+            if (now - m.SettledSince < kHandSettleFrames) return StepOutcome::Going();
+            // A tap here is let work before the same place is tapped again.
+            if (m.Tapped.has_value() && HandNear(*hand, *m.Tapped, 20.0f) && now - m.TappedAt < kHandQuietFrames * 3) {
+              return StepOutcome::Going();
+            }
+            if (!m.OnWeaponPictured && HandOnWeaponCell(c, *hand)) {
+              m.OnWeaponPictured = true;
+              c.Milestone("tutorial_hand_on_weapon");
+            }
+            c.Tell("a tap where the hand points");
+            c.Tap(*hand);
+            m.Tapped = hand;
+            m.TappedAt = now;
+            ++m.Taps;
+            return StepOutcome::Going();
+          }};
+}
+
 BotStep SeeTheTutorialEnd() {
   return {"see the tutorial end", 1200, [](BotContext& c) {
             if (c.HandPointsAt().has_value() || GuideLineEnd(c).has_value()) c.SetPhase(c.Phase() + 1);
@@ -100,6 +210,8 @@ BotStep SeeTheTutorialEnd() {
 BotRoad TutorialStretch() {
   return {PushTheStickWhereTheHandShows(),
           TapWhereTheHandShows("tap the attack where the hand shows"),
+          WalkToTheChestWhereTheHandWaits(),
+          FollowTheHandUntilItGoes("follow the hand through the chest, the bag and the craft"),
           WalkOffTheIsland(),
           CloseMapAnnouncements(),
           SailTo(kQuestIsland),

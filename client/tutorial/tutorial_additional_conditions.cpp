@@ -67,6 +67,12 @@ void TutorialAdditionalConditionsController::CheckAdditionalConditions(TutorialS
         controller.SkipTutorial(id, true, false);
         return;
       }
+      // The chest is there to give the weapon: nothing to open it for, or no room to take it.
+      if (storages.IsStorageContainsAnyItem(kPlayerInventory, {controller.WeaponId()}) ||
+          controller.IsTutorialWeaponEquipped() || storages.GetFreeStacksCount(kPlayerInventory) == 0) {
+        PassTheChestSteps(step);
+        return;
+      }
       break;
     case CompleteConditions::InventoryOpened:
     case CompleteConditions::ItemSelected:
@@ -135,6 +141,17 @@ void TutorialAdditionalConditionsController::CheckAdditionalConditions(TutorialS
   }
   if (startTutorial) {
     if (InGameEventManager* events = controller.Events()) events->PushEvent(TutorialStartEvent{id});
+  }
+}
+
+void TutorialAdditionalConditionsController::PassTheChestSteps(TutorialStepData& opened) {
+  TutorialController& controller = *controller_;
+  controller.SkipTutorial(opened.Id(), true, false);
+  const TutorialStepData* closed = controller.GetTutorialWithType(CompleteConditions::StorageClosed);
+  if (closed == nullptr) return;
+  for (const std::string& next : closed->Item().StartsTutorials) {
+    if (!controller.IsWorking()) return;
+    controller.CheckAdditionalConditions(next, true);
   }
 }
 

@@ -28,6 +28,10 @@ class TutorialAdditionalConditionsController {
   bool IsTutorialToolSelected() const;
 
   void CheckAdditionalConditions(TutorialStepData& step, bool startTutorial);
+  // The chest's steps (opening it, taking the weapon, closing it) skipped, and the steps after
+  // them started as if they had been played: for a player who has the weapon already, has no
+  // room for it, or finds the chest emptied.
+  void PassTheChestSteps(TutorialStepData& opened);
 
  private:
   std::string ReadIdFromQuest(const std::string& questId, ActionType action) const;

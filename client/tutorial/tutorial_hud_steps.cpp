@@ -1,6 +1,8 @@
 #include "client/tutorial/tutorial_hud_steps.h"
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "client/character/components/way_notifier.h"
 #include "client/tutorial/path_tutorials.h"
@@ -33,6 +35,22 @@ engine::RectTransform* ChildRect(engine::RectTransform& parent, const char* name
   return nullptr;
 }
 
+// A view on its own element under the one it points at, so the element keeps its look.
+UITutorial& PointAt(engine::RectTransform& target, const char* name, int number,
+                    AnimatedHandTutorialUI::PointerDirection direction) {
+  auto& view = AddView<UITutorial>(engine::ui::CreateElement(target, name).GetGameObject(), number);
+  view._pointerDirection = direction;
+  view._handTransform = &target;
+  return view;
+}
+
+engine::RectTransform& HudButton(engine::GameObject& hudRoot, std::string_view place, const char* name, const char* step) {
+  engine::RectTransform* parent = ui::HudPlace(hudRoot, place);
+  engine::RectTransform* button = parent == nullptr ? nullptr : ChildRect(*parent, name);
+  if (button == nullptr) throw std::logic_error(std::string("the HUD has no ") + name + " for the tutorial's " + step);
+  return *button;
+}
+
 }  // namespace
 
 void AddTutorialHudSteps(engine::GameObject& hudRoot) {
@@ -48,11 +66,37 @@ void AddTutorialHudSteps(engine::GameObject& hudRoot) {
   auto& hit = AddView<UITutorial>(engine::ui::CreateElement(*attack, "TutorialAttackStep").GetGameObject(), kAttackStepNumber);
   hit._pointerDirection = AnimatedHandTutorialUI::PointerDirection::West;
   hit._handTransform = attack;
+
+  using Direction = AnimatedHandTutorialUI::PointerDirection;
+  engine::RectTransform& use = HudButton(hudRoot, ui::kHudActions, "UseButton", "chest step");
+  PointAt(use, "TutorialChestOpenStep", kChestOpenStepNumber, Direction::West)._aimingType = UITutorial::AimingType::Chest;
+  engine::RectTransform& bag = HudButton(hudRoot, "ItemButtons", "BagButton", "bag step");
+  PointAt(bag, "TutorialBagOpenStep", kBagOpenStepNumber, Direction::South);
+  engine::RectTransform& craft = HudButton(hudRoot, "ItemButtons", "CraftButton", "craft step");
+  PointAt(craft, "TutorialCraftOpenStep", kCraftOpenStepNumber, Direction::South);
+}
+
+void AddTutorialCraftSteps(engine::RectTransform& recipes, engine::RectTransform& craftButton,
+                           engine::RectTransform& closeButton) {
+  using Direction = AnimatedHandTutorialUI::PointerDirection;
+  PointAt(recipes, "TutorialToolRecipeStep", kToolRecipeStepNumber, Direction::East);
+  PointAt(craftButton, "TutorialToolCraftStep", kToolCraftStepNumber, Direction::North);
+  PointAt(closeButton, "TutorialCraftCloseStep", kCraftCloseStepNumber, Direction::West);
 }
 
 void AddTutorialInventoryStep(engine::RectTransform& bags) {
   auto& select = AddView<UITutorial>(bags.GetGameObject(), kWeaponSelectStepNumber);
   select._pointerDirection = AnimatedHandTutorialUI::PointerDirection::ItemEquip;
+}
+
+void AddTutorialInventoryButtonSteps(engine::RectTransform& use, engine::RectTransform& close) {
+  PointAt(use, "TutorialWeaponEquipStep", kWeaponEquipStepNumber, AnimatedHandTutorialUI::PointerDirection::North);
+  PointAt(close, "TutorialBagCloseStep", kBagCloseStepNumber, AnimatedHandTutorialUI::PointerDirection::South);
+}
+
+void AddTutorialStorageSteps(engine::RectTransform& takeAll, engine::RectTransform& close) {
+  PointAt(takeAll, "TutorialChestTakeStep", kChestTakeStepNumber, AnimatedHandTutorialUI::PointerDirection::South);
+  PointAt(close, "TutorialChestCloseStep", kChestCloseStepNumber, AnimatedHandTutorialUI::PointerDirection::South);
 }
 
 void AddTutorialPathSteps(engine::GameObject& root, engine::LineRenderer& line) {

@@ -2,12 +2,16 @@
 
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/world_object_contracts.h"
+#include "client/character/player_controller.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
+#include "client/tutorial/tutorial_additional_conditions.h"
 #include "client/tutorial/tutorial_chest_checks.h"
 #include "client/tutorial/tutorial_controller_component.h"
+#include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/items/inventory_elements_controller.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/windows/toggle_group_inventory_craft.h"
 #include "client/world/building/build_unit.h"
 #include "client/world/objects/island_resources.h"
 #include "client/world/objects/usable_interactions.h"
@@ -129,6 +133,8 @@ void UITutorial::Subscribe(bool on) {
 bool UITutorial::IsRunning() const { return IsVisualizing(); }
 
 void UITutorial::UpdateState() {
+  TakeUpTheStandingUseAim();
+  if (!IsRunning()) return;
   if (!ChecksEveryFrame(Condition())) return;
   if (TutorialController* controller = Controller()) controller->CheckAdditionalConditions(Id(), false);
 }
@@ -149,6 +155,7 @@ void UITutorial::InitOnStartVisualize() {
     settings.Text = TutorialItemDef->TextStatus;
   }
   settings.Direction = _pointerDirection;
+  if (IsCompleteCondition(C::ItemCraftSelected)) PointAtToolRecipe(*controller);
   hand.InitAnimationFinger(Id(), _handTransform.Get(), _glowing.Get(), settings, IsJoystick());
   const auto complete = [self = engine::Ref<UITutorial>(this)](CompletedType type) {
     if (UITutorial* step = self.Get()) step->CompleteTutorial(type);
@@ -172,6 +179,12 @@ void UITutorial::InitOnStopVisualize() {
     windows.Hide<AnimatedHandTutorialUI>();
     hand->SetShowing(false);
   }
+}
+
+void UITutorial::PointAtToolRecipe(const TutorialController& controller) {
+  const auto* craft = GetComponentInParent<ui::InHandCraftView>(true);
+  const ui::CraftRecipe* cell = craft == nullptr ? nullptr : craft->GetElement(controller.ToolRecipeId());
+  if (auto* rect = cell == nullptr ? nullptr : cell->GetComponent<engine::RectTransform>()) _handTransform = rect;
 }
 
 void UITutorial::UpdateHandTransformToElementWithId(const std::string& itemId) {
@@ -334,7 +347,24 @@ void UITutorial::UseAimingTargetChanged(const SetCurrentUseAimingTarget& e) {
   }
 }
 
+void UITutorial::TakeUpTheStandingUseAim() {
+  const bool useAim = _aimingType == AimingType::Chest || _aimingType == AimingType::HomeChest ||
+                      _aimingType == AimingType::MotorbikeFactory;
+  const TutorialStepData* data = Data();
+  if (!useAim || isAiming_ || data == nullptr || !data->IsAwaiting()) return;
+  const PlayerController* player = PlayerController::Instance(GetWorld());
+  AimingTarget* target = player == nullptr ? nullptr : player->GetCurrentUsableTarget();
+  if (target == nullptr || target == lastUseAim_.Get()) return;
+  const SetCurrentUseAimingTarget standing(target);
+  if (_aimingType == AimingType::MotorbikeFactory) {
+    MotorbikeAimingTargeting(standing);
+  } else {
+    ChestAimingTargeting(standing);
+  }
+}
+
 void UITutorial::ChestAimingTargeting(const SetCurrentUseAimingTarget& e) {
+  lastUseAim_ = e.AimingTarget;
   CheckAllConditionsExecuting();
   if (!IsRunning()) return;
   TutorialController& controller = *Controller();
@@ -346,6 +376,9 @@ void UITutorial::ChestAimingTargeting(const SetCurrentUseAimingTarget& e) {
       if (TutorialChestChecks::IsChestContainsMotoResource(controller, *chest)) {
         isAiming_ = true;
         TryStartAimingTutorial();
+      } else if (IsCompleteCondition(C::StorageOpened) && controller.AdditionalConditions() != nullptr) {
+        // The chest emptied already: the steps after the chest's must still come.
+        controller.AdditionalConditions()->PassTheChestSteps(*Data());
       } else {
         controller.SkipTutorial(Id(), true, false);
       }
@@ -361,6 +394,7 @@ void UITutorial::ChestAimingTargeting(const SetCurrentUseAimingTarget& e) {
 }
 
 void UITutorial::MotorbikeAimingTargeting(const SetCurrentUseAimingTarget& e) {
+  lastUseAim_ = e.AimingTarget;
   CheckAllConditionsExecuting();
   if (!IsRunning()) return;
   if (IsBuildingObject(e.AimingTarget, Controller()->Settings()->MotorbikeTargetId)) {

@@ -95,13 +95,19 @@ class UITutorial final : public Tutorial {
   void EnemyActionTutorial(AimingTarget* target);
   void TryStartAimingTutorial();
   void TryStopAimingTutorial();
+  void TakeUpTheStandingUseAim();
   void CheckResourceInStorageAndCompleteTutorial(int32_t storage, const std::string& itemId);
   bool PlayerHolds(const std::string& itemId) const;
   void StartStepOfKind(CompleteConditions kind);
+  // The tool's recipe cell in the craft window this step stands in, when it lists it.
+  void PointAtToolRecipe(const TutorialController& controller);
   async::Task<void> PointAtCell(std::string itemId);
 
   bool isAiming_ = false;
   bool _isSubscribed = false;
+  // The use aim last taken: the aim tells only its changes, and the player may stand aiming at the
+  // target already when the step starts.
+  engine::Ref<engine::Component> lastUseAim_;
 };
 
 }  // namespace cairn::client

@@ -66,6 +66,53 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
   return FromBasis(r, u, f);
 }
 
+// Each step is LookRotation's with the forward's height and the up's x and z at 0: the sums
+// and products that remain are the same operations in the same order. A zero divided by a
+// positive finite number is itself, so those quotients are left out; the right vector's length
+// is the forward's (its squares are the forward's, summed the other way round, and float
+// addition commutes). Whatever falls outside those conditions (no direction, a length that
+// overflows, a frame whose largest diagonal term is not the one a level turn has) takes the
+// general path.
+Quaternion Quaternion::LevelLookRotation(float x, float z) {
+  const float length = std::sqrt(x * x + z * z);
+  if (!(length > kVectorNormalizeEpsilon) || !std::isfinite(length)) return LookRotation({x, 0.0f, z});
+  const float fx = x / length, fy = 0.0f, fz = z / length;
+  const float forwardSqr = fx * fx + fz * fz;
+  if (forwardSqr == 0.0f) return Identity();
+  const float rightLength = std::sqrt(forwardSqr);
+  if (!(forwardSqr > kVectorNormalizeEpsilon * kVectorNormalizeEpsilon) || !(rightLength > kVectorNormalizeEpsilon)) {
+    return LookRotation({x, 0.0f, z});
+  }
+  // Cross(Up, f), then normalised: its y is a signed zero.
+  const float rx = (1.0f * fz - 0.0f * fy) / rightLength;
+  const float ry = 0.0f * fx - 0.0f * fz;
+  const float rz = (0.0f * fy - 1.0f * fx) / rightLength;
+  // Cross(f, r): its x and z are signed zeros.
+  const float ux = fy * rz - fz * ry;
+  const float uy = fz * rx - fx * rz;
+  const float uz = fx * ry - fy * rx;
+  // FromBasis on those columns; its results' x and z are signed zeros over a positive s.
+  const float m00 = rx, m10 = ry, m20 = rz;
+  const float m01 = ux, m11 = uy, m21 = uz;
+  const float m02 = fx, m12 = fy, m22 = fz;
+  const float trace = m00 + m11 + m22;
+  Quaternion q;
+  if (trace > 0.0f) {
+    const float s = std::sqrt(trace + 1.0f) * 2.0f;
+    q = {m21 - m12, (m02 - m20) / s, m10 - m01, 0.25f * s};
+  } else if (!(m00 > m11 && m00 > m22) && m11 > m22) {
+    const float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
+    if (!(s > 0.0f)) return LookRotation({x, 0.0f, z});
+    q = {m01 + m10, 0.25f * s, m12 + m21, (m02 - m20) / s};
+  } else {
+    return LookRotation({x, 0.0f, z});
+  }
+  // Normalize: the zero terms add nothing to the squared length.
+  const float qLength = std::sqrt(q.y * q.y + q.w * q.w);
+  if (qLength < 1e-20f) return Identity();
+  return {q.x, q.y / qLength, q.z, q.w / qLength};
+}
+
 Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
   const Vector3 a = from.Normalized();
   const Vector3 b = to.Normalized();
@@ -124,10 +171,23 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
   return Normalize({a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});
 }
 
+// Angle then SlerpUnclamped, bit for bit, with the arc cosine both take of the same |dot|
+// taken once.
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
-  const float angle = Angle(from, to);
+  const float dot = Dot(from, to);
+  const float cosine = std::fmin(std::fabs(dot), 1.0f);
+  if (cosine > kSameRotationDot) return to;
+  const float theta = std::acos(cosine);
+  const float angle = theta * 2.0f * kRad2Deg;
   if (angle == 0.0f) return to;
-  return SlerpUnclamped(from, to, std::fmin(1.0f, maxDegreesDelta / angle));
+  const float t = std::fmin(1.0f, maxDegreesDelta / angle);
+  Quaternion b = to;
+  if (dot < 0.0f) b = {-b.x, -b.y, -b.z, -b.w};
+  if (std::fabs(dot) > 0.9995f) return LerpUnclamped(from, b, t);
+  const float sinTheta = std::sin(theta);
+  const float wa = std::sin((1.0f - t) * theta) / sinTheta;
+  const float wb = std::sin(t * theta) / sinTheta;
+  return Normalize({from.x * wa + b.x * wb, from.y * wa + b.y * wb, from.z * wa + b.z * wb, from.w * wa + b.w * wb});
 }
 
 Vector3 Quaternion::EulerAngles() const {

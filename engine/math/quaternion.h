@@ -33,6 +33,10 @@ struct Quaternion {
   // forward allows. A forward without direction gives the identity; a forward along `up`
   // turns Forward onto it the shortest way.
   static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
+  // LookRotation({x, 0, z}) bit for bit, at about half its cost: a level forward under the
+  // world's up leaves zeros whose products and quotients are known and a second square root of
+  // the same length, which are skipped. What a walker faces every frame.
+  static Quaternion LevelLookRotation(float x, float z);
   // The shortest rotation that turns `from` onto `to`.
   static Quaternion FromToRotation(Vector3 from, Vector3 to);
 

@@ -146,6 +146,10 @@ struct AgentSlot {
   // The crowd's filter slot of an area mask, as last looked up on this mesh.
   std::int32_t FilterMask = 0;
   int FilterSlot = -1;
+  // The velocity the agent last turned toward (none to begin with: a still one never turns)
+  // and the rotation looking along it.
+  Vector3 FacedAlong;
+  Quaternion Facing;
 
   // The crowd's agents lie in one array that lives as long as the crowd: their addresses are
   // kept rather than asked for several times an update.

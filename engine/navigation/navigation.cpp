@@ -373,8 +373,13 @@ void NavigationScene::UpdateAgent(AgentSlot& a, float deltaTime) {
   const Vector3 velocity = FromDt(agent.vel);
   const Vector3 flat(velocity.x, 0.0f, velocity.z);
   if (owner.UpdateRotation() && flat.SqrMagnitude() > 1e-6f) {
-    transform.SetRotation(Quaternion::RotateTowards(transform.Rotation(), Quaternion::LookRotation(flat),
-                                                    owner.AngularSpeed() * deltaTime));
+    // The rotation looking along a velocity is the same for the same bits: an agent walking
+    // straight at its speed keeps its velocity for frames on end.
+    if (!SameBits(flat.x, a.FacedAlong.x) || !SameBits(flat.z, a.FacedAlong.z)) {
+      a.FacedAlong = flat;
+      a.Facing = Quaternion::LevelLookRotation(flat.x, flat.z);
+    }
+    transform.SetRotation(Quaternion::RotateTowards(transform.Rotation(), a.Facing, owner.AngularSpeed() * deltaTime));
   }
 
   if (!a.HasTarget || agent.targetState == DT_CROWDAGENT_TARGET_NONE || agent.targetState == DT_CROWDAGENT_TARGET_FAILED) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "client/tutorial/tutorial_hud_steps.h"
 #include "client/ui/craft/craft_element_layout.h"
 #include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/craft/in_hand_recipe_view.h"
@@ -298,6 +299,8 @@ void BuildInHandCraftView(engine::GameObject& root) {
   window._elementsRoot = &content.GetTransform();
   window._craftElementLayout = &layout;
   window._recipeView = &BuildDetail(rect);
+  auto* craftButton = window._recipeView->_craftBtn->GetGameObject().GetComponent<RectTransform>();
+  client::AddTutorialCraftSteps(list, *craftButton, *window._closeBtn->GetGameObject().GetComponent<RectTransform>());
 }
 
 ResourceSourcePanel& BuildSourceLine(RectTransform& parent) {

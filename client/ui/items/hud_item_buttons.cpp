@@ -122,6 +122,17 @@ void OpenMailBtn::Awake() {
   }
 }
 
+void OpenInventoryBtn::Awake() {
+  if (CounterUnit* badge = _counterUnit.Get()) badge->SetActive(false);
+  _button = GetComponent<engine::Button>();
+  if (engine::Button* button = _button.Get()) {
+    button->OnClick().AddListener([this] {
+      OpenWindowByKey(GetWorld(), "PlayerInventoryUI", "the HUD's bag button");
+      UISounds::PlayBtnClick();
+    });
+  }
+}
+
 // ---- the HUD's buttons ----
 
 namespace {
@@ -157,6 +168,7 @@ void AddHudItemButtons(engine::GameObject& hudRoot) {
   auto* root = hudRoot.GetComponent<engine::RectTransform>();
   if (root == nullptr) throw std::logic_error("the HUD's root has no rectangle");
   engine::RectTransform& place = Anchored(*root, "ItemButtons", {1, 1}, {-320, -420}, {320, 150});
+  HudButton<OpenInventoryBtn>(place, "BagButton", {-525, -75}, {0.55f, 0.4f, 0.25f, 1}, "Bag");
   HudButton<OpenInHandCraftBtn>(place, "CraftButton", {-225, -75}, {0.3f, 0.5f, 0.32f, 1}, "Craft");
   HudButton<OpenMailBtn>(place, "MailButton", {-75, -75}, {0.3f, 0.4f, 0.6f, 1}, "Mail");
 }

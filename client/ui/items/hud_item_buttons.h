@@ -3,9 +3,9 @@
 // shown or hidden: the craft badge while an opened in-hand recipe within the player's level has
 // not been looked at, the mail badge while a mail is unseen. Each redraws when shown and on its
 // two events while shown. The craft button opens the in-hand craft window, the mail button the
-// mail window, both by key.
+// mail window, both by key; the bag button, with no badge, the player's inventory.
 //
-//   AddHudItemButtons(hudRoot);   // the craft and mail buttons in the HUD's indicators
+//   AddHudItemButtons(hudRoot);   // the bag, craft and mail buttons in the HUD's indicators
 
 #include "core/events/lifetime.h"
 #include "engine/scene/component.h"
@@ -100,6 +100,20 @@ class OpenMailBtn final : public MailBadge {
  public:
   OpenMailBtn() = default;
   OpenMailBtn(const OpenMailBtn& original) = default;
+
+ protected:
+  void Awake() override;
+
+ private:
+  engine::Ref<engine::Button> _button;
+};
+
+class OpenInventoryBtn final : public engine::Behaviour {
+ public:
+  OpenInventoryBtn() = default;
+  OpenInventoryBtn(const OpenInventoryBtn& original) = default;
+
+  engine::Ref<CounterUnit> _counterUnit;  // never shown
 
  protected:
   void Awake() override;

@@ -6,6 +6,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/events/sound_events.h"
 #include "client/tutorial/tutorial_controller.h"
+#include "client/tutorial/tutorial_hud_steps.h"
 #include "client/ui/items/craft_ui_helper.h"
 #include "client/ui/items/inventory_element.h"
 #include "client/ui/items/inventory_elements_controller.h"
@@ -430,6 +431,8 @@ void BuildOtherStorageWindow(engine::GameObject& root) {
   other._otherBagsParent = otherContent;
   other._bagViewPrefab = &MakeBagViewTemplate(otherRect);
   window._otherStorage = &other;
+  client::AddTutorialStorageSteps(*other._takeAllButton->GetComponent<engine::RectTransform>(),
+                                  *window._closeBtn->GetComponent<engine::RectTransform>());
 
   // The player's storage.
   engine::RectTransform& sideRect = Stretched(rect, "PlayerSide");

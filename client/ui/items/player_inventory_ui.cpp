@@ -344,6 +344,8 @@ void BuildPlayerInventory(engine::GameObject& root) {
   window._noBagElement.Root = &noBag.GetGameObject();
 
   ActionButtons(rect, window, true, 1040);
+  client::AddTutorialInventoryButtonSteps(*window._useButton->GetComponent<engine::RectTransform>(),
+                                          *window._closeBtn->GetComponent<engine::RectTransform>());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The bot plays the bundled tutorial of a new game on the shipped game, from the appearance
 // window's close to its last step, by what the screens show: the hand on the stick and on the
-// attack button, the way off home, the trip to the quest island, the way off and the trip home.
+// attack button, the caravan chest walked to and emptied by the hand's taps, the weapon it gave
+// equipped from the bag by the hand's taps, the way off home, the trip to the quest island, the way off and the trip home.
 // The tutorial's end is stored and its controller is off; both cores agree after every command.
 // The shop's stretch plays on after it, and a run that dies on the quest island finds the
 // tutorial back at leaving home.
@@ -20,7 +21,12 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/tutorial/tutorial_controller_component.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/items/equipment_module.h"
 #include "engine/prefs/player_prefs.h"
+#include "logic/commands/members/quest_module_cmd.h"
+#include "logic/progression/quest_module.h"
 #include "logic/survival/player_health_module.h"
 #include "engine/ui/ui_picture.h"
 #include "tests/support/client/shipped_game.h"
@@ -55,7 +61,7 @@ class BotTutorialTest : public engine::test::EngineTest {
   std::string Steps() {
     std::string said;
     if (!client::TutorialController::HasInstance(world)) return said;
-    for (int i = 1; i <= 13; ++i) {
+    for (int i = 1; i <= 23; ++i) {
       const std::string id = "tutorial_click_" + std::to_string(i);
       if (const auto* step = client::TutorialController::Instance(world).GetTutorialWithId(id)) {
         said += id + ": " + std::to_string(static_cast<int>(step->Phase())) + (step->View() ? " (view)\n" : "\n");
@@ -78,13 +84,22 @@ TEST_F(BotTutorialTest, ANewGamesTutorialIsPlayedToItsEndByFollowingTheHandAndTh
   EXPECT_EQ(app.Prefs().GetInt("TutorialCompleted", 0), 1);
   EXPECT_EQ(app.Prefs().GetInt("tutorial_click_13", 0), 1) << "the last step: ashore at home";
   EXPECT_EQ(app.Prefs().GetInt("tutorial_click_11", 0), 1) << "the quest island left";
+  EXPECT_TRUE(MemberOf<EquipmentModuleCmd>(GameCore::Instance(world)->SharedLogicCommands())->IsEquiped("wooden_club")) << "the chest's weapon, equipped";
+  // Played, not skipped: a skip of these tells no analytics.
+  for (const char* step : {"tut_chest_open", "tut_chest_take", "tut_inventory_open", "tut_weapon_select", "tut_weapon_equip",
+                           "tut_craft_open", "tut_craft", "tut_craft_close"}) {
+    EXPECT_EQ(app.Prefs().GetInt(std::string(step) + "_analyticsPushed", 0), 1) << step;
+  }
+  const QuestModule& quests = *MemberOf<QuestModuleCmd>(GameCore::Instance(world)->SharedLogicCommands()).operator->();
+  ASSERT_NE(quests.GetQuestByID("Quest_Story_2"), nullptr);
+  EXPECT_TRUE(quests.CheckQuestCompleted(*quests.GetQuestByID("Quest_Story_2"))) << "the club crafted";
   ASSERT_TRUE(client::TutorialController::HasInstance(world));
   EXPECT_FALSE(client::TutorialController::Instance(world).IsWorking());
   EXPECT_FALSE(client::TutorialController::Instance(world).GetGameObject().ActiveSelf()) << "the controller is off";
   EXPECT_GT(run->Report.Commands, 0);
   EXPECT_EQ(run->Report.Disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
-  for (const char* milestone : {"tutorial_hand_on_stick", "island_hud"}) {
+  for (const char* milestone : {"tutorial_hand_on_stick", "tutorial_hand_on_weapon", "island_hud"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
         << milestone;
   }

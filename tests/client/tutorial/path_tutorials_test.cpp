@@ -198,7 +198,7 @@ TEST_F(PathStepsTest, ChestCandidatesFollowTheChestType) {
          {"tutorial_click_3", "FirstChestPath", {}, {}}},
         {{R"({"questId": "\"quest_first_trip\"", "actionType": "\"Travel\"")",
           R"({"questId": "\"quest_first_trip\"", "actionType": "\"Interact\"", "itemIds": "[\"chest_first\", \"chest_a\", \"chest_first\", \"chest_last\", \"chest_b\"]", "counter": "1", "conditionInfo": "\"c\"", "overrideConditionIcon": "\"\"", "comparerType": "\"And\""}, {"questId": "\"quest_first_trip\"", "actionType": "\"Travel\"")"},
-         {R"("firstChestOnCaravanId": "\"driftwood_chest\"")", R"("firstChestOnCaravanId": "\"chest_first\"")"},
+         {R"("firstChestOnCaravanId": "\"caravan_chest\"")", R"("firstChestOnCaravanId": "\"chest_first\"")"},
          {R"("lastChestOnCaravanId": "\"\"")", R"("lastChestOnCaravanId": "\"chest_last\"")"}});
   struct Case {
     int step;

@@ -16,6 +16,8 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/tutorial/animated_hand_tutorial_ui.h"
 #include "client/tutorial/tutorial_controller_component.h"
+#include "client/ui/craft/in_hand_craft_view.h"
+#include "client/ui/ui_windows_manager.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "logic/commands/commands_member.h"
@@ -37,6 +39,7 @@ struct ConditionsHeard {
   void Start(const TutorialStartEvent& e) { said.push_back("start " + e.TutorialId); }
   void Break(const TutorialBreakEvent& e) { said.push_back("break " + e.TutorialId); }
   void Complete(const TutorialCompleteEvent& e) { said.push_back("complete " + e.TutorialId); }
+  void Restart(const TutorialRestartEvent& e) { said.push_back("restart " + e.TutorialId); }
   void Analytics(const TutorialAnalyticsCompletedEvent& e) { said.push_back("report " + e.TutorialId); }
   std::vector<std::string> Take() { return std::exchange(said, {}); }
   std::vector<std::string> said;
@@ -46,13 +49,17 @@ struct ConditionsHeard {
 class TutorialConditionsTest : public engine::test::EngineTest {
  public:
   void Start(const std::vector<StepRow>& steps) {
-    if (!installed_) client::InstallTutorialWindows(world);
+    if (!installed_) {
+      client::InstallTutorialWindows(world);
+      ui::InstallInHandCraft(world);
+    }
     installed_ = true;
     game = std::make_unique<testsupport::LocalGame>(world, testsupport::DefinitionsWithSteps(steps));
     InGameEventManager& events = game->Root().GameEvents();
     events.SubscribeTo(BindEventHandler<&ConditionsHeard::Start>(&heard));
     events.SubscribeTo(BindEventHandler<&ConditionsHeard::Break>(&heard));
     events.SubscribeTo(BindEventHandler<&ConditionsHeard::Complete>(&heard));
+    events.SubscribeTo(BindEventHandler<&ConditionsHeard::Restart>(&heard));
     events.SubscribeTo(BindEventHandler<&ConditionsHeard::Analytics>(&heard));
     controller = &SingletonComponents::Create<client::TutorialController>(world);
     ASSERT_TRUE(controller->IsWorking());
@@ -166,6 +173,64 @@ TEST_F(TutorialConditionsTest, EachKindsOwnCheckOnAStartRequest) {
     if (c.alsoStarted != nullptr) {
       EXPECT_TRUE(StepOf(c.alsoStarted).IsExecuting());
     }
+  }
+}
+
+// The craft window's steps by the club's wood and the recipe the window has selected: the
+// craft's opening drops a running bag step, the recipe step is done once the club's recipe is
+// selected, the crafted step goes back to the recipe while another is, and without the wood both
+// go back to the steps they need.
+TEST_F(TutorialConditionsTest, TheCraftWindowsStepsByTheWoodAndTheSelectedRecipe) {
+  struct Case {
+    const char* name;
+    const char* step;
+    bool wood;
+    const char* selected;  // the recipe the open craft window selects; null: no window
+    std::vector<std::string> said;
+    bool completed;
+  };
+  const std::vector<Case> cases{
+      {"the recipe step without the wood restarts the craft's opening", "select", false, "recipe_wooden_club",
+       {"restart open"}, false},
+      {"the recipe step is done with the club's recipe selected", "select", true, "recipe_wooden_club",
+       {"complete select", "report tut_select", "start crafted"}, true},
+      {"the recipe step waits while another recipe is selected", "select", true, "rope_craft", {"start select"}, false},
+      {"the recipe step waits without the craft window", "select", true, nullptr, {"start select"}, false},
+      {"the crafted step goes back to the recipe while another is selected", "crafted", true, "rope_craft",
+       {"restart select"}, false},
+      {"the crafted step goes back to the recipe without the craft window", "crafted", true, nullptr, {"restart select"},
+       false},
+      {"the crafted step waits with the club's recipe selected", "crafted", true, "recipe_wooden_club",
+       {"start crafted"}, false},
+      {"the craft's opening drops the running bag step and asks to start", "open", true, nullptr, {"start open"}, false},
+  };
+  const std::vector<StepRow> steps{{"inventory", "InventoryOpened", {}, {}},
+                                   {"open", "CraftOpened", {}, {"select"}},
+                                   {"select", "ItemCraftSelected", {"open"}, {"crafted"}, {}, "tut_select"},
+                                   {"crafted", "ItemCrafted", {"select"}, {}, {}, "tut_crafted"},
+                                   {"end", "HomeChestClosed", {}, {}, {}, "tut_end"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.DestroyAllObjects();
+    game.reset();
+    SingletonComponents::DestroyAll(world);
+    StepFrames(1);
+    app.Prefs().DeleteAll();
+    Start(steps);
+    Push(TutorialStartEvent{"inventory"});
+    ASSERT_TRUE(StepOf("inventory").IsExecuting());
+    if (c.wood) Give("wood", 3);
+    if (c.selected != nullptr) {
+      ui::InHandCraftView& craft = ui::UiWindowsManager::Instance(world).GetOrCreate<ui::InHandCraftView>();
+      craft.Show();
+      ASSERT_TRUE(craft.SelectRecipe(c.selected));
+      TakeErrors();  // the cells ask for item icons, which this fixture installs none of
+    }
+    heard.Take();
+    controller->CheckAdditionalConditions(c.step, true);
+    EXPECT_EQ(heard.Take(), c.said);
+    EXPECT_EQ(StepOf(c.step).IsCompleted(), c.completed);
+    EXPECT_EQ(StepOf("inventory").IsCompleted(), std::string(c.step) == "open") << "only the craft's opening drops the bag";
   }
 }
 

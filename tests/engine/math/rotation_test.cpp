@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/math/math_text.h"
@@ -83,6 +86,99 @@ TEST(Rotation, FromToAndLookRotationIncludingDegenerateDirections) {
   // Another up rolls the frame.
   ExpectNear(Quaternion::LookRotation(Vector3::Forward(), Vector3::Right()) * Vector3::Up(), Vector3::Right(),
              "custom up");
+}
+
+std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+bool SameBits(Quaternion a, Quaternion b) {
+  return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z) && Bits(a.w) == Bits(b.w);
+}
+
+// A fixed sequence of floats: the same cases on every machine.
+struct Draws {
+  std::uint64_t State = 0x9E3779B97F4A7C15ull;
+  float Unit() {  // in [0, 1)
+    State ^= State << 13;
+    State ^= State >> 7;
+    State ^= State << 17;
+    return static_cast<float>(State >> 40) / 16777216.0f;
+  }
+  float Signed(float scale) { return (Unit() * 2.0f - 1.0f) * scale; }
+};
+
+// Walkers face along their level velocity every frame through the shortcut: it must give the
+// general look rotation's very bits, or every trail that turns changes.
+TEST(Rotation, LevelLookRotationIsTheGeneralOneBitForBit) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  std::vector<Vector2> forwards = {
+      {0, 0},       {0, 1},        {-0.0f, 1},     {0, -1},      {-0.0f, -1},    {1, 0},       {1, -0.0f},
+      {-1, 0},      {-1, -0.0f},   {1, 1},         {-1, -1e-7f}, {1e-7f, -1},    {-1e-7f, -1}, {1e-6f, 0},
+      {1e-5f, 0},   {1.0001e-5f, 0}, {7e-6f, 7e-6f}, {1e19f, 1},  {1e20f, 1},     {3e38f, 3e38f}, {kInf, 0},
+      {0, -kInf},   {kNaN, 1},     {1, kNaN},      {1e-40f, 1},  {-0.8660254f, -0.5f}, {0.8660254f, -0.5f},
+  };
+  // Every way round at walking speeds, and round the turn at +-120 degrees where the frame's
+  // largest diagonal term changes.
+  for (int i = 0; i < 20000; ++i) {
+    const float angle = static_cast<float>(i) * (2.0f * kPi / 20000.0f);
+    for (const float speed : {3.5f, 0.0011f, 250.0f}) forwards.push_back({std::sin(angle) * speed, std::cos(angle) * speed});
+  }
+  for (int i = 0; i < 4000; ++i) {
+    const float angle = 2.0f * kPi / 3.0f + static_cast<float>(i - 2000) * 1e-6f;
+    forwards.push_back({std::sin(angle), std::cos(angle)});
+    forwards.push_back({-std::sin(angle), std::cos(angle)});
+  }
+  Draws draws;
+  for (int i = 0; i < 100000; ++i) {
+    const float scale = std::pow(10.0f, draws.Signed(6.0f));
+    forwards.push_back({draws.Signed(scale), draws.Signed(scale)});
+  }
+  int differing = 0;
+  for (const Vector2 f : forwards) {
+    const Quaternion general = Quaternion::LookRotation({f.x, 0.0f, f.y});
+    const Quaternion level = Quaternion::LevelLookRotation(f.x, f.y);
+    if (!SameBits(general, level) && ++differing <= 5) {
+      ADD_FAILURE() << "forward (" << f.x << ", 0, " << f.y << "): " << general << " against " << level;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+// The turn toward a rotation is the slerp by the fraction its bound allows, bit for bit.
+TEST(Rotation, RotateTowardsIsTheBoundedSlerpBitForBit) {
+  const auto bounded = [](Quaternion from, Quaternion to, float degrees) {
+    const float angle = Quaternion::Angle(from, to);
+    return angle == 0.0f ? to : Quaternion::SlerpUnclamped(from, to, std::fmin(1.0f, degrees / angle));
+  };
+  struct Pair {
+    Quaternion From, To;
+  };
+  const Quaternion yaw = Quaternion::Euler(0, 90, 0);
+  std::vector<Pair> pairs = {
+      {Quaternion::Identity(), yaw},
+      {yaw, yaw},
+      {yaw, {-yaw.x, -yaw.y, -yaw.z, -yaw.w}},
+      {Quaternion::Identity(), {0, 1, 0, 0}},   // half a turn: the dot is zero
+      {Quaternion::Identity(), {0, -1, 0, -0.0f}},
+      {Quaternion::Identity(), Quaternion::Euler(0, 2, 0)},  // near: the normalised lerp
+      {Quaternion::Identity(), Quaternion::Euler(0, 3.7f, 0)},
+      {Quaternion::Identity(), Quaternion::Euler(0, 0.01f, 0)},
+      {Quaternion::Identity(), {0, 0, 0, 0}},
+  };
+  Draws draws;
+  for (int i = 0; i < 20000; ++i) {
+    const Quaternion from = Quaternion::Euler(draws.Signed(180), draws.Signed(180), draws.Signed(180));
+    const float spread = i % 2 == 0 ? 180.0f : 3.0f;
+    pairs.push_back({from, Quaternion::Euler(draws.Signed(spread), draws.Signed(spread), draws.Signed(spread)) * from});
+  }
+  int differing = 0;
+  for (const Pair& p : pairs) {
+    for (const float degrees : {0.0f, 2.0f, 45.0f, 1000.0f, -5.0f}) {
+      if (!SameBits(bounded(p.From, p.To, degrees), Quaternion::RotateTowards(p.From, p.To, degrees)) && ++differing <= 5) {
+        ADD_FAILURE() << p.From << " toward " << p.To << " by " << degrees;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST(Rotation, InterpolationTakesTheShortWayAndTurnsAreBounded) {

@@ -58,7 +58,7 @@ class PlayerSpawnerTest : public testsupport::PopulationTest {
   std::vector<engine::GameObject*> Players() { return world.FindGameObjectsWithTag("Player"); }
 };
 
-TEST_F(PlayerSpawnerTest, TheFirstVisitOfHomeWakesThePlayerAtItsFixedPlaceAmongHomesPalmAndRock) {
+TEST_F(PlayerSpawnerTest, TheFirstVisitOfHomeWakesThePlayerAtItsFixedPlaceAmongHomesPalmRockAndCaravanChest) {
   MemberOf<LocationsGeneratorModuleCmd>(Cmd()).EnterLocation("home_location");
   world.RegisterScene("Location_Home", &BuildHomeScene);
   // Home's buildings are aimed at: their markers and icons, as the game installs them.
@@ -74,7 +74,7 @@ TEST_F(PlayerSpawnerTest, TheFirstVisitOfHomeWakesThePlayerAtItsFixedPlaceAmongH
   const BuildManager* builder = BuildManager::Instance(world);
   ASSERT_NE(builder, nullptr) << "home's build manager";
   EXPECT_EQ(builder->Regions().size(), 2u);
-  // Home's palm and rock stand at their points; its pet point has nothing to show.
+  // Home's palm, rock and caravan chest stand at their points; its pet point has nothing to show.
   const LocationObjectsMapVariant& home = game.Root().GetDefinitions()->Get<LocationObjectsMapDef>("Location_Home")->GetMap();
   std::vector<std::string> shown;
   for (ProbeIslandObject* probe : world.FindObjectsOfType<ProbeIslandObject>()) {
@@ -84,7 +84,7 @@ TEST_F(PlayerSpawnerTest, TheFirstVisitOfHomeWakesThePlayerAtItsFixedPlaceAmongH
     shown.push_back(state->ConfigID.value_or(""));
   }
   std::sort(shown.begin(), shown.end());
-  EXPECT_EQ(shown, (std::vector<std::string>{"palm_tree", "rock"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"caravan_chest", "palm_tree", "rock"}));
 
   IslandMapTool::SpawnPlayer(world, false);
   const std::vector<engine::GameObject*> players = Players();
