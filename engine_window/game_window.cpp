@@ -215,6 +215,14 @@ void GameWindow::OnKey(int key, bool down) {
     case SDLK_KP_MINUS:
       if (down) settings_.Zoom = std::max(kMinZoom, settings_.Zoom / kZoomStep);
       return;
+    // The keyboard's editing keys type into the focused field as a phone's keyboard does.
+    case SDLK_BACKSPACE:
+      if (down) input.Post(TextEvent{"\b"});
+      return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (down) input.Post(TextEvent{"\n"});
+      return;
     default: break;
   }
   if (const char* button = ButtonOf(key)) return input.Post(ButtonEvent{button, down});
@@ -258,6 +266,8 @@ void GameWindow::PumpEvents() {
       case SDL_KEYUP:
         if (e.key.repeat == 0) OnKey(e.key.keysym.sym, e.type == SDL_KEYDOWN);
         break;
+      // What the keyboard types (the system's text input, on by default on a desktop).
+      case SDL_TEXTINPUT: input.Post(TextEvent{e.text.text}); break;
       case SDL_MOUSEMOTION: {
         const Vector2 at = ScreenPointOf(e.motion.x, e.motion.y);
         input.Post(MouseMoveEvent{at});

@@ -12,6 +12,7 @@
 #include "client/bot/bot_clock.h"
 #include "client/bot/bot_player.h"
 #include "client/ui/shell/account_views.h"
+#include "client/ui/ui_window.h"
 #include "client/ui/shell/customization_views.h"
 #include "client/ui/shell/new_content_ui.h"
 #include "client/ui/shell/profile_views.h"
@@ -225,7 +226,9 @@ void HeadlessBootRunner::Start() {
         });
       }
     }
-    GetGameObject().AddComponent<bot::BotPlayer>(options_.Bot->Road, std::move(botSettings), &options_.Bot->Report);
+    // After an in-process reload the new start's bot goes on where the torn-down one was.
+    GetGameObject().AddComponent<bot::BotPlayer>(options_.Bot->Road, std::move(botSettings), &options_.Bot->Report,
+                                                 options_.Bot->Progress);
   }
   try {
     StartupSettings startup;
@@ -267,8 +270,8 @@ void HeadlessBootRunner::OnGameCoreInitialize(const GameCoreInitializeEvent&) {
   // silent clips. They are there before the session's first command plays a sound, and in the
   // resources map, which the start-up read before the definitions were known: the map is
   // written anew and read again.
-  if (soundGroupsRegistered_ || !core->GetDefinitions()) return;
-  soundGroupsRegistered_ = true;
+  if (process_->SoundGroups || !core->GetDefinitions()) return;
+  process_->SoundGroups = true;
   RegisterBundledSoundGroups(GetWorld().App().Resources(), *core->GetDefinitions());
   if (const auto resources = core->GetService<ResourceManager>()) {
     GetWorld().App().Resources().ReleaseUnused();
@@ -330,15 +333,18 @@ void HeadlessBootRunner::Update() {
     // saved location (home for a new game), and the session plays there.
     if (!travelling_) {
       travelling_ = true;
+      // The resources added here stay the app's across an in-process reload: added once.
+      const bool firstStart = !process_->DefinedContent;
+      process_->DefinedContent = true;
       // The desktop player carries no item pictures: the HUD's buttons show plain ones.
-      ui::GameItemExtentions::AddPlaceholderIcons(world, *core->GetDefinitions());
+      if (firstStart) ui::GameItemExtentions::AddPlaceholderIcons(world, *core->GetDefinitions());
       // What the definitions name, installed once they are loaded and before any island is built.
-      InstallIslandDefinedContent(world, *core->GetDefinitions());
+      if (firstStart) InstallIslandDefinedContent(world, *core->GetDefinitions());
       // The player the islands' spawn points put down: for a person or the bot, the game's full
       // player; a run nobody plays steers no body, so its spawns put a bare one down.
-      if (!PersonPlays()) {
+      if (firstStart && !PersonPlays()) {
         RegisterHeadlessPlayerBody(world);
-      } else if (const auto resources = core->GetService<ResourceManager>()) {
+      } else if (const auto resources = firstStart ? core->GetService<ResourceManager>() : nullptr) {
         InstallPlayerTemplate(world, LoadCharacterRigs(*resources), *core->GetDefinitions());
         // The weapons' models come with it, after the start-up read the resources map: the map
         // is written anew and read again, or a weapon taken in hand would find no model.
@@ -403,6 +409,7 @@ void HeadlessBootRunner::EndOnDialog() {
 
 void HeadlessBootRunner::LateUpdate() {
   if (played_.lock() && !stopped_ && CheckSaves()) return;
+  if (GetWorld().App().ReloadRequested() && !reloadTold_) TellReload();
   if (awaitingBot_) AwaitBot();
   if (confirming_ && !ended_) WaitConfirmed();
 }
@@ -448,6 +455,18 @@ void HeadlessBootRunner::AwaitBot() {
   *out_ << "cairn: the bot's road is played; the run waits for the game server to confirm its commands\n";
 }
 
+void HeadlessBootRunner::TellReload() {
+  reloadTold_ = true;
+  const std::shared_ptr<SharedLogicCore> logic = played_.lock();
+  if (!logic) {
+    *out_ << "cairn: the game starts again in this process\n";
+    return;
+  }
+  const std::int32_t hash = logic->GetRequiredService<IModulesChangesTracker>()->ModulesHash();
+  result_->Reloads.push_back(hash);
+  *out_ << "cairn: the game starts again in this process at all-modules hash " << hash << "\n";
+}
+
 void HeadlessBootRunner::TellOwnCommands() {
   const std::shared_ptr<SharedLogicCore> logic = played_.lock();
   if (!logic) return;
@@ -491,7 +510,7 @@ void HeadlessBootRunner::WaitConfirmed() {
   TellOwnCommands();
   confirmed_ = true;
   *out_ << "cairn: the game server confirmed every command\n";
-  if (!keptFromEarlier_.empty()) {
+  if (!process_->KeptFromEarlier.empty()) {
     *err_ << "cairn: commands of an earlier run are not in this game; what holds them is kept aside, as said above\n";
     return End(1);
   }
@@ -548,11 +567,14 @@ void HeadlessBootRunner::Play() {
     for (std::string problem : online_->StartUpProblems()) {
       problem[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(problem[0])));
       Say(problem);
-      keptFromEarlier_.push_back(problem);
+      process_->KeptFromEarlier.push_back(problem);
     }
   }
   // A person (or the bot) plays from here on.
+  // The hashes earlier starts of this run reloaded at stay the run's.
+  std::vector<std::int32_t> reloads = std::move(result_->Reloads);
   *result_ = OpenHeadlessSession(*logic, savePath, std::move(start), *out_, *err_, options);
+  result_->Reloads = std::move(reloads);
   played_ = logic;
   DrawUiPicture(world, settings_.UiPicturePath, options_, *out_, *err_);
   if (network_ && result_->ExitCode == 0 && options_.Bot) {
@@ -564,7 +586,7 @@ void HeadlessBootRunner::Play() {
     confirmSince_ = std::chrono::steady_clock::now();
     return;
   }
-  if (network_ && !keptFromEarlier_.empty()) {
+  if (network_ && !process_->KeptFromEarlier.empty()) {
     *err_ << "cairn: commands of an earlier run are not in this game; what holds them is kept aside, as said above\n";
     result_->ExitCode = 1;
   }
@@ -661,6 +683,25 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   TutorialCloudPrefs::Register(world);  // before the cloud prefs sync's first snapshot
   CrashHandlerControllers::InstallStartupHook(world.App());
   GooglePlayGameStatsBootstrap::InstallStartupHook(world.App());
+  // The window keys are registrations as the templates are, but live in the world's statics,
+  // which the app's in-process reload clears: each start has them again.
+  world.App().AddStartupHook([keys = ui::WindowTypes::Of(world)](engine::World& started) {
+    ui::WindowTypes::Of(started) = keys;
+    ui::UseWindowsForSceneLoader(started);
+  });
+}
+
+void StartHeadlessGame(engine::World& world, const AppSettings& settings, std::ostream& out, std::ostream& err,
+                       const HeadlessOptions& options, HeadlessRunResult* result) {
+  std::ostream* said = &out;
+  std::ostream* failed = &err;
+  auto process = std::make_shared<HeadlessBootRunner::AcrossStarts>();
+  world.App().AddStartupHook([settings, said, failed, options, result, process](engine::World& started) {
+    engine::GameObject& bootstrap = started.CreateObject("HeadlessSession");
+    started.KeepAcrossSceneLoads(bootstrap);
+    bootstrap.AddComponent<HeadlessBootRunner>(settings, *said, *failed, options, result, process);
+  });
+  world.App().Start();
 }
 
 HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostream& out, std::ostream& err,
@@ -683,15 +724,13 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   engine::World game(std::move(world));
   InstallGameContent(game, settings);
   engine::FrameLoop loop(game, mainLoop);
-  engine::GameObject& bootstrap = game.CreateObject("HeadlessSession");
-  game.KeepAcrossSceneLoads(bootstrap);
   HeadlessOptions played = options;
   if (botFrames && !played.Timer) {
     // A new game starts at a fixed instant, so that the road meets the same islands every run;
     // a continued one goes on from its last command.
     played.Timer = std::make_shared<bot::FrameClockTimer>(botClock, kBotLogicStartMs);
   }
-  bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, played, &result);
+  StartHeadlessGame(game, settings, out, err, played, &result);
   if (options.RunFrames) {
     if (const std::string error = options.RunFrames(game, loop); !error.empty()) {
       err << "cairn: " << error << "\n";

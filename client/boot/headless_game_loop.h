@@ -72,9 +72,23 @@ class HeadlessBootRunner final : public engine::Behaviour {
   static constexpr std::chrono::seconds NetworkStartLimit{30};
   static constexpr std::chrono::seconds NetworkConfirmLimit{30};
 
+  // What the run keeps across the app's in-process reload, shared by the runners of its starts:
+  // what was installed once the definitions were loaded (resources of the app, which stay), and
+  // the problems of earlier runs the start-up kept aside, which end the run with exit code 1.
+  struct AcrossStarts {
+    bool SoundGroups = false;
+    bool DefinedContent = false;
+    std::vector<std::string> KeptFromEarlier;
+  };
+
   HeadlessBootRunner(AppSettings settings, std::ostream& out, std::ostream& err, HeadlessOptions options,
-                     HeadlessRunResult* result)
-      : settings_(std::move(settings)), out_(&out), err_(&err), options_(std::move(options)), result_(result) {}
+                     HeadlessRunResult* result, std::shared_ptr<AcrossStarts> run = nullptr)
+      : settings_(std::move(settings)),
+        out_(&out),
+        err_(&err),
+        options_(std::move(options)),
+        result_(result),
+        process_(run ? std::move(run) : std::make_shared<AcrossStarts>()) {}
 
   const Lifetime& GetLifetime() const { return lifetime_; }
 
@@ -109,12 +123,15 @@ class HeadlessBootRunner final : public engine::Behaviour {
   // Once the session has opened: when the game's commands since (the bot's, the screens') have
   // changed its hash, says so and makes it the result's final hash.
   void TellOwnCommands();
+  // The app's in-process reload asked for (a sign-out, a reset): the hash the game is left at.
+  void TellReload();
 
   AppSettings settings_;
   std::ostream* out_;
   std::ostream* err_;
   HeadlessOptions options_;
   HeadlessRunResult* result_;
+  std::shared_ptr<AcrossStarts> process_;
   std::optional<FolderLock> lock_;
   bool saveWasThere_ = false;
   bool flushedWasThere_ = false;
@@ -125,7 +142,6 @@ class HeadlessBootRunner final : public engine::Behaviour {
   bool tripTold_ = false;
   bool landed_ = false;
   std::chrono::milliseconds tripWait_{0};
-  bool soundGroupsRegistered_ = false;
   bool network_ = false;
   bool toldSignIn_ = false;
   bool confirming_ = false;
@@ -134,10 +150,10 @@ class HeadlessBootRunner final : public engine::Behaviour {
   bool botDone_ = false;
   bool botQuits_ = true;
   bool stopped_ = false;
+  bool reloadTold_ = false;
   // The started game's core, once the session played on it without stopping.
   std::weak_ptr<SharedLogicCore> played_;
   std::chrono::steady_clock::time_point confirmSince_;
-  std::vector<std::string> keptFromEarlier_;
   // The network mode's executor maker, taken while the start-up container answers, and the
   // executor it made, whose queue the end waits on.
   std::shared_ptr<NetworkCommandExecutorFactory> factory_;
@@ -159,6 +175,14 @@ std::string StartUpStep(engine::World& world);
 // once the definitions are loaded, installs what they name. Each installer runs once, here or
 // there: a second registration at a resource path throws, naming the path.
 void InstallGameContent(engine::World& world, const AppSettings& settings);
+
+// The runner put into the world as the main job puts it (a start-up hook of the app, which the
+// app's start runs, here at once): the app's in-process reload (after a sign-out or a game
+// reset) tears the world down with the runner and the bot, and its new start boots the game
+// again, the bot going on with its road (bot::BotRun's progress). Each reload is told with the
+// all-modules hash it left the game at (the result's Reloads); the new start loads the save.
+void StartHeadlessGame(engine::World& world, const AppSettings& settings, std::ostream& out, std::ostream& err,
+                       const HeadlessOptions& options, HeadlessRunResult* result);
 
 // The main job: the session in a frame loop on the system's steady clock, at the application's
 // target frame rate.

@@ -76,6 +76,9 @@ struct HeadlessRunResult {
   size_t ModuleCount = 0;
   int32_t StartHash = 0;   // the all-modules hash of the game as loaded
   int32_t FinalHash = 0;   // and as the run left it
+  // The all-modules hash the game stood at as each in-process reload of the run tore it down,
+  // in order (the start after the last reload gives StartHash and Continued).
+  std::vector<int32_t> Reloads;
 };
 
 // The definitions' warnings ("cairn: warning: ...") and then the records per type.

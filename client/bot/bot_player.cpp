@@ -104,26 +104,35 @@ void BotPlayer::OnCommandEnd() {
 }
 
 void BotPlayer::Update() {
-  if (over_) return;
-  if (!context_) context_ = std::make_unique<BotContext>(GetWorld());
+  if (progress_->Over) return;
+  if (context_ == nullptr) {
+    // The first bot of the run makes the context; a bot of a later start (after the app's
+    // in-process reload) goes on with it.
+    if (!progress_->Context) progress_->Context = std::make_unique<BotContext>(GetWorld());
+    context_ = progress_->Context.get();
+    ++context_->starts_;
+    if (context_->starts_ > 1 && settings_.Out) {
+      *settings_.Out << "bot: the game started again (start " << context_->starts_ << ")\n";
+    }
+  }
   BotContext& c = *context_;
   ++c.frame_;
   if (report_) report_->Frames = c.frame_;
   Listen();
   if (report_ && report_->Disagreements > 0) return Fail("the local game's two cores differ after " + c.lastCommand_);
-  if (step_ >= road_.size()) return Finish();
-  const BotStep& step = road_[step_];
+  if (progress_->Step >= road_.size()) return Finish();
+  const BotStep& step = road_[progress_->Step];
   // The frames a scene load or the start-up takes are the loading's, bounded apart: a slow
   // machine loads in more frames, and a step's own limit counts only what it waits on the screens.
   GameCore* core = GameCore::Instance(GetWorld());
   if (core == nullptr || !core->IsSessionStarted() || SceneNames::Of(GetWorld()).IsOnSceneLoader()) {
     ++c.stepStart_;
     ++c.phaseStart_;
-    if (++loadingFrames_ > kLoadingFrameLimit) {
+    if (++progress_->LoadingFrames > kLoadingFrameLimit) {
       return Fail("the game loaded for more than " + std::to_string(kLoadingFrameLimit) + " frames");
     }
   } else {
-    loadingFrames_ = 0;
+    progress_->LoadingFrames = 0;
   }
   if (c.FramesInStep() > step.FrameLimit) {
     return Fail("not done within " + std::to_string(step.FrameLimit) + " frames (at phase " + std::to_string(c.phase_) + ")");
@@ -154,7 +163,7 @@ void BotPlayer::Update() {
   if (outcome.Is == StepOutcome::State::Going) return;
   if (settings_.Out) *settings_.Out << "bot: " << step.Name << ": done in " << c.FramesInStep() << " frames\n";
   if (report_) report_->StepsDone.push_back(step.Name);
-  ++step_;
+  ++progress_->Step;
   c.stepStart_ = c.frame_;
   c.SetPhase(0);
 }
@@ -169,19 +178,19 @@ bool BotPlayer::MeetUnaskedWindow(BotContext& c, const BotStep& step) {
   const std::vector<std::string>& unasked = UnaskedWindows();
   if (std::find(unasked.begin(), unasked.end(), front) == unasked.end() ||
       std::find(step.Meets.begin(), step.Meets.end(), front) != step.Meets.end()) {
-    unasked_.clear();
+    progress_->Unasked.clear();
     return false;
   }
-  if (unasked_ != front) {
-    unasked_ = front;
-    unaskedSince_ = c.frame_;
+  if (progress_->Unasked != front) {
+    progress_->Unasked = front;
+    progress_->UnaskedSince = c.frame_;
     c.Tell("the game opened " + front + " by itself");
   }
   // Its buttons stand once its introduction has played; a window that never offers one is left
   // to the step's own frame limit, as any window in the way would be.
   constexpr int64_t kButtonsFrames = 10;
   constexpr int64_t kTakeFrames = 600;
-  const int64_t since = c.frame_ - unaskedSince_;
+  const int64_t since = c.frame_ - progress_->UnaskedSince;
   if (since < kButtonsFrames) return true;
   if (front == "DailyRewardView") {
     if (engine::GameObject* take = c.ButtonIn(front, "TakeButton")) {
@@ -189,7 +198,7 @@ bool BotPlayer::MeetUnaskedWindow(BotContext& c, const BotStep& step) {
       c.Tell("the daily reward offered" + (day == nullptr ? std::string() : ", the first day reading " + BotContext::TextOf(*day)));
       c.unaskedMet_.push_back("the daily reward taken");
       c.TapOn(*take);
-      unaskedSince_ = c.frame_;
+      progress_->UnaskedSince = c.frame_;
       return true;
     }
     engine::GameObject* close = c.ButtonIn(front, "CloseButton");
@@ -197,7 +206,7 @@ bool BotPlayer::MeetUnaskedWindow(BotContext& c, const BotStep& step) {
     c.Tell("the daily reward taken (" + c.LastCommand() + "); the window closed");
     c.Milestone("daily_reward");
     c.TapOn(*close);
-    unaskedSince_ = c.frame_;
+    progress_->UnaskedSince = c.frame_;
     return true;
   }
   c.unaskedMet_.push_back("closed " + front);
@@ -208,7 +217,7 @@ bool BotPlayer::MeetUnaskedWindow(BotContext& c, const BotStep& step) {
     c.Tell("closed " + front + " with the back key");
     c.PressBack();
   }
-  unaskedSince_ = c.frame_;
+  progress_->UnaskedSince = c.frame_;
   return true;
 }
 
@@ -226,8 +235,8 @@ std::filesystem::path BotPlayer::Picture(const std::string& name) {
 }
 
 void BotPlayer::Fail(const std::string& why) {
-  over_ = true;
-  const std::string stepName = step_ < road_.size() ? road_[step_].Name : std::string("the road's end");
+  progress_->Over = true;
+  const std::string stepName = progress_->Step < road_.size() ? road_[progress_->Step].Name : std::string("the road's end");
   const std::string front = context_->FrontWindow();
   const std::string failure = "step \"" + stepName + "\" failed: " + why + "; in front: " +
                               (front.empty() ? std::string("no window") : front) + "; last command: " +
@@ -244,7 +253,7 @@ void BotPlayer::Fail(const std::string& why) {
 }
 
 void BotPlayer::Finish() {
-  over_ = true;
+  progress_->Over = true;
   if (report_) report_->Finished = true;
   if (settings_.Out) *settings_.Out << "bot: the road is played to its end in " << context_->frame_ << " frames\n";
   if (settings_.QuitWhenDone) GetWorld().Quit();

@@ -122,6 +122,9 @@ class BotContext {
   void Stick(engine::Vector2 direction);
   // A named action button held for frames, then let go.
   void HoldButton(const std::string& name, int frames);
+  // Text typed on the platform's keyboard (UTF-8; "\b" a backspace, "\n" the enter key), which
+  // the focused input field takes, as a tap on the field focuses it.
+  void TypeText(const std::string& text);
   // The stick held from the player toward the scene's point over the ground, as a person steers
   // toward what they see; false, the stick let go, when no player stands or it stands there.
   bool StickToward(engine::Vector3 point);
@@ -182,6 +185,9 @@ class BotContext {
   const std::string& LastCommand() const { return lastCommand_; }
   // Each command the game ran, as LastCommand names it, in order.
   const std::vector<std::string>& CommandsHeard() const { return commandsHeard_; }
+  // How often the game has started in this run, the first start included: the app's in-process
+  // reload (after a sign-out, a reset) tears the world down and starts the game again.
+  int Starts() const { return starts_; }
 
   // ---- the step's own memory: a phase, and the frames since it began ----
   int Phase() const { return phase_; }
@@ -204,6 +210,7 @@ class BotContext {
   int64_t stepStart_ = 0;
   int64_t phaseStart_ = 0;
   int phase_ = 0;
+  int starts_ = 0;
   int commands_ = 0;
   std::string lastCommand_ = "none yet";
   std::vector<std::string> windowsHeard_;
@@ -215,17 +222,35 @@ class BotContext {
   std::vector<std::string> told_;
 };
 
+// Where the play of a road has come to, kept outside the world: the app's in-process reload tears
+// every object down with the world, the bot among them, and the bot the new start makes goes on
+// from the step it was at, with what it heard and its frames.
+struct BotProgress {
+  size_t Step = 0;
+  std::unique_ptr<BotContext> Context;
+  int64_t LoadingFrames = 0;
+  std::string Unasked;  // the unasked window being met, "" when none
+  int64_t UnaskedSince = 0;  // the frame it (or its last tap) began
+  bool Over = false;
+};
+
 // A run of the bot as the main job asks for it: the road, its settings, and what came of it.
 struct BotRun {
   BotRoad Road;
   BotSettings Settings;
   BotReport Report;
+  // Shared by the bots each start of the game makes.
+  std::shared_ptr<BotProgress> Progress = std::make_shared<BotProgress>();
 };
 
 class BotPlayer final : public engine::Behaviour {
  public:
-  BotPlayer(BotRoad road, BotSettings settings, BotReport* report)
-      : road_(std::move(road)), settings_(std::move(settings)), report_(report) {}
+  // A bot given the progress of an earlier start goes on from there.
+  BotPlayer(BotRoad road, BotSettings settings, BotReport* report, std::shared_ptr<BotProgress> progress = nullptr)
+      : road_(std::move(road)),
+        settings_(std::move(settings)),
+        report_(report),
+        progress_(progress ? std::move(progress) : std::make_shared<BotProgress>()) {}
 
   const Lifetime& GetLifetime() const { return lifetime_; }
   void OnWindowOpen(const ui::WindowOpenEvent& e);
@@ -248,18 +273,14 @@ class BotPlayer final : public engine::Behaviour {
   BotRoad road_;
   BotSettings settings_;
   BotReport* report_;
-  std::unique_ptr<BotContext> context_;
+  std::shared_ptr<BotProgress> progress_;
+  BotContext* context_ = nullptr;
   // Frames one load may take, in a row, before the bot calls the game stuck loading.
   static constexpr int64_t kLoadingFrameLimit = 200000;
 
   // A window the game opened by itself, met before the step acts again; true while it is.
   bool MeetUnaskedWindow(BotContext& c, const BotStep& step);
 
-  size_t step_ = 0;
-  int64_t loadingFrames_ = 0;
-  std::string unasked_;        // the unasked window being met, "" when none
-  int64_t unaskedSince_ = 0;   // the frame it (or its last tap) began
-  bool over_ = false;
   bool listening_ = false;
   bool hooked_ = false;
   std::shared_ptr<LocalExecutorsFactory> factory_;

@@ -185,4 +185,20 @@ BotStep BuyBackFromTheFerryman();
 // On an island with something carried: killed there, home again, and the buy-back.
 BotRoad DeathStretch();
 
+// ---- the saves: the game started again in process, and reset by its code (road_saves.cpp) ----
+// The HUD's settings button, the settings' sign-out of the account and the question's yes, until
+// the game has started again in this process (the app's in-process reload).
+BotStep ReloadBySigningOut();
+// The settings' reset and the question's yes; the reset window's code read off the screen, its
+// field tapped and a code with the last digit changed typed: the window stays, reading it, and is
+// closed, the settings too.
+BotStep TypeAWrongResetCode();
+// The same with the code as the window shows it, until the reset game has started again.
+BotStep ResetTheGameByItsCode();
+// Signed out, the game started again and reached, the screen cleared.
+BotRoad ReloadStretch();
+// A wrong code typed, then the right one; the new game reached, its first looks chosen, the
+// screen cleared.
+BotRoad ResetStretch();
+
 }  // namespace cairn::bot

@@ -100,6 +100,12 @@ void BotContext::HoldButton(const std::string& name, int frames) {
   busyUntil_ = frame_ + frames + 3;
 }
 
+void BotContext::TypeText(const std::string& text) {
+  engine::Input::Of(world_).Play(engine::InputScript().Type(1, text));
+  // Typed in the next frame, taken by the focused field in it.
+  busyUntil_ = frame_ + 2;
+}
+
 bool BotContext::StickToward(engine::Vector3 point) {
   const std::optional<engine::Vector3> player = PlayerAt();
   // The stick moves the character over the ground's axes, whatever the camera does: right is

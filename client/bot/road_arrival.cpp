@@ -89,6 +89,11 @@ BotStep CloseWhatIsInTheWay(const std::string& name, bool (*inTheWay)(const std:
               // close until then.
               c.Tell("took the reward " + front + " holds");
               c.TapOn(*take);
+            } else if (engine::GameObject* gift = front == "FirstPurchaseRewardView" ? c.ButtonIn(front, "Button") : nullptr) {
+              // The first purchase's gift, which the next session's start offers: the back key
+              // leaves it standing until its one button claims it (into the mail).
+              c.Tell("claimed the gift " + front + " offers");
+              c.TapOn(*gift);
             } else {
               c.Tell("closed " + front + " with the back key");
               c.PressBack();

@@ -2,7 +2,8 @@
 // is played through: the tutorial, a fight on an island, crafting and building at home, the shop,
 // a quest, a wild pet taken in and a death away from home with the ferryman's buy-back. A
 // continued game (its tutorial over) is the same person's next session: a trip over the map to an
-// island and home again, which any later session can repeat.
+// island and home again, which any later session can repeat. Both end signed out in the
+// settings, which starts the game again in this process, and home again.
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -64,6 +65,8 @@ BotRoad WholeRoad() {
                     {WalkOffTheIsland(), CloseMapAnnouncements(), ClearTheMap(), SailTo("Driftwood Isle"), GoAshore(),
                      ClearTheScreen("clear the screen ashore"), WalkOffTheIsland(), CloseMapAnnouncements(),
                      ClearTheMap(), SailTo("Home island"), GoAshore(), ClearTheScreen("clear the screen at home again")}));
+  // Either game ends with a sign-out, which starts the game again in this process from its save.
+  Append(road, ReloadStretch());
   return road;
 }
 

@@ -34,10 +34,6 @@ namespace {
 constexpr int32_t kPlayerInventory = 0;
 const std::int32_t kEmptyState = engine::Animator::StringToHash("Empty");
 
-struct InteractionClipMethodsDeclared {
-  bool Done = false;
-};
-
 // The first tool record of that item id, or null.
 const ToolConfig* ToolOf(const Definitions& definitions, std::string_view itemId) {
   for (const ToolConfig* tool : definitions.GetAll<ToolConfig>()) {
@@ -49,9 +45,8 @@ const ToolConfig* ToolOf(const Definitions& definitions, std::string_view itemId
 }  // namespace
 
 void DeclareInteractionClipMethods(engine::World& world) {
-  auto& declared = world.Statics().Get<InteractionClipMethodsDeclared>();
-  if (declared.Done) return;
-  declared.Done = true;
+  // The declarations are the world's and outlive its statics (the app's in-process reload).
+  if (world.ClipMethods().IsDeclared("ChopMineResource")) return;
   world.ClipMethods().Declare("ChopMineResource", &CharacterInteractionController::ChopMineResource);
   world.ClipMethods().Declare("PickUp", &CharacterInteractionController::PickUp);
   world.ClipMethods().Declare("EndUsing", &CharacterInteractionController::EndUsing);

@@ -172,6 +172,7 @@ std::string Input::ControlKey(const InputEvent& event) {
     std::string operator()(const AxisEvent&) const { return {}; }
     std::string operator()(const MouseMoveEvent&) const { return {}; }
     std::string operator()(const ScrollEvent&) const { return {}; }
+    std::string operator()(const TextEvent&) const { return {}; }
   };
   return std::visit(Visitor{}, event);
 }
@@ -181,6 +182,7 @@ void Input::BeginFrame() {
   for (auto& [key, c] : keys_) c.Down = c.Up = c.Changed = false;
   for (auto& [button, c] : mouseButtons_) c.Down = c.Up = c.Changed = false;
   scrollDelta_ = {};
+  typed_.clear();
   std::erase_if(tracked_, [](const TrackedTouch& t) { return t.EndedThisFrame; });
   for (auto& t : tracked_) {
     t.T.Phase = TouchPhase::Stationary;
@@ -254,6 +256,10 @@ bool Input::Apply(const InputEvent& event) {
   }
   if (const auto* e = std::get_if<ScrollEvent>(&event)) {
     scrollDelta_ = scrollDelta_ + e->Delta;
+    return true;
+  }
+  if (const auto* e = std::get_if<TextEvent>(&event)) {
+    typed_ += e->Text;
     return true;
   }
   return ApplyTouch(std::get<TouchEvent>(event));

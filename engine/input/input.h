@@ -93,8 +93,13 @@ struct TouchEvent {
   TouchPhase Phase = TouchPhase::Began;
   Vector2 Position;
 };
+// Text the keyboard typed (UTF-8; '\b' a backspace, '\n' the enter key): what a frame's texts
+// add up to goes to the focused input field (engine/ui/input_field.h).
+struct TextEvent {
+  std::string Text;
+};
 using InputEvent =
-    std::variant<AxisEvent, ButtonEvent, KeyEvent, MouseMoveEvent, MouseButtonEvent, ScrollEvent, TouchEvent>;
+    std::variant<AxisEvent, ButtonEvent, KeyEvent, MouseMoveEvent, MouseButtonEvent, ScrollEvent, TouchEvent, TextEvent>;
 
 // Events to apply at the starts of coming frames. Frame 1 is the first frame after Play.
 class InputScript {
@@ -104,6 +109,7 @@ class InputScript {
   InputScript& Release(int frame, std::string_view button) { return At(frame, ButtonEvent{std::string(button), false}); }
   InputScript& Axis(int frame, std::string_view axis, float value) { return At(frame, AxisEvent{std::string(axis), value}); }
   InputScript& Key(int frame, KeyCode key, bool down) { return At(frame, KeyEvent{key, down}); }
+  InputScript& Type(int frame, std::string_view text) { return At(frame, TextEvent{std::string(text)}); }
   // A finger down at from in frame first, moved in equal steps over the frames up to last, and
   // lifted there in frame last + 1.
   InputScript& Drag(int fingerId, int first, int last, Vector2 from, Vector2 to);
@@ -238,6 +244,8 @@ class Input {
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;
   Vector2 MouseScrollDelta() const { return scrollDelta_; }
+  // The text the keyboard typed since the last frame, in order; empty when none.
+  const std::string& TypedText() const { return typed_; }
 
   int TouchCount() const { return static_cast<int>(touches_.size()); }
   // Throws std::out_of_range for an index outside 0..TouchCount()-1.
@@ -291,6 +299,7 @@ class Input {
   std::map<int, Control> mouseButtons_;
   Vector2 mousePosition_;
   Vector2 scrollDelta_;
+  std::string typed_;
   std::vector<TrackedTouch> tracked_;
   std::set<int> ignoredFingers_;
   std::vector<Touch> touches_;

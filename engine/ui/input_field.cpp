@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
@@ -170,6 +171,10 @@ void InputField::OnSubmit(PointerEventData* /*pointer*/) {
 void InputField::Update() {
   // Focus goes with the selection: a tap elsewhere that selects something ends the edit.
   if (focused_ && EventSystem::Of(GetWorld()).CurrentSelectedGameObject() != &GetGameObject()) DeactivateInputField();
+  // What the keyboard typed since the last frame goes to the field that has the focus.
+  if (!focused_) return;
+  const std::string typed = Input::Of(GetWorld()).TypedText();
+  if (!typed.empty()) TypeText(typed);
 }
 
 }  // namespace cairn::engine

@@ -1,7 +1,8 @@
 #pragma once
 // An input field: a line (or lines) of text the player types. A tap while interactable focuses
-// it (and selects it in the event system); typed text then arrives through TypeText, from the
-// platform's keyboard. While focused each typed character that the content type accepts is
+// it (and selects it in the event system); typed text then arrives through TypeText: the
+// platform's keyboard posts it to the input (engine/input/input.h, TextEvent), and the focused
+// field takes each frame's typed text. While focused each typed character that the content type accepts is
 // appended, up to the character limit (counted in characters, not bytes); a backspace ('\b')
 // takes the last character away; a line break ends the editing of a single-line field, as does
 // submit, selecting something else, or DeactivateInputField. Every change of the text tells the

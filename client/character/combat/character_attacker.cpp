@@ -40,9 +40,6 @@ namespace {
 
 using engine::Vector3;
 
-struct AttackerClipMethodsDeclared {
-  bool Done = false;
-};
 
 // A vector not longer than this counts as zero.
 constexpr float kNormalizeEpsilon = 0.00001f;
@@ -71,9 +68,8 @@ bool ShootsProjectiles(ItemType type) {
 }  // namespace
 
 void DeclareAttackerClipMethods(engine::World& world) {
-  auto& declared = world.Statics().Get<AttackerClipMethodsDeclared>();
-  if (declared.Done) return;
-  declared.Done = true;
+  // The declarations are the world's and outlive its statics (the app's in-process reload).
+  if (world.ClipMethods().IsDeclared("SendEventWeaponSwingSecondWeapon")) return;
   world.ClipMethods().Declare("SendEvent", &CharacterAttacker::SendEvent);
   world.ClipMethods().Declare("SendEventSecondWeapon", &CharacterAttacker::SendEventSecondWeapon);
   world.ClipMethods().Declare("SendEventWeaponSwing", &CharacterAttacker::SendEventWeaponSwing);

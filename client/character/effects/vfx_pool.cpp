@@ -77,17 +77,10 @@ void VFXPool::Generate(const std::string& vfxName, engine::GameObject& attachedG
   unit->Run(attachedGo, entry.Pool, GetTransform());
 }
 
-namespace {
-struct VfxClipMethodDeclared {
-  bool Done = false;
-};
-}  // namespace
-
 void renderVFX_Handler::Awake() {
   engine::World& world = GetWorld();
-  auto& declared = world.Statics().Get<VfxClipMethodDeclared>();
-  if (declared.Done) return;
-  declared.Done = true;
+  // The declaration is the world's and outlives its statics (the app's in-process reload).
+  if (world.ClipMethods().IsDeclared("AnimationEffect_VFX")) return;
   world.ClipMethods().Declare("AnimationEffect_VFX", &renderVFX_Handler::AnimationEffect_VFX);
 }
 

@@ -64,7 +64,7 @@ TEST_F(BotRoadTest, TheFirstStretchPlaysFromTheStartUpOverTheMapToAnIslandAndBac
 
 // The road the main job plays, on a new game: the tutorial followed to its end, a fight with its
 // loot, crafting and building at home, the shop, a quest, a wild pet taken in, a death away from
-// home and the buy-back; every step done, both cores agreeing after every command, the stretches'
+// home and the buy-back, then the sign-out's reload in process; every step done, both cores agreeing after every command, the stretches'
 // milestones drawn.
 TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) {
   testsupport::ShippedGame game{engine};
@@ -75,6 +75,11 @@ TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) {
   EXPECT_EQ(run->Report.StepsDone, Names(bot::WholeRoad()));
   EXPECT_NE(told.str().find("a new game: its tutorial runs"), std::string::npos) << told.str();
   EXPECT_NE(told.str().find("killed: "), std::string::npos) << told.str();
+  // The sign-out at its end started the game again in this process, from the save at the hash
+  // the reload left.
+  ASSERT_EQ(game.result.Reloads.size(), 1u) << game.out.str();
+  EXPECT_EQ(game.result.StartHash, game.result.Reloads.front());
+  EXPECT_TRUE(game.result.Continued);
   EXPECT_EQ(run->Report.Disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
   for (const char* milestone : {"home", "tutorial_hand_on_stick", "island_fight", "loot", "craft_in_hand", "bench",

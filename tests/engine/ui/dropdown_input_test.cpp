@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
@@ -176,6 +177,38 @@ TEST_F(DropdownInputTest, AnInputFieldTakesTypedTextWhileFocused) {
   field.DeactivateInputField();
   test::Tap(world, engine.driver, {300, 630});
   EXPECT_FALSE(field.IsFocused());
+}
+
+// The keyboard's path: what the platform posts as typed text (a frame's texts in order, a
+// backspace among them) reaches the field that has the focus, and no other.
+TEST_F(DropdownInputTest, TextTheKeyboardTypesGoesToTheFocusedFieldOnly) {
+  Image& first = test::Box(canvas.Rect(), "First", {100, 600}, {400, 70});
+  Image& second = test::Box(canvas.Rect(), "Second", {600, 600}, {400, 70});
+  InputField& a = first.GetGameObject().AddComponent<InputField>();
+  InputField& b = second.GetGameObject().AddComponent<InputField>();
+  Input& input = Input::Of(world);
+
+  input.Post(TextEvent{"lost"});
+  engine.driver.Step();
+  EXPECT_EQ(a.GetText(), "");
+  test::Tap(world, engine.driver, {300, 630});
+  ASSERT_TRUE(a.IsFocused());
+  input.Post(TextEvent{"12"});
+  input.Post(TextEvent{"4\b3"});
+  engine.driver.Step();
+  EXPECT_EQ(a.GetText(), "123");
+  EXPECT_EQ(b.GetText(), "");
+  // Typed in a script's frame, as a replay (or the bot) types; the next frame has none.
+  input.Play(InputScript().Type(1, "4"));
+  engine.driver.StepFrames(2);
+  EXPECT_EQ(a.GetText(), "1234");
+  EXPECT_EQ(input.TypedText(), "");
+  test::Tap(world, engine.driver, {800, 630});
+  ASSERT_TRUE(b.IsFocused());
+  input.Post(TextEvent{"x"});
+  engine.driver.Step();
+  EXPECT_EQ(a.GetText(), "1234");
+  EXPECT_EQ(b.GetText(), "x");
 }
 
 }  // namespace

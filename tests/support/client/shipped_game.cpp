@@ -46,9 +46,7 @@ void ShippedGame::Start(std::shared_ptr<bot::BotRun> bot) {
   options.RunFrames = [](engine::World&, engine::FrameLoop&) { return std::string(); };
   options.Bot = std::move(bot);
   options.GamesPlatform = gamesPlatform;
-  engine::GameObject& bootstrap = world.CreateObject("HeadlessSession");
-  world.KeepAcrossSceneLoads(bootstrap);
-  bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
+  StartHeadlessGame(world, settings, out, err, options, &result);
 }
 
 bool ShippedGame::BootToHome() {
