@@ -90,6 +90,7 @@
 #include "engine/loop/frame_loop.h"
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
+#include "engine/time/wall_clock.h"
 #include "engine/time/wall_time_text.h"
 #include "engine/web/web_request.h"
 #include "logic/commands/commands_member.h"
@@ -721,6 +722,13 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   world.RandomSeed = options.Bot ? kBotWorldSeed
                                  : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   world.App = ApplicationSettingsFor(settings, log);
+  if (botFrames && !world.App.WallClock) {
+    // The bot's frames run at once, far faster than the system's clock: the screens' dates move
+    // with them, so that twenty frames between two taps are a third of a second to an item
+    // cell as to the logic, and never a double tap.
+    const engine::SystemWallClock system;
+    world.App.WallClock = std::make_shared<engine::FakeWallClock>(system.UtcNow(), &botClock, system.LocalZone());
+  }
   engine::World game(std::move(world));
   InstallGameContent(game, settings);
   engine::FrameLoop loop(game, mainLoop);

@@ -1,9 +1,10 @@
 // The whole road the main job plays: the stretches in the order a player meets them. A new game
 // is played through: the tutorial, a fight on an island, crafting and building at home, the shop,
-// a quest, a wild pet taken in and a death away from home with the ferryman's buy-back. A
-// continued game (its tutorial over) is the same person's next session: a trip over the map to an
-// island and home again, which any later session can repeat. Both end signed out in the
-// settings, which starts the game again in this process, and home again.
+// a quest, a wild pet taken in, a death away from home with the ferryman's buy-back, and the pet
+// penned, fed and sent on guard. A continued game (its tutorial over) is the same person's next
+// session: a trip over the map to an island and home again, which any later session can repeat.
+// Both end signed out in the settings, which starts the game again in this process, and home
+// again.
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -61,6 +62,8 @@ BotRoad WholeRoad() {
                     {WalkOffTheIsland(), CloseMapAnnouncements(), ClearTheMap(), SailTo("Driftwood Isle"), GoAshore(),
                      ClearTheScreen("clear the screen on the Driftwood Isle"), TakeInAWildPet()}));
   Append(road, Only(true, newGame, DeathStretch()));
+  // The cub the ferryman gave back gets a pen at home, is fed and sent on guard.
+  Append(road, Only(true, newGame, PetsStretch()));
   Append(road, Only(false, newGame,
                     {WalkOffTheIsland(), CloseMapAnnouncements(), ClearTheMap(), SailTo("Driftwood Isle"), GoAshore(),
                      ClearTheScreen("clear the screen ashore"), WalkOffTheIsland(), CloseMapAnnouncements(),

@@ -83,7 +83,8 @@ TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) {
   EXPECT_EQ(run->Report.Disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
   for (const char* milestone : {"home", "tutorial_hand_on_stick", "island_fight", "loot", "craft_in_hand", "bench",
-                                "building", "shop", "quest", "pet_taken_in", "death", "buy_back"}) {
+                                "building", "shop", "quest", "pet_taken_in", "death", "buy_back", "pen_built",
+                                "pet_fed", "pets"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
         << milestone;
   }
