@@ -83,10 +83,11 @@ stage "sanitizer build (tests and fuzz targets)"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$build_jobs"
 with_costs build/asan
-# The bot's whole road (about 7,800 frames) and the built cairn's runs of it take minutes each under
-# the sanitizers, past the tests' time-out: there the sanitizer build plays the road's stretches,
-# each in a test of its own, and the normal build plays the whole road.
-whole_road='^(BotRoadTest\.TheWholeRoad|CairnApp\.(Finds|Settings|Plays|AServerThatLost|SignsIn|AHeadlessRun))'
+# The bot's whole road (about 10,000 frames) and the built cairn's runs of it take minutes each
+# under the sanitizers, past the tests' time-out, and so do the pets' stretch (played after the
+# home's) and the killed runs with their restarts: there the sanitizer build plays the road's
+# other stretches, each in a test of its own, and the normal build plays them all.
+whole_road='^(BotRoadTest\.TheWholeRoad|BotPetsTest\.TheBotBuildsThePen|HeadlessGameLoopTest\.AGameKilledAtAnyMoment|CairnApp\.(Finds|Settings|Plays|AServerThatLost|SignsIn|AHeadlessRun))'
 run_tests build/asan --preset asan -j "$jobs" -E "$whole_road"
 stage "fuzz targets"
 bash scripts/fuzz.sh build/asan 20 "$fuzz_jobs"
