@@ -63,7 +63,7 @@ void BM_WindowFrame(benchmark::State& state) {
   FightWithHud fight;
   for (auto _ : state) {
     fight.Frame();
-    const engine::ui::UiPicture picture = engine::ui::DrawWindowPicture(fight.w.world, {kWindowWidth, kWindowHeight}, 20.0f);
+    const engine::ui::UiPicture& picture = engine::ui::DrawWindowPicture(fight.w.world, {kWindowWidth, kWindowHeight}, 20.0f);
     benchmark::DoNotOptimize(picture.Pixels.data());
   }
 }

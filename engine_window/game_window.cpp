@@ -301,7 +301,7 @@ void GameWindow::PumpEvents() {
 
 void GameWindow::Draw() {
   const Screen& screen = world_.App().Screen();
-  const ui::UiPicture picture = ui::DrawWindowPicture(world_, SizeInPixels(), settings_.Zoom, settings_.Centre);
+  const ui::UiPicture& picture = ui::DrawWindowPicture(world_, SizeInPixels(), settings_.Zoom, settings_.Centre);
   if (!sdl_->Texture || sdl_->TextureWidth != picture.Width || sdl_->TextureHeight != picture.Height) {
     if (sdl_->Texture) SDL_DestroyTexture(sdl_->Texture);
     sdl_->Texture = SDL_CreateTexture(sdl_->Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,

@@ -182,6 +182,8 @@ struct NavigationScene {
   std::map<int, std::unique_ptr<MeshInstance>> Meshes;
   std::vector<std::unique_ptr<AgentSlot>> Agents;
   std::vector<std::unique_ptr<ObstacleSlot>> Obstacles;
+  // Counts the changes to any mesh's polygons (Navigation::MeshChanges).
+  std::uint64_t MeshChanges = 0;
 
   MeshInstance* MeshFor(int agentTypeId) const;
   // Puts the agent onto its type's mesh at the mesh point nearest to position.

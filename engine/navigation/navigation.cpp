@@ -282,6 +282,7 @@ void NavigationScene::Settle(MeshInstance& mesh) {
     if (agent->Mesh == &mesh) agent->MakeCorners();
   }
   mesh.Settle();
+  ++MeshChanges;
 }
 
 void NavigationScene::Forget(MeshInstance& mesh) {
@@ -458,6 +459,7 @@ void Navigation::BuildNavMesh(const NavMeshBuildSettings& settings, std::span<co
   RemoveNavMesh(settings.AgentTypeId);
   detail::MeshInstance& added = *mesh;
   scene_->Meshes[settings.AgentTypeId] = std::move(mesh);
+  ++scene_->MeshChanges;
   for (auto& obstacle : scene_->Obstacles) scene_->AddObstacle(*obstacle, added);
   scene_->Settle(added);
   for (auto& agent : scene_->Agents) {
@@ -472,7 +474,10 @@ void Navigation::RemoveNavMesh(int agentTypeId) {
   if (it == scene_->Meshes.end()) return;
   scene_->Forget(*it->second);
   scene_->Meshes.erase(it);
+  ++scene_->MeshChanges;
 }
+
+std::uint64_t Navigation::MeshChanges() const { return scene_->MeshChanges; }
 
 bool Navigation::HasNavMesh(int agentTypeId) const { return scene_->MeshFor(agentTypeId) != nullptr; }
 

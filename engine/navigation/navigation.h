@@ -68,6 +68,9 @@ class Navigation {
   // The outlines of that mesh's polygons as they stand, each its corners in order; none
   // without a mesh. Links between separate parts of a mesh are no polygons here.
   std::vector<std::vector<Vector3>> Polygons(int agentTypeId) const;
+  // A count that moves whenever any mesh's polygons may have changed (a mesh built or removed,
+  // obstacles carving): what was drawn or worked out from Polygons at one count still holds.
+  std::uint64_t MeshChanges() const;
 
   // ---- queries ----
   // The point of the mesh nearest to position within maxDistance (a sphere), on a polygon of

@@ -6,9 +6,12 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/color.h"
 #include "engine/math/shapes.h"
@@ -36,6 +39,43 @@ class PictureFonts {
   Faces* faces_;  // never freed, as above
 };
 
+// The pixels a picture was drawn on, in tiles of 16 x 16: what a picture drawn again over a
+// layer it keeps puts back from the layer before its next frame, rather than the whole layer.
+// Marks are in the picture's pixels and may reach past it (cut to it); a mark that is not
+// finite marks everything.
+class PaintedTiles {
+ public:
+  static constexpr int kSize = 16;
+
+  void Reset(int width, int height);
+  void MarkAll();
+  // The pixels of columns [x0, x1) and rows [y0, y1), widened to whole tiles.
+  void Mark(double x0, double y0, double x1, double y1);
+  // The columns [x0, x1] of one row.
+  void MarkRow(int y, int x0, int x1) {
+    if (y < 0 || y >= height_ || x1 < 0 || x0 >= width_ || x0 > x1) return;
+    std::uint8_t* row = tiles_.data() + static_cast<std::size_t>(y / kSize) * static_cast<std::size_t>(columns_);
+    for (int t = std::max(0, x0) / kSize, last = std::min(width_ - 1, x1) / kSize; t <= last; ++t) row[t] = 1;
+  }
+  // A box of the context's user space, widened by a margin of its units and a pixel, under the
+  // context's transform.
+  void MarkUser(cairo_t* cr, double x0, double y0, double x1, double y1, double margin);
+  // Copies every marked tile's pixels from one picture's rows into another's of the same size.
+  void CopyMarked(const std::uint32_t* from, std::uint32_t* to) const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // How many tiles are marked, of how many.
+  std::size_t MarkedCount() const;
+  std::size_t TileCount() const { return tiles_.size(); }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  int columns_ = 0;
+  int rows_ = 0;
+  std::vector<std::uint8_t> tiles_;
+};
+
 class PicturePainter {
  public:
   PicturePainter(cairo_t* cr, Rect region) : cr_(cr), fonts_(PictureFonts::Installed()), region_(region) {}
@@ -45,6 +85,19 @@ class PicturePainter {
   double Y(float y) const { return (region_.y + region_.height) - y; }
 
   void SetColor(Color c, float alpha) { cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a * alpha); }
+  // What is drawn from now on is marked there (nothing is marked while unset).
+  void MarkOn(PaintedTiles* painted) { painted_ = painted; }
+  PaintedTiles* Painted() const { return painted_; }
+  // A box of the context's user space about to be drawn on, widened by a margin of its units.
+  void Mark(double x0, double y0, double x1, double y1, double margin) {
+    if (painted_ != nullptr) painted_->MarkUser(cr_, x0, y0, x1, y1, margin);
+  }
+  // A rectangle of screen pixels, as Box draws it.
+  void MarkRect(const Rect& r, double margin) {
+    const double x0 = X(r.x);
+    const double y0 = Y(r.y + r.height);
+    Mark(std::min(x0, x0 + r.width), std::min(y0, y0 + r.height), std::max(x0, x0 + r.width), std::max(y0, y0 + r.height), margin);
+  }
   void Box(const Rect& r, Color c, float alpha);
   void Outline(const Rect& r, Color c, float alpha);
   void Segment(Vector2 a, Vector2 b, Color c, float width);
@@ -63,10 +116,12 @@ class PicturePainter {
   cairo_t* cr_;
   const PictureFonts& fonts_;
   Rect region_;
+  PaintedTiles* painted_ = nullptr;
 };
 
 // The UI of the frame (ui_picture.h) drawn onto a cairo context, the region of the screen filling
 // the context's pixels from its top left (under any transform the context has).
-void PaintUi(cairn::engine::World& world, cairo_t* cr, Rect region);
+// What it draws is marked in painted where given.
+void PaintUi(cairn::engine::World& world, cairo_t* cr, Rect region, PaintedTiles* painted = nullptr);
 
 }  // namespace cairn::engine::ui

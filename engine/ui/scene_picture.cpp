@@ -1,5 +1,9 @@
 #include "engine/ui/scene_picture.h"
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -182,6 +186,28 @@ struct SceneKinds {
   std::vector<std::uint32_t> StaticPixels;
   std::vector<std::uint64_t> StaticDrawnFrom;
   std::vector<std::uint64_t> Fingerprint;  // this picture's, kept for its room
+  // Counts the static layer's drawings, so that a picture kept over it knows it is the same.
+  std::uint64_t StaticGeneration = 0;
+  // The window's picture, drawn again each frame in the same pixels: the tiles the last one drew
+  // on over the static layer (of the generation named) are put back from it, the rest stands.
+  UiPicture Kept;
+  bool KeptValid = false;
+  std::uint64_t KeptGeneration = 0;
+  PaintedTiles KeptPainted;
+  PaintedTiles Painting;  // the picture being drawn's
+
+  // The agent types whose meshes a picture shows: the default's and those the agents walk on,
+  // in order.
+  std::vector<int> MeshTypes;
+  const std::vector<int>& TypesShown() {
+    MeshTypes.assign(1, 0);
+    for (const NavMeshAgent* agent : Agents) {
+      if (agent->IsActiveAndEnabled()) MeshTypes.push_back(agent->AgentTypeId());
+    }
+    std::sort(MeshTypes.begin(), MeshTypes.end());
+    MeshTypes.erase(std::unique(MeshTypes.begin(), MeshTypes.end()), MeshTypes.end());
+    return MeshTypes;
+  }
 
   static SceneKinds& Of(World& world) {
     SceneKinds& kinds = world.Statics().Get<SceneKinds>();
@@ -317,6 +343,7 @@ struct ScenePicture::Canvas {
       }
       const int px = static_cast<int>(fx);
       const int py = static_cast<int>(fy);
+      if (Marks != nullptr) Marks->Mark(cx - reach, cy - reach, cx + reach, cy + reach);
       const bool whole = px - static_cast<int>(reach) >= 0 && py - static_cast<int>(reach) >= 0 &&
                          px + static_cast<int>(reach) < Picture.Width && py + static_cast<int>(reach) < Picture.Height;
       const auto cover = [&](std::size_t from, std::size_t to, auto&& blend) {
@@ -340,6 +367,7 @@ struct ScenePicture::Canvas {
         Painter->Disc(at, r, fill, edge);
         continue;
       }
+      Painter->Mark(Painter->X(at.x) - r, Painter->Y(at.y) - r, Painter->X(at.x) + r, Painter->Y(at.y) + r, halfBand + 1.0);
       cairo_new_path(Cr);
       cairo_arc(Cr, Painter->X(at.x), Painter->Y(at.y), r, 0.0, 2.0 * std::numbers::pi);
       Painter->SetColor(fill, 1.0f);
@@ -385,14 +413,15 @@ struct ScenePicture::Canvas {
         const float xb = ax + dx * t1;
         const int x0 = std::max(0, FirstCentreAbove(std::min(xa, xb) - reach));
         const int x1 = std::min(Picture.Width - 1, LastCentreBelow(std::max(xa, xb) + reach));
+        if (Marks != nullptr) Marks->MarkRow(y, x0, x1);
         std::uint32_t* row = Row(y);
         for (int x = x0; x <= x1; ++x) {
           const float px = static_cast<float>(x) + 0.5f;
-          const float t = std::clamp(((px - ax) * dx + (py - ay) * dy) * along, 0.0f, 1.0f);
+          const float t = Unit(((px - ax) * dx + (py - ay) * dy) * along);
           const float qx = ax + dx * t - px;
           const float qy = ay + dy * t - py;
           // No coverage leaves the pixel as it was: no branch to mispredict.
-          row[x] = ink.Over(row[x], std::clamp(reach - std::sqrt(qx * qx + qy * qy), 0.0f, 1.0f));
+          row[x] = ink.Over(row[x], Unit(reach - std::sqrt(qx * qx + qy * qy)));
         }
       }
     }
@@ -415,6 +444,7 @@ struct ScenePicture::Canvas {
     const int left = static_cast<int>(std::lround(penX)) - label.PenX;
     const int top = static_cast<int>(std::lround(baseline)) - label.BaselineY;
     if (left >= Picture.Width || top >= Picture.Height || left + label.Width <= 0 || top + label.Height <= 0) return;
+    if (Marks != nullptr) Marks->Mark(left, top, left + label.Width, top + label.Height);
     cairo_surface_flush(Surface);
     for (int y = std::max(0, -top); y < label.Height && top + y < Picture.Height; ++y) {
       std::uint32_t* row = Row(top + y);
@@ -469,6 +499,16 @@ struct ScenePicture::Canvas {
   // the picture, where they are cut to it anyway).
   static int FirstCentreAbove(float v) { return static_cast<int>(std::floor(std::clamp(v, -8.0f, 65536.0f) - 0.5f)) + 1; }
   static int LastCentreBelow(float v) { return static_cast<int>(std::ceil(std::clamp(v, -8.0f, 65536.0f) - 0.5f)) - 1; }
+  // v within [0, 1] (NaN as 0) without a branch, where the compiler would take one for
+  // std::clamp: a line's pixels mispredict it.
+  static float Unit(float v) {
+#if defined(__SSE__)
+    return _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(v), _mm_setzero_ps()), _mm_set_ss(1.0f)));
+#else
+    const float low = v > 0.0f ? v : 0.0f;
+    return low < 1.0f ? low : 1.0f;
+#endif
+  }
   std::uint32_t* Row(int y) { return Picture.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(Picture.Width); }
   // A colour laid over premultiplied pixels at a coverage: the pixel goes towards the opaque
   // colour by the colour's alpha times the coverage, in 256ths, two channels at a time.
@@ -518,6 +558,20 @@ struct ScenePicture::Canvas {
   }
   void Polygon(const std::vector<Vector2>& at, Color colour, float fill, float edge, float width) {
     if (at.size() < 2) return;
+    if (Marks != nullptr) {
+      double x0 = Painter->X(at[0].x);
+      double x1 = x0;
+      double y0 = Painter->Y(at[0].y);
+      double y1 = y0;
+      for (const Vector2 p : at) {
+        x0 = std::min(x0, Painter->X(p.x));
+        x1 = std::max(x1, Painter->X(p.x));
+        y0 = std::min(y0, Painter->Y(p.y));
+        y1 = std::max(y1, Painter->Y(p.y));
+      }
+      // The stroke's mitred corners reach further than half its width.
+      Painter->Mark(x0, y0, x1, y1, width * 2.0 + 1.0);
+    }
     cairo_new_path(Cr);
     for (const Vector2 p : at) cairo_line_to(Cr, Painter->X(p.x), Painter->Y(p.y));
     cairo_close_path(Cr);
@@ -601,8 +655,15 @@ struct ScenePicture::Canvas {
   }
 
 
+  // Where what is drawn is marked, when the picture is one drawn again over its static layer.
+  void MarkOn(PaintedTiles* marks) {
+    Marks = marks;
+    Painter->MarkOn(marks);
+  }
+
   World* Owner = nullptr;
   const Camera* View = nullptr;
+  PaintedTiles* Marks = nullptr;
   Rect Ground;
   float Scale = 1.0f;
   UiPicture Picture;
@@ -684,10 +745,13 @@ ScenePicture& ScenePicture::Colliders() {
   return *this;
 }
 
-ScenePicture& ScenePicture::StaticLayer() {
+ScenePicture& ScenePicture::StaticLayer(bool intoKept) {
   Canvas& c = *canvas_;
   // Something is drawn already: the layer would cover it.
-  if (c.Surface != nullptr || c.View != nullptr) return Colliders().NavMesh();
+  if (c.Surface != nullptr || c.View != nullptr) {
+    if (intoKept) throw std::logic_error("a kept scene picture starts with its static layer");
+    return Colliders().NavMesh();
+  }
   World& world = *c.Owner;
   SceneKinds& kinds = SceneKinds::Of(world);
   // What the still colliders and the mesh are drawn from, beside the view.
@@ -714,32 +778,47 @@ ScenePicture& ScenePicture::StaticLayer() {
       print.push_back(mesh->Points().size());
     }
   }
-  std::set<int> types{0};
-  for (const NavMeshAgent* agent : kinds.Agents) {
-    if (agent->IsActiveAndEnabled()) types.insert(agent->AgentTypeId());
-  }
+  // The meshes by the types shown and the count of their changes, rather than their polygons.
   Navigation& navigation = Navigation::Of(world);
-  std::vector<std::vector<std::vector<Vector3>>> polygons;
-  for (const int type : types) {
-    print.push_back(static_cast<std::uint64_t>(type));
-    polygons.push_back(navigation.Polygons(type));
-    for (const std::vector<Vector3>& polygon : polygons.back()) {
-      print.push_back(polygon.size());
-      for (const Vector3 p : polygon) Add(print, p);
+  const std::vector<int>& types = kinds.TypesShown();
+  print.push_back(navigation.MeshChanges());
+  print.push_back(types.size());
+  for (const int type : types) print.push_back(static_cast<std::uint64_t>(static_cast<std::uint32_t>(type)));
+  const std::size_t count = static_cast<std::size_t>(c.Picture.Width) * static_cast<std::size_t>(c.Picture.Height);
+  const bool same = print == kinds.StaticDrawnFrom && kinds.StaticPixels.size() == count;
+  if (intoKept) {
+    // Drawn in the kept picture's pixels; they are the picture's until it is done.
+    const bool standing = same && kinds.KeptValid && kinds.KeptGeneration == kinds.StaticGeneration &&
+                          kinds.Kept.Width == c.Picture.Width && kinds.Kept.Height == c.Picture.Height &&
+                          kinds.Kept.Pixels.size() == count && kinds.KeptPainted.Width() == c.Picture.Width &&
+                          kinds.KeptPainted.Height() == c.Picture.Height;
+    kinds.KeptValid = false;
+    c.Picture.Pixels = std::move(kinds.Kept.Pixels);
+    if (standing) {
+      kinds.KeptPainted.CopyMarked(kinds.StaticPixels.data(), c.Picture.Pixels.data());
+    } else if (same) {
+      c.Picture.Pixels.assign(kinds.StaticPixels.begin(), kinds.StaticPixels.end());
+    } else {
+      c.Picture.Pixels.assign(count, kGround);
     }
   }
-  const std::size_t count = static_cast<std::size_t>(c.Picture.Width) * static_cast<std::size_t>(c.Picture.Height);
-  if (print == kinds.StaticDrawnFrom && kinds.StaticPixels.size() == count) {
-    // Copied straight in: the bare ground is never laid under it.
-    c.Ready(&kinds.StaticPixels);
+  if (same) {
+    // Copied straight in (or put back where the kept picture was drawn on): the bare ground is
+    // never laid under it.
+    c.Ready(intoKept ? nullptr : &kinds.StaticPixels);
   } else {
     c.Ready().DrawColliders(Canvas::Pick::Still);
-    for (const auto& mesh : polygons) {
-      for (const std::vector<Vector3>& polygon : mesh) c.Polygon(polygon, kNavMesh, 0.1f, 0.3f, 1.0f);
+    for (const int type : types) {
+      for (const std::vector<Vector3>& polygon : navigation.Polygons(type)) c.Polygon(polygon, kNavMesh, 0.1f, 0.3f, 1.0f);
     }
     cairo_surface_flush(c.Surface);
-    kinds.StaticPixels = c.Picture.Pixels;
+    kinds.StaticPixels.assign(c.Picture.Pixels.begin(), c.Picture.Pixels.end());
     kinds.StaticDrawnFrom.swap(print);
+    ++kinds.StaticGeneration;
+  }
+  if (intoKept) {
+    kinds.Painting.Reset(c.Picture.Width, c.Picture.Height);
+    c.MarkOn(&kinds.Painting);
   }
   c.DrawColliders(Canvas::Pick::Moving);
   return *this;
@@ -749,11 +828,7 @@ ScenePicture& ScenePicture::NavMesh() {
   Canvas& c = canvas_->Ready();
   Navigation& navigation = Navigation::Of(*c.Owner);
   // The default type's mesh, and the meshes the agents walk on.
-  std::set<int> types{0};
-  for (const NavMeshAgent* agent : SceneKinds::Of(*c.Owner).Agents) {
-    if (agent->IsActiveAndEnabled()) types.insert(agent->AgentTypeId());
-  }
-  for (const int type : types) {
+  for (const int type : SceneKinds::Of(*c.Owner).TypesShown()) {
     for (const std::vector<Vector3>& polygon : navigation.Polygons(type)) c.Polygon(polygon, kNavMesh, 0.1f, 0.3f, 1.0f);
   }
   return *this;
@@ -844,7 +919,7 @@ ScenePicture& ScenePicture::Ui() {
   if (screen.Width() != c.Picture.Width || screen.Height() != c.Picture.Height) {
     cairo_scale(c.Cr, static_cast<double>(c.Picture.Width) / screen.Width(), static_cast<double>(c.Picture.Height) / screen.Height());
   }
-  PaintUi(*c.Owner, c.Cr, whole);
+  PaintUi(*c.Owner, c.Cr, whole, c.Marks);
   cairo_restore(c.Cr);
   return *this;
 }
@@ -966,7 +1041,7 @@ UiPicture DrawScenePicture(World& world, const SceneView& view) {
   return std::move(picture).TakePicture();
 }
 
-UiPicture DrawWindowPicture(World& world, Vector2 windowPixels, float zoom, std::optional<Vector2> centre) {
+SceneView WindowSceneView(World& world, Vector2 windowPixels, float zoom, std::optional<Vector2> centre) {
   // Drawn at the size the window shows it, so that nothing is drawn large and scaled down and
   // the names stay at a size that reads; the ground shown is the screen's.
   const Screen& screen = world.App().Screen();
@@ -979,7 +1054,19 @@ UiPicture DrawWindowPicture(World& world, Vector2 windowPixels, float zoom, std:
   view.Height = std::max(1, static_cast<int>(std::lround(sh * fit)));
   view.Zoom = zoom * static_cast<float>(view.Width) / sw;
   view.Centre = ScenePicture::CentreOf(world, SceneView{0, 0, zoom, centre});
-  return DrawScenePicture(world, view);
+  return view;
+}
+
+const UiPicture& DrawWindowPicture(World& world, Vector2 windowPixels, float zoom, std::optional<Vector2> centre) {
+  ScenePicture picture = ScenePicture::TopDown(world, WindowSceneView(world, windowPixels, zoom, centre));
+  // As DrawScenePicture draws it, in the pixels of the window's last picture.
+  picture.StaticLayer(true).Agents().Characters().Names().Player().DebugLines().Ui();
+  SceneKinds& kinds = SceneKinds::Of(world);
+  kinds.Kept = std::move(picture).TakePicture();
+  std::swap(kinds.KeptPainted, kinds.Painting);
+  kinds.KeptGeneration = kinds.StaticGeneration;
+  kinds.KeptValid = true;
+  return kinds.Kept;
 }
 
 void SaveScenePicture(World& world, const std::filesystem::path& path, const SceneView& view) {

@@ -102,8 +102,11 @@ class ScenePicture {
   // Colliders().NavMesh() on a bare top-down picture: the still colliders and the mesh are a
   // layer kept for the world, copied in while neither they nor the view changed and drawn again
   // when they do; colliders that move (bodies, characters, and any seen to move) come over it.
-  ScenePicture& StaticLayer();
+  // intoKept: in the pixels of the window's last picture, of which only what it drew over the
+  // layer is put back.
+  ScenePicture& StaticLayer(bool intoKept = false);
   friend UiPicture DrawScenePicture(World& world, const SceneView& view);
+  friend const UiPicture& DrawWindowPicture(World& world, Vector2 windowPixels, float zoom, std::optional<Vector2> centre);
   std::unique_ptr<Canvas> canvas_;
 };
 
@@ -112,10 +115,14 @@ Color SceneLayerColour(const World& world, int layer, bool trigger);
 
 // The whole scene top down with the UI of the frame over it.
 UiPicture DrawScenePicture(World& world, const SceneView& view = {});
-// What a desktop window of windowPixels shows of the screen: the whole scene top down at the
-// zoom (pixels a unit of the screen), with the UI of the frame over it, the screen fitted into
-// the window.
-UiPicture DrawWindowPicture(World& world, Vector2 windowPixels, float zoom, std::optional<Vector2> centre = std::nullopt);
+// The view a desktop window of windowPixels shows of the screen: the whole scene top down at the
+// zoom (pixels a unit of the screen), the screen fitted into the window. Throws
+// std::invalid_argument for a window of no pixels.
+SceneView WindowSceneView(World& world, Vector2 windowPixels, float zoom, std::optional<Vector2> centre = std::nullopt);
+// DrawScenePicture of that view: the world's window picture, drawn again at each call in the same
+// pixels (only what the last one drew over the static ground is put back, not the whole layer
+// copied), and valid until the next call.
+const UiPicture& DrawWindowPicture(World& world, Vector2 windowPixels, float zoom, std::optional<Vector2> centre = std::nullopt);
 // Makes a camera's render into a texture draw the scene: an orthographic camera looking straight
 // down gets the top-down picture of its view's ground with the colliders (what the minimap's
 // picture of an island shows); other views keep the render's clear.

@@ -163,21 +163,10 @@ class Painter final : public PicturePainter {
         case Image::FillMethod::Vertical:
           Box({r.x, origin == 1 ? r.y + r.height * (1 - f) : r.y, r.width, r.height * f}, c, alpha);
           break;
-        default: {
+        default:
           // Radial fills as a slice of the box from its centre, from the top, clockwise.
-          SetColor(c, alpha);
-          const Vector2 centre = r.Center();
-          const double radius = std::hypot(r.width, r.height);
-          cairo_save(cr_);
-          cairo_rectangle(cr_, X(r.x), Y(r.y + r.height), r.width, r.height);
-          cairo_clip(cr_);
-          cairo_move_to(cr_, X(centre.x), Y(centre.y));
-          const double start = -M_PI / 2.0;
-          cairo_arc(cr_, X(centre.x), Y(centre.y), radius, start, start + 2.0 * M_PI * f);
-          cairo_close_path(cr_);
-          cairo_fill(cr_);
-          cairo_restore(cr_);
-        }
+          if (f > 0.0f) RadialSlice(r, f, c, alpha);
+          break;
       }
     } else {
       Box(r, c, alpha);
@@ -190,11 +179,50 @@ class Painter final : public PicturePainter {
     }
   }
 
+  // The part of the box within the angle from its top clockwise, as a polygon of the box's
+  // outline: the centre, where the angle's first and last rays leave the box, and the corners
+  // between (rather than a large sector clipped to the box, which costs cairo a mask).
+  void RadialSlice(const Rect& r, float fill, Color c, float alpha) {
+    MarkRect(r, 1.0);
+    const double left = X(r.x);
+    const double top = Y(r.y + r.height);
+    const double halfW = r.width / 2.0;
+    const double halfH = r.height / 2.0;
+    const double cx = left + halfW;
+    const double cy = top + halfH;
+    // Where a ray from the centre at an angle (0 to the right, turning clockwise on the picture)
+    // leaves the box.
+    const auto edge = [&](double angle) {
+      const double dx = std::cos(angle);
+      const double dy = std::sin(angle);
+      const double along = std::min(std::fabs(dx) > 1e-12 ? halfW / std::fabs(dx) : HUGE_VAL,
+                                    std::fabs(dy) > 1e-12 ? halfH / std::fabs(dy) : HUGE_VAL);
+      cairo_line_to(cr_, cx + dx * along, cy + dy * along);
+    };
+    const double start = -M_PI / 2.0;
+    const double end = start + 2.0 * M_PI * std::min(1.0f, fill);
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, cx, cy);
+    edge(start);
+    // The corners clockwise from the top: top right, bottom right, bottom left, top left.
+    const double corners[4][2] = {{halfW, -halfH}, {halfW, halfH}, {-halfW, halfH}, {-halfW, -halfH}};
+    for (const auto& corner : corners) {
+      double angle = std::atan2(corner[1], corner[0]);
+      if (angle < start) angle += 2.0 * M_PI;
+      if (angle < end) cairo_line_to(cr_, cx + corner[0], cy + corner[1]);
+    }
+    edge(end);
+    cairo_close_path(cr_);
+    SetColor(c, alpha);
+    cairo_fill(cr_);
+  }
+
   // A sprite over a texture with pixels: its rectangle of them, scaled into the box; false for a
   // placeholder, which is drawn as its named box.
   bool DrawSpritePixels(const Sprite& sprite, const Rect& r, float alpha) {
     cairo_surface_t* pixels = SpriteSurface(sprite);
     if (pixels == nullptr || r.width <= 0.0f || r.height <= 0.0f) return false;
+    MarkRect(r, 1.0);
     cairo_save(cr_);
     cairo_translate(cr_, X(r.x), Y(r.y + r.height));
     cairo_scale(cr_, r.width / cairo_image_surface_get_width(pixels), r.height / cairo_image_surface_get_height(pixels));
@@ -286,7 +314,7 @@ void UiPicture::SavePng(const std::filesystem::path& path) const {
   }
 }
 
-void PaintUi(World& world, cairo_t* cr, Rect region) {
+void PaintUi(World& world, cairo_t* cr, Rect region, PaintedTiles* painted) {
   std::vector<const Graphic*> drawn;
   for (const Graphic* g : world.FindObjectsOfType<Graphic>()) {
     if (!g->IsActiveAndEnabled()) continue;
@@ -298,6 +326,7 @@ void PaintUi(World& world, cairo_t* cr, Rect region) {
     return a->GetCanvas()->EffectiveSortingOrder() < b->GetCanvas()->EffectiveSortingOrder();
   });
   Painter painter(cr, region);
+  painter.MarkOn(painted);
   for (const Graphic* g : drawn) painter.Draw(*g);
   // The immediate GUI draws over every canvas.
   if (const ImmediateGui* gui = world.Statics().Find<ImmediateGui>()) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,39 @@ TEST_F(NavObstacles, ThePolygonsOutlineTheMeshAsCarvedAndNoneLieUnderAnObstacle)
     EXPECT_FALSE(std::fabs(middle.x) < 1.9f && std::fabs(middle.z + 5) < 1.9f) << middle.x << ", " << middle.z;
   }
   EXPECT_TRUE(nav.Polygons(7).empty());
+}
+
+// What is worked out from the polygons (a picture of the mesh) holds while the count of mesh
+// changes stands: it moves with every carve, removal and build, and stands while nothing changes.
+TEST_F(NavObstacles, TheCountOfMeshChangesMovesWhenThePolygonsMayChangeAndOnlyThen) {
+  std::uint64_t seen = nav.MeshChanges();
+  const auto moved = [&] {
+    const std::uint64_t now = nav.MeshChanges();
+    const bool differs = now != seen;
+    seen = now;
+    return differs;
+  };
+  Step();
+  EXPECT_FALSE(moved()) << "a frame with nothing to carve";
+  const std::vector<std::vector<Vector3>> whole = nav.Polygons(0);
+  NavMeshObstacle& rock = Obstacle({0, 1, -5}, {4, 2, 4});
+  Step();
+  EXPECT_TRUE(moved()) << "carved";
+  EXPECT_NE(whole, nav.Polygons(0));
+  Step();
+  EXPECT_FALSE(moved()) << "the obstacle stands still";
+  rock.GetTransform().SetPosition({0, 1, -12});
+  Step();
+  EXPECT_TRUE(moved()) << "the obstacle moved";
+  rock.SetEnabled(false);
+  Step();
+  EXPECT_TRUE(moved()) << "the obstacle went";
+  nav.RemoveNavMesh(0);
+  EXPECT_TRUE(moved()) << "the mesh removed";
+  nav.RemoveNavMesh(0);
+  EXPECT_FALSE(moved()) << "no mesh to remove";
+  island.BuildNavMesh();
+  EXPECT_TRUE(moved()) << "the mesh built";
 }
 
 TEST_F(NavObstacles, ATurnedBoxAndACapsuleCarveWhatTheyCover) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 
 #include "engine/math/quaternion.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphics.h"
 #include "engine/ui/scene_picture.h"
 #include "support/engine/engine_harness.h"
 #include "support/engine/test_island.h"
@@ -257,6 +259,67 @@ TEST_F(ScenePainterTest, TheUiOfTheFrameComesOverTheSceneAtTheScreensSize) {
   const std::filesystem::path path = testsupport::BuildDir() / "scene_pictures" / "scene_under_ui.png";
   ui::SaveScenePicture(world, path);
   EXPECT_TRUE(std::filesystem::is_regular_file(path));
+}
+
+// The window's picture is drawn again in the same pixels each frame, and only what the last frame
+// drew over the still ground is put back: frame after frame it must be the picture drawn afresh,
+// whatever moved, opened, closed, went or changed size since.
+TEST_F(ScenePainterTest, TheWindowsPictureDrawnAgainEachFrameIsThePictureDrawnAfresh) {
+  Canvas& canvas = ui::CreateCanvas(world);
+  Image& panel = test::Box(canvas.Rect(), "Panel", {100, 300}, {500, 400}, Color{0.2f, 0.4f, 0.8f, 0.9f});
+  Text& label = test::Label(panel.Rect(), "Wood 0", 40, Color::White());
+  Image& dial = test::Box(canvas.Rect(), "Dial", {700, 1500}, {200, 200}, Color{0.95f, 0.75f, 0.1f, 1.0f});
+  dial.SetType(Image::Type::Filled);
+  dial.SetFillMethod(Image::FillMethod::Radial360);
+  Vector2 window{640, 512};
+  float zoom = 20.0f;
+  const auto same = [&](const std::string& what) {
+    SCOPED_TRACE(what);
+    const ui::UiPicture& kept = ui::DrawWindowPicture(world, window, zoom);
+    const ui::UiPicture afresh = ui::DrawScenePicture(world, ui::WindowSceneView(world, window, zoom));
+    ASSERT_EQ(kept.Width, afresh.Width);
+    ASSERT_EQ(kept.Height, afresh.Height);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < afresh.Pixels.size(); ++i) differ += kept.Pixels[i] != afresh.Pixels[i] ? 1u : 0u;
+    EXPECT_EQ(differ, 0u) << "pixels that differ from the picture drawn afresh";
+  };
+  ASSERT_TRUE(agent->SetDestination(kDestination));
+  Step();
+  same("the first frame");
+  for (int i = 1; i <= 20; ++i) {
+    label.SetText("Wood " + std::to_string(i * 7));
+    dial.SetFillAmount(static_cast<float>(i) / 20.0f - 0.01f);
+    Step();
+    same("the crab walking, frame " + std::to_string(i));
+  }
+  DebugDraw::Of(world).Line({-9, 0, -9}, {-1, 0, -9}, Color{1, 0, 1, 1});
+  same("a debug line");
+  Step();
+  same("the debug line gone");
+  panel.GetGameObject().SetActive(false);
+  Step();
+  same("the panel closed");
+  world.Find("Crate")->GetTransform().SetPosition({3, 0.5f, -4});
+  Step();
+  same("the crate moved");
+  world.Find("Palm")->GetComponent<CapsuleCollider>()->SetEnabled(false);
+  Step();
+  same("the palm's collider gone");
+  // A picture of another view draws the still ground again for itself.
+  ui::SceneView other;
+  other.Width = 300;
+  other.Height = 200;
+  EXPECT_EQ(ui::DrawScenePicture(world, other).Width, 300);
+  same("after a picture of another view");
+  window = {800, 600};
+  Step();
+  same("the window made larger");
+  zoom = 35.0f;
+  Step();
+  same("zoomed in");
+  world.FindWithTag("Player")->GetTransform().SetPosition({4, 0, -3});
+  Step();
+  same("the view following the player");
 }
 
 TEST_F(ScenePainterTest, TheViewCentresOnItsPointThePlayerOrTheMainCamerasTarget) {

@@ -175,5 +175,51 @@ TEST_F(UiPictureTest, ASpriteWithPixelsIsDrawnAsThem) {
   EXPECT_TRUE(Near(at(410, 110), Color{0.2f, 0.8f, 0.2f, 1})) << "a placeholder is its box";
 }
 
+// A radial fill shows the part of its box from the top clockwise by its amount, to the box's
+// edges and corners, and nothing past the box.
+TEST_F(UiPictureTest, ARadialFillShowsItsBoxFromTheTopClockwiseByItsAmount) {
+  const Color gold{0.95f, 0.75f, 0.1f, 1.0f};
+  const float amounts[] = {0.1f, 0.3f, 0.5f, 0.625f, 0.9f};
+  for (std::size_t i = 0; i < std::size(amounts); ++i) {
+    Image& dial = test::Box(canvas.Rect(), "Dial " + std::to_string(i), {20.0f + 220.0f * static_cast<float>(i), 100}, {200, 100}, gold);
+    dial.SetType(Image::Type::Filled);
+    dial.SetFillMethod(Image::FillMethod::Radial360);
+    dial.SetFillAmount(amounts[i]);
+  }
+  StepFrames(1);
+  ui::PictureOptions options;
+  options.Region = Rect{0, 0, 1100, 300};
+  options.Background = Color{0, 0, 0, 0};
+  const ui::UiPicture picture = ui::DrawUiPicture(world, options);
+  // Points of each dial by their offset from its centre (screen units, y up), with the amount
+  // from which the fill covers them: the angle from the top, clockwise, over a whole turn.
+  struct Probe {
+    float dx;
+    float dy;
+    const char* where;
+  };
+  const Probe probes[] = {{10, 45, "top, right of the start"},    {95, 45, "the top right corner"},
+                          {95, 0, "the right edge's middle"},     {95, -45, "the bottom right corner"},
+                          {-10, -45, "bottom, left of the middle"}, {-95, -45, "the bottom left corner"},
+                          {-95, 10, "the left edge, above the middle"}, {-10, 45, "top, left of the start"}};
+  for (std::size_t i = 0; i < std::size(amounts); ++i) {
+    const float cx = 120.0f + 220.0f * static_cast<float>(i);
+    for (const Probe& p : probes) {
+      float turn = std::atan2(p.dx, p.dy) / (2.0f * static_cast<float>(M_PI));
+      if (turn < 0.0f) turn += 1.0f;
+      const bool covered = turn < amounts[i];
+      SCOPED_TRACE(testing::Message() << "amount " << amounts[i] << ", " << p.where);
+      const Color seen = picture.At(static_cast<int>(cx + p.dx), static_cast<int>(300.0f - (150.0f + p.dy)));
+      EXPECT_EQ(Near(seen, gold), covered);
+      if (!covered) {
+        EXPECT_LT(seen.a, 0.05f);
+      }
+    }
+    // Beside the box nothing is drawn.
+    EXPECT_LT(picture.At(static_cast<int>(cx), 300 - 210).a, 0.05f);
+    EXPECT_LT(picture.At(static_cast<int>(cx + 105.0f), 300 - 150).a, 0.05f);
+  }
+}
+
 }  // namespace
 }  // namespace cairn::engine::ui_picture
