@@ -1,8 +1,5 @@
 #include "engine/ui/scene_picture.h"
 
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 #include <algorithm>
 #include <array>
@@ -33,6 +30,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/picture_painter.h"
+#include "engine/ui/pixel_ink.h"
 #include "engine/ui/rich_text_mesh.h"
 
 namespace cairn::engine::ui {
@@ -392,6 +390,7 @@ struct ScenePicture::Canvas {
       const float length2 = dx * dx + dy * dy;
       const float along = length2 > 0.0f ? 1.0f / length2 : 0.0f;
       if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(dx) || !std::isfinite(dy)) continue;
+      const LineBand band{ax, ay, dx, dy, along, reach};
       // The rows and then the columns whose pixel centres lie within the band's reach.
       const int y0 = std::max(0, FirstCentreAbove(std::min(ay, ay + dy) - reach));
       const int y1 = std::min(Picture.Height - 1, LastCentreBelow(std::max(ay, ay + dy) + reach));
@@ -414,15 +413,7 @@ struct ScenePicture::Canvas {
         const int x0 = std::max(0, FirstCentreAbove(std::min(xa, xb) - reach));
         const int x1 = std::min(Picture.Width - 1, LastCentreBelow(std::max(xa, xb) + reach));
         if (Marks != nullptr) Marks->MarkRow(y, x0, x1);
-        std::uint32_t* row = Row(y);
-        for (int x = x0; x <= x1; ++x) {
-          const float px = static_cast<float>(x) + 0.5f;
-          const float t = Unit(((px - ax) * dx + (py - ay) * dy) * along);
-          const float qx = ax + dx * t - px;
-          const float qy = ay + dy * t - py;
-          // No coverage leaves the pixel as it was: no branch to mispredict.
-          row[x] = ink.Over(row[x], Unit(reach - std::sqrt(qx * qx + qy * qy)));
-        }
+        InkLineRow(Row(y), x0, x1, py, band, ink);
       }
     }
     cairo_surface_mark_dirty(Surface);
@@ -499,37 +490,8 @@ struct ScenePicture::Canvas {
   // the picture, where they are cut to it anyway).
   static int FirstCentreAbove(float v) { return static_cast<int>(std::floor(std::clamp(v, -8.0f, 65536.0f) - 0.5f)) + 1; }
   static int LastCentreBelow(float v) { return static_cast<int>(std::ceil(std::clamp(v, -8.0f, 65536.0f) - 0.5f)) - 1; }
-  // v within [0, 1] (NaN as 0) without a branch, where the compiler would take one for
-  // std::clamp: a line's pixels mispredict it.
-  static float Unit(float v) {
-#if defined(__SSE__)
-    return _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(v), _mm_setzero_ps()), _mm_set_ss(1.0f)));
-#else
-    const float low = v > 0.0f ? v : 0.0f;
-    return low < 1.0f ? low : 1.0f;
-#endif
-  }
   std::uint32_t* Row(int y) { return Picture.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(Picture.Width); }
-  // A colour laid over premultiplied pixels at a coverage: the pixel goes towards the opaque
-  // colour by the colour's alpha times the coverage, in 256ths, two channels at a time.
-  struct Ink {
-    explicit Ink(Color c) : Alpha(std::clamp(c.a, 0.0f, 1.0f) * 256.0f) {
-      const auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-      RedBlue = byte(c.r) << 16 | byte(c.b);
-      AlphaGreen = 0xFFu << 16 | byte(c.g);
-    }
-    // No coverage gives the pixel back unchanged.
-    std::uint32_t Over(std::uint32_t dst, float coverage) const {
-      const std::uint32_t a = static_cast<std::uint32_t>(Alpha * coverage + 0.5f);
-      const std::uint32_t keep = 256u - a;
-      const std::uint32_t rb = ((RedBlue * a + (dst & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu;
-      const std::uint32_t ag = (AlphaGreen * a + ((dst >> 8) & 0x00FF00FFu) * keep) & 0xFF00FF00u;
-      return rb | ag;
-    }
-    float Alpha;
-    std::uint32_t RedBlue;
-    std::uint32_t AlphaGreen;
-  };
+  using Ink = PixelInk;
 
   std::optional<std::pair<Vector2, Vector2>> Clipped(Vector3 a, Vector3 b) const {
     if (View != nullptr) {
