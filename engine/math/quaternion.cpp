@@ -9,6 +9,9 @@ namespace {
 
 constexpr float kSameRotationDot = 1.0f - 1e-6f;
 
+// std::fmin(v, 1.0f), NaN as 1, inline: the library's call costs an agent's turn more than it.
+constexpr float AtMostOne(float v) { return v < 1.0f ? v : 1.0f; }
+
 // The rotation of the orthonormal frame with the given columns (right, up, forward).
 Quaternion FromBasis(Vector3 r, Vector3 u, Vector3 f) {
   // Matrix element m[row][col]: column 0 = r, column 1 = u, column 2 = f.
@@ -83,10 +86,11 @@ Quaternion Quaternion::LevelLookRotation(float x, float z) {
   if (!(forwardSqr > kVectorNormalizeEpsilon * kVectorNormalizeEpsilon) || !(rightLength > kVectorNormalizeEpsilon)) {
     return LookRotation({x, 0.0f, z});
   }
-  // Cross(Up, f), then normalised: its y is a signed zero.
-  const float rx = (1.0f * fz - 0.0f * fy) / rightLength;
+  // Cross(Up, f), then normalised: its y is a signed zero. A length of one to the float (the
+  // usual) divides by nothing: x / 1 is x, bit for bit.
+  const float rx = rightLength == 1.0f ? 1.0f * fz - 0.0f * fy : (1.0f * fz - 0.0f * fy) / rightLength;
   const float ry = 0.0f * fx - 0.0f * fz;
-  const float rz = (0.0f * fy - 1.0f * fx) / rightLength;
+  const float rz = rightLength == 1.0f ? 0.0f * fy - 1.0f * fx : (0.0f * fy - 1.0f * fx) / rightLength;
   // Cross(f, r): its x and z are signed zeros.
   const float ux = fy * rz - fz * ry;
   const float uy = fz * rx - fx * rz;
@@ -110,6 +114,7 @@ Quaternion Quaternion::LevelLookRotation(float x, float z) {
   // Normalize: the zero terms add nothing to the squared length.
   const float qLength = std::sqrt(q.y * q.y + q.w * q.w);
   if (qLength < 1e-20f) return Identity();
+  if (qLength == 1.0f) return q;
   return {q.x, q.y / qLength, q.z, q.w / qLength};
 }
 
@@ -131,7 +136,7 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
-  const float dot = std::fmin(std::fabs(Dot(a, b)), 1.0f);
+  const float dot = AtMostOne(std::fabs(Dot(a, b)));
   return dot > kSameRotationDot ? 0.0f : std::acos(dot) * 2.0f * kRad2Deg;
 }
 
@@ -139,12 +144,6 @@ Quaternion Quaternion::Inverse(Quaternion q) {
   const float norm = Dot(q, q);
   if (norm == 0.0f) return Identity();
   return {-q.x / norm, -q.y / norm, -q.z / norm, q.w / norm};
-}
-
-Quaternion Quaternion::Normalize(Quaternion q) {
-  const float length = std::sqrt(Dot(q, q));
-  if (length < 1e-20f) return Identity();
-  return {q.x / length, q.y / length, q.z / length, q.w / length};
 }
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
@@ -175,12 +174,12 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
 // taken once.
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
   const float dot = Dot(from, to);
-  const float cosine = std::fmin(std::fabs(dot), 1.0f);
+  const float cosine = AtMostOne(std::fabs(dot));
   if (cosine > kSameRotationDot) return to;
   const float theta = std::acos(cosine);
   const float angle = theta * 2.0f * kRad2Deg;
   if (angle == 0.0f) return to;
-  const float t = std::fmin(1.0f, maxDegreesDelta / angle);
+  const float t = AtMostOne(maxDegreesDelta / angle);
   Quaternion b = to;
   if (dot < 0.0f) b = {-b.x, -b.y, -b.z, -b.w};
   if (std::fabs(dot) > 0.9995f) return LerpUnclamped(from, b, t);

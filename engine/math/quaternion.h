@@ -11,6 +11,8 @@
 // `a * b` applies b first, then a. `q * v` rotates the vector. A default-constructed
 // quaternion is the identity.
 
+#include <cmath>
+
 #include "engine/math/vector.h"
 
 namespace cairn::engine {
@@ -75,6 +77,15 @@ constexpr Vector3 operator*(Quaternion q, Vector3 v) {
 }
 
 constexpr Quaternion& operator*=(Quaternion& a, Quaternion b) { return a = a * b; }
+
+// Inline: every transform's rotation is set through it, most often in a frame's hottest loops.
+inline Quaternion Quaternion::Normalize(Quaternion q) {
+  const float length = std::sqrt(Dot(q, q));
+  if (length < 1e-20f) return Identity();
+  // Most rotations come already of length one to the float: dividing by 1 changes no bit.
+  if (length == 1.0f) return q;
+  return {q.x / length, q.y / length, q.z / length, q.w / length};
+}
 
 // The same rotation: the two differ by less than about 0.16 degrees. q and -q are the same
 // rotation.

@@ -1,6 +1,5 @@
 #include "engine/ui/scene_picture.h"
 
-
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -143,6 +143,30 @@ TEST(Rotation, LevelLookRotationIsTheGeneralOneBitForBit) {
   EXPECT_EQ(differing, 0);
 }
 
+// Normalising is the division of each term by the length, bit for bit, whether the length is
+// one to the float (the usual, which skips the division) or not; no length gives the identity.
+TEST(Rotation, NormalizeIsTheDivisionByTheLengthBitForBit) {
+  const auto divided = [](Quaternion q) {
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return length < 1e-20f ? Quaternion::Identity() : Quaternion{q.x / length, q.y / length, q.z / length, q.w / length};
+  };
+  std::vector<Quaternion> all = {{0, 0, 0, 0}, {-0.0f, 0, -0.0f, 1}, {0, -1, 0, -0.0f}, {1e-30f, 0, 0, 0}, {3e19f, 0, 0, 1}};
+  Draws draws;
+  for (int i = 0; i < 50000; ++i) {
+    // Rotations as turns and their products make, and quaternions of any length.
+    const Quaternion turn = Quaternion::Euler(draws.Signed(180.0f), draws.Signed(180.0f), draws.Signed(180.0f));
+    all.push_back(turn);
+    all.push_back(turn * Quaternion::Euler(0, draws.Signed(5.0f), 0));
+    const float scale = std::pow(10.0f, draws.Signed(4.0f));
+    all.push_back({draws.Signed(scale), draws.Signed(scale), draws.Signed(scale), draws.Signed(scale)});
+  }
+  int differing = 0;
+  for (const Quaternion q : all) {
+    if (!SameBits(Quaternion::Normalize(q), divided(q)) && ++differing <= 5) ADD_FAILURE() << q << ": " << Quaternion::Normalize(q);
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 // The turn toward a rotation is the slerp by the fraction its bound allows, bit for bit.
 TEST(Rotation, RotateTowardsIsTheBoundedSlerpBitForBit) {
   const auto bounded = [](Quaternion from, Quaternion to, float degrees) {
