@@ -125,10 +125,6 @@ void PaintedTiles::CopyMarked(const std::uint32_t* from, std::uint32_t* to) cons
   }
 }
 
-std::size_t PaintedTiles::MarkedCount() const {
-  return static_cast<std::size_t>(std::count(tiles_.begin(), tiles_.end(), std::uint8_t{1}));
-}
-
 void PicturePainter::Box(const Rect& r, Color c, float alpha) {
   // Nothing seen is drawn by a clear box: no pixel to put back.
   if (c.a * alpha > 0.0f) MarkRect(r, 0.0);

@@ -64,9 +64,6 @@ class PaintedTiles {
   void CopyMarked(const std::uint32_t* from, std::uint32_t* to) const;
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // How many tiles are marked, of how many.
-  std::size_t MarkedCount() const;
-  std::size_t TileCount() const { return tiles_.size(); }
 
  private:
   int width_ = 0;
@@ -87,7 +84,6 @@ class PicturePainter {
   void SetColor(Color c, float alpha) { cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a * alpha); }
   // What is drawn from now on is marked there (nothing is marked while unset).
   void MarkOn(PaintedTiles* painted) { painted_ = painted; }
-  PaintedTiles* Painted() const { return painted_; }
   // A box of the context's user space about to be drawn on, widened by a margin of its units.
   void Mark(double x0, double y0, double x1, double y1, double margin) {
     if (painted_ != nullptr) painted_->MarkUser(cr_, x0, y0, x1, y1, margin);
