@@ -55,6 +55,26 @@ cmake --build --preset ci -j "$build_jobs"
 # the build folder removed after the benchmarks.
 run_tests build/ci --preset ci -j "$jobs" --label-exclude display
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" ctest --preset ci --label-regex display
+# The built game as a person starts it: the bot's road in the window under a virtual display for a
+# minute (its end, exit 0, or the time-out's kill, 137, once its first steps are done), then headless on
+# the data folder that run left wherever the time-out stopped it, played to its end.
+played=$(mktemp -d)
+set +e
+xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+  timeout -s KILL 60 build/ci/app/cairn --window --bot --data-dir "$played" >"$played/window.txt" 2>&1
+status=$?
+set -e
+if { [ "$status" -ne 0 ] && [ "$status" -ne 137 ]; } || ! grep -q "^bot: reach the game: done in" "$played/window.txt"; then
+  tail -n 40 "$played/window.txt"
+  echo "cairn --window --bot: exit $status"
+  exit 1
+fi
+if ! build/ci/app/cairn --data-dir "$played" >"$played/headless.txt" 2>&1; then
+  tail -n 40 "$played/headless.txt"
+  echo "cairn on the folder the window run left: failed"
+  exit 1
+fi
+rm -rf "$played"
 mkdir -p build/window_pictures
 for picture in build/ci/window_pictures/*.png; do
   if [ -e "$picture" ]; then
@@ -87,7 +107,7 @@ with_costs build/asan
 # under the sanitizers, past the tests' time-out, and so do the pets' stretch (played after the
 # home's) and the killed runs with their restarts: there the sanitizer build plays the road's
 # other stretches, each in a test of its own, and the normal build plays them all.
-whole_road='^(BotRoadTest\.TheWholeRoad|BotPetsTest\.TheBotBuildsThePen|HeadlessGameLoopTest\.AGameKilledAtAnyMoment|CairnApp\.(Finds|Settings|Plays|AServerThatLost|SignsIn|AHeadlessRun))'
+whole_road='^(BotRoadTest\.TheWholeRoad|BotPetsTest\.TheBotBuildsThePen|HeadlessGameLoopTest\.(AGameKilledAtAnyMoment|AWholeRoadKilled)|CairnApp\.(Finds|Settings|Plays|AServerThatLost|SignsIn|AHeadlessRun))'
 run_tests build/asan --preset asan -j "$jobs" -E "$whole_road"
 stage "fuzz targets"
 bash scripts/fuzz.sh build/asan 20 "$fuzz_jobs"

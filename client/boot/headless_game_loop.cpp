@@ -238,7 +238,8 @@ void HeadlessBootRunner::Start() {
       startup.Config = ConfigSettingsFor(settings_, false);
       startup.Platform.Account = HeadlessAccount(settings_, world.App().Device().UniqueIdentifier);
       HeadlessSignIn::Of(world).AccountService = settings_.AccountService;
-      // Nobody taps in a run: its start screen is played for it.
+      // Nobody taps in a run: its start screen is played for it, by the bot where one plays.
+      HeadlessSignIn::Of(world).PlayedByTheBot = options_.Bot != nullptr;
       HeadlessStartScreen::Ensure(world);
     } else if (options_.GamesPlatform) {
       startup.Config = ConfigSettingsFor(settings_, true);
@@ -681,14 +682,15 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallPhrasesShowerTemplate(world);  // the speech bubbles of speaking characters
   ui::InstallPetsScreens(world);  // the new-pet and new-abilities pop-ups and the abilities catalogue
   client::InstallTutorialWindows(world);  // the tutorial's hand pointer and its path line
-  TutorialCloudPrefs::Register(world);  // before the cloud prefs sync's first snapshot
   CrashHandlerControllers::InstallStartupHook(world.App());
   GooglePlayGameStatsBootstrap::InstallStartupHook(world.App());
-  // The window keys are registrations as the templates are, but live in the world's statics,
-  // which the app's in-process reload clears: each start has them again.
+  // The window keys and the tutorial's synced preferences are registrations as the templates
+  // are, but live in the world's statics, which the app's in-process reload clears: each start
+  // has them again (the synced keys before the cloud prefs sync's first snapshot).
   world.App().AddStartupHook([keys = ui::WindowTypes::Of(world)](engine::World& started) {
     ui::WindowTypes::Of(started) = keys;
     ui::UseWindowsForSceneLoader(started);
+    TutorialCloudPrefs::Register(started);
   });
 }
 

@@ -46,6 +46,7 @@ void HeadlessStartScreen::Update() {
     core->GameEvents().SubscribeTo(BindEventHandler<&HeadlessStartScreen::OnAuthSuccess>(this));
     core->GameEvents().SubscribeTo(BindEventHandler<&HeadlessStartScreen::OnAuthFail>(this));
   }
+  if (HeadlessSignIn::Of(world).PlayedByTheBot) return;
   auto* screen = world.FindObjectOfType<ui::StartSceneUI>();
   if (screen == nullptr) return;
   if (screen->CurrentStage() == ui::StartSceneUI::Stage::TermsPending) {

@@ -1,7 +1,8 @@
 #pragma once
 // The player on the start screen when the game runs headless: nobody is there to tap, so on
 // "StartScene" it accepts the terms of service and, when the screen does not sign in by itself,
-// presses the device's sign-in button (SocialType::None), as a person would. What came of the
+// presses the device's sign-in button (SocialType::None), as a person would; where the bot plays,
+// the bot taps them. What came of the
 // sign-in is kept for the main job (HeadlessSignIn::Of), which ends the run with a failure; with
 // an account service it then asks for the account's server token once.
 //
@@ -28,6 +29,9 @@ struct HeadlessSignIn {
   std::string Told;
   // Why the sign-in failed; the run ends with it.
   std::string Failure;
+  // The bot plays the screen through the engine's input as a person would: this player only
+  // hears what came of the sign-in.
+  bool PlayedByTheBot = false;
 
   static HeadlessSignIn& Of(engine::World& world);
 };

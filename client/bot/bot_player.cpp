@@ -34,6 +34,19 @@ void BotContext::Milestone(const std::string& name) { milestonesAsked_.push_back
 
 void BotContext::Tell(const std::string& line) { told_.push_back(line); }
 
+const std::string* BotContext::HeardFrom(size_t since, std::string_view module) const {
+  for (size_t i = since; i < commandsHeard_.size(); ++i) {
+    // "<namespace>.<module>.<method>": the module is the name before the last dot.
+    const std::string& command = commandsHeard_[i];
+    const size_t method = command.rfind('.');
+    if (method == std::string::npos) continue;
+    const size_t start = command.rfind('.', method == 0 ? 0 : method - 1);
+    const size_t from = start == std::string::npos ? 0 : start + 1;
+    if (std::string_view(command).substr(from, method - from) == module) return &command;
+  }
+  return nullptr;
+}
+
 void BotPlayer::OnWindowOpen(const ui::WindowOpenEvent& e) { context_->windowsHeard_.push_back("open " + e.WindowType.Name()); }
 
 void BotPlayer::OnWindowClose(const ui::WindowCloseEvent& e) {

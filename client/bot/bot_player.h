@@ -23,6 +23,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/events/lifetime.h"
@@ -151,6 +152,8 @@ class BotContext {
   const engine::GameObject* OverElement(const engine::GameObject& element) const;
   // A standing button of that name anywhere on the screen's canvas.
   engine::GameObject* ButtonOnScreen(const std::string& buttonName) const;
+  // The same on any canvas of the scene (the start scene's own screen, say).
+  engine::GameObject* ButtonInTheScene(const std::string& buttonName) const;
   // A standing button of that name in the question dialog shown ("YesButton", "NoButton"); null
   // when none is shown.
   engine::GameObject* ButtonInDialog(const std::string& buttonName) const;
@@ -185,6 +188,10 @@ class BotContext {
   const std::string& LastCommand() const { return lastCommand_; }
   // Each command the game ran, as LastCommand names it, in order.
   const std::vector<std::string>& CommandsHeard() const { return commandsHeard_; }
+  // The first command heard since the count since (CommandsHeard().size() when a step tapped)
+  // that the module of that name ran ("ShopModule"), null when none: another screen's command may
+  // come between a tap and its own (the quest tracker marking a quest seen).
+  const std::string* HeardFrom(size_t since, std::string_view module) const;
   // How often the game has started in this run, the first start included: the app's in-process
   // reload (after a sign-out, a reset) tears the world down and starts the game again.
   int Starts() const { return starts_; }

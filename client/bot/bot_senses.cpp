@@ -184,6 +184,13 @@ engine::GameObject* BotContext::ButtonOnScreen(const std::string& buttonName) co
   return canvas == nullptr ? nullptr : StandingButton(canvas->GetGameObject(), buttonName);
 }
 
+engine::GameObject* BotContext::ButtonInTheScene(const std::string& buttonName) const {
+  for (const engine::Canvas* canvas : world_.FindObjectsOfType<engine::Canvas>()) {
+    if (engine::GameObject* button = StandingButton(canvas->GetGameObject(), buttonName)) return button;
+  }
+  return nullptr;
+}
+
 engine::GameObject* BotContext::ButtonInDialog(const std::string& buttonName) const {
   const ui::YesNoDialog* dialog = ui::YesNoDialog::IsActive(world_) ? ui::YesNoDialog::Instance(world_) : nullptr;
   return dialog == nullptr ? nullptr : StandingButton(dialog->GetGameObject(), buttonName);

@@ -1,4 +1,5 @@
 // The road's first steps: the start-up as the screens show it, the first looks, a clear screen.
+#include <cstdint>
 #include <memory>
 #include <set>
 
@@ -31,16 +32,46 @@ bool InTheWay(const std::string& front) {
   return !front.empty() && front != "HUDView" && front != "AnimatedHandTutorialUI";
 }
 
+// The start screen as a person meets it (the network mode's; a local game passes it by itself):
+// its terms accepted where it shows them, then its device's sign-in ("Play") once it stands
+// waiting for a button, and a failed sign-in tried again where its dialog offers that. The
+// start-up's frames are the loading's, which a step's own count leaves out: the screen keeps its
+// own.
+struct StartScreenMemory {
+  int64_t Frames = 0;
+  int64_t LastTap = 0;
+};
+
+void PlayTheStartScreen(BotContext& c, StartScreenMemory& m) {
+  ++m.Frames;
+  if (m.Frames - m.LastTap < kQuietFrames || c.Shows("WaitView")) return;
+  engine::GameObject* tap = nullptr;
+  if (c.FrontWindow() == "YesNoDialog") {
+    tap = c.ButtonInDialog("YesButton");
+    if (tap != nullptr) c.Tell("the sign-in failed; its dialog: " + BotContext::TextOf(*tap));
+  } else if ((tap = c.ButtonInTheScene("AcceptButton")) != nullptr) {
+    c.Tell("the start screen's terms: accepted");
+  } else if (m.Frames - m.LastTap >= kQuietFrames * 3 && (tap = c.ButtonInTheScene("ConnectOverDevice")) != nullptr) {
+    // Only once the screen stood a while with no attempt under way: its own shows the wait.
+    c.Tell("the start screen: signed in with this device");
+  }
+  if (tap == nullptr) return;
+  c.TapOn(*tap);
+  m.LastTap = m.Frames;
+}
+
 }  // namespace
 
 BotStep ReachTheGame() {
   auto seen = std::make_shared<std::set<std::string>>();
-  return {"reach the game", 20000, [seen](BotContext& c) {
+  auto startScreen = std::make_shared<StartScreenMemory>();
+  return {"reach the game", 20000, [seen, startScreen](BotContext& c) {
             const std::string scene = c.SceneName();
             if (!scene.empty() && seen->insert(scene).second) {
               c.Tell("the screen shows the scene " + scene);
               if (scene == SceneNames::LoadingScene) c.Milestone("start_loading");
             }
+            if (scene == SceneNames::StartScene) PlayTheStartScreen(c, *startScreen);
             if (!OnALocation(c)) return StepOutcome::Going();
             c.Tell("the player stands on " + scene);
             c.Milestone(scene == SceneNames::HomeScene ? "home" : "arrival");
@@ -108,7 +139,10 @@ BotStep CloseWhatIsInTheWay(const std::string& name, bool (*inTheWay)(const std:
 BotStep ClearTheScreen(const std::string& name) { return CloseWhatIsInTheWay(name, &InTheWay); }
 
 BotStep ClearTheMap() {
-  return CloseWhatIsInTheWay("clear the map", [](const std::string& front) { return !front.empty() && front != "GlobalMapUI"; });
+  // The tutorial's hand over the map is no window to close, as over the HUD.
+  return CloseWhatIsInTheWay("clear the map", [](const std::string& front) {
+    return !front.empty() && front != "GlobalMapUI" && front != "AnimatedHandTutorialUI";
+  });
 }
 
 }  // namespace cairn::bot

@@ -202,13 +202,13 @@ BotStep BuyInTheShop(const std::string& tabShown, const std::string& entry, int 
 }
 
 BotStep ClaimTheMail() {
-  auto commandsBefore = std::make_shared<int>(0);
+  auto commandsBefore = std::make_shared<size_t>(0);
   enum Phase { Open = 0, Opening = 1, Claim = 2, Claiming = 3, Closing = 4 };
   return {"claim the mail", 3000, [commandsBefore](BotContext& c) {
             switch (c.Phase()) {
               case Open:
               case Opening:
-                if (c.Phase() == Open) *commandsBefore = c.Commands();
+                if (c.Phase() == Open) *commandsBefore = c.CommandsHeard().size();
                 if (auto waiting = OpenFromTheHud(c, "MailButton", "MailStorageUI", kHomeSettleFrames)) return *waiting;
                 c.SetPhase(Claim);
                 return StepOutcome::Going();
@@ -222,8 +222,10 @@ BotStep ClaimTheMail() {
                 }
                 // A mail's items go into free slots as they are, which the inventory does not tell
                 // as additions: the claims are the mail's commands.
-                if (c.Commands() <= *commandsBefore) return StepOutcome::Fail("the mail held nothing to claim");
-                c.Tell("claimed, the last by " + c.LastCommand());
+                // Only the mail's own commands count: another screen's may come meanwhile.
+                const std::string* claimed = c.HeardFrom(*commandsBefore, "MailStorageModule");
+                if (claimed == nullptr) return StepOutcome::Fail("the mail held nothing to claim");
+                c.Tell("claimed, the first by " + *claimed);
                 CloseHomeWindow(c, "MailStorageUI");
                 c.SetPhase(Closing);
                 return StepOutcome::Going();

@@ -320,7 +320,7 @@ BotStep FeedThePet() {
   struct Memory {
     size_t Next = 0;
     int Fed = 0;
-    int CommandsBefore = 0;
+    size_t CommandsBefore = 0;
   };
   auto memory = std::make_shared<Memory>();
   // What the pockets may hold for each feeder: food, then drink.
@@ -364,21 +364,24 @@ BotStep FeedThePet() {
                 if (use == nullptr || !use->ActiveInHierarchy()) {
                   return StepOutcome::Fail(std::string("the ") + kProvisions[memory->Next].second + " took nothing to give");
                 }
-                memory->CommandsBefore = c.Commands();
+                memory->CommandsBefore = c.CommandsHeard().size();
                 c.TapOn(*use);
                 c.SetPhase(Feeding);
                 return StepOutcome::Going();
               }
-              case Feeding:
-                if (c.Commands() <= memory->CommandsBefore || c.FramesInPhase() < kPetsSettleFrames) {
+              case Feeding: {
+                // Only the pets' own command counts: another screen's may come meanwhile.
+                const std::string* given = c.HeardFrom(memory->CommandsBefore, "PetsModule");
+                if (given == nullptr || c.FramesInPhase() < kPetsSettleFrames) {
                   return c.FramesInPhase() > kPetsWaitFrames ? StepOutcome::Fail("the feeder's use sent nothing")
                                                              : StepOutcome::Going();
                 }
-                c.Tell(std::string("the ") + kProvisions[memory->Next].second + " given by " + c.LastCommand());
+                c.Tell(std::string("the ") + kProvisions[memory->Next].second + " given by " + *given);
                 ++memory->Fed;
                 ++memory->Next;
                 c.SetPhase(Fill);
                 return StepOutcome::Going();
+              }
               default:
                 return c.FramesInPhase() > kPetsSettleFrames ? StepOutcome::Done() : StepOutcome::Going();
             }

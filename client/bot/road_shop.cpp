@@ -1,7 +1,6 @@
 // The road through the shop: opened from the HUD, a tab picked by what its toggle reads, an
 // entry picked by the name its cell reads, bought with coins in its window, the coins its coin
 // panel shows read before and after; or an entry that pays for a rewarded advert watched.
-#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -228,10 +227,8 @@ BotStep WatchAnAdvert(const std::string& tabShown, const std::string& entryShown
               case Watching: {
                 // The advert plays over the game; its reward is the shop's command once it ended
                 // (another screen's may come between: the quest tracker marking a quest seen).
-                const std::vector<std::string>& heard = c.CommandsHeard();
-                const auto paid = std::find_if(heard.begin() + static_cast<std::ptrdiff_t>(memory->CommandsBefore), heard.end(),
-                                               [](const std::string& command) { return command.starts_with("CommonModules.ShopModule."); });
-                if (paid == heard.end()) return StepOutcome::Going();
+                const std::string* paid = c.HeardFrom(memory->CommandsBefore, "ShopModule");
+                if (paid == nullptr) return StepOutcome::Going();
                 c.Tell("the advert watched to its end pays: " + *paid);
                 c.SetPhase(Paid);
                 return StepOutcome::Going();

@@ -1,13 +1,19 @@
 #include "client/ui/bootstrap_dialogs.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "client/ui/shell/common_dialogs.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/ui/shell/outside_links.h"
+#include "client/ui/shell/settings_ui.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/yes_no_dialog.h"
 #include "client/ui/shell/settings_controller.h"
+#include "engine/app/application.h"
+#include "engine/scene/world.h"
 
 namespace cairn::ui {
 namespace {
@@ -41,6 +47,26 @@ void WindowSystemBootstrapUi::ShowDialog(DialogRequest request) {
 void WindowSystemBootstrapUi::UpdateSettings() {
   BootstrapUi::UpdateSettings();
   SettingsController::UpdateSettings(world_);
+}
+
+void WindowSystemBootstrapUi::SendSupportMail(const std::string& nickname) {
+  BootstrapUi::SendSupportMail(nickname);
+  SettingsUI::SendEmail(world_, nickname);
+}
+
+void WindowSystemBootstrapUi::ShowNeedConnection() {
+  BootstrapUi::ShowNeedConnection();
+  YesNoDialogNeedConnection::Show(world_);
+}
+
+void WindowSystemBootstrapUi::OpenStore(const std::string& url) {
+  BootstrapUi::OpenStore(url);
+  OpenWebPage(world_, url, "the update dialog");
+}
+
+void WindowSystemBootstrapUi::QuitApp() {
+  BootstrapUi::QuitApp();
+  world_.App().Quit();
 }
 
 bool WindowSystemBootstrapUi::IsDialogActive() const { return YesNoDialog::IsActive(world_); }

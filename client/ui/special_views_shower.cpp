@@ -93,6 +93,7 @@ async::Task<void> SessionStartWindowsShower::Series(async::CancellationToken sto
   }
   flags.ShowProcess = true;
   flags.AlreadyShown = true;
+  running_ = true;
 
   if (SpecialViewsShower::ShowDailyRewardIfCan(world)) co_await WaitWhileActive(Registered(world, kDailyRewardKey), stop);
   if (flags.TryShowPremiumRewards) {
@@ -108,7 +109,13 @@ async::Task<void> SessionStartWindowsShower::Series(async::CancellationToken sto
 
   if (InGameEventManager* events = ui::hud::Events(world)) events->PushEvent(SessionStartEvent{});
   flags.ShowProcess = false;
+  running_ = false;
   world.Destroy(GetGameObject());
+}
+
+void SessionStartWindowsShower::OnDestroy() {
+  if (running_) SpecialViewsShower::Of(GetWorld()).ShowProcess = false;
+  running_ = false;
 }
 
 }  // namespace cairn

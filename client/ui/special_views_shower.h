@@ -57,10 +57,14 @@ class SessionStartWindowsShower final : public engine::Behaviour {
 
  protected:
   void Start() override;
+  // A series cut short (its object goes with a scene change) no longer runs: the prompts that
+  // wait while it does may come again.
+  void OnDestroy() override;
 
  private:
   async::Task<void> Series(async::CancellationToken stop);
   async::Task<void> WaitWhileActive(ui::WindowType type, async::CancellationToken stop);
+  bool running_ = false;  // this object's series set ShowProcess and has not ended
 };
 
 }  // namespace cairn

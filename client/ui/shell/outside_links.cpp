@@ -21,6 +21,10 @@ void Refuse(engine::World& world, std::string_view what, std::string_view text, 
                        "\", which is not opened");
 }
 
+void Opened(engine::World& world, std::string_view what, std::string_view text, std::string_view askedBy) {
+  world.Log().Log("[Links] " + std::string(askedBy) + " opened " + std::string(what) + " \"" + std::string(text) + "\"");
+}
+
 }  // namespace
 
 std::string EscapeForMail(std::string_view text) {
@@ -60,6 +64,7 @@ bool OpenWebPage(engine::World& world, std::string_view url, std::string_view as
     return false;
   }
   world.App().OpenUrl(url);
+  Opened(world, "the web address", url, askedBy);
   return true;
 }
 
@@ -71,6 +76,7 @@ bool OpenMail(engine::World& world, std::string_view address, std::string_view s
   }
   world.App().OpenUrl("mailto:" + std::string(address) + "?subject=" + EscapeForMail(subject) +
                       "&body=" + EscapeForMail(body));
+  Opened(world, "the mail address", address, askedBy);
   return true;
 }
 

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "client/boot/app_settings.h"
+#include "client/boot/config.h"
 #include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
@@ -227,14 +229,30 @@ async::Task<void> StartSceneUI::Connect(auth::SocialType type, bool isFirstTime)
   stage_ = Stage::Failed;
   PushOnBridge(world, AuthFailEvent{AuthFailEvent::Reason::AuthFail});
   HideWaitView(world);
-  ShowAuthFailure();
+  ShowAuthFailure(type);
 }
 
-void StartSceneUI::ShowAuthFailure() {
+bool StartSceneUI::HasOfflineRoad() const {
+  if (offlineRoad_.has_value()) return *offlineRoad_;
+  const GameCore* core = GameCore::Instance(GetWorld());
+  return core == nullptr || core->GetConfig() == nullptr || core->GetConfig()->LoadMode() != LoadModes::Network;
+}
+
+void StartSceneUI::ShowAuthFailure(auth::SocialType type) {
   engine::World& world = GetWorld();
   GameLocalization& texts = GameLocalization::Of(world);
-  YesNoDialog::Show(world, texts.TryLocalize("auth_fail_title_key"), texts.TryLocalize("auth_fail_desc_key"),
-                    texts.TryLocalize("login_locally_btn_key"), [this] { LoginLocally(); });
+  if (HasOfflineRoad()) {
+    YesNoDialog::Show(world, texts.TryLocalize("auth_fail_title_key"), texts.TryLocalize("auth_fail_desc_key"),
+                      texts.TryLocalize("login_locally_btn_key"), [this] { LoginLocally(); });
+    return;
+  }
+  // The game played on its server has no offline road: its sign-in step ends on a sign-in alone,
+  // so playing offline would leave the player on a loading screen that never ends. The dialog
+  // offers the attempt again, or the start screen's buttons back.
+  YesNoDialog::Show(
+      world, texts.TryLocalize("auth_fail_title_key"), texts.TryLocalize("auth_fail_retry_desc_key"),
+      texts.TryLocalize("try_again_key"), [this, type] { TryConnect(type, false); }, texts.TryLocalize("cancel_key"),
+      [this] { stage_ = Stage::Ready; });
 }
 
 void StartSceneUI::LoginLocally() {

@@ -14,6 +14,7 @@
 // Main thread only; the only wait is the social manager's sign-in.
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/events/client_events.h"
@@ -88,6 +89,9 @@ class StartSceneUI final : public engine::Behaviour {
 
   // The social manager to sign in with, instead of the game core's; before the screen starts.
   void UseSocialManager(std::shared_ptr<auth::ISocialManager> social) { _socialManager = std::move(social); }
+  // Whether a failed sign-in may go on offline, instead of what the game core's load mode says
+  // (the network mode's sign-in step ends on a sign-in alone); before a sign-in fails.
+  void UseOfflineRoad(bool offline) { offlineRoad_ = offline; }
   Stage CurrentStage() const { return stage_; }
   // The button of a sign-in kind (the fixed mapping), or null.
   engine::Button* ButtonOf(auth::SocialType type) const;
@@ -100,12 +104,16 @@ class StartSceneUI final : public engine::Behaviour {
  private:
   async::Task<void> StartScreen();
   async::Task<void> Connect(auth::SocialType type, bool isFirstTime);
-  void ShowAuthFailure();
+  // A failed sign-in's dialog: play offline where the game has an offline road, else try again
+  // or back to the buttons.
+  void ShowAuthFailure(auth::SocialType type);
+  bool HasOfflineRoad() const;
   void SubscribeToAcceptance();
   void UnsubscribeFromAcceptance();
 
   std::shared_ptr<auth::ISocialManager> _socialManager;
   Stage stage_ = Stage::Starting;
+  std::optional<bool> offlineRoad_;
   bool subscribed_ = false;
   Lifetime lifetime_;  // last: the handlers are forgotten before the rest goes
 };

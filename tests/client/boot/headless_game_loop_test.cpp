@@ -22,7 +22,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <functional>
 #include <optional>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -427,6 +429,154 @@ TEST_F(HeadlessGameLoopTest, AGameKilledAtAnyMomentOfItsRoadStartsAgainWhereItWa
     ASSERT_NE(at, std::string::npos) << againOut.str();
     EXPECT_EQ(againOut.str().compare(at + landed.size(), 14, "Location_Home ") == 0, m.home) << againOut.str();
     EXPECT_TRUE(again.Bot->Report.Finished) << "the bot played on";
+  }
+}
+
+// A moment of the whole road at which a run is killed: the first step of that name (after the
+// first `after` of them), once `when` holds there, a seeded number of frames into it; a step that
+// would end before then is killed as it ends.
+struct RoadMoment {
+  const char* kind;
+  const char* step;
+  int after;  // steps of that name passed over first
+  std::function<bool(bot::BotContext&)> when;
+};
+
+// The whole road with one of its steps made to kill the run at the moment, frames into it.
+bot::BotRoad WholeRoadKilledAt(const RoadMoment& moment, int frames, std::ostream& out) {
+  bot::BotRoad road = bot::WholeRoad();
+  int seen = 0;
+  for (bot::BotStep& step : road) {
+    if (step.Name != moment.step || seen++ != moment.after) continue;
+    auto counted = std::make_shared<int>(0);
+    step.Act = [act = step.Act, when = moment.when, frames, counted, &out](bot::BotContext& c) {
+      const bool there = !when || when(c);
+      if (there && ++*counted > frames) KillTelling(c.World(), out);
+      bot::StepOutcome outcome = act(c);
+      if (outcome.Is != bot::StepOutcome::State::Going && GameCore::Instance(c.World()) != nullptr) {
+        KillTelling(c.World(), out);
+      }
+      return outcome;
+    };
+    return road;
+  }
+  ADD_FAILURE() << "the whole road has no step \"" << moment.step << "\"";
+  return road;
+}
+
+bool TripUnderWay(bot::BotContext& c) {
+  const GameCore* core = GameCore::Instance(c.World());
+  return SceneNames::Of(c.World()).IsOnGlobalMap() && core != nullptr && core->IsSessionStarted() &&
+         MemberOf<GlobalMapTravelModuleCmd>(core->SharedLogicCommands())->GetTimeLeftMs().Value > 0;
+}
+
+// Mended: the continued road took the player for home: a game killed (or closed) while the player
+// stood ashore on an island, lay dead, sailed, or had the tutorial half done never played on
+// ("step \"sail to Driftwood Isle\" failed: no island on the map offers a trip"). A run killed at
+// seeded moments of each kind of the whole road, and one closed ashore on the Driftwood Isle, is
+// followed by a start of the whole road on its folder: it continues the save at the hash the
+// killed run had, goes home first where it stands elsewhere, and plays to its end.
+TEST_F(HeadlessGameLoopTest, AWholeRoadKilledAtAnyKindOfMomentPlaysOnToItsEnd) {
+  const RoadMoment moments[] = {
+      {"the loading scene", "reach the game", 0,
+       [](bot::BotContext& c) {
+         const GameCore* core = GameCore::Instance(c.World());
+         return core != nullptr && core->IsSessionStarted() && SceneNames::Of(c.World()).IsOnSceneLoader();
+       }},
+      {"the tutorial half done", "walk to the chest the tutorial asks for", 0, nullptr},
+      {"mid-fight", "fight a mob", 0, nullptr},
+      {"on the raft", "sail to Reef Isle", 0, &TripUnderWay},
+      {"in a window", "buy Castaway chest for coins", 0, nullptr},
+      {"ashore on the Driftwood Isle", "take in a wild pet", 0, nullptr},
+      {"dead, the death pop-up shown", "respawn at home", 0, nullptr},
+      {"mid-reload", "reach the game", 1,
+       [](bot::BotContext& c) {
+         const GameCore* core = GameCore::Instance(c.World());
+         return c.Starts() > 1 && core != nullptr && core->IsSessionStarted();
+       }},
+  };
+  // The frames into each moment, drawn from a seed the failure names.
+  constexpr unsigned kSeed = 20270102;
+  std::mt19937 draw(kSeed);
+  std::uniform_int_distribution<int> framesInto(0, 40);
+  struct Killed {
+    std::string kind;
+    test::TempFolder folder{"headless-road-killed"};
+    fs::path outFile;
+    pid_t child = -1;
+  };
+  std::deque<Killed> killed;
+  // Every kill first, each in a process of its own started while this one runs no game (and so no
+  // thread a fork would cut); they run side by side.
+  for (const RoadMoment& moment : moments) {
+    Killed& k = killed.emplace_back();
+    k.kind = moment.kind;
+    k.outFile = k.folder.Path() / "killed-run.txt";
+    AppSettings on = settings;
+    on.DataFolder = k.folder.Path();
+    const int frames = framesInto(draw);
+    k.child = ::fork();
+    if (k.child == 0) {
+      std::ofstream out(k.outFile);
+      out << std::unitbuf;
+      std::ofstream err(k.outFile.string() + ".err");
+      HeadlessOptions run = options;
+      run.Log = std::make_shared<CapturingEngineLog>();
+      run.Bot = std::make_shared<bot::BotRun>();
+      run.Bot->Road = WholeRoadKilledAt(moment, frames, out);
+      (void)RunHeadlessGameInLoop(on, out, err, run);
+      ::_exit(3);  // the run ended before its moment
+    }
+  }
+  // And a game closed as a person closes it, ashore on the Driftwood Isle: its road ends there.
+  Killed& closed = killed.emplace_back();
+  closed.kind = "closed ashore on the Driftwood Isle";
+  {
+    AppSettings on = settings;
+    on.DataFolder = closed.folder.Path();
+    HeadlessOptions run = options;
+    run.Bot = std::make_shared<bot::BotRun>();
+    for (bot::BotStep& step : bot::WholeRoad()) {
+      const bool last = step.Name == "take in a wild pet";
+      if (!last) run.Bot->Road.push_back(std::move(step));
+      if (last) break;
+    }
+    std::ostringstream closedOut;
+    std::ostringstream closedErr;
+    EXPECT_EQ(RunHeadlessGameInLoop(on, closedOut, closedErr, run).ExitCode, 0)
+        << run.Bot->Report.Failure << closedOut.str().substr(closedOut.str().size() > 4000 ? closedOut.str().size() - 4000 : 0);
+  }
+  for (Killed& k : killed) {
+    if (k.child < 0) continue;
+    int status = 0;
+    EXPECT_TRUE(::waitpid(k.child, &status, 0) == k.child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << k.kind << " (seed " << kSeed << ")";
+  }
+  for (Killed& k : killed) {
+    SCOPED_TRACE(k.kind + " (seed " + std::to_string(kSeed) + ")");
+    std::string killedOut;
+    if (k.child >= 0) {
+      std::ifstream in(k.outFile);
+      killedOut.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    settings.DataFolder = k.folder.Path();
+    ASSERT_TRUE(fs::is_regular_file(settings.DataFolder / "save.bin")) << killedOut;
+    std::ostringstream againOut;
+    std::ostringstream againErr;
+    HeadlessOptions again = options;
+    again.Log = std::make_shared<CapturingEngineLog>();
+    again.Bot = std::make_shared<bot::BotRun>();
+    again.Bot->Road = bot::WholeRoad();
+    const HeadlessRunResult result = RunHeadlessGameInLoop(settings, againOut, againErr, again);
+    const std::string tail = againOut.str().substr(againOut.str().size() > 6000 ? againOut.str().size() - 6000 : 0);
+    EXPECT_EQ(result.ExitCode, 0) << again.Bot->Report.Failure << "\n" << tail << againErr.str();
+    EXPECT_TRUE(again.Bot->Report.Finished) << "the bot played on";
+    EXPECT_TRUE(result.Continued);
+    if (k.child >= 0) {
+      const std::optional<std::string> told = LastToldHash(killedOut);
+      ASSERT_TRUE(told) << killedOut.substr(killedOut.size() > 4000 ? killedOut.size() - 4000 : 0);
+      EXPECT_EQ(std::to_string(result.StartHash), *told) << "nothing the screens sent was lost";
+    }
   }
 }
 

@@ -17,7 +17,11 @@
 #include "client/bot/bot_clock.h"
 #include "client/bot/bot_road.h"
 #include "client/boot/app_settings.h"
+#include "client/core/game_core.h"
 #include "engine/ui/ui_picture.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/pets_module_cmd.h"
+#include "logic/pets/pets_module.h"
 #include "tests/support/client/bot_runs.h"
 #include "tests/support/client/bundled_game.h"
 #include "tests/support/client/shipped_game.h"
@@ -73,13 +77,20 @@ TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) {
   ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
 
   EXPECT_EQ(run->Report.StepsDone, Names(bot::WholeRoad()));
-  EXPECT_NE(told.str().find("a new game: its tutorial runs"), std::string::npos) << told.str();
+  EXPECT_NE(told.str().find("a new game: its first session"), std::string::npos) << told.str();
+  EXPECT_NE(told.str().find("the tutorial runs"), std::string::npos) << told.str();
   EXPECT_NE(told.str().find("killed: "), std::string::npos) << told.str();
   // The sign-out at its end started the game again in this process, from the save at the hash
   // the reload left.
   ASSERT_EQ(game.result.Reloads.size(), 1u) << game.out.str();
   EXPECT_EQ(game.result.StartHash, game.result.Reloads.front());
   EXPECT_TRUE(game.result.Continued);
+  // The pet the road fed holds its food and water as the logic keeps them.
+  GameCore* core = GameCore::Instance(engine.world);
+  ASSERT_NE(core, nullptr);
+  const PetsModule& pets = *MemberOf<PetsModuleCmd>(core->SharedLogicCommands()).operator->();
+  EXPECT_GT(pets.GetProvisionInfoProvider().GetSupply(PetsProvisionType::Food), 0);
+  EXPECT_GT(pets.GetProvisionInfoProvider().GetSupply(PetsProvisionType::Water), 0);
   EXPECT_EQ(run->Report.Disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
   for (const char* milestone : {"home", "tutorial_hand_on_stick", "island_fight", "loot", "craft_in_hand", "bench",

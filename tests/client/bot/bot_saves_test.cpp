@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,6 +13,8 @@
 #include "client/boot/app_settings.h"
 #include "client/boot/headless_game_loop.h"
 #include "client/bot/bot_road.h"
+#include "client/cloud/prefs_snapshot.h"
+#include "client/cloud/synced_prefs.h"
 #include "engine/engine_log.h"
 #include "tests/support/client/bot_runs.h"
 #include "tests/support/client/shipped_game.h"
@@ -53,6 +56,12 @@ TEST_F(BotSavesTest, AReloadInProcessAfterTheSignOutComesBackAtTheHashItLeft) {
   EXPECT_EQ(run->Report.Disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / "sign_out_question.png"));
+  // Mended: the tutorial's synced preferences were registered by the first start only, so after
+  // the reload the cloud's snapshot of the preferences left the tutorial's progress out.
+  const PrefsSnapshot snapshot = SyncedPrefs::Of(engine.world).BuildSnapshot();
+  EXPECT_TRUE(std::any_of(snapshot.entries.begin(), snapshot.entries.end(),
+                          [](const PrefsSnapshot::PrefEntry& entry) { return entry.key == "firstTutorialLaunch"; }))
+      << "the new game's tutorial began on this device";
 }
 
 // `cairn` as the main job runs it: a wrong code leaves the game as it was; the code as the window

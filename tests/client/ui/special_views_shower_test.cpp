@@ -107,5 +107,22 @@ TEST_F(SpecialViewsShowerTest, EachWindowIsWaitedForUntilItClosesBeforeTheNextAn
   EXPECT_EQ(asked, 1);
 }
 
+// Mended: the series' object goes with a scene change, and a series cut short so left its flag
+// set for the rest of the run: every prompt that waits while it runs (the notifications, the
+// calm-moment windows) never came again.
+TEST_F(SpecialViewsShowerTest, ASeriesWhoseObjectGoesMidwayLeavesNoSeriesRunning) {
+  SpecialViewsShower::ShowOnSessionStart(world);
+  StepFrames(30);
+  ASSERT_TRUE(Windows().IsActive<ui::DailyRewardView>()) << "the series waits on the daily reward";
+  ASSERT_TRUE(Flags().IsShowProcess());
+  for (SessionStartWindowsShower* shower : world.FindObjectsOfType<SessionStartWindowsShower>()) {
+    world.Destroy(shower->GetGameObject());
+  }
+  StepFrames(2);
+  EXPECT_FALSE(ShowerExists());
+  EXPECT_FALSE(Flags().IsShowProcess());
+  EXPECT_TRUE(Flags().AlreadyShown) << "it is not shown again in this run";
+}
+
 }  // namespace
 }  // namespace cairn

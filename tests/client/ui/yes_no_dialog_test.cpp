@@ -9,6 +9,7 @@
 
 #include "client/core/bootstrap_ui.h"
 #include "client/ui/shell/game_localization.h"
+#include "engine/app/application.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
@@ -189,10 +190,15 @@ TEST_F(YesNoDialogTest, TheBackKeyWalksWindowsDownThenAsksToLeaveAndAQuestionAsk
   EXPECT_TRUE(Windows().IsActive<HUDView>());
   EXPECT_EQ(quits(), 0);
 
+  // Yes leaves the game through the engine's quit: its quit hooks run (the preferences written).
+  int quitting = 0;
+  world.App().Quitting().Add([&] { ++quitting; });
   PressBack();
   Open();
   TapYes();
   EXPECT_EQ(quits(), 1);
+  StepFrames(2);
+  EXPECT_EQ(quitting, 1);
 }
 
 TEST_F(YesNoDialogTest, APictureOfAQuestionOverAWindow) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -251,6 +252,49 @@ TEST_F(StartSceneTest, AFailedOrThrowingSignInOffersPlayingOfflineAndTheButtonsS
   TapOn(*dialog->GetParts().YesButton->GetComponent<engine::RectTransform>());
   StepFrames(2);
   EXPECT_EQ(heard.lines, (std::vector<std::string>{"offline"}));
+  EXPECT_TRUE(OnLoadingScene());
+}
+
+// Mended: against the game server the failed sign-in's only button played offline, which the
+// network mode's sign-in step does not take: the player was left on a loading screen that never
+// ended. Without an offline road the dialog offers the attempt again, and the start screen's
+// buttons back.
+TEST_F(StartSceneTest, WithoutAnOfflineRoadAFailedSignInOffersTheAttemptAgainOrTheButtonsBack) {
+  AcceptTermsBefore();
+  social->available = {SocialType::None, SocialType::GoogleMobile};
+  social->answer = false;
+  StartSceneUI& screen = Open();
+  screen.UseOfflineRoad(false);
+  TapButton(screen.ButtonOf(SocialType::None));
+  EXPECT_EQ(screen.CurrentStage(), StartSceneUI::Stage::Failed);
+  YesNoDialog* dialog = YesNoDialog::Instance(world);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetParts().TitleText->GetText(), "Sign-in failed");
+  EXPECT_EQ(dialog->GetParts().DescriptionText->GetText(),
+            "We could not sign you in. Try again, or go back to the start screen.");
+  EXPECT_EQ(dialog->GetParts().YesText->GetText(), "Try again");
+  EXPECT_EQ(dialog->GetParts().NoText->GetText(), "Cancel");
+  SavePicture("start_scene_sign_in_failed_online");
+
+  // Try again: the same kind once more, failing again.
+  StepFrames(20);
+  TapOn(*dialog->GetParts().YesButton->GetComponent<engine::RectTransform>());
+  RunFor(0.6f);
+  EXPECT_EQ(social->asked, (std::vector<SocialType>{SocialType::None, SocialType::None}));
+  dialog = YesNoDialog::Instance(world);
+  ASSERT_NE(dialog, nullptr) << "the second failure asks again";
+  // Back to the start screen: the buttons stand ready, no loading scene, nothing offline.
+  StepFrames(20);
+  TapOn(*dialog->GetParts().NoButton->GetComponent<engine::RectTransform>());
+  RunFor(0.6f);
+  EXPECT_FALSE(YesNoDialog::IsActive(world));
+  EXPECT_EQ(screen.CurrentStage(), StartSceneUI::Stage::Ready);
+  EXPECT_EQ(SceneNames::Of(world).CurrentSceneName(), SceneNames::StartScene);
+  EXPECT_EQ(std::count(heard.lines.begin(), heard.lines.end(), "offline"), 0);
+  EXPECT_TRUE(screen.ButtonOf(SocialType::None)->GetGameObject().ActiveInHierarchy());
+  // And a button signs in.
+  social->answer = true;
+  TapButton(screen.ButtonOf(SocialType::None));
   EXPECT_TRUE(OnLoadingScene());
 }
 
