@@ -499,84 +499,90 @@ TEST_F(HeadlessGameLoopTest, AWholeRoadKilledAtAnyKindOfMomentPlaysOnToItsEnd) {
   constexpr unsigned kSeed = 20270102;
   std::mt19937 draw(kSeed);
   std::uniform_int_distribution<int> framesInto(0, 40);
-  struct Killed {
+  struct Run {
     std::string kind;
     test::TempFolder folder{"headless-road-killed"};
-    fs::path outFile;
     pid_t child = -1;
+    std::string Out(const char* name) const {
+      std::ifstream in(folder.Path() / name);
+      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
   };
-  std::deque<Killed> killed;
-  // Every kill first, each in a process of its own started while this one runs no game (and so no
-  // thread a fork would cut); they run side by side.
+  // Every game runs in a process of its own, all of a wave side by side; this one runs none, so no
+  // thread of a game is cut by a fork. The child's output goes to files of its folder.
+  const auto inChild = [this](Run& run, const char* name, const std::function<int(std::ostream&, HeadlessOptions&)>& play) {
+    run.child = ::fork();
+    if (run.child != 0) return;
+    std::ofstream out(run.folder.Path() / name);
+    out << std::unitbuf;
+    HeadlessOptions played = options;
+    played.Log = std::make_shared<CapturingEngineLog>();
+    played.Bot = std::make_shared<bot::BotRun>();
+    ::_exit(play(out, played));
+  };
+  const auto settingsOn = [this](const Run& run) {
+    AppSettings on = settings;
+    on.DataFolder = run.folder.Path();
+    return on;
+  };
+  // The first wave: each moment's killed run, and a game closed as a person closes it, ashore on
+  // the Driftwood Isle, its road ending there.
+  std::deque<Run> runs;
   for (const RoadMoment& moment : moments) {
-    Killed& k = killed.emplace_back();
-    k.kind = moment.kind;
-    k.outFile = k.folder.Path() / "killed-run.txt";
-    AppSettings on = settings;
-    on.DataFolder = k.folder.Path();
+    Run& run = runs.emplace_back();
+    run.kind = moment.kind;
     const int frames = framesInto(draw);
-    k.child = ::fork();
-    if (k.child == 0) {
-      std::ofstream out(k.outFile);
-      out << std::unitbuf;
-      std::ofstream err(k.outFile.string() + ".err");
-      HeadlessOptions run = options;
-      run.Log = std::make_shared<CapturingEngineLog>();
-      run.Bot = std::make_shared<bot::BotRun>();
-      run.Bot->Road = WholeRoadKilledAt(moment, frames, out);
-      (void)RunHeadlessGameInLoop(on, out, err, run);
-      ::_exit(3);  // the run ended before its moment
-    }
+    inChild(run, "first.txt", [&](std::ostream& out, HeadlessOptions& played) {
+      played.Bot->Road = WholeRoadKilledAt(moment, frames, out);
+      std::ostringstream err;
+      (void)RunHeadlessGameInLoop(settingsOn(run), out, err, played);
+      out << err.str();
+      return 3;  // the run ended before its moment
+    });
   }
-  // And a game closed as a person closes it, ashore on the Driftwood Isle: its road ends there.
-  Killed& closed = killed.emplace_back();
+  Run& closed = runs.emplace_back();
   closed.kind = "closed ashore on the Driftwood Isle";
-  {
-    AppSettings on = settings;
-    on.DataFolder = closed.folder.Path();
-    HeadlessOptions run = options;
-    run.Bot = std::make_shared<bot::BotRun>();
+  inChild(closed, "first.txt", [&](std::ostream& out, HeadlessOptions& played) {
     for (bot::BotStep& step : bot::WholeRoad()) {
-      const bool last = step.Name == "take in a wild pet";
-      if (!last) run.Bot->Road.push_back(std::move(step));
-      if (last) break;
+      if (step.Name == "take in a wild pet") break;
+      played.Bot->Road.push_back(std::move(step));
     }
-    std::ostringstream closedOut;
-    std::ostringstream closedErr;
-    EXPECT_EQ(RunHeadlessGameInLoop(on, closedOut, closedErr, run).ExitCode, 0)
-        << run.Bot->Report.Failure << closedOut.str().substr(closedOut.str().size() > 4000 ? closedOut.str().size() - 4000 : 0);
-  }
-  for (Killed& k : killed) {
-    if (k.child < 0) continue;
+    std::ostringstream err;
+    const int code = RunHeadlessGameInLoop(settingsOn(closed), out, err, played).ExitCode;
+    out << err.str() << played.Bot->Report.Failure << "\n";
+    return code;
+  });
+  for (Run& run : runs) {
     int status = 0;
-    EXPECT_TRUE(::waitpid(k.child, &status, 0) == k.child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << k.kind << " (seed " << kSeed << ")";
+    const bool ended = ::waitpid(run.child, &status, 0) == run.child;
+    const bool killed = ended && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    const bool closedWell = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    EXPECT_TRUE(&run == &closed ? closedWell : killed) << run.kind << " (seed " << kSeed << ")\n" << run.Out("first.txt");
   }
-  for (Killed& k : killed) {
-    SCOPED_TRACE(k.kind + " (seed " + std::to_string(kSeed) + ")");
-    std::string killedOut;
-    if (k.child >= 0) {
-      std::ifstream in(k.outFile);
-      killedOut.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    settings.DataFolder = k.folder.Path();
-    ASSERT_TRUE(fs::is_regular_file(settings.DataFolder / "save.bin")) << killedOut;
-    std::ostringstream againOut;
-    std::ostringstream againErr;
-    HeadlessOptions again = options;
-    again.Log = std::make_shared<CapturingEngineLog>();
-    again.Bot = std::make_shared<bot::BotRun>();
-    again.Bot->Road = bot::WholeRoad();
-    const HeadlessRunResult result = RunHeadlessGameInLoop(settings, againOut, againErr, again);
-    const std::string tail = againOut.str().substr(againOut.str().size() > 6000 ? againOut.str().size() - 6000 : 0);
-    EXPECT_EQ(result.ExitCode, 0) << again.Bot->Report.Failure << "\n" << tail << againErr.str();
-    EXPECT_TRUE(again.Bot->Report.Finished) << "the bot played on";
-    EXPECT_TRUE(result.Continued);
-    if (k.child >= 0) {
-      const std::optional<std::string> told = LastToldHash(killedOut);
-      ASSERT_TRUE(told) << killedOut.substr(killedOut.size() > 4000 ? killedOut.size() - 4000 : 0);
-      EXPECT_EQ(std::to_string(result.StartHash), *told) << "nothing the screens sent was lost";
-    }
+  // The second wave: the whole road on each folder, played on to its end.
+  for (Run& run : runs) {
+    inChild(run, "again.txt", [&](std::ostream& out, HeadlessOptions& played) {
+      played.Bot->Road = bot::WholeRoad();
+      std::ostringstream err;
+      const HeadlessRunResult result = RunHeadlessGameInLoop(settingsOn(run), out, err, played);
+      out << err.str() << played.Bot->Report.Failure << "\n"
+          << "again: exit " << result.ExitCode << (played.Bot->Report.Finished ? " finished" : " unfinished")
+          << (result.Continued ? " continued" : " new") << " at hash " << result.StartHash << "\n";
+      return result.ExitCode;
+    });
+  }
+  for (Run& run : runs) {
+    SCOPED_TRACE(run.kind + " (seed " + std::to_string(kSeed) + ")");
+    int status = 0;
+    ASSERT_EQ(::waitpid(run.child, &status, 0), run.child);
+    const std::string again = run.Out("again.txt");
+    const std::string tail = again.substr(again.size() > 6000 ? again.size() - 6000 : 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tail;
+    EXPECT_NE(again.find("again: exit 0 finished continued"), std::string::npos) << tail;
+    if (&run == &closed) continue;
+    const std::optional<std::string> told = LastToldHash(run.Out("first.txt"));
+    ASSERT_TRUE(told) << run.Out("first.txt");
+    EXPECT_NE(again.find(" at hash " + *told + "\n"), std::string::npos) << "nothing the screens sent was lost\n" << tail;
   }
 }
 
