@@ -234,6 +234,7 @@ void HeadlessBootRunner::Start() {
   try {
     StartupSettings startup;
     startup.Platform.Timer = options_.Timer;
+    startup.DefinitionsFile = settings_.DefinitionsPath;
     if (network_) {
       startup.Config = ConfigSettingsFor(settings_, false);
       startup.Platform.Account = HeadlessAccount(settings_, world.App().Device().UniqueIdentifier);

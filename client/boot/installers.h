@@ -38,6 +38,7 @@
 // tracker (where local notifications exist) and the notifications manager. The components not
 // written yet are stand-ins (client_singletons.h).
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -92,6 +93,9 @@ class InitializationServiceInstaller {
 struct StartupSettings {
   ConfigSettings Config;
   StartupPlatform Platform;
+  // The file the "Definitions" resource reads (cairn's --definitions, else the bundled one),
+  // which its errors name; empty: they name the resource.
+  std::filesystem::path DefinitionsFile;
 };
 void SetStartupSettings(engine::World& world, StartupSettings settings);
 // The world's; without any set, the Local mode on the world's log and the client's clock.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "client/boot/definitions_loading.h"
+#include "client/boot/installers.h"
 #include "client/boot/tasks/load_from_url_task.h"
 #include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions_document.h"
@@ -86,7 +87,11 @@ std::string Reason(const std::exception_ptr& failure) {
 // A bundled document, which no retry can change: every failure is final.
 async::Task<std::shared_ptr<Definitions>> LoadBundled(engine::World& world, auth::IStatusHolder* holder,
                                                       std::string_view name, int32_t version) {
-  const std::string where = "definitions document \"" + std::string(name) + "\" among the app's resources";
+  // The document of the file the start was given (cairn's --definitions) is named by that file.
+  const std::filesystem::path file = StartupSettingsOf(world).DefinitionsFile;
+  const std::string where = file.empty()
+                                ? "definitions document \"" + std::string(name) + "\" among the app's resources"
+                                : "definitions document " + file.string();
   const std::shared_ptr<engine::TextAsset> text = world.App().Resources().Load<engine::TextAsset>(name);
   if (!text) {
     const std::string failure = world.App().Resources().LoadFailure(name);

@@ -226,9 +226,14 @@ TEST_F(HeadlessGameLoopTest, AStartUpThatCannotFinishEndsTheRunWithTheReason) {
     options.StartupTimeLimit = c.startupLimit;
     EXPECT_EQ(RunHeadlessGameInLoop(settings, out, caught, options).ExitCode, 1);
     EXPECT_NE(caught.str().find(c.reason), std::string::npos) << caught.str();
+    // Mended: a document given with --definitions was reported as one of the app's resources.
     if (c.definitionsSize != 0) {
-      EXPECT_NE(caught.str().find("definitions document \"Definitions\" among the app's resources: " +
+      EXPECT_NE(caught.str().find("definitions document " + settings.DefinitionsPath.string() + ": " +
                                   DefinitionsTooLarge(settings.DefinitionsPath, c.definitionsSize)),
+                std::string::npos)
+          << caught.str();
+    } else if (c.definitions) {
+      EXPECT_NE(caught.str().find("definitions document " + settings.DefinitionsPath.string() + ": not valid JSON"),
                 std::string::npos)
           << caught.str();
     }

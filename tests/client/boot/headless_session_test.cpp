@@ -491,7 +491,7 @@ TEST_F(HeadlessSessionTest, DefinitionsThatCannotBeLoadedEndTheRunBeforeAnySave)
   const Played run = Play();
   EXPECT_EQ(run.Result.ExitCode, 1);
   EXPECT_NE(run.Err.find("cairn: the game could not start: "), std::string::npos) << run.Err;
-  EXPECT_NE(run.Err.find("definitions document \"Definitions\" among the app's resources: cannot open definitions "
+  EXPECT_NE(run.Err.find("definitions document " + settings.DefinitionsPath.string() + ": cannot open definitions "
                          "document '" + settings.DefinitionsPath.string() + "'"),
             std::string::npos)
       << run.Err;
