@@ -38,6 +38,7 @@ const std::string* BotContext::HeardFrom(size_t since, std::string_view module) 
   for (size_t i = since; i < commandsHeard_.size(); ++i) {
     // "<namespace>.<module>.<method>": the module is the name before the last dot.
     const std::string& command = commandsHeard_[i];
+    if (command.empty()) return &command;  // unnamed (against a server): any module's
     const size_t method = command.rfind('.');
     if (method == std::string::npos) continue;
     const size_t start = command.rfind('.', method == 0 ? 0 : method - 1);
@@ -110,7 +111,11 @@ void BotPlayer::OnCommandEnd() {
   ++context_->commands_;
   if (report_) ++report_->Commands;
   const auto executor = executor_.lock();
-  if (!executor) return;
+  if (!executor) {
+    // Against a server no local executor names the command: it is heard unnamed.
+    context_->commandsHeard_.emplace_back();
+    return;
+  }
   const int32_t first = executor->FirstCore().Get<IModulesChangesTracker>()->ModulesHash();
   const int32_t second = executor->SecondCore().Get<IModulesChangesTracker>()->ModulesHash();
   if (first != second && report_) ++report_->Disagreements;

@@ -186,11 +186,13 @@ class BotContext {
   const std::vector<std::string>& UnaskedMet() const { return unaskedMet_; }
   int Commands() const { return commands_; }
   const std::string& LastCommand() const { return lastCommand_; }
-  // Each command the game ran, as LastCommand names it, in order.
+  // Each command the game ran, as LastCommand names it, in order; "" for one no local executor
+  // named (against a server).
   const std::vector<std::string>& CommandsHeard() const { return commandsHeard_; }
   // The first command heard since the count since (CommandsHeard().size() when a step tapped)
   // that the module of that name ran ("ShopModule"), null when none: another screen's command may
-  // come between a tap and its own (the quest tracker marking a quest seen).
+  // come between a tap and its own (the quest tracker marking a quest seen). Against a server,
+  // where commands are heard unnamed, the first command heard since.
   const std::string* HeardFrom(size_t since, std::string_view module) const;
   // How often the game has started in this run, the first start included: the app's in-process
   // reload (after a sign-out, a reset) tears the world down and starts the game again.

@@ -225,7 +225,7 @@ BotStep ClaimTheMail() {
                 // Only the mail's own commands count: another screen's may come meanwhile.
                 const std::string* claimed = c.HeardFrom(*commandsBefore, "MailStorageModule");
                 if (claimed == nullptr) return StepOutcome::Fail("the mail held nothing to claim");
-                c.Tell("claimed, the first by " + *claimed);
+                c.Tell("claimed, the first by " + (claimed->empty() ? std::string("a command") : *claimed));
                 CloseHomeWindow(c, "MailStorageUI");
                 c.SetPhase(Closing);
                 return StepOutcome::Going();

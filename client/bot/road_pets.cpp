@@ -376,7 +376,7 @@ BotStep FeedThePet() {
                   return c.FramesInPhase() > kPetsWaitFrames ? StepOutcome::Fail("the feeder's use sent nothing")
                                                              : StepOutcome::Going();
                 }
-                c.Tell(std::string("the ") + kProvisions[memory->Next].second + " given by " + *given);
+                c.Tell(std::string("the ") + kProvisions[memory->Next].second + " given by " + (given->empty() ? std::string("a command") : *given));
                 ++memory->Fed;
                 ++memory->Next;
                 c.SetPhase(Fill);

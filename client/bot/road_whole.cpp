@@ -6,6 +6,7 @@
 // start stands elsewhere, then a trip over the map to an island and home again, which any later
 // session can repeat. Both end signed out in the settings, which starts the game again in this
 // process, and home again.
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>

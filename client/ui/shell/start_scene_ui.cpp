@@ -251,8 +251,15 @@ void StartSceneUI::ShowAuthFailure(auth::SocialType type) {
   // offers the attempt again, or the start screen's buttons back.
   YesNoDialog::Show(
       world, texts.TryLocalize("auth_fail_title_key"), texts.TryLocalize("auth_fail_retry_desc_key"),
-      texts.TryLocalize("try_again_key"), [this, type] { TryConnect(type, false); }, texts.TryLocalize("cancel_key"),
-      [this] { stage_ = Stage::Ready; });
+      texts.TryLocalize("try_again_key"), [this, type] { StartRoutine(TryAgainOnceTheDialogIsGone(type)); },
+      texts.TryLocalize("cancel_key"), [this] { stage_ = Stage::Ready; });
+}
+
+async::Task<void> StartSceneUI::TryAgainOnceTheDialogIsGone(auth::SocialType type) {
+  // The dialog takes a moment to go, and drops any question asked meanwhile: an attempt that
+  // failed at once would show nothing.
+  while (YesNoDialog::IsActive(GetWorld())) co_await WaitNextFrame();
+  TryConnect(type, false);
 }
 
 void StartSceneUI::LoginLocally() {

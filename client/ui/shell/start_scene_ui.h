@@ -108,6 +108,7 @@ class StartSceneUI final : public engine::Behaviour {
   // or back to the buttons.
   void ShowAuthFailure(auth::SocialType type);
   bool HasOfflineRoad() const;
+  async::Task<void> TryAgainOnceTheDialogIsGone(auth::SocialType type);
   void SubscribeToAcceptance();
   void UnsubscribeFromAcceptance();
 

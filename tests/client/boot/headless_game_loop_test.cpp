@@ -445,6 +445,9 @@ struct RoadMoment {
   const char* step;
   int after;  // steps of that name passed over first
   std::function<bool(bot::BotContext&)> when;
+  // What the next start's road tells as it plays on from there; empty: nothing in particular.
+  const char* playsOn = "";
+  int maxFrames = 40;  // the most frames into the moment the seed may draw
 };
 
 // The whole road with one of its steps made to kill the run at the moment, frames into it.
@@ -488,12 +491,15 @@ TEST_F(HeadlessGameLoopTest, AWholeRoadKilledAtAnyKindOfMomentPlaysOnToItsEnd) {
          const GameCore* core = GameCore::Instance(c.World());
          return core != nullptr && core->IsSessionStarted() && SceneNames::Of(c.World()).IsOnSceneLoader();
        }},
-      {"the tutorial half done", "walk to the chest the tutorial asks for", 0, nullptr},
-      {"mid-fight", "fight a mob", 0, nullptr},
-      {"on the raft", "sail to Reef Isle", 0, &TripUnderWay},
+      {"the tutorial half done", "walk to the chest the tutorial asks for", 0, nullptr, "a continued game: session 2"},
+      {"mid-fight", "fight a mob", 0, nullptr, "the game stands on reef_isle_scene: home first"},
+      {"on the raft", "sail to Reef Isle", 0, &TripUnderWay, "the game stands on reef_isle_scene: home first"},
       {"in a window", "buy Castaway chest for coins", 0, nullptr},
-      {"ashore on the Driftwood Isle", "take in a wild pet", 0, nullptr},
-      {"dead, the death pop-up shown", "respawn at home", 0, nullptr},
+      {"ashore on the Driftwood Isle", "take in a wild pet", 0, nullptr,
+       "the game stands on driftwood_isle_scene: home first"},
+      // The death took the player home as it came: the next start stands there, alive.
+      {"dead, the death pop-up shown", "respawn at home", 0,
+       [](bot::BotContext& c) { return c.Shows("DeadPopUp") && c.Phase() == 0; }, "", 20},
       {"mid-reload", "reach the game", 1,
        [](bot::BotContext& c) {
          const GameCore* core = GameCore::Instance(c.World());
@@ -506,6 +512,7 @@ TEST_F(HeadlessGameLoopTest, AWholeRoadKilledAtAnyKindOfMomentPlaysOnToItsEnd) {
   std::uniform_int_distribution<int> framesInto(0, 40);
   struct Run {
     std::string kind;
+    std::string playsOn;
     test::TempFolder folder{"headless-road-killed"};
     pid_t child = -1;
     std::string Out(const char* name) const {
@@ -523,6 +530,7 @@ TEST_F(HeadlessGameLoopTest, AWholeRoadKilledAtAnyKindOfMomentPlaysOnToItsEnd) {
     HeadlessOptions played = options;
     played.Log = std::make_shared<CapturingEngineLog>();
     played.Bot = std::make_shared<bot::BotRun>();
+    played.Bot->Settings.Out = &out;  // as cairn tells the bot's steps
     ::_exit(play(out, played));
   };
   const auto settingsOn = [this](const Run& run) {
@@ -536,7 +544,8 @@ TEST_F(HeadlessGameLoopTest, AWholeRoadKilledAtAnyKindOfMomentPlaysOnToItsEnd) {
   for (const RoadMoment& moment : moments) {
     Run& run = runs.emplace_back();
     run.kind = moment.kind;
-    const int frames = framesInto(draw);
+    run.playsOn = moment.playsOn;
+    const int frames = std::min(framesInto(draw), moment.maxFrames);
     inChild(run, "first.txt", [&](std::ostream& out, HeadlessOptions& played) {
       played.Bot->Road = WholeRoadKilledAt(moment, frames, out);
       std::ostringstream err;
@@ -547,6 +556,7 @@ TEST_F(HeadlessGameLoopTest, AWholeRoadKilledAtAnyKindOfMomentPlaysOnToItsEnd) {
   }
   Run& closed = runs.emplace_back();
   closed.kind = "closed ashore on the Driftwood Isle";
+  closed.playsOn = "the game stands on driftwood_isle_scene: home first";
   inChild(closed, "first.txt", [&](std::ostream& out, HeadlessOptions& played) {
     for (bot::BotStep& step : bot::WholeRoad()) {
       if (step.Name == "take in a wild pet") break;
@@ -584,10 +594,23 @@ TEST_F(HeadlessGameLoopTest, AWholeRoadKilledAtAnyKindOfMomentPlaysOnToItsEnd) {
     const std::string tail = again.substr(again.size() > 6000 ? again.size() - 6000 : 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tail;
     EXPECT_NE(again.find("again: exit 0 finished continued"), std::string::npos) << tail;
+    EXPECT_NE(again.find(run.playsOn), std::string::npos) << [&again] {
+      // What the road told of where it stood.
+      std::string said;
+      static const std::regex where(R"(bot: [^\n]*(game|home first|pop-up|tutorial)[^\n]*\n)");
+      for (auto it = std::sregex_iterator(again.begin(), again.end(), where); it != std::sregex_iterator(); ++it) {
+        said += it->str();
+      }
+      return said;
+    }();
     if (&run == &closed) continue;
     const std::optional<std::string> told = LastToldHash(run.Out("first.txt"));
     ASSERT_TRUE(told) << run.Out("first.txt");
-    EXPECT_NE(again.find(" at hash " + *told + "\n"), std::string::npos) << "nothing the screens sent was lost\n" << tail;
+    // The first start's (the run's reload starts it again later).
+    static const std::regex first(R"(cairn: continuing the saved game: [^\n]*all-modules hash (-?\d+)\n)");
+    std::smatch started;
+    ASSERT_TRUE(std::regex_search(again, started, first)) << tail;
+    EXPECT_EQ(started[1].str(), *told) << "nothing the screens sent was lost\n" << tail;
   }
 }
 
