@@ -277,17 +277,20 @@ TEST(BuiltInDocumentsTest, EveryDocumentHoldsEnglishsKeysEachWithItsPlacesAndTag
     SCOPED_TRACE(name);
     const LanguageDocumentRead document = read(l);
     ASSERT_EQ(document.Error, "");
-    int missing = 0;
+    std::vector<std::string> missing;
     for (const auto& [key, text] : english.Texts) {
       const auto found = document.Texts.find(key);
       if (found == document.Texts.end()) {
-        ++missing;
+        missing.push_back(key);
         continue;
       }
       EXPECT_FALSE(found->second.empty()) << key;
       EXPECT_EQ(PlacesAndTags(found->second), PlacesAndTags(text)) << key << ": " << found->second;
     }
-    EXPECT_EQ(missing, 0) << "keys of English without a text in " << name;
+    // One line for a document far behind, naming the first keys it lacks.
+    std::string named;
+    for (size_t i = 0; i < missing.size() && i < 5; ++i) named += " " + missing[i];
+    EXPECT_TRUE(missing.empty()) << missing.size() << " keys of English have no text in " << name << ":" << named;
     for (const auto& [key, text] : document.Texts) EXPECT_TRUE(english.Texts.contains(key)) << key;
   }
 }
