@@ -356,8 +356,11 @@ TEST_F(StorageWindowsTest, AnotherStorageReportsWhatWasTakenDownToItsRecordWhenI
   OtherStorageView& panel = *window._otherStorage;
   EXPECT_FALSE(panel._sortBtn->GetGameObject().ActiveSelf()) << "a chest is no placed box";
   EXPECT_FALSE(panel._nextStorageButton->GetGameObject().ActiveSelf());
+  ASSERT_NE(panel.Bag(), nullptr);
+  EXPECT_FALSE(panel.Bag()->_icon->GetGameObject().ActiveSelf()) << "a chest's bag shows no icon of its own";
+  EXPECT_FALSE(panel.Bag()->BagNameBtn()->Interactable()) << "nor is it renamed";
   auto chestCell = [&](int i) -> InventoryElement& {
-    return *dynamic_cast<InventoryElement*>(panel.Bag()->inventoryElementsController->PooledCells().at(static_cast<std::size_t>(i)));
+    return *dynamic_cast<InventoryElement*>(panel.Bag()->_inventoryElementsController->PooledCells().at(static_cast<std::size_t>(i)));
   };
   EXPECT_EQ(Sent([&] {
               TapOn(*chestCell(1).GetComponent<engine::RectTransform>());
