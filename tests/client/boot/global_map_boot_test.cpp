@@ -437,6 +437,27 @@ TEST_F(LocationLeaveBootTest, NewIslandsAreNotAnnouncedOverAQuestionDialogOrTheS
   EXPECT_TRUE(game.CoresAgree());
 }
 
+// Back from a pause the raft is put right a fifth of a second later, not in the app's first
+// frames; its label tells the time left in the map's own words.
+TEST_F(GlobalMapBootTest, BackFromAPauseTheRaftResumesAFifthOfASecondLater) {
+  const std::string island = SailableIsland();
+  ASSERT_FALSE(island.empty());
+  ASSERT_TRUE(Manager().StartNewTrip(island, TravelType::Walk));
+  StepFrames(3);
+  ASSERT_TRUE(Raft().IsMoving());
+  EXPECT_EQ(Raft().RemainText(), ui::GlobalMapUiHelper::GetTimerText(world, TravelCmd()->GetTimeLeftMs().Value));
+  Raft().StopMoving();
+  world.SetPaused(true);
+  world.SetPaused(false);
+  StepFrames(1);
+  EXPECT_FALSE(Raft().IsMoving()) << "not in the first frame back";
+  RunFor(0.1f);
+  EXPECT_FALSE(Raft().IsMoving()) << "nor a tenth of a second later";
+  RunFor(0.2f);
+  EXPECT_TRUE(Raft().IsMoving());
+  EXPECT_TRUE(game.CoresAgree());
+}
+
 TEST_F(GlobalMapBootTest, ATapOnTheFogBankTellsAboutItInADialog) {
   ui::GlobalMapUI& screen = *ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>();
   ASSERT_EQ(screen.FakeLocations().size(), 1u) << "the map's scenery registers with its screen";
