@@ -4,6 +4,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/items/inventory_elements_controller.h"
 #include "core/events/event_handler.h"
+#include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -107,6 +108,11 @@ StorageBagView::StorageBagView(const StorageBagView& original)
       _icon(original._icon),
       _labelText(original._labelText),
       _bagNameBtn(original._bagNameBtn) {}
+
+engine::Button* StorageBagView::BagNameBtn() const { return _bagNameBtn.Get(); }
+InventoryElementsController* StorageBagView::GetInventoryElementsController() const {
+  return _inventoryElementsController.Get();
+}
 
 void StorageBagView::SetLabel(const std::string& label) { SetStorageLabel(_labelText.Get(), label); }
 

@@ -96,8 +96,8 @@ class StorageBagView final : public engine::Behaviour {
   engine::Ref<engine::Text> _labelText;
   engine::Ref<engine::Button> _bagNameBtn;
 
-  engine::Button* BagNameBtn() const { return _bagNameBtn.Get(); }
-  InventoryElementsController* GetInventoryElementsController() const { return _inventoryElementsController.Get(); }
+  engine::Button* BagNameBtn() const;
+  InventoryElementsController* GetInventoryElementsController() const;
 
   void SetLabel(const std::string& label);
   void Initialize(const std::string& label, bool needIcon, std::shared_ptr<IInventoryStorage> storage,

@@ -5,6 +5,7 @@
 
 #include "client/ui/pets/new_pet_pop_ups.h"
 #include "client/ui/pets/pets_install.h"
+#include "client/ui/pets/pets_main_ui.h"
 #include "client/ui/pets/pets_template_parts.h"
 #include "client/ui/pets/pet_abilities_views.h"
 #include "client/ui/shell/localized_label.h"
