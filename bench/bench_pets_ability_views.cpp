@@ -42,6 +42,13 @@ void BM_ActiveAbilitiesRedraw(benchmark::State& state) {
   for (int i = 0; i < 2; ++i) pets.CreatePet(GameItemHashName("lion_adult"));
   pets.FeedPets();
   pets.WaterPets();
+  // Seen before they go on guard: a tile of an unseen ability plays its reveal at each draw,
+  // which is no redraw's cost.
+  for (int i = 0; i < 4; ++i) {
+    const PetState* unseen = pets->GetAbilitiesInfoProvider().GetPetWithUnseenAbilities();
+    if (unseen == nullptr) break;
+    pets.MarkPetAbilitiesAsSeen(unseen->PetId);
+  }
   for (int i = 0; i < 2; ++i) pets.TryTransferPetElement(0, i, 1);
   if (pets->GetAbilitiesInfoProvider().GetActivePetsAbilities().empty()) {
     state.SkipWithError("no pet acts: the tiles would be empty");

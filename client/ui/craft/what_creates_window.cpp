@@ -297,7 +297,9 @@ async::Task<void> WhatCreatesList::ScrollRoutine(std::string recipeToScroll, asy
   co_await WaitNextFrame(stop);
   engine::ScrollRect* scroll = _scroll.Get();
   if (scroll == nullptr) co_return;
-  // A list longer than the view springs back past its ends; one that fits stays put.
+  // A list longer than the view springs back past its ends; one that fits stays put. The bar is
+  // brought up to date with the list drawn first.
+  scroll->Refresh();
   const engine::Scrollbar* bar = scroll->VerticalScrollbar();
   const bool barShown = bar != nullptr && bar->GetGameObject().ActiveInHierarchy();
   scroll->SetMovementType(barShown ? engine::ScrollRect::MovementType::Elastic : engine::ScrollRect::MovementType::Clamped);

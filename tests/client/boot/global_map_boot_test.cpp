@@ -577,6 +577,9 @@ TEST_F(LocationLeaveBootTest, StandingOnTheEdgeZoneForMoreThanASecondLeavesForTh
 TEST_F(LocationLeaveBootTest, APlayerWhoDiesOverTheEdgeZoneLeavesTheCorpseWhereTheyLastStoodOutsideIt) {
   testsupport::ShippedGame game{engine};
   ASSERT_TRUE(game.BootToHome());
+  // An isle that keeps a corpse, and something carried for it to hold.
+  ASSERT_TRUE(game.WalkTo("driftwood_isle"));
+  MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "stone_axe", 1, 0, 1.0f);
   engine::GameObject* player = game.Player();
   ASSERT_NE(player, nullptr);
   LocationLeave* leave = player->GetComponent<LocationLeave>();

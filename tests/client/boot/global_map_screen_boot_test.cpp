@@ -576,9 +576,9 @@ TEST_F(GlobalMapScreenBootTest, AnIslandsLifetimeRowCountsDownInItsPanelAndClose
 }
 
 // The raiders' isle appears three hours after the map was first entered. Meanwhile its raid
-// token walks the sea's road from the raid's start towards the player's home, as far along the
-// road's length as the delay has run, the time left over its head; when the time is up the
-// island appears on the map and the token goes.
+// token walks the sea's road from the raid's start towards it, as far along the road's length as
+// the delay has run, the time left over its head, its way drawn on to the player's home; when
+// the time is up the island appears on the map and the token goes.
 TEST_F(GlobalMapScreenBootTest, ARaidTokenWalksItsRoadTowardsTheDelayedIslandAsTheDelayRuns) {
   global_map::RaidToken* token = nullptr;
   for (global_map::RaidToken* candidate : world.FindObjectsOfType<global_map::RaidToken>()) {
@@ -600,12 +600,12 @@ TEST_F(GlobalMapScreenBootTest, ARaidTokenWalksItsRoadTowardsTheDelayedIslandAsT
   EXPECT_GT(way->Notifier()->Line()->PositionCount(), 1);
   EXPECT_EQ(way->Notifier()->RouteMaterial()->GetColor("_color"), (engine::Color{1, 0, 0, 1}));
 
-  // The road: from the raid's start to home, both ends on the sea within the sampling's reach.
+  // The road: from the raid's start to the island, both ends on the sea within the sampling's reach.
   const std::vector<Vector3>& road = token->Route();
   ASSERT_GE(road.size(), 2u);
   const auto flat = [](Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); };
   EXPECT_LT(flat(road.front(), {-50, 0, -12}), 0.5f);
-  EXPECT_LE(flat(road.back(), home.GetTransform().Position()), 10.0f);
+  EXPECT_LE(flat(road.back(), {-44, 0, 42}), 10.0f);
   std::vector<float> at = {0.0f};  // the road's length up to each corner
   for (size_t i = 1; i < road.size(); ++i) at.push_back(at.back() + Vector3::Distance(road[i - 1], road[i]));
   // The point at a share of the road's length.
@@ -679,7 +679,7 @@ TEST_F(GlobalMapScreenBootTest, ADelayedTimerStartedWhileTheMapIsOpenBringsItsRa
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(made.front()->Island(), &TravelManager::Instance(world)->GetIslandByName("raiders_isle"));
   EXPECT_EQ(made.front()->Target(), &TravelManager::Instance(world)->GetIslandByName("home_location"));
-  EXPECT_EQ(made.front()->GetTransform().Parent()->GetGameObject().GetName(),
+  EXPECT_EQ(made.front()->GetTransform().Parent()->GetGameObject().Name(),
             global_map::RegionRootName(Areas::FirstRegion));
   events.PushEvent(StartDelayedLocationTimerEvent{"raiders_isle"});
   StepFrames(2);

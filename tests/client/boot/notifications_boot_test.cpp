@@ -19,6 +19,7 @@
 #include "client/ui/hud/notifications_manager.h"
 #include "client/ui/items/mail_storage_ui.h"
 #include "client/ui/quests/diary_ui.h"
+#include "logic/progression/diary_state.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "engine/scene/game_object.h"

@@ -244,6 +244,15 @@ TEST_F(StorageWindowsBootTest, APlayerManagesTheInventoryAHomeBoxAndARepairThrou
   Tap(*boxBag->_labelText);
   auto* rename = Windows().Get<RenameStorageView>();
   ASSERT_TRUE(rename != nullptr && rename->GetGameObject().ActiveInHierarchy());
+  // A name is at most 20 UTF-16 units: a character outside the basic plane counts two, and one
+  // that would pass the limit is cut away whole.
+  const std::string grin = "\xF0\x9F\x98\x80";  // U+1F600
+  rename->_inputText->SetText(std::string(19, 'a') + grin);
+  StepFrames(1);
+  EXPECT_EQ(rename->_inputText->GetText(), std::string(19, 'a'));
+  rename->_inputText->SetText(std::string(18, 'a') + grin);
+  StepFrames(1);
+  EXPECT_EQ(rename->_inputText->GetText(), std::string(18, 'a') + grin) << "twenty units exactly";
   rename->_inputText->SetText("Wood box");
   StepFrames(2);
   rename->Confirm();

@@ -22,6 +22,7 @@
 #include "client/ui/quests/quest_buttons.h"
 #include "client/ui/quests/quest_group_toggle.h"
 #include "client/ui/quests/quest_ui.h"
+#include "client/ui/ui_widgets.h"
 #include "client/ui/windows/toggle_group_quest.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
