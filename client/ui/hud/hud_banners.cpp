@@ -92,7 +92,8 @@ void AddHudBanners(engine::GameObject& hudRoot) {
   // Its components wake once they are all set up.
   panelRect.GetGameObject().SetActive(false);
 
-  RectTransform& toggleRect = Anchored(panelRect, "Toggle", {0, 0.5f}, {-40, 0}, {70, 140});
+  // Outside the panel's left edge, so the pages never lie over it.
+  RectTransform& toggleRect = Anchored(panelRect, "Toggle", {0, 0.5f}, {-70, 0}, {70, 140});
   FlatImage(toggleRect, {0.1f, 0.12f, 0.14f, 0.85f}, true);
   auto& toggle = toggleRect.GetGameObject().AddComponent<engine::Button>();
   RectTransform& openRect = Stretched(toggleRect, "Open");

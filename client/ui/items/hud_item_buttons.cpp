@@ -5,6 +5,7 @@
 
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/hud/hud_template.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_widgets.h"
@@ -138,9 +139,8 @@ void OpenInventoryBtn::Awake() {
 namespace {
 
 template <class TButton>
-TButton& HudButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Color colour,
-                   const std::string& caption) {
-  engine::RectTransform& rect = Anchored(parent, name, {1, 1}, at, {130, 130});
+TButton& HudButton(engine::RectTransform& row, const std::string& name, engine::Color colour, const std::string& caption) {
+  engine::RectTransform& rect = Sized(row, name, {kHudButtonSize, kHudButtonSize});
   // Woken only once it is whole (the HUD may be built in an active scene).
   rect.GetGameObject().SetActive(false);
   FlatImage(rect, colour, true);
@@ -165,12 +165,10 @@ TButton& HudButton(engine::RectTransform& parent, const std::string& name, engin
 }  // namespace
 
 void AddHudItemButtons(engine::GameObject& hudRoot) {
-  auto* root = hudRoot.GetComponent<engine::RectTransform>();
-  if (root == nullptr) throw std::logic_error("the HUD's root has no rectangle");
-  engine::RectTransform& place = Anchored(*root, "ItemButtons", {1, 1}, {-320, -420}, {320, 150});
-  HudButton<OpenInventoryBtn>(place, "BagButton", {-525, -75}, {0.55f, 0.4f, 0.25f, 1}, "Bag");
-  HudButton<OpenInHandCraftBtn>(place, "CraftButton", {-225, -75}, {0.3f, 0.5f, 0.32f, 1}, "Craft");
-  HudButton<OpenMailBtn>(place, "MailButton", {-75, -75}, {0.3f, 0.4f, 0.6f, 1}, "Mail");
+  engine::RectTransform& row = RequireHudPlace(hudRoot, kHudButtons);
+  HudButton<OpenInventoryBtn>(row, "BagButton", {0.55f, 0.4f, 0.25f, 1}, "Bag");
+  HudButton<OpenInHandCraftBtn>(row, "CraftButton", {0.3f, 0.5f, 0.32f, 1}, "Craft");
+  HudButton<OpenMailBtn>(row, "MailButton", {0.3f, 0.4f, 0.6f, 1}, "Mail");
 }
 
 }  // namespace cairn::ui

@@ -3,6 +3,7 @@
 // player's inventory), the enclosure's information window, and the placeholder models of a pet in
 // a window.
 
+#include <initializer_list>
 #include <string>
 
 #include "client/character/components/pet_controller.h"
@@ -403,6 +404,12 @@ void BuildEnclosureUI(GameObject& root) {
   RectTransform& maxLevel = Anchored(panel, "MaxLevel", {0.5f, 1}, {0, -580}, {1000, 420});
   KeyText(Anchored(maxLevel, "Text", {0.5f, 0.5f}, {0, 0}, {900, 80}), "Label", "enclosure_max_level_key", 38);
   window._maxLevelBlock = &maxLevel.GetGameObject();
+  // The three buttons share one spot and the two blocks another: the upgrade state shows one of
+  // each, so none shows before it is known.
+  for (engine::Component* shown : std::initializer_list<engine::Component*>{window._upgradeBtn.Get(), window._whereToFindBtn.Get(),
+                                                                            window._lowLvlBtn.Get(), window._canNotUpgradeReasonText.Get()})
+    shown->GetGameObject().SetActive(false);
+  maxLevel.GetGameObject().SetActive(false);
 
   RectTransform& description = Anchored(panel, "Description", {0.5f, 1}, {0, -1030}, {1000, 600});
   auto& column = description.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
