@@ -114,7 +114,7 @@ void BuildActions(RectTransform& actions) {
   Caption(label, "Auto", 32);
 
   // Switch weapon: invisible and untappable with an empty off hand.
-  RectTransform& switchRect = Anchored(actions, "SwitchWeaponButton", {1, 0}, {-90, 420}, {160, 160});
+  RectTransform& switchRect = Anchored(actions, "SwitchWeaponButton", {1, 0}, {-90, 396}, {160, 160});
   FlatImage(switchRect, kButton, true);
   switchRect.GetGameObject().AddComponent<engine::Button>();
   auto& group = switchRect.GetGameObject().AddComponent<engine::CanvasGroup>();
@@ -188,12 +188,13 @@ constexpr HudPlaceSpec kHudLayout[] = {
     {kHudNewLevelButton, {0, 1}, {270, -250}, {100, 100}},
     {kHudIndicators, {1, 1}, {-30, -30}, {420, 320}},
     {kHudMiniMap, {1, 1}, {-150, -30}, {220, 220}},
-    {kHudButtons, {0, 1}, {30, -360}, {1020, kHudButtonSize}, true},
-    {kHudQuestTracker, {0, 1}, {30, -510}, {440, 460}},
-    {kHudTargetPanels, {1, 1}, {-30, -510}, {560, 370}},
-    {kHudNotifications, {0, 1}, {30, -980}, {480, 110}},
+    {kHudEffects, {0, 1}, {30, -350}, {580, 90}},
+    {kHudButtons, {0, 1}, {30, -450}, {1020, kHudButtonSize}, true},
+    {kHudQuestTracker, {0, 1}, {30, -590}, {440, 460}},
+    {kHudTargetPanels, {1, 1}, {-30, -590}, {560, 370}},
+    {kHudNotifications, {0, 1}, {30, -1060}, {480, 110}},
     {kHudLevelUpBanner, {0.5f, 0.5f}, {0, -40}, {760, 360}},
-    {kHudVehicleIndicators, {0.5f, 1}, {0, -510}, {720, 170}},
+    {kHudVehicleIndicators, {0.5f, 1}, {0, -590}, {720, 170}},
     {kHudExperienceBar, {0.5f, 0}, {0, 4}, {620, 80}},
 };
 

@@ -7,11 +7,13 @@
 // At the reference screen, from the safe area's top:
 //   StatBars, LevelIndicator, NewLevelButton   the player's bars, the level and the new-level button, top left
 //   Indicators, MiniMap                        the body status and the experience toast top right, the minimap beside them
-//   HudButtons     one row under them: settings, bag, craft, mail, build, quests, shop (in the order built)
+//   Effects        the player's effect icons, under the level
+//   HudButtons     one row under them: shop, quests, bag, craft, mail, build, settings (in the order built)
 //   QuestTracker   the quest tracker's place, left, under the row
 //   TargetPanels   the targeted enemy's panels, right of the tracker
 //   Notifications  the notifications' strip, under the tracker
-//   (the banner carousel slides in at the right edge, under the target panels, hud_banners.h)
+//   (the banner carousel slides in at the right edge, under the target panels, hud_banners.h;
+//   the effects' pop-up opens over the row below them while it is open)
 //   LevelUpBanner  the level-up banner, over the middle of the scene (no tap target)
 //   VehicleIndicators (inactive until the motorcycle), under the row where the tracker hides then
 //   Joystick       the movement stick ("Horizontal", "Vertical"), bottom left
@@ -48,6 +50,7 @@ inline constexpr std::string_view kHudVehicleIndicators = "VehicleIndicators";
 inline constexpr std::string_view kHudExperienceBar = "ExperienceBar";
 inline constexpr std::string_view kHudMiniMap = "MiniMap";
 inline constexpr std::string_view kHudNewLevelButton = "NewLevelButton";
+inline constexpr std::string_view kHudEffects = "Effects";
 inline constexpr std::string_view kHudButtons = "HudButtons";
 inline constexpr std::string_view kHudTargetPanels = "TargetPanels";
 inline constexpr std::string_view kHudNotifications = "Notifications";
