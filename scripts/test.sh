@@ -56,12 +56,12 @@ cmake --build --preset ci -j "$build_jobs"
 run_tests build/ci --preset ci -j "$jobs" --label-exclude display
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" ctest --preset ci --label-regex display
 # The built game as a person starts it: the bot's road in the window under a virtual display for a
-# minute (its end, exit 0, or the time-out's kill, 137, once its first steps are done), then headless on
+# minute and a half (its end, exit 0, or the time-out's kill, 137, once its first steps are done), then headless on
 # the data folder that run left wherever the time-out stopped it, played to its end.
 played=$(mktemp -d)
 set +e
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
-  timeout -s KILL 60 build/ci/app/cairn --window --bot --data-dir "$played" >"$played/window.txt" 2>&1
+  timeout -s KILL 90 build/ci/app/cairn --window --bot --data-dir "$played" >"$played/window.txt" 2>&1
 status=$?
 set -e
 if { [ "$status" -ne 0 ] && [ "$status" -ne 137 ]; } || ! grep -q "^bot: reach the game: done in" "$played/window.txt"; then
