@@ -9,6 +9,7 @@
 #include "client/ui/shell/account_views.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/shell/outside_links.h"
+#include "client/ui/shell/profile_views.h"
 #include "client/ui/shell/settings_controller.h"
 #include "client/ui/shell/social_button.h"
 #include "client/ui/template_parts.h"
@@ -366,23 +367,35 @@ void BuildSettingsUI(engine::GameObject& root) {
   engine::RectTransform& backdrop = Stretched(rect, "Background");
   FlatImage(backdrop, {0, 0, 0, 0.7f}, true);
   window._background = &backdrop.GetGameObject().AddComponent<engine::Button>();
-  engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {1000, 1400});
+  engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {1000, 1520});
   FlatImage(panel, kSettingsPanel, true);
   engine::Text& title = Label(Anchored(panel, "Title", {0.5f, 1}, {0, -70}, {900, 100}), "Text", 56, engine::TextAnchor::MiddleCenter);
   title.SetText("settings_title_key");
   title.GetGameObject().AddComponent<LocalizedLabel>();
-  RowLabel(panel, "GraphicsLabel", -200, "graphics_key");
-  window._graphicsDropDown = &DropDown(panel, "Graphics", -200);
-  RowLabel(panel, "SoundLabel", -320, "sound_key");
-  window._soundSlider = &LevelSlider(panel, "Sound", -320);
-  RowLabel(panel, "MusicLabel", -440, "music_key");
-  window._musicSlider = &LevelSlider(panel, "Music", -440);
-  RowLabel(panel, "LanguageLabel", -560, "language_key");
-  window._languageDropDown = &DropDown(panel, "Language", -560);
-  RowLabel(panel, "FpsLabel", -680, "fps_key");
-  window._fpsLock = &Switch(panel, "FpsLock", -680);
-  RowLabel(panel, "LoggingLabel", -800, "logging_key");
-  window._toggleLogging = &Switch(panel, "Logging", -800);
+  // The player's nickname, as the identity knows it, and the button to the nickname window.
+  engine::Text& nickname =
+      Label(Anchored(panel, "NickName", {0, 1}, {50, -200}, {420, 90}), "Text", 38, engine::TextAnchor::MiddleLeft);
+  nickname.SetSupportRichText(false);
+  nickname.GetGameObject().AddComponent<NickName>();
+  {
+    engine::Text* label = nullptr;
+    engine::Button& change = TextButton(panel, "ChangeNickNameButton", {1, 1}, {-50, -200}, {460, 90}, kSettingsField, label);
+    label->SetText("change_key");
+    label->GetGameObject().AddComponent<LocalizedLabel>();
+    change.GetGameObject().AddComponent<ChangeNameBtn>();
+  }
+  RowLabel(panel, "GraphicsLabel", -320, "graphics_key");
+  window._graphicsDropDown = &DropDown(panel, "Graphics", -320);
+  RowLabel(panel, "SoundLabel", -440, "sound_key");
+  window._soundSlider = &LevelSlider(panel, "Sound", -440);
+  RowLabel(panel, "MusicLabel", -560, "music_key");
+  window._musicSlider = &LevelSlider(panel, "Music", -560);
+  RowLabel(panel, "LanguageLabel", -680, "language_key");
+  window._languageDropDown = &DropDown(panel, "Language", -680);
+  RowLabel(panel, "FpsLabel", -800, "fps_key");
+  window._fpsLock = &Switch(panel, "FpsLock", -800);
+  RowLabel(panel, "LoggingLabel", -920, "logging_key");
+  window._toggleLogging = &Switch(panel, "Logging", -920);
   const auto keyButton = [&panel](const std::string& name, engine::Vector2 at, engine::Vector2 size, engine::Color color,
                                   const char* key) -> engine::Button& {
     engine::Text* label = nullptr;
