@@ -166,7 +166,7 @@ BotStep GetOffTheMotorcycle();
 // A walk to the motorcycle's bag, the use button held, until its window shows the charge panel
 // (the milestone picture "motorcycle_bag").
 BotStep OpenTheMotorcycleBag();
-// Stones bought in the shop and the mail claimed, the workshop repaired with the pockets' stones
+// The shop's free stones taken and the mail claimed, the workshop repaired with the pockets' stones
 // and ropes, the motorcycle mounted, ridden, got off and its bag opened.
 BotRoad MotorcycleStretch();
 

@@ -1,10 +1,13 @@
 // The road's motorcycle: the home's broken motorbike workshop repaired with what its repair asks
-// (stones bought in the shop, ropes from the islands), the motorcycle that takes its place mounted
+// (stones the shop gives, ropes from the islands), the motorcycle that takes its place mounted
 // with the HUD's use button, ridden with the stick while the HUD's charge goes down, got off by the
 // HUD's get-out button, and its bag opened with its charge panel. Everything is decided from what
 // the screens and the scene show.
 #include <functional>
+#include <cmath>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +26,10 @@ constexpr const char* kBagWindow = "MotorcycleBagUI";
 // The workshop's model and the motorcycle's, as the scene names their objects.
 constexpr const char* kWorkshop = "factory_motorbike";
 constexpr const char* kMotorcycle = "motorbike";
-// How near (over the ground) the player walks to a usable point of the bike before using it: nearer
-// to it than to the bike's other point.
-constexpr float kPointReach = 0.9f;
+// Where the player stands to use a point of the bike: this far beyond it, away from the bike's
+// middle (nearer to it than to the bike's other point), and how near that place is near enough.
+constexpr float kPointStandOff = 0.6f;
+constexpr float kPointReach = 0.35f;
 constexpr float kWorkshopReach = 1.3f;
 
 // What the HUD's charge reads while riding ("48%"); empty when it does not show.
@@ -35,6 +39,39 @@ std::string ChargeShown(BotContext& c) {
 }
 
 bool Riding(BotContext& c) { return c.ElementIn("HUDView", "MotorcycleGetOutButton") != nullptr; }
+
+// A walk that goes around what holds it up: once the player has stood still a while, the stick
+// is held square to the way for a stretch, to one side and then the other in turn.
+struct Detour {
+  engine::Vector3 Was;
+  int64_t StillSince = 0;
+  int64_t AsideUntil = -1;
+  int Side = 1;
+};
+
+bool WalkAround(BotContext& c, Detour& walk, engine::Vector3 point, float reach) {
+  const std::optional<engine::Vector3> at = c.PlayerAt();
+  if (!at) return false;
+  const int64_t now = c.FramesInStep();
+  if (now < walk.AsideUntil) return false;
+  if ((*at - walk.Was).SqrMagnitude() > 0.1f * 0.1f) {
+    walk.Was = *at;
+    walk.StillSince = now;
+  } else if (now - walk.StillSince > 60) {
+    // Square to the way over the ground, on the screen's axes as the stick reads them.
+    const engine::Vector2 way{point.x - at->x, point.z - at->z};
+    const float length = std::hypot(way.x, way.y);
+    if (length > 1e-3f) {
+      c.Tell(std::string("held up on the way: a step to the ") + (walk.Side > 0 ? "right" : "left"));
+      c.Stick({way.y / length * static_cast<float>(walk.Side), -way.x / length * static_cast<float>(walk.Side)});
+      walk.Side = -walk.Side;
+      walk.AsideUntil = now + 45;
+      walk.StillSince = now + 45;
+      return false;
+    }
+  }
+  return WalkToward(c, point, reach);
+}
 
 // The standing motorcycle's usable point of that name (the object the scene shows), or null.
 engine::GameObject* BikePoint(BotContext& c, const std::string& point) {
@@ -51,12 +88,18 @@ BotStep UseTheBikePoint(const std::string& name, const std::string& point, std::
                         std::string milestone) {
   enum Phase { Walk = 0, Use = 1, Waiting = 2 };
   auto tries = std::make_shared<int>(0);
-  return {name, 3000, [point, done, milestone, tries](BotContext& c) {
+  auto walk = std::make_shared<Detour>();
+  return {name, 3000, [point, done, milestone, tries, walk](BotContext& c) {
             switch (c.Phase()) {
               case Walk: {
                 engine::GameObject* at = BikePoint(c, point);
                 if (at == nullptr) return StepOutcome::Fail("no motorcycle with its " + point + " stands at home");
-                if (!WalkToward(c, at->GetTransform().Position(), kPointReach)) {
+                const engine::Vector3 middle = at->GetTransform().Parent()->Position();
+                const engine::Vector3 spot = at->GetTransform().Position();
+                engine::Vector3 out{spot.x - middle.x, 0.0f, spot.z - middle.z};
+                const float length = std::hypot(out.x, out.z);
+                if (length > 1e-3f) out = out * (kPointStandOff / length);
+                if (!WalkAround(c, *walk, spot + out, kPointReach)) {
                   return c.FramesInPhase() > 1200 ? StepOutcome::Fail("the walk to the motorcycle's " + point + " got nowhere")
                                                   : StepOutcome::Going();
                 }
@@ -88,6 +131,7 @@ BotStep RepairTheMotorbikeWorkshop(const std::vector<std::string>& needs) {
   struct Memory {
     size_t Next = 0;
     int Drags = 0;
+    std::shared_ptr<Detour> Walk = std::make_shared<Detour>();
   };
   auto memory = std::make_shared<Memory>();
   enum Phase { Walk = 0, Use = 1, Opening = 2, HandIn = 3, Complete = 4, Gone = 5 };
@@ -96,7 +140,9 @@ BotStep RepairTheMotorbikeWorkshop(const std::vector<std::string>& needs) {
               case Walk: {
                 engine::GameObject* workshop = SceneObject(c, kWorkshop);
                 if (workshop == nullptr) return StepOutcome::Fail("no motorbike workshop stands at home");
-                if (!WalkToward(c, workshop->GetTransform().Position(), kWorkshopReach)) return StepOutcome::Going();
+                if (!WalkAround(c, *memory->Walk, workshop->GetTransform().Position(), kWorkshopReach)) {
+                  return StepOutcome::Going();
+                }
                 c.Tell("at the workshop " + workshop->Name());
                 c.SetPhase(Use);
                 return StepOutcome::Going();
@@ -132,9 +178,10 @@ BotStep RepairTheMotorbikeWorkshop(const std::vector<std::string>& needs) {
                 while (memory->Next < needs.size() && (cells = c.ItemCellsIn(kRepairWindow, needs[memory->Next])).empty()) {
                   ++memory->Next;
                 }
-                engine::GameObject* line = c.ElementIn(kRepairWindow, "Line0");
+                // Each need onto its own line, the lines in the order of the needs.
+                engine::GameObject* line = c.ElementIn(kRepairWindow, "Line" + std::to_string(memory->Next));
                 if (cells.empty() || line == nullptr) return StepOutcome::Fail("the repair needs more than the pockets hold");
-                c.Tell("the pockets' " + needs[memory->Next] + " dragged onto the repair's line");
+                c.Tell("the pockets' " + needs[memory->Next] + " dragged onto the repair's line " + std::to_string(memory->Next));
                 c.Drag(cells.front()->GetComponent<engine::RectTransform>()->WorldRect().Center(),
                        line->GetComponent<engine::RectTransform>()->WorldRect().Center(), 12);
                 c.SetPhase(HandIn);
@@ -258,7 +305,7 @@ BotStep OpenTheMotorcycleBag() {
 }
 
 BotRoad MotorcycleStretch() {
-  return {BuyInTheShop("Resources", "shop_stone_pile", 1),
+  return {BuyInTheShop("Free", "shop_stone_pile", 1),
           ClaimTheMail(),
           RepairTheMotorbikeWorkshop({"stone", "rope"}),
           ClearTheScreen("clear the screen after the repair"),

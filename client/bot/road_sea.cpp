@@ -250,22 +250,31 @@ BotStep SailTo(const std::string& shownName) {
 }
 
 BotStep LookAtAnIslandsPanel(const std::string& shownName, const std::string& milestone) {
-  enum Phase { Tap = 0, Panel = 1, Closing = 2 };
   auto taps = std::make_shared<int>(0);
-  return {"look at the panel of " + shownName, 3000, [shownName, milestone, taps](BotContext& c) {
+  enum Phase { Tap = 0, Panel = 1, Closing = 2 };
+  const auto centreOf = [](const engine::GameObject& element) {
+    const auto* rect = element.GetComponent<engine::RectTransform>();
+    return rect == nullptr ? engine::Vector2{-1.0f, -1.0f} : rect->WorldRect().Center();
+  };
+  return {"look at the panel of " + shownName, 3000, [shownName, milestone, taps, centreOf](BotContext& c) {
             switch (c.Phase()) {
               case Tap: {
                 if (!OnTheMap(c)) return StepOutcome::Going();
                 const std::vector<engine::Ref<engine::GameObject>> names = IslandNames(c, shownName);
                 engine::GameObject* tag = names.empty() ? nullptr : names.front().Get();
-                // The markers come up with the screen: a while without the island's is waited out.
-                const auto* rect = tag == nullptr ? nullptr : tag->GetComponent<engine::RectTransform>();
                 const engine::Vector2 screen = c.ScreenSize();
-                const engine::Vector2 at = rect == nullptr ? engine::Vector2{-1.0f, -1.0f} : rect->WorldRect().Center();
+                const engine::Vector2 at = tag == nullptr ? engine::Vector2{-1.0f, -1.0f} : centreOf(*tag);
                 const bool inSight = at.x > 0.0f && at.y > 0.0f && at.x < screen.x && at.y < screen.y;
                 if (!inSight || c.OverElement(*tag) != nullptr) {
-                  return c.FramesInStep() > kPanelFrames * 5 ? StepOutcome::Fail("the map shows no " + shownName)
-                                                             : StepOutcome::Going();
+                  // Out of view: the map's pointer toward it slides the view there.
+                  engine::GameObject* pointer = c.ButtonOnScreen("Arrow");
+                  if (tag != nullptr && pointer != nullptr && c.FramesInPhase() > kPanelFrames) {
+                    c.Tell("the map's pointer toward the island tapped");
+                    c.TapOn(*pointer);
+                    c.SetPhase(Tap);
+                  }
+                  return c.FramesInStep() > kPanelFrames * 10 ? StepOutcome::Fail("the map shows no " + shownName)
+                                                              : StepOutcome::Going();
                 }
                 if (++*taps > 3) return StepOutcome::Fail("the name of " + shownName + " opened no panel");
                 c.TapOn(*tag);
@@ -280,8 +289,8 @@ BotStep LookAtAnIslandsPanel(const std::string& shownName, const std::string& mi
                 }
                 // The island's offer, where its panel makes one, read off the panel.
                 engine::GameObject* offer = c.ElementIn("LocationPopUp", "Ribbon");
-                c.Tell("the panel of " + shownName + (offer == nullptr ? std::string(" makes no offer") : ": \"" + TextOf(*offer) + "\""));
                 if (offer == nullptr) return StepOutcome::Fail("the panel of " + shownName + " makes no offer");
+                c.Tell("the panel of " + shownName + " offers: \"" + TextOf(*offer) + "\"");
                 c.Milestone(milestone);
                 if (engine::GameObject* close = c.ButtonIn("LocationPopUp", "CloseButton")) c.TapOn(*close);
                 c.SetPhase(Closing);

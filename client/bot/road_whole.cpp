@@ -57,12 +57,12 @@ BotRoad WholeRoad() {
   Append(road, Only(true, newGame, MotorcycleStretch()));
   Append(road, Only(true, newGame, ShopStretch()));
   Append(road, Only(true, newGame, QuestStretch()));
-  // On the map the cannibals' isle's panel looked at (the gear it offers a weak player). The wild cub
-  // of the Driftwood Isle taken in, then a death among its crabs that takes the cub,
+  // Arrived at the Driftwood Isle, the cannibals' isle's panel looked at on the map (the gear it
+  // offers a weak player). The wild cub of the Driftwood Isle taken in, then a death among its crabs that takes the cub,
   // home, and the ferryman's buy-back.
   Append(road, Only(true, newGame,
-                    {WalkOffTheIsland(), CloseMapAnnouncements(), ClearTheMap(),
-                     LookAtAnIslandsPanel("Cannibal Isle", "location_offer"), SailTo("Driftwood Isle"), GoAshore(),
+                    {WalkOffTheIsland(), CloseMapAnnouncements(), ClearTheMap(), SailTo("Driftwood Isle"),
+                     LookAtAnIslandsPanel("Cannibal Isle", "location_offer"), GoAshore(),
                      ClearTheScreen("clear the screen on the Driftwood Isle"), TakeInAWildPet()}));
   Append(road, Only(true, newGame, DeathStretch()));
   // The cub the ferryman gave back gets a pen at home, is fed and sent on guard.
