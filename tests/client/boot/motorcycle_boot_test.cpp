@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -188,13 +189,15 @@ class MotorcycleBootTest : public engine::test::EngineTest {
 
 TEST_F(MotorcycleBootTest, ThePlayerMountsRidesSpendingChargeIsRefusedAFastGetOutAndGetsOffOnceSlow) {
   // Getting in: controls off, damage ignored, the logic told at once; 3000 ms of game time.
-  const int before = game.commands;
+  const std::size_t before = game.commandsRun.size();
   ASSERT_TRUE(StartMount());
   EXPECT_FALSE(player->IsInputEnable());
   EXPECT_TRUE(player->IgnoreDamage);
   EXPECT_EQ(Hud(), ui::HUDViewState::HideInputControls);
   EXPECT_TRUE(Moto()->IsPlayerOnMotorcycle());
-  EXPECT_EQ(game.commands, before + 1);
+  // The logic told once (the game's own ticks run meanwhile).
+  const int32_t told = MotorcycleModuleCmd::CommandId<&MotorcycleModule::SetPlayerOnMotorcycleState>();
+  EXPECT_EQ(std::count(game.commandsRun.begin() + static_cast<std::ptrdiff_t>(before), game.commandsRun.end(), told), 1);
   EXPECT_EQ(player->GetTransform().Parent(), bike->_drivePoint.Get());
   Wait(Motorcycle::_getInTime - 100);
   EXPECT_EQ(bike->State(), Motorcycle::RideState::Mounting) << "not before 3000 ms";

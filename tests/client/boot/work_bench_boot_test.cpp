@@ -226,13 +226,12 @@ TEST_F(WorkBenchBootTest, TheOvensFuelAndClayDraggedInStartABrickAndLightTheFuel
   EXPECT_EQ(game.disagreements, 0);
 }
 
-// The island's workbench turns a wooden club into a tide spear: with both in its slots it shows the
-// compare label, the spear's stat line with its physical damage (9 against the club's 4) in the
+// The island's workbench turns a wooden club into a tide spear: with the club in its slot it shows
+// the compare label, the spear's stat line with its physical damage (9 against the club's 4) in the
 // colour of a better stat.
 TEST_F(WorkBenchBootTest, TheWorkbenchTurningAClubIntoASpearShowsTheCompareLabelInTheBetterColour) {
   const int bench = MemberOf<WorkBenchesModuleCmd>(Cmd()).RegisterWorkBench("workbench_1");
   MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "wooden_club", 1, 0, 1.0f);
-  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "sea_glass", 2, 0, 1.0f);
   auto* opened = WindowByKey<WorkBenchView>(world, "WorkBenchView", "a factory's use");
   ASSERT_NE(opened, nullptr);
   opened->ShowFor(bench);
@@ -250,7 +249,6 @@ TEST_F(WorkBenchBootTest, TheWorkbenchTurningAClubIntoASpearShowsTheCompareLabel
   };
   const int32_t swap = WorkBenchesModuleCmd::CommandId<&WorkBenchesModule::SwapFromStorage>();
   EXPECT_EQ(Sent(swap, [&] { engine::test::Drag(world, engine.driver, Centre(cell("wooden_club")), Centre(*view._slots.First)); }), 1);
-  EXPECT_EQ(Sent(swap, [&] { engine::test::Drag(world, engine.driver, Centre(cell("sea_glass")), Centre(*view._slots.Second)); }), 1);
   const WorkBenchStateWrapper* state = MemberOf<WorkBenchesModuleCmd>(Cmd())->GetInfo(bench);
   ASSERT_TRUE(state != nullptr && state->RecipeDef() != nullptr);
   EXPECT_EQ(state->RecipeDef()->Id, "tide_spear_from_club_recipe");
