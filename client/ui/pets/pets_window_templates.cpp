@@ -3,6 +3,7 @@
 // player's inventory), the enclosure's information window, and the placeholder models of a pet in
 // a window.
 
+#include <initializer_list>
 #include <string>
 
 #include "client/character/components/pet_controller.h"
@@ -127,12 +128,14 @@ PetsStorageView& BuildStorage(RectTransform& parent, RectTransform& templates, c
   return storage;
 }
 
-PetsViewButtonsGroup::PetsViewBtn BuildTab(RectTransform& strip, const std::string& name, float x, const std::string& key) {
+constexpr engine::Vector2 kTabSize{295, 90};
+
+PetsViewButtonsGroup::PetsViewBtn BuildTab(RectTransform& strip, const std::string& name, const std::string& key) {
   PetsViewButtonsGroup::PetsViewBtn tab;
-  engine::Button& button = KeyButton(strip, name, {0.5f, 0.5f}, {x, 0}, {330, 90}, kTile, key);
-  RectTransform& on = Anchored(*button.GetComponent<RectTransform>(), "On", {0.5f, 0}, {0, 6}, {330, 12});
+  engine::Button& button = KeyButton(strip, name, {0.5f, 0.5f}, {0, 0}, kTabSize, kTile, key);
+  RectTransform& on = Anchored(*button.GetComponent<RectTransform>(), "On", {0.5f, 0}, {0, 6}, {kTabSize.x, 12});
   FlatImage(on, kSlotSelected);
-  RectTransform& off = Anchored(*button.GetComponent<RectTransform>(), "Off", {0.5f, 0}, {0, 6}, {330, 12});
+  RectTransform& off = Anchored(*button.GetComponent<RectTransform>(), "Off", {0.5f, 0}, {0, 6}, {kTabSize.x, 12});
   FlatImage(off, {0.2f, 0.22f, 0.26f, 1});
   tab.ViewBtn = &button;
   tab.OnState = &on.GetGameObject();
@@ -140,13 +143,13 @@ PetsViewButtonsGroup::PetsViewBtn BuildTab(RectTransform& strip, const std::stri
   return tab;
 }
 
-// The enclosure windows' tab strip across the top.
+// The enclosure windows' tab strip across the top, left of the close button.
 PetsViewButtonsGroup& BuildTabs(RectTransform& rect) {
-  RectTransform& strip = Anchored(rect, "Tabs", {0.5f, 1}, {-50, -70}, {1000, 100});
+  RectTransform& strip = Row(rect, "Tabs", {0, 1}, {20, -60}, {910, 90}, 10, engine::TextAnchor::MiddleLeft);
   auto& tabs = strip.GetGameObject().AddComponent<PetsViewButtonsGroup>();
-  tabs._infoView = BuildTab(strip, "InfoTab", -340, "enclosure_info_tab_key");
-  tabs._feederView = BuildTab(strip, "FeederTab", 0, "enclosure_feeder_tab_key");
-  tabs._petsView = BuildTab(strip, "PetsTab", 340, "enclosure_pets_tab_key");
+  tabs._infoView = BuildTab(strip, "InfoTab", "enclosure_info_tab_key");
+  tabs._feederView = BuildTab(strip, "FeederTab", "enclosure_feeder_tab_key");
+  tabs._petsView = BuildTab(strip, "PetsTab", "enclosure_pets_tab_key");
   return tabs;
 }
 
@@ -185,14 +188,7 @@ MainPetView& BuildCard(RectTransform& rect, RectTransform& templates) {
   auto& view = card.GetGameObject().AddComponent<MainPetView>();
   RectTransform& picture = Anchored(card, "Model", {0, 1}, {30, -30}, {360, 360});
   FlatImage(picture, kTile);
-  picture.GetGameObject().AddComponent<engine::RawImage>();
-  auto& render = picture.GetGameObject().AddComponent<ModelRenderController>();
-  render._renderModel = &BuildPetRig(templates);
-  auto& model = picture.GetGameObject().AddComponent<PetModel>();
-  model._modelRenderController = &render;
-  model._prefabType = PetPrefabType::Idle;
-  model._smallModelOffset = {0, 0.15f, 0};
-  view._petModel = &model;
+  view._petModel = &PetModelStage(picture, templates);
   view._name = &Label(Anchored(card, "Name", {0, 1}, {430, -50}, {380, 60}), "Label", 42, engine::TextAnchor::MiddleLeft);
   view._rarityLabel = &Label(Anchored(card, "Rarity", {0, 1}, {430, -110}, {480, 44}), "Label", 30,
                              engine::TextAnchor::MiddleLeft);
@@ -403,6 +399,12 @@ void BuildEnclosureUI(GameObject& root) {
   RectTransform& maxLevel = Anchored(panel, "MaxLevel", {0.5f, 1}, {0, -580}, {1000, 420});
   KeyText(Anchored(maxLevel, "Text", {0.5f, 0.5f}, {0, 0}, {900, 80}), "Label", "enclosure_max_level_key", 38);
   window._maxLevelBlock = &maxLevel.GetGameObject();
+  // The three buttons share one spot and the two blocks another: the upgrade state shows one of
+  // each, so none shows before it is known.
+  for (engine::Component* shown : std::initializer_list<engine::Component*>{window._upgradeBtn.Get(), window._whereToFindBtn.Get(),
+                                                                            window._lowLvlBtn.Get(), window._canNotUpgradeReasonText.Get()})
+    shown->GetGameObject().SetActive(false);
+  maxLevel.GetGameObject().SetActive(false);
 
   RectTransform& description = Anchored(panel, "Description", {0.5f, 1}, {0, -1030}, {1000, 600});
   auto& column = description.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
@@ -434,6 +436,21 @@ void BuildLionIdle(GameObject& root) {
 }
 
 }  // namespace
+
+namespace pets_parts {
+
+PetModel& PetModelStage(RectTransform& stage, RectTransform& templates) {
+  stage.GetGameObject().AddComponent<engine::RawImage>();
+  auto& render = stage.GetGameObject().AddComponent<ModelRenderController>();
+  render._renderModel = &BuildPetRig(templates);
+  auto& model = stage.GetGameObject().AddComponent<PetModel>();
+  model._modelRenderController = &render;
+  model._prefabType = PetPrefabType::Idle;
+  model._smallModelOffset = {0, 0.15f, 0};
+  return model;
+}
+
+}  // namespace pets_parts
 
 void InstallPetsWindows(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
