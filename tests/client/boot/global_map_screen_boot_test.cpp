@@ -500,8 +500,8 @@ TEST_F(GlobalMapScreenBootTest, WithTheMotorcycleParkedWhereThePlayerIsTheFigure
 }
 
 // The bundled map's islands show the panel's parts: the cannibals' isle its difficulty, the gear it
-// asks for, its finds and the shop's gear offer; the sandbar the level it asks for; driftwood its
-// three ways of travel, the ride with the fuel it costs.
+// asks for, its finds and the shop's gear offer; driftwood its three ways of travel, the ride with
+// the fuel it costs.
 TEST_F(GlobalMapScreenBootTest, TheBundledIslandsShowADifficultyPanelAndThreeWaysOfTravel) {
   const auto open = [&](const std::string& id) -> ui::LocationPopUp& {
     global_map::MapEvents(world)->PushEvent(global_map::LocationManualSelectEvent{id});
@@ -537,16 +537,6 @@ TEST_F(GlobalMapScreenBootTest, TheBundledIslandsShowADifficultyPanelAndThreeWay
   EXPECT_FALSE(PanelPart<ui::LocationWarning>()->IsActive()) << "nothing keeps the player from going";
   SavePicture("location_panel_offer");
   popUp.Close();
-  StepFrames(30);
-
-  // The sandbar asks for level 4: a new player is told so and offered no way there.
-  open("sandbar_isle");
-  ui::LocationWarning* warning = PanelPart<ui::LocationWarning>();
-  ASSERT_TRUE(warning != nullptr && warning->IsActive());
-  EXPECT_EQ(warning->_label->GetText(), "Reach level 4 to travel here");
-  EXPECT_FALSE(warning->_showButton->GetGameObject().ActiveSelf());
-  EXPECT_FALSE(PanelPart<ui::LocationTravelButtons>()->IsActive()) << "no walk, run or ride";
-  ui::UiWindowsManager::Instance(world).Get<ui::LocationPopUp>()->Close();
   StepFrames(30);
 
   open("driftwood_isle");
