@@ -1,7 +1,7 @@
 // The whole road the main job plays: the stretches in the order a player meets them. A new game
-// is played through: the tutorial, a fight on an island, crafting and building at home, the shop,
-// a quest, a wild pet taken in, a death away from home with the ferryman's buy-back, and the pet
-// penned, fed and sent on guard. A continued game is the same person's next session, from
+// is played through: the tutorial, a fight on an island, crafting and building at home, the
+// motorcycle repaired and ridden, the shop, a quest, a wild pet taken in, a death away from home
+// with the ferryman's buy-back, the pet penned, fed and sent on guard, and the nickname changed. A continued game is the same person's next session, from
 // wherever the save left them: the death pop-up's respawn when it shows, home first when the
 // start stands elsewhere, then a trip over the map to an island and home again, which any later
 // session can repeat. Both end signed out in the settings, which starts the game again in this
@@ -110,12 +110,15 @@ BotRoad WholeRoad() {
   Append(road, Only(AskedOnce(Both(newGame, &TutorialRuns)), TutorialStretch()));
   Append(road, Only(newGame, FightStretch("Reef Isle")));
   Append(road, Only(newGame, HomeStretch()));
+  Append(road, Only(newGame, MotorcycleStretch()));
   Append(road, Only(newGame, ShopStretch()));
   Append(road, Only(newGame, QuestStretch()));
-  // The wild cub of the Driftwood Isle taken in, then a death among its crabs that takes the cub,
-  // home, and the ferryman's buy-back.
+  // Arrived at the Driftwood Isle, the cannibals' isle's panel looked at on the map (the gear it
+  // offers a weak player). The wild cub of the Driftwood Isle taken in, then a death among its
+  // crabs that takes the cub, home, and the ferryman's buy-back.
   Append(road, Only(newGame, {WalkOffTheIsland(), CloseMapAnnouncements(), ClearTheMap(), SailTo("Driftwood Isle"),
-                              GoAshore(), ClearTheScreen("clear the screen on the Driftwood Isle"), TakeInAWildPet()}));
+                              LookAtAnIslandsPanel("Cannibal Isle", "location_offer"), GoAshore(),
+                              ClearTheScreen("clear the screen on the Driftwood Isle"), TakeInAWildPet()}));
   Append(road, Only(newGame, DeathStretch()));
   // The cub the ferryman gave back gets a pen at home, is fed and sent on guard.
   Append(road, Only(newGame, PetsStretch()));
@@ -125,6 +128,8 @@ BotRoad WholeRoad() {
   Append(road, Only(continued, {WalkOffTheIsland(), CloseMapAnnouncements(), ClearTheMap(), SailTo("Driftwood Isle"),
                                 GoAshore(), ClearTheScreen("clear the screen ashore")}));
   Append(road, Only(continued, HomeAgain("clear the screen at home again")));
+  // The player's nickname, once.
+  Append(road, Only(newGame, {ChangeTheNickname("Castaway.Bot")}));
   // Either game ends with a sign-out, which starts the game again in this process from its save.
   Append(road, ReloadStretch());
   return road;
