@@ -143,6 +143,13 @@ BotStep ChangeTheNickname(const std::string& name) {
               case Button: {
                 engine::GameObject* button = c.ButtonIn("SettingsUI", "ChangeNickNameButton");
                 if (button == nullptr || c.FramesInPhase() <= kSettleFrames) return StepOutcome::Going();
+                // A player who took this name in an earlier session (a save the server sent back,
+                // say) has nothing to change: the settings are closed again.
+                if (engine::GameObject* label = c.ElementIn("SettingsUI", "NickName");
+                    label != nullptr && BotContext::TextOf(*label) == *typed) {
+                  c.SetPhase(Read);
+                  return StepOutcome::Going();
+                }
                 c.Tell("in the settings: the nickname's change button");
                 c.TapOn(*button);
                 c.SetPhase(Field);
