@@ -31,7 +31,6 @@
 #include "logic/commands/members/experience_module_cmd.h"
 #include "logic/commands/members/external_offer_module_cmd.h"
 #include "logic/commands/members/mail_storage_module_cmd.h"
-#include "logic/commands/members/money_module_cmd.h"
 #include "logic/commands/members/premium_module_cmd.h"
 #include "logic/commerce/external_offer_module.h"
 #include "logic/commerce/shop_defs.h"
@@ -45,6 +44,8 @@ using conditions::ConditionValue;
 using conditions::ConditionValueType;
 
 constexpr const char* kSystemTag = "[ExternalOfferSystem] ";
+// No store is built into this game yet: an offer only a store could sell is never shown.
+constexpr bool kStoreInThisBuild = false;
 
 std::string IdOf(const ExternalOfferModel& offer) { return offer.Id().value_or(""); }
 
@@ -323,6 +324,9 @@ bool ExternalOfferSystem::IsCanShowOffer(const ExternalOfferModel& offer, std::s
     reason = "condition_failed";
   } else if (!offer.Price() && (!offer.Rewards() || offer.Rewards()->empty())) {
     reason = "no_rewards";
+  } else if (offer.Price() && offer.Price()->Type() == ExternalOfferPriceType::InApp && !kStoreInThisBuild) {
+    // Only a store sells it, and this build has none: its price would buy nothing.
+    reason = "no_store";
   } else if (!ui::UiWindowsManager::Instance(GetWorld()).HasPrefab(GetPrefabName(offer.PrefabId()))) {
     reason = "prefab_not_found";
   }
@@ -455,12 +459,16 @@ bool ExternalOfferSystem::TryClaimImperialsOffer(const ExternalOfferModel& offer
   }
   Commands* cmd = Facade();
   if (cmd == nullptr) return false;
-  // The price is never negative (the reader refuses one).
-  if (!MemberOf<MoneyModuleCmd>(*cmd).SpendMoney(static_cast<uint32_t>(price->Amount()))) {
+  if (MemberOf<ExternalOfferModuleCmd>(*cmd)->IsOfferPending(id)) {
+    world.Log().Log(std::string(kSystemTag) + "Offer '" + id + "' is already bought and waits for its delivery");
+    return false;
+  }
+  // The price is never negative (the reader refuses one). One command pays and marks: coins are
+  // never taken without the delivery.
+  if (!MemberOf<ExternalOfferModuleCmd>(*cmd).PurchaseForCoins(id, static_cast<uint32_t>(price->Amount()))) {
     world.Log().Log(std::string(kSystemTag) + "Not enough imperials for offer '" + id + "' (cost=" + std::to_string(price->Amount()) + ")");
     return false;
   }
-  MemberOf<ExternalOfferModuleCmd>(*cmd).MarkPurchased(id);
   NotifyReceived(offer);
   world.Log().Log(std::string(kSystemTag) + "Imperials offer '" + id + "' claimed successfully (spent " + std::to_string(price->Amount()) + ")");
   return true;

@@ -24,6 +24,7 @@ class Commands;
 class IDefinitions;
 class LootBoxDef;
 namespace engine {
+class Button;
 class World;
 }
 }  // namespace cairn
@@ -118,6 +119,20 @@ class IDetailWindowSetUp {
  public:
   virtual ~IDetailWindowSetUp() = default;
   virtual bool SetUpStopped() const = 0;
+};
+// One purchase per deliberate tap on a buy button that asks no confirmation: the tap disables
+// the button, and it takes presses again only once the window's next frame has redrawn it from
+// the purchase's result (a second tap of a double tap meets a disabled button).
+class BuyTapGuard {
+ public:
+  // False, and nothing to do, while a tap waits for its redraw; else disables the button.
+  bool Begin(engine::Button* button);
+  bool Pending() const { return pending_; }
+  // In the window's frame step: true once after a tap, when the window redraws the button.
+  bool TakeRedraw();
+
+ private:
+  bool pending_ = false;
 };
 // The parameter record of a window asked for by key.
 template <class TP>
