@@ -69,7 +69,9 @@ bool MailObjectSlot::RedrawTimer() {
                                                                                  FormatArg(static_cast<long long>(s / 3600 % 24)),
                                                                                  FormatArg(static_cast<long long>(s / 60 % 60))}));
   }
-  return s != 0;
+  // Run out when the logic would take it away: a shop's mail keeps its entry at 0 (asking for a
+  // check of it would run a command every frame for nothing).
+  return !MemberOf<MailStorageModuleCmd>(*cmd)->IsExpired(_mailObject);
 }
 
 void MailObjectSlot::DrawDrop() {
