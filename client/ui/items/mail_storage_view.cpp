@@ -147,7 +147,13 @@ void MailStorageView::OnDisable() { hud::Follow<&MailStorageView::OnMailUpdated>
 void MailStorageView::Show() {
   engine::World& world = GetWorld();
   UiWindowsManager::Instance(world).Show<MailStorageView>();
-  if (ShopUIToggles* toggles = _toggles.Get()) toggles->Setup(Shop::ShopType::MailStorage);
+  if (ShopUIToggles* toggles = _toggles.Get()) {
+    // The bar drives this list: another tab leaves it for the shop, and the mail tab is this list.
+    toggles->MailTab = [this](bool on) {
+      if (!on) Close();
+    };
+    toggles->Setup(Shop::ShopType::MailStorage);
+  }
   if (Commands* cmd = hud::Facade(world)) {
     MemberOf<MailStorageModuleCmd>(*cmd).CheckAllItems();
     MemberOf<MailStorageModuleCmd>(*cmd).SetIsSeen();
