@@ -331,12 +331,12 @@ void LootboxWindow::Draw() {
 }
 
 void LootboxWindow::BuyBtnClickHandler() {
-  if (_resource == nullptr || !_buyTap.Begin(_buyBtn.Get())) return;
+  if (_resource == nullptr || !_buyTap.Begin(_buyBtn.Get(), GetWorld().Time().UnscaledTimeAsDouble())) return;
   ShopUiExtensions::TryPurchase(GetWorld(), *_resource, true, false);
 }
 
 void LootboxWindow::OnUpdate() {
-  if (_buyTap.TakeRedraw() && _resource != nullptr && _buyBtn) _buyBtn->SetInteractable(IsAvailable(*_resource));
+  if (_buyTap.TakeRedraw(GetWorld().Time().UnscaledTimeAsDouble()) && _resource != nullptr && _buyBtn) _buyBtn->SetInteractable(IsAvailable(*_resource));
 }
 
 void LootboxWindow::OnPurchase(const PurchaseElementEvent& /*e*/) {

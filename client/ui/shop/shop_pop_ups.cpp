@@ -255,7 +255,7 @@ void BuyPetPopUp::SetParameters(const ShowParams& parameters) {
   if (engine::Button* click = element->ClickButton()) {
     click->OnClick().RemoveAllListeners();
     click->OnClick().AddListener([this, &world, entry, click] {
-      if (_buyTap.Begin(click)) ShopUiExtensions::TryPurchase(world, *entry, true, false);
+      if (_buyTap.Begin(click, world.Time().UnscaledTimeAsDouble())) ShopUiExtensions::TryPurchase(world, *entry, true, false);
     });
   }
   element->Draw();
@@ -264,7 +264,7 @@ void BuyPetPopUp::SetParameters(const ShowParams& parameters) {
 }
 
 void BuyPetPopUp::OnUpdate() {
-  if (!_buyTap.TakeRedraw()) return;
+  if (!_buyTap.TakeRedraw(GetWorld().Time().UnscaledTimeAsDouble())) return;
   if (DropShopElement* element = _shopElement.Get()) {
     if (engine::Button* click = element->ClickButton()) click->SetInteractable(true);
     element->Draw();  // the entry's state after the purchase; a sold-out entry disables its button

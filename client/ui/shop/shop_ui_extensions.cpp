@@ -138,17 +138,18 @@ void ShopUiExtensions::TryPurchase(engine::World& world, const ShopResource& res
   }
 }
 
-bool BuyTapGuard::Begin(engine::Button* button) {
+bool BuyTapGuard::Begin(engine::Button* button, double now) {
   if (pending_) return false;
   pending_ = true;
+  tapped_ = now;
   if (button != nullptr) button->SetInteractable(false);
   return true;
 }
 
-bool BuyTapGuard::TakeRedraw() {
-  const bool was = pending_;
+bool BuyTapGuard::TakeRedraw(double now) {
+  if (!pending_ || now - tapped_ < kSettleSeconds) return false;
   pending_ = false;
-  return was;
+  return true;
 }
 
 std::string ShopUiExtensions::GetTitleText(engine::World& world, const InappShopItem& item) {
