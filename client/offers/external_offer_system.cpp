@@ -31,6 +31,7 @@
 #include "logic/commands/members/experience_module_cmd.h"
 #include "logic/commands/members/external_offer_module_cmd.h"
 #include "logic/commands/members/mail_storage_module_cmd.h"
+#include "logic/commands/members/money_module_cmd.h"
 #include "logic/commands/members/premium_module_cmd.h"
 #include "logic/commerce/external_offer_module.h"
 #include "logic/commerce/shop_defs.h"
@@ -459,16 +460,19 @@ bool ExternalOfferSystem::TryClaimImperialsOffer(const ExternalOfferModel& offer
   }
   Commands* cmd = Facade();
   if (cmd == nullptr) return false;
+  // An offer already bought waits for its delivery: marking it again would deliver nothing, so
+  // it is not paid again.
   if (MemberOf<ExternalOfferModuleCmd>(*cmd)->IsOfferPending(id)) {
     world.Log().Log(std::string(kSystemTag) + "Offer '" + id + "' is already bought and waits for its delivery");
     return false;
   }
-  // The price is never negative (the reader refuses one). One command pays and marks: coins are
-  // never taken without the delivery.
-  if (!MemberOf<ExternalOfferModuleCmd>(*cmd).PurchaseForCoins(id, static_cast<uint32_t>(price->Amount()))) {
+  // The price is never negative (the reader refuses one). Paid, the offer is not pending, so the
+  // mark that follows in the same frame always takes: coins are never taken without the delivery.
+  if (!MemberOf<MoneyModuleCmd>(*cmd).SpendMoney(static_cast<uint32_t>(price->Amount()))) {
     world.Log().Log(std::string(kSystemTag) + "Not enough imperials for offer '" + id + "' (cost=" + std::to_string(price->Amount()) + ")");
     return false;
   }
+  MemberOf<ExternalOfferModuleCmd>(*cmd).MarkPurchased(id);
   NotifyReceived(offer);
   world.Log().Log(std::string(kSystemTag) + "Imperials offer '" + id + "' claimed successfully (spent " + std::to_string(price->Amount()) + ")");
   return true;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/events/event_handler.h"
-#include "logic/commerce/money_module.h"
 
 namespace cairn {
 
@@ -22,9 +21,8 @@ std::shared_ptr<ExternalOfferModuleState> ExternalOfferModuleStateBuilder::GetDe
   return state;
 }
 
-ExternalOfferModule::ExternalOfferModule(std::shared_ptr<ExternalOfferModuleState> state, EventManager& events,
-                                         MoneyModule& money)
-    : SerializableModuleBase(std::move(state)), events_(&events), money_(&money) {
+ExternalOfferModule::ExternalOfferModule(std::shared_ptr<ExternalOfferModuleState> state, EventManager& events)
+    : SerializableModuleBase(std::move(state)), events_(&events) {
   if (!State().ClaimedOfferIds) State().ClaimedOfferIds.emplace();
   if (!State().PendingOfferIds) State().PendingOfferIds.emplace();
   events.SubscribeTo(BindEventHandler<&ExternalOfferModule::OnPurchaseElement>(this));
@@ -39,12 +37,6 @@ void ExternalOfferModule::MarkPurchased(const std::string& offerId) {
   if (Holds(pending, offerId)) return;
   pending.push_back(offerId);
   events_->PushEvent(ExternalOfferPurchasedEvent{offerId});
-}
-
-bool ExternalOfferModule::PurchaseForCoins(const std::string& offerId, uint32_t price) {
-  if (IsOfferPending(offerId) || !money_->SpendMoney(price)) return false;
-  MarkPurchased(offerId);
-  return true;
 }
 
 void ExternalOfferModule::ClaimOffer(const std::string& offerId) {

@@ -25,8 +25,6 @@
 
 namespace cairn {
 
-class MoneyModule;
-
 struct ExternalOfferModuleState final : ModuleState<ExternalOfferModuleState> {
   Nullable<List<std::string>> ClaimedOfferIds;  // delivered, in delivery order, each id once
   Nullable<List<std::string>> PendingOfferIds;  // marked purchased, not delivered, in marking order, each id once
@@ -51,12 +49,12 @@ class ExternalOfferModule final : public SerializableModuleBase<ExternalOfferMod
  public:
   CAIRN_MODULE(ExternalOfferModule, "CommonModules.ExternalOfferModule");
   using CairnStateBuilder = ExternalOfferModuleStateBuilder;
-  using CairnInject = di::Inject<std::shared_ptr<ExternalOfferModuleState>, EventManager&, MoneyModule&>;
+  using CairnInject = di::Inject<std::shared_ptr<ExternalOfferModuleState>, EventManager&>;
   CAIRN_COMMANDS(CAIRN_COMMAND(MarkPurchased), CAIRN_COMMAND(RegisterOfferShopResource), CAIRN_COMMAND(ClaimOffer),
-                 CAIRN_COMMAND(ClearOfferShopResources), CAIRN_COMMAND(PurchaseForCoins));
+                 CAIRN_COMMAND(ClearOfferShopResources));
 
   // A loaded state's absent lists become empty ones, and are saved so.
-  ExternalOfferModule(std::shared_ptr<ExternalOfferModuleState> state, EventManager& events, MoneyModule& money);
+  ExternalOfferModule(std::shared_ptr<ExternalOfferModuleState> state, EventManager& events);
 
   // Commands. The map of shop entries to offers is neither saved nor hashed: the client
   // registers it anew each time it applies the offer configuration, so a replay of the command
@@ -65,10 +63,6 @@ class ExternalOfferModule final : public SerializableModuleBase<ExternalOfferMod
   void ClearOfferShopResources() { shopResourceToOfferMap_.clear(); }
   // Nothing when already pending; claimed ids are not looked at.
   void MarkPurchased(const std::string& offerId);
-  // Pays an offer's coin price and marks it purchased in one command, so coins are never taken
-  // without the delivery they pay for; false, with nothing spent, when the id is already pending
-  // (marking it again would deliver nothing) or the balance does not cover the price.
-  bool PurchaseForCoins(const std::string& offerId, uint32_t price);
   // Takes the id out of the pending list (if there) and records it claimed (once).
   void ClaimOffer(const std::string& offerId);
 
@@ -85,7 +79,6 @@ class ExternalOfferModule final : public SerializableModuleBase<ExternalOfferMod
   void OnPurchaseElement(const PurchaseElementEvent& e);
 
   EventManager* events_;
-  MoneyModule* money_;
   std::unordered_map<std::string, std::string> shopResourceToOfferMap_;
   Lifetime lifetime_;  // last: it ends before the other members go
 };

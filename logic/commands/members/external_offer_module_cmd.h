@@ -8,6 +8,6 @@
 namespace cairn {
 
 CAIRN_FACADE_COMMANDS(ExternalOfferModule, MarkPurchased, RegisterOfferShopResource, ClaimOffer,
-                      ClearOfferShopResources, PurchaseForCoins);
+                      ClearOfferShopResources);
 
 }  // namespace cairn

@@ -2,7 +2,7 @@
 // scripted player home. The reef's entry offer is held back while a living mob stands 9.9
 // units away and fires at 10; its pop-up waits for the calm HUD and shows the offer's entry. The
 // cannibal isle's leave-to-map offer is disposable: the player declines it. The starter offer is
-// then taken from the shop's offers tab, its finds reaching the mail. Both cores agree after
+// then taken from the shop's special tab, its finds reaching the mail. Both cores agree after
 // every command.
 
 #include <gtest/gtest.h>
@@ -114,9 +114,9 @@ TEST_F(SpecialOffersBootTest, AScriptedPlayerGetsTheReefsOfferOnceNoMobIsNearAnd
   EXPECT_FALSE(Windows().IsActive<ui::SpecialOfferPopUp>());
   EXPECT_FALSE(Active("castaway_offer"));
 
-  // The running starter offer, taken from the shop's offers tab: its chest's finds reach the
+  // The running starter offer, taken from the shop's special tab: its chest's finds reach the
   // mail, and the offer, sold once, is used up.
-  ASSERT_TRUE(ui::OpenShopWithType(world, ui::Shop::ShopType::SpecialOffer));
+  ASSERT_TRUE(ui::OpenShopWithType(world, ui::Shop::ShopType::Special));
   StepFrames(2);
   ui::BaseShopElement* starter = nullptr;
   for (const auto& ref : Windows().Get<ui::ShopUI>()->ContentObjects()) {

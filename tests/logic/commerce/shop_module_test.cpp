@@ -252,7 +252,9 @@ TEST(ShopRewards, ACumulativeEntryWithNoStepReachedIsRefused) {
     EXPECT_EQ(core.Record("cumulative").PurchaseTimes, reached ? 1 : 0);
     EXPECT_EQ(core.Mail().Count(GameItemHashName("stone")), reached ? 1 : 0);
     EXPECT_EQ(core.Logged("resource -cumulative- no box step reached"), !reached);
-    if (!reached) EXPECT_EQ(core.Events.Names, Names{});
+    if (!reached) {
+      EXPECT_EQ(core.Events.Names, Names{});
+    }
   }
 }
 

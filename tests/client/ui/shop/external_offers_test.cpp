@@ -321,6 +321,17 @@ TEST_F(ExternalOffersTest, ACoinOfferStaysOpenShortOfCoinsMarkingNothingThenIsBo
   EXPECT_EQ(heard.clicks, (std::vector<std::string>{"builder_bundle:Imperials", "builder_bundle:Imperials"}));
   EXPECT_EQ(heard.received.size(), 1u);
   ExpectCoresAgree("bought");
+
+  // Bought again while a delivery of it still waits: marking it would deliver nothing, so it is
+  // not paid.
+  const ExternalOfferModel* bundle = popUp.Offer();
+  ASSERT_NE(bundle, nullptr);
+  money.AddMoney(40);
+  Offers().MarkPurchased("builder_bundle");
+  EXPECT_FALSE(client::ExternalOfferSystem::Instance(world).TryClaimImperialsOffer(*bundle));
+  EXPECT_EQ(money->GetMoneyAmount(), 40);
+  StepFrames(3);
+  ExpectCoresAgree("pending");
 }
 
 // This build has no store: an offer only a store sells is not shown (its price would buy
