@@ -198,11 +198,14 @@ TEST_F(LootBoxBootTest, ThePacksAndTheCumulativeBoxsCellsOpenTheirWindows) {
   ASSERT_TRUE(windows.IsActive<ui::CumulativeBoxPopUp>());
   EXPECT_TRUE(popUp->_buyBtn->IsInteractable());
   const int woodBefore = InMail("wood");
+  const int axesBefore = InMail("stone_axe");  // the beach chest may have found one
+  const int stonesBefore = InMail("stone");
   TapOn(*popUp->_buyBtn);
   EXPECT_EQ(MemberOf<ShopModuleCmd>(*game.cmd)->GetShopResourceData("shop_explorer_box")->PurchaseTimes, 1);
   EXPECT_EQ(Coins(), coinsBeforeBox - 50);
   EXPECT_EQ(InMail("wood"), woodBefore + 10) << "the reached step, once";
-  EXPECT_EQ(InMail("stone_axe"), 0) << "no step beyond the experience";
+  EXPECT_EQ(InMail("stone_axe"), axesBefore) << "no step beyond the experience";
+  EXPECT_EQ(InMail("stone"), stonesBefore) << "no step beyond the experience";
   // Sold once: the logic refuses a second purchase and the shop lists it no more.
   EXPECT_FALSE(MemberOf<ShopModuleCmd>(*game.cmd).PurchaseForInternal("shop_explorer_box"));
   EXPECT_EQ(InMail("wood"), woodBefore + 10);

@@ -135,7 +135,7 @@ TEST_F(SpecialOffersBootTest, AScriptedPlayerGetsTheReefsOfferOnceNoMobIsNearAnd
   StepFrames(15);
   EXPECT_EQ(MemberOf<ShopModuleCmd>(*game.cmd)->GetShopResourceData("shop_starter_offer")->PurchaseTimes, 1);
   EXPECT_GT(mailTotal(), mailBefore) << "the chest's finds reached the mail";
-  EXPECT_FALSE(MemberOf<ShopModuleCmd>(*game.cmd)->IsAvailable("shop_starter_offer")) << "sold once";
+  EXPECT_FALSE(Active("starter_offer")) << "sold once, the offer ended";
   Windows().Hide<ui::ShopUI>();
   StepFrames(2);
 

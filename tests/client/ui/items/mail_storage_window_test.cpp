@@ -263,6 +263,10 @@ TEST_F(MailStorageWindowTest, TheMailListsTabBarDrivesTheListAndARunOutShopMailR
   EXPECT_FALSE(Windows().IsActive<MailStorageView>()) << "the list its bar sits in closes";
   EXPECT_TRUE(Windows().IsActive<ShopUI>());
   ExpectCoresAgree("tabs");
+  // The shop's first frame asks for the first-purchase view, which this fixture does not build.
+  std::vector<std::string> errors = TakeErrors();
+  std::erase_if(errors, [](const std::string& e) { return e.find("\"FirstPurchaseRewardView\"") != std::string::npos; });
+  EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
 TEST_F(MailStorageWindowTest, MailListWithNoMailShowsItsPatternOnly) {
