@@ -408,6 +408,9 @@ void BuildUpgradePopUp(engine::GameObject& root) {
   popUp._canNotUpgradeBtn = &ColourButton(panel, "CanNotUpgradeButton", {0, 80}, kGrey, "", label);
   popUp._canNotUpgradeBtnText = label;
   popUp._whereFindBtn = &ColourButton(panel, "WhereToFindButton", {0, 80}, kAmber, "where_to_find_btn_key", label);
+  // The three share one spot: the recipe's state shows one, so none shows before it is known.
+  for (engine::Button* button : {popUp._canUpgradeBtn.Get(), popUp._canNotUpgradeBtn.Get(), popUp._whereFindBtn.Get()})
+    button->GetGameObject().SetActive(false);
   auto& motion = root.AddComponent<PopUp>();
   motion.Settings().PanelToMove = &panel;
   motion.Settings().BackgroundImage = &background;

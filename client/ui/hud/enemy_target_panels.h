@@ -221,8 +221,8 @@ class TargetStatsShower final : public engine::Behaviour {
 // that is an ITargetEffectsRow); the first call per app registers them.
 using EnemyEffectsRowBuilder = std::function<void(engine::GameObject& effectsPlace)>;
 void InstallEnemyTargetPanels(engine::World& world, EnemyEffectsRowBuilder addRow = {});
-// The same three panels built under the HUD's root in a place of their own ("EnemyPanels", in the
-// middle below the player's bars), for the HUD template's widgets builder.
+// The same three panels built in the HUD's place kHudTargetPanels ("TargetPanels/EnemyPanels",
+// right of the quest tracker), for the HUD template's widgets builder.
 void AddEnemyTargetPanels(engine::GameObject& hudRoot, const EnemyEffectsRowBuilder& addRow = {});
 
 }  // namespace cairn::ui::hud
