@@ -17,6 +17,7 @@
 #include "client/ui/shop/first_purchase_reward_view.h"
 #include "client/ui/shell/shell_links.h"
 #include "client/ui/shop/shop_element_base.h"
+#include "client/ui/shop/shop_elements.h"
 #include "client/ui/shop/shop_ui.h"
 #include "client/ui/shop/special_offer_controller.h"
 #include "client/ui/shop/special_offer_pop_up.h"
