@@ -45,6 +45,8 @@ using conditions::ConditionValue;
 using conditions::ConditionValueType;
 
 constexpr const char* kSystemTag = "[ExternalOfferSystem] ";
+// No store is built into this game yet: an offer only a store could sell is never shown.
+constexpr bool kStoreInThisBuild = false;
 
 std::string IdOf(const ExternalOfferModel& offer) { return offer.Id().value_or(""); }
 
@@ -323,6 +325,9 @@ bool ExternalOfferSystem::IsCanShowOffer(const ExternalOfferModel& offer, std::s
     reason = "condition_failed";
   } else if (!offer.Price() && (!offer.Rewards() || offer.Rewards()->empty())) {
     reason = "no_rewards";
+  } else if (offer.Price() && offer.Price()->Type() == ExternalOfferPriceType::InApp && !kStoreInThisBuild) {
+    // Only a store sells it, and this build has none: its price would buy nothing.
+    reason = "no_store";
   } else if (!ui::UiWindowsManager::Instance(GetWorld()).HasPrefab(GetPrefabName(offer.PrefabId()))) {
     reason = "prefab_not_found";
   }
@@ -455,7 +460,14 @@ bool ExternalOfferSystem::TryClaimImperialsOffer(const ExternalOfferModel& offer
   }
   Commands* cmd = Facade();
   if (cmd == nullptr) return false;
-  // The price is never negative (the reader refuses one).
+  // An offer already bought waits for its delivery: marking it again would deliver nothing, so
+  // it is not paid again.
+  if (MemberOf<ExternalOfferModuleCmd>(*cmd)->IsOfferPending(id)) {
+    world.Log().Log(std::string(kSystemTag) + "Offer '" + id + "' is already bought and waits for its delivery");
+    return false;
+  }
+  // The price is never negative (the reader refuses one). Paid, the offer is not pending, so the
+  // mark that follows in the same frame always takes: coins are never taken without the delivery.
   if (!MemberOf<MoneyModuleCmd>(*cmd).SpendMoney(static_cast<uint32_t>(price->Amount()))) {
     world.Log().Log(std::string(kSystemTag) + "Not enough imperials for offer '" + id + "' (cost=" + std::to_string(price->Amount()) + ")");
     return false;

@@ -38,12 +38,16 @@ PremiumModule::PremiumModule(std::shared_ptr<PremiumModuleState> state, EventMan
 
 void PremiumModule::RegisterShow() { State().LastWindowShowTimeStamp = Now(); }
 
-void PremiumModule::PurchaseInternal(const std::string& id) {
-  if (id.empty()) return;
+bool PremiumModule::PurchaseInternal(const std::string& id) {
+  if (id.empty()) return false;
   const PremiumShopResource* entry = nullptr;
-  if (!definitions_->TryGetValue(id, entry) || entry == nullptr || !entry->IsInternal) return;
-  if (entry->InternalPrice > 0 && !money_->SpendMoney(entry->InternalPrice)) return;
-  ProcessPurchase(entry);
+  if (!definitions_->TryGetValue(id, entry) || entry == nullptr || !IsOfferable(*entry)) return false;
+  if (entry->InternalPrice > 0 && !money_->SpendMoney(entry->InternalPrice)) return false;
+  return ProcessPurchase(entry);
+}
+
+bool PremiumModule::IsOfferable(const PremiumShopResource& entry) const {
+  return entry.IsInternal && !(entry.IsFree() && WasActive());
 }
 
 bool PremiumModule::ProcessPurchase(const PremiumShopResource* shopRes) {

@@ -73,9 +73,10 @@ class PremiumModule final : public SerializableModuleBase<PremiumModuleState>,
 
   // Commands.
   void RegisterShow();
-  // Buys a premium entry sold for coins (or free); nothing for an empty id, an id that is not a
-  // premium entry, an entry not sold for coins, or coins that do not cover the price.
-  void PurchaseInternal(const std::string& id);
+  // Buys a premium entry sold for coins (or free) and answers whether it was granted; refused
+  // with nothing changed for an empty id, an id that is not a premium entry, an entry that is not
+  // offerable (below), or coins that do not cover the price.
+  bool PurchaseInternal(const std::string& id);
 
   // For other modules, inside their commands.
   // Announces the purchase and activates the entry's kind; false for no entry.
@@ -90,6 +91,10 @@ class PremiumModule final : public SerializableModuleBase<PremiumModuleState>,
   // Direct reads.
   bool IsActive() const override;
   bool WasActive() const;
+  // Whether PurchaseInternal may grant the entry: it is sold inside the game (for coins or free),
+  // and a free entry only to a player who never had premium: the free trial is taken once, and a
+  // save that took it keeps it taken (its period stays recorded).
+  bool IsOfferable(const PremiumShopResource& entry) const;
   // The player's level reaches the constants' and the cooldown since the last offer passed,
   // compared in single precision like the window's own timer.
   bool CanShowWindow() const;

@@ -99,6 +99,7 @@ bool ShopModule::PurchaseForInternal(const std::string& id) {
   const ShopResource* entry = Find(id);
   if (entry == nullptr) return Refuse(id, "not exist in defs");
   if (!entry->IsInternal) return Refuse(id, "not internal!");
+  if (!HasReachedBoxStep(id)) return Refuse(id, "no box step reached");
   if (!IsAvailable(id)) return Refuse(id, "not available now");
   if (!money_->SpendMoney(entry->InternalPrice)) return false;
   Grant(*entry, PurchaseType::Game);
@@ -109,6 +110,7 @@ bool ShopModule::PurchaseForAds(const std::string& id) {
   const ShopResource* entry = Find(id);
   if (entry == nullptr) return Refuse(id, "not exist in defs");
   if (!entry->Ads) return Refuse(id, "not ads!");
+  if (!HasReachedBoxStep(id)) return Refuse(id, "no box step reached");
   if (!IsAvailable(id)) return Refuse(id, "not available now");
   Grant(*entry, PurchaseType::Ads);
   return true;
@@ -118,6 +120,7 @@ bool ShopModule::PurchaseFree(const std::string& id) {
   const ShopResource* entry = Find(id);
   if (entry == nullptr) return Refuse(id, "not exist in defs");
   if (!entry->IsFree()) return Refuse(id, "not free!");
+  if (!HasReachedBoxStep(id)) return Refuse(id, "no box step reached");
   if (!IsAvailable(id)) return false;
   Grant(*entry, PurchaseType::Free);
   return true;
@@ -273,6 +276,13 @@ float ShopModule::GetAccumulatedExp(const std::string& id) const {
   const ShopElement* record = RecordOf(ShopResourceItemHashName(std::string_view(id)));
   if (record == nullptr) throw std::out_of_range("shop entry " + id + " has no purchase record");
   return record->AccumulatedExp;
+}
+
+bool ShopModule::HasReachedBoxStep(const std::string& id) const {
+  const ShopResource* entry = Find(id);
+  if (entry == nullptr || !entry->IsCumulative) return true;
+  const auto slots = GetCumulativeBoxSlots(id);
+  return !slots.empty() && slots.front().second;
 }
 
 void ShopModule::ProcessShowCumulativePopUp(const std::string& shopResourceId) {

@@ -125,7 +125,8 @@ class ShopModule final : public SerializableModuleBase<AllShopElements>,
              di::LazyDependency<IShopSpecialOffers> offers);
 
   // Commands. Each purchase answers whether the entry was granted; a refusal is logged (a coin
-  // spend refused by the balance only by the coin module's event) and changes nothing.
+  // spend refused by the balance only by the coin module's event) and changes nothing. A
+  // cumulative box is refused while no box step is reached: it would take the price for nothing.
   bool PurchaseForInternal(const std::string& id);
   bool PurchaseFree(const std::string& id);
   bool PurchaseForAds(const std::string& id);
@@ -145,6 +146,9 @@ class ShopModule final : public SerializableModuleBase<AllShopElements>,
   // Each box step of the entry, in order, and whether the accumulated experience reaches it.
   std::vector<std::pair<const CumulativeBoxSlot*, bool>> GetCumulativeBoxSlots(const std::string& id) const;
   float GetAccumulatedExp(const std::string& id) const;
+  // A cumulative entry has its first box step reached (it would give something); true for any
+  // other entry.
+  bool HasReachedBoxStep(const std::string& id) const;
   // The state's own record of the entry; null when it has none.
   const IReadOnlyShopElement* GetShopResourceData(const std::string& id) const;
 

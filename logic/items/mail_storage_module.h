@@ -131,6 +131,8 @@ class MailStorageModule final : public SerializableModuleBase<MailStorageObject>
   int32_t Count(GameItemHashName id) const;
   // Some mail is expired.
   bool NeedCheck() const;
+  // A limited mail not from the shop whose time has run out: CheckAllItems takes it away.
+  bool IsExpired(const MailObject& mail) const;
   int32_t GetMailItemIndex(const MailObject& mailObject) const;
   bool CanTakeMailItem(int32_t objIndex) const;
   SharedLogicTimeStamp GetTimeLeft(const MailObject& mailObject) const;
@@ -142,7 +144,6 @@ class MailStorageModule final : public SerializableModuleBase<MailStorageObject>
  private:
   List<MailObject>& Mails();
   MailObject& At(int32_t objIndex);
-  bool IsExpired(const MailObject& mail) const;
   bool IsTakeable(const MailItem& pair) const;
   // The units of a pair used by a take.
   int32_t ProcessItem(const MailItem& pair, float invertedDurability, const ItemPropertyList& properties);

@@ -876,9 +876,11 @@ int32_t LocationObjectsModule::GetAdsForUnlockCount(const std::string& sceneName
   return lockable != nullptr ? lockable->GetShowAdsCount() : 0;
 }
 
-void LocationObjectsModule::TryDecreaseObjectAdsCount(const std::string& islandName, int32_t objectIndex) {
-  if (auto* lockable = dynamic_cast<IUnlockableObjectState*>(FindObject(islandName, objectIndex)))
-    lockable->SetShowAdsCount(lockable->GetShowAdsCount() - 1);
+bool LocationObjectsModule::TryDecreaseObjectAdsCount(const std::string& islandName, int32_t objectIndex) {
+  auto* lockable = dynamic_cast<IUnlockableObjectState*>(FindObject(islandName, objectIndex));
+  if (lockable == nullptr || lockable->GetShowAdsCount() < 1) return false;
+  lockable->SetShowAdsCount(lockable->GetShowAdsCount() - 1);
+  return true;
 }
 
 // Pets.

@@ -156,8 +156,9 @@ class LocationObjectsModule final : public SerializableModuleBase<LocationObject
   void ProcessStartBoxInteraction(const std::string& islandName, int32_t objectIndex);
   void ProcessBoxInteraction(const std::string& islandName, const std::string& locationId, int32_t objectIndex);
   void OpenLocationUnlockable(const std::string& islandName, int32_t objectIndex);
-  // No lower bound: at 0 it leaves -1, which grants nothing.
-  void TryDecreaseObjectAdsCount(const std::string& islandName, int32_t objectIndex);
+  // Spends one of the object's adverts and answers whether one was left: a count of 0 stays 0
+  // (an advert beyond the count pays no keys).
+  bool TryDecreaseObjectAdsCount(const std::string& islandName, int32_t objectIndex);
   void ProcessPetInteraction(const std::string& islandName, const std::string& locationId, int32_t objectIndex);
 
   // Commands: doors, levers, traps.

@@ -54,7 +54,7 @@ constexpr const char* kAchievementsWindow = "AchievementsUI";
 constexpr const char* kDailyQuestWindow = "DailyQuestUI";
 constexpr const char* kDiaryWindow = "DiaryUI";
 // The windows that may announce the mail's new items themselves.
-constexpr const char* kMailLockingWindows[] = {"LootboxWindow", "PackOrLootboxWindow"};
+constexpr const char* kMailLockingWindows[] = {"LootboxWindow", "PackOrLootboxWindow", "PackOrLootboxBigWindow"};
 
 constexpr NotificationType kAllNotificationTypes[] = {
     NotificationType::None,

@@ -69,7 +69,9 @@ bool MailObjectSlot::RedrawTimer() {
                                                                                  FormatArg(static_cast<long long>(s / 3600 % 24)),
                                                                                  FormatArg(static_cast<long long>(s / 60 % 60))}));
   }
-  return s != 0;
+  // Run out when the logic would take it away: a shop's mail keeps its entry at 0 (asking for a
+  // check of it would run a command every frame for nothing).
+  return !MemberOf<MailStorageModuleCmd>(*cmd)->IsExpired(_mailObject);
 }
 
 void MailObjectSlot::DrawDrop() {
@@ -145,7 +147,13 @@ void MailStorageView::OnDisable() { hud::Follow<&MailStorageView::OnMailUpdated>
 void MailStorageView::Show() {
   engine::World& world = GetWorld();
   UiWindowsManager::Instance(world).Show<MailStorageView>();
-  if (ShopUIToggles* toggles = _toggles.Get()) toggles->Setup(Shop::ShopType::MailStorage);
+  if (ShopUIToggles* toggles = _toggles.Get()) {
+    // The bar drives this list: another tab leaves it for the shop, and the mail tab is this list.
+    toggles->MailTab = [this](bool on) {
+      if (!on) Close();
+    };
+    toggles->Setup(Shop::ShopType::MailStorage);
+  }
   if (Commands* cmd = hud::Facade(world)) {
     MemberOf<MailStorageModuleCmd>(*cmd).CheckAllItems();
     MemberOf<MailStorageModuleCmd>(*cmd).SetIsSeen();

@@ -45,7 +45,7 @@ class MailObjectSlot final : public engine::Behaviour {
 
   void Show(const MailObject& mail);
   void Draw();
-  // False once the mail's time has run out.
+  // False once the logic would take the mail away (its time run out; a shop mail never).
   bool RedrawTimer();
   void DrawDrop();
   int GetMailItemIndex() const;

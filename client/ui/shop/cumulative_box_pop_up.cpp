@@ -252,7 +252,8 @@ void CumulativeBoxPopUp::SetParameters(const Data& parameters) {
     SetShown(_hasLockedRewardsPanel, false);
   }
   MemberOf<ShopModuleCmd>(*cmd).ProcessShowCumulativePopUp(entry.Id);
-  if (_buyBtn) _buyBtn->SetInteractable(IsAvailable(entry));
+  // Nothing reached yet: the box would be paid for nothing.
+  if (_buyBtn) _buyBtn->SetInteractable(IsAvailable(entry) && unlocked > 0);
   SetText(_buyBtnText, ShopUiExtensions::GetBuyText(world, entry));
   if (ShopItemRibbon* ribbon = _ribbon.Get()) ribbon->Setup(entry.SpecialOffer);
   if (_limit) SetupLimit();

@@ -128,7 +128,8 @@ void ExternalOfferPopUp::SetupCloseButton() {
   if (close == nullptr) return;
   const ExternalOfferCloseMode mode = _offer->CloseMode();
   close->GetGameObject().SetActive(mode == ExternalOfferCloseMode::Show);
-  if (mode == ExternalOfferCloseMode::None) return;
+  // Every mode listens: an offer without a close button still shows one when its action cannot
+  // be done (ShowWayOut).
   closeListener_ = close->OnClick().AddListener([this] { HandleCloseButton(); });
   if (mode != ExternalOfferCloseMode::Timeout) return;
   // Real time: a paused or slowed game still lets the player go.
@@ -140,20 +141,30 @@ async::Task<void> ExternalOfferPopUp::ShowCloseLater(async::CancellationToken st
   if (engine::Button* button = _closeBtn.Get()) button->GetGameObject().SetActive(true);
 }
 
+void ExternalOfferPopUp::ShowWayOut() {
+  if (engine::Button* close = _closeBtn.Get()) close->GetGameObject().SetActive(true);
+}
+
 void ExternalOfferPopUp::HandleActionButton() {
   if (_offer == nullptr) return;
   engine::World& world = GetWorld();
   client::ExternalOfferSystem& system = client::ExternalOfferSystem::Instance(world);
-  if (const ShopResource* entry = OfferInAppEntry(world, *_offer)) {
-    system.NotifyClaimClick(*_offer);
-    ShopUiExtensions::TryPurchase(world, *entry, true, true);
+  if (_offer->Price() && _offer->Price()->Type() == ExternalOfferPriceType::InApp) {
+    // Only the store sells an in-app offer, and this build has none (the system shows no such
+    // offer): the click is reported and the player may leave. Never a silent coin purchase of
+    // the entry in its place.
+    if (OfferInAppEntry(world, *_offer) != nullptr) system.NotifyClaimClick(*_offer);
+    ShowWayOut();
     return;
   }
   if (_offer->Price() && _offer->Price()->Type() == ExternalOfferPriceType::Imperials) {
-    if (system.TryClaimImperialsOffer(*_offer)) DisableWindow();
+    if (system.TryClaimImperialsOffer(*_offer)) {
+      DisableWindow();
+    } else {
+      ShowWayOut();  // short of coins: the player is not held by an offer they cannot pay
+    }
     return;
   }
-  if (_offer->Price() && _offer->Price()->Type() == ExternalOfferPriceType::InApp) return;  // its entry is missing
   system.ClaimFreeOffer(*_offer);
   DisableWindow();
 }

@@ -80,6 +80,8 @@ class ExternalOfferPopUp final : public UiWindow<ExternalOfferPopUp, PopUp>, pub
   void SetupRewards();
   void SetupCloseButton();
   async::Task<void> ShowCloseLater(async::CancellationToken stop);
+  // Shows the close button, whatever the close mode: the action cannot be done.
+  void ShowWayOut();
   void Unbind();
 
   const ExternalOfferModel* _offer = nullptr;

@@ -331,11 +331,17 @@ void LootboxWindow::Draw() {
 }
 
 void LootboxWindow::BuyBtnClickHandler() {
-  if (_resource != nullptr) ShopUiExtensions::TryPurchase(GetWorld(), *_resource, true, false);
+  if (_resource == nullptr || !_buyTap.Begin(_buyBtn.Get(), GetWorld().Time().UnscaledTimeAsDouble())) return;
+  ShopUiExtensions::TryPurchase(GetWorld(), *_resource, true, false);
+}
+
+void LootboxWindow::OnUpdate() {
+  if (_buyTap.TakeRedraw(GetWorld().Time().UnscaledTimeAsDouble()) && _resource != nullptr && _buyBtn) _buyBtn->SetInteractable(IsAvailable(*_resource));
 }
 
 void LootboxWindow::OnPurchase(const PurchaseElementEvent& /*e*/) {
-  if (_resource == nullptr || !_buyBtn) return;
+  // A tap's own purchase is redrawn by the next frame step.
+  if (_resource == nullptr || !_buyBtn || _buyTap.Pending()) return;
   _buyBtn->SetInteractable(IsAvailable(*_resource));
 }
 

@@ -184,6 +184,7 @@ class LootboxWindow final : public UiWindow<LootboxWindow, PopUp>,
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnUpdate() override;
 
  private:
   void OnPurchase(const PurchaseElementEvent& e);
@@ -202,6 +203,7 @@ class LootboxWindow final : public UiWindow<LootboxWindow, PopUp>,
   bool _lockByOverrideShow = false;
   bool _setUpStopped = false;
   bool _subscribed = false;
+  BuyTapGuard _buyTap;
   engine::Routine _countAnimation;
   std::vector<LootBoxGridElement*> _pulsed;
   RolledItems _lastRolled;

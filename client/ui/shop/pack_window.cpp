@@ -193,10 +193,14 @@ void PackOrLootboxWindow::OnPurchase(const PurchaseElementEvent& e) {
     return;
   }
   UiWindowsManager::Instance(world).Show(reward->OwnWindowType());
-  reward->StartAnim(*_resource, e.Items, [this] {
-    _lockByOverrideShow = false;
-    SetShown(ObjectOf(_buyBtn), true);
-    if (_resource != nullptr && !IsAvailable(*_resource)) Close();
+  // The regular window destroys itself when hidden: the completion holds a handle, not a pointer,
+  // and does nothing once the window is gone.
+  reward->StartAnim(*_resource, e.Items, [self = engine::Ref<PackOrLootboxWindow>(this)] {
+    PackOrLootboxWindow* window = self.Get();
+    if (window == nullptr) return;
+    window->_lockByOverrideShow = false;
+    SetShown(ObjectOf(window->_buyBtn), true);
+    if (window->_resource != nullptr && !window->IsAvailable(*window->_resource)) window->Close();
   });
 }
 

@@ -136,13 +136,17 @@ void PremiumController::ShowRewards() {
   _rewardsToShow.clear();
 }
 
-const PremiumShopResource* PremiumController::TryFindPremiumResource(const IDefinitions& definitions, bool isFree) {
+const PremiumShopResource* PremiumController::TryFindPremiumResource(const IDefinitions& definitions, bool isFree,
+                                                                     const Offerable& offerable) {
+  auto canOffer = [&offerable](const PremiumShopResource* resource) {
+    return resource != nullptr && (!offerable || offerable(*resource));
+  };
   const PremiumShopResource* first = nullptr;
   for (const PremiumShopResource* resource : definitions.GetAll<PremiumShopResource>()) {
-    if (resource->IsFree() != isFree) continue;
+    if (resource->IsFree() != isFree || !canOffer(resource)) continue;
     if (first == nullptr) first = resource;
     if (!resource->AdditionalPremiumResource.empty() &&
-        ui::FindDefinition<PremiumShopResource>(definitions, resource->AdditionalPremiumResource) != nullptr)
+        canOffer(ui::FindDefinition<PremiumShopResource>(definitions, resource->AdditionalPremiumResource)))
       return resource;
   }
   return first;
@@ -153,14 +157,19 @@ bool PremiumController::TryShowPremiumWindow(const std::string& source) {
   Commands* cmd = ui::hud::Facade(world);
   const IDefinitions* defs = ui::hud::Definitions(world);
   if (cmd == nullptr || defs == nullptr) return false;
+  const auto& premium = MemberOf<PremiumModuleCmd>(*cmd);
+  const Offerable offerable = [&premium](const PremiumShopResource& entry) { return premium->IsOfferable(entry); };
   const PremiumShopResource* main = nullptr;
-  if (!MemberOf<PremiumModuleCmd>(*cmd)->WasActive()) main = TryFindPremiumResource(*defs, true);
-  if (main == nullptr) main = TryFindPremiumResource(*defs, false);
+  if (!premium->WasActive()) main = TryFindPremiumResource(*defs, true, offerable);
+  if (main == nullptr) main = TryFindPremiumResource(*defs, false, offerable);
   if (main == nullptr) return false;
   const PremiumShopResource* additional =
       main->AdditionalPremiumResource.empty() ? nullptr : ui::FindDefinition<PremiumShopResource>(*defs, main->AdditionalPremiumResource);
   ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
-  windows.GetOrCreate<ui::PremiumWindow>().SetParameters(ui::PremiumWindowData{main, additional, source});
+  ui::PremiumWindow& window = windows.GetOrCreate<ui::PremiumWindow>();
+  window.SetParameters(ui::PremiumWindowData{main, additional, source});
+  // A window that refused its record stays closed.
+  if (window.SetUpStopped()) return false;
   windows.Show<ui::PremiumWindow>();
   if (source == kRegularSource) MemberOf<PremiumModuleCmd>(*cmd).RegisterShow();
   return true;

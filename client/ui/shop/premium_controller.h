@@ -46,9 +46,14 @@ class PremiumController final : public SingletonComponent<PremiumController> {
   // The rewards pop-up now, when rewards wait (the pending wait ends).
   bool TryShowRewardsWindow();
 
-  // The free entry or the paid one: the first of that kind whose additional entry exists, else
-  // the first of that kind; null when none is.
-  static const PremiumShopResource* TryFindPremiumResource(const IDefinitions& definitions, bool isFree);
+  // What the logic would grant (PremiumModule::IsOfferable); empty: every entry.
+  using Offerable = std::function<bool(const PremiumShopResource&)>;
+  // The free entry or the paid one among the offerable ones: the first of that kind whose
+  // additional entry exists and is offerable, else the first of that kind; null when none is.
+  // An entry the player cannot take (a free trial already taken, an entry sold only through a
+  // store this build has not) is never the one offered.
+  static const PremiumShopResource* TryFindPremiumResource(const IDefinitions& definitions, bool isFree,
+                                                           const Offerable& offerable = {});
   // A distance, truncated toward zero, within which a living hostile mob counts as near.
   static bool IsNear(float distance) { return static_cast<int64_t>(distance) <= ENEMIES_CHECK_DISTANCE; }
   bool IsDangerous();

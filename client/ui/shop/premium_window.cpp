@@ -176,10 +176,16 @@ void PremiumWindow::SetParameters(const PremiumWindowData& data) {
   engine::World& world = GetWorld();
   const auto* main = dynamic_cast<const PremiumShopResource*>(data.MainPremiumItem);
   const IDefinitions* defs = hud::Definitions(world);
-  if (main == nullptr || main->PremiumId.empty() || defs == nullptr) {
+  Commands* cmd = hud::Facade(world);
+  const auto offerable = [cmd](const PremiumShopResource* entry) {
+    return entry != nullptr && MemberOf<PremiumModuleCmd>(*cmd)->IsOfferable(*entry);
+  };
+  _setUpStopped = main == nullptr || main->PremiumId.empty() || defs == nullptr || cmd == nullptr || !offerable(main);
+  if (_setUpStopped) {
     Close();
     return;
   }
+  const auto* additional = dynamic_cast<const PremiumShopResource*>(data.AddPremiumItem);
   _parameters = data;
   _premiumItem = FindDefinition<PremiumTypeItem>(*defs, main->PremiumId);
   if (PremiumStatusView* status = _premiumStatus.Get()) {
@@ -187,8 +193,7 @@ void PremiumWindow::SetParameters(const PremiumWindowData& data) {
     status->SetRunning(true);
   }
   if (PremiumTypeElement* element = _mainPremiumElement.Get()) element->Setup(main);
-  if (PremiumTypeElement* element = _addPremiumElement.Get())
-    element->Setup(dynamic_cast<const PremiumShopResource*>(data.AddPremiumItem));
+  if (PremiumTypeElement* element = _addPremiumElement.Get()) element->Setup(offerable(additional) ? additional : nullptr);
   auto picture = [&world](const engine::Ref<engine::Image>& image, const std::string& name) {
     if (engine::Image* i = image.Get()) {
       auto sprite = name.empty() ? nullptr : GameItemExtentions::TryLoadIcon(world, name);

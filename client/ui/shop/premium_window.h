@@ -6,8 +6,11 @@
 //   window->SetParameters(PremiumWindowData{main, additional, "shop"});  // as the shop does
 //   statusView.Setup("active_key", "inactive_key", "timer_key"); statusView.SetRunning(true);
 //
-// Parameters without a main entry (or with an empty premium kind) close the window. Taking
-// premium while the window is open reports it and closes the window. Main thread only.
+// Parameters without a main entry (or with an empty premium kind), or whose main entry the player
+// cannot take (PremiumModule::IsOfferable: a free trial already taken, an entry sold only through
+// a store), close the window and leave it closed (SetUpStopped); an additional entry the player
+// cannot take is not shown. Taking premium while the window is open reports it and closes the
+// window. Main thread only.
 
 #include <memory>
 #include <string>
@@ -110,7 +113,9 @@ class PremiumShower final : public engine::Behaviour {
   void OnDisable() override;
 };
 
-class PremiumWindow final : public UiWindow<PremiumWindow>, public IKeyedParametrizedWindow<PremiumWindowData> {
+class PremiumWindow final : public UiWindow<PremiumWindow>,
+                            public IKeyedParametrizedWindow<PremiumWindowData>,
+                            public IDetailWindowSetUp {
  public:
   static constexpr std::string_view ACTIVE_PREMIUM_KEY = "active_premium_window_key";
   static constexpr std::string_view INACTIVE_PREMIUM_KEY = "inactive_premium_window_key";
@@ -128,6 +133,7 @@ class PremiumWindow final : public UiWindow<PremiumWindow>, public IKeyedParamet
   engine::Ref<PremiumStatusView> _premiumStatus;
 
   void SetParameters(const PremiumWindowData& data) override;
+  bool SetUpStopped() const override { return _setUpStopped; }
   void Close();
   const PremiumWindowData& Parameters() const { return _parameters; }
   const std::vector<engine::Ref<BenefitElement>>& BenefitElements() const { return _benefitElements; }
@@ -144,6 +150,7 @@ class PremiumWindow final : public UiWindow<PremiumWindow>, public IKeyedParamet
   const PremiumTypeItem* _premiumItem = nullptr;
   std::vector<engine::Ref<BenefitElement>> _benefitElements;
   PremiumWindowData _parameters;
+  bool _setUpStopped = false;
   Lifetime lifetime_;
 };
 

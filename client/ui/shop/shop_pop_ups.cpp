@@ -254,11 +254,21 @@ void BuyPetPopUp::SetParameters(const ShowParams& parameters) {
   element->Setup(*entry);
   if (engine::Button* click = element->ClickButton()) {
     click->OnClick().RemoveAllListeners();
-    click->OnClick().AddListener([&world, entry] { ShopUiExtensions::TryPurchase(world, *entry, true, false); });
+    click->OnClick().AddListener([this, &world, entry, click] {
+      if (_buyTap.Begin(click, world.Time().UnscaledTimeAsDouble())) ShopUiExtensions::TryPurchase(world, *entry, true, false);
+    });
   }
   element->Draw();
   ShowWindow();
   if (InGameEventManager* events = hud::Events(world)) events->PushEvent(ViewShopItemEvent{entry->Id, false});
+}
+
+void BuyPetPopUp::OnUpdate() {
+  if (!_buyTap.TakeRedraw(GetWorld().Time().UnscaledTimeAsDouble())) return;
+  if (DropShopElement* element = _shopElement.Get()) {
+    if (engine::Button* click = element->ClickButton()) click->SetInteractable(true);
+    element->Draw();  // the entry's state after the purchase; a sold-out entry disables its button
+  }
 }
 
 void BuyPetPopUp::HandleBackButton() { UiWindowsManager::Instance(GetWorld()).Hide<BuyPetPopUp>(); }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "client/ui/pop_up.h"
+#include "client/ui/shop/shop_ui_extensions.h"
 #include "client/ui/ui_window.h"
 #include "core/events/lifetime.h"
 #include "logic/commerce/shop_defs.h"
@@ -156,6 +157,10 @@ class BuyPetPopUp final : public UiWindow<BuyPetPopUp, PopUp>,
 
  protected:
   void Awake() override;
+  void OnUpdate() override;
+
+ private:
+  BuyTapGuard _buyTap;
 };
 class BuySingleShopResourceWindow final : public UiWindow<BuySingleShopResourceWindow, PopUp> {
  public:

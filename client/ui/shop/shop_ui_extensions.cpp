@@ -21,6 +21,7 @@
 #include "engine/ui/toggle.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/money_module_cmd.h"
+#include "logic/commands/members/premium_module_cmd.h"
 #include "logic/commands/members/shop_module_cmd.h"
 #include "logic/commands/members/special_offer_module_cmd.h"
 #include "logic/items/loot_box_module.h"
@@ -105,8 +106,10 @@ bool ShopUiExtensions::IsAvailableToShow(engine::World& world, const InappShopIt
   Commands* cmd = hud::Facade(world);
   if (cmd == nullptr || item == nullptr) return false;
   if (dynamic_cast<const ShopResource*>(item) != nullptr) return MemberOf<ShopModuleCmd>(*cmd)->IsAvailableToShow(item->Id);
-  if (dynamic_cast<const PremiumShopResource*>(item) != nullptr) {
-    return MemberOf<ShopModuleCmd>(*cmd)->CheckConditions(ShopResourceItemHashName(item->Id));
+  if (const auto* premium = dynamic_cast<const PremiumShopResource*>(item)) {
+    // Listed only while the player can take it: the free trial goes once it was taken.
+    return MemberOf<ShopModuleCmd>(*cmd)->CheckConditions(ShopResourceItemHashName(item->Id)) &&
+           MemberOf<PremiumModuleCmd>(*cmd)->IsOfferable(*premium);
   }
   return false;
 }
@@ -115,6 +118,8 @@ void ShopUiExtensions::TryPurchase(engine::World& world, const ShopResource& res
                                    bool ignoreMultiPack) {
   if (!IsAvailable(world, resource)) return;
   Commands& cmd = *hud::Facade(world);
+  // A cumulative box with no step reached would take the price (or the advert) for nothing.
+  if (!MemberOf<ShopModuleCmd>(cmd)->HasReachedBoxStep(resource.Id)) return;
   if (resource.Ads) {
     client::AdvertisementManager::Instance(world).ShowRewardedForShopResource(resource, std::string(kAdvertPlacement));
     return;
@@ -131,6 +136,20 @@ void ShopUiExtensions::TryPurchase(engine::World& world, const ShopResource& res
   } else {
     UiWindowsManager::Instance(world).Show<ConfirmBuyForInternalUi>().Setup(resource);
   }
+}
+
+bool BuyTapGuard::Begin(engine::Button* button, double now) {
+  if (pending_) return false;
+  pending_ = true;
+  tapped_ = now;
+  if (button != nullptr) button->SetInteractable(false);
+  return true;
+}
+
+bool BuyTapGuard::TakeRedraw(double now) {
+  if (!pending_ || now - tapped_ < kSettleSeconds) return false;
+  pending_ = false;
+  return true;
 }
 
 std::string ShopUiExtensions::GetTitleText(engine::World& world, const InappShopItem& item) {
@@ -205,21 +224,6 @@ std::string ShopUiExtensions::StrikeThrough(std::string_view text) {
   return out;
 }
 
-void ShopUiExtensions::ShowDetails(engine::World& world, const BaseShopElement& element) {
-  const InappShopItem* entry = element.Resource;
-  const IDefinitions* defs = hud::Definitions(world);
-  if (entry == nullptr || defs == nullptr) return;
-  if (const auto* premium = dynamic_cast<const PremiumShopResource*>(entry)) {
-    PremiumWindowData data{premium, FindDefinition<PremiumShopResource>(*defs, premium->AdditionalPremiumResource), "shop"};
-    if (auto* window = WindowByKey<IKeyedParametrizedWindow<PremiumWindowData>>(world, "PremiumWindow", "a premium entry of the shop")) {
-      window->SetParameters(data);
-      UiWindowsManager::Instance(world).Show(dynamic_cast<IUiWindow&>(*window).OwnWindowType());
-    }
-    return;
-  }
-  if (const auto* resource = dynamic_cast<const ShopResource*>(entry)) ShowDetails(world, *resource, false, OfferOf(*defs, resource->Id));
-}
-
 namespace {
 
 // Sets the record on the keyed window, then shows it (again when open: the new record replaces
@@ -234,6 +238,18 @@ void ShowKeyed(engine::World& world, std::string_view key, const TP& data, std::
 }
 
 }  // namespace
+
+void ShopUiExtensions::ShowDetails(engine::World& world, const BaseShopElement& element) {
+  const InappShopItem* entry = element.Resource;
+  const IDefinitions* defs = hud::Definitions(world);
+  if (entry == nullptr || defs == nullptr) return;
+  if (const auto* premium = dynamic_cast<const PremiumShopResource*>(entry)) {
+    PremiumWindowData data{premium, FindDefinition<PremiumShopResource>(*defs, premium->AdditionalPremiumResource), "shop"};
+    ShowKeyed(world, "PremiumWindow", data, "a premium entry of the shop");
+    return;
+  }
+  if (const auto* resource = dynamic_cast<const ShopResource*>(entry)) ShowDetails(world, *resource, false, OfferOf(*defs, resource->Id));
+}
 
 void ShopUiExtensions::ShowDetails(engine::World& world, const ShopResource& resource, bool isByOffer,
                                    const SpecialOfferConfig* config) {

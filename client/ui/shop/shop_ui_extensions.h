@@ -24,6 +24,7 @@ class Commands;
 class IDefinitions;
 class LootBoxDef;
 namespace engine {
+class Button;
 class World;
 }
 }  // namespace cairn
@@ -118,6 +119,23 @@ class IDetailWindowSetUp {
  public:
   virtual ~IDetailWindowSetUp() = default;
   virtual bool SetUpStopped() const = 0;
+};
+// One purchase per deliberate tap on a buy button that asks no confirmation: the tap disables
+// the button, and the window's frame step gives it back (redrawn from the purchase's result)
+// only once the tap has settled, a short real time later, so the second tap of a double tap
+// meets a disabled button. Times are the frame clock's unscaled seconds.
+class BuyTapGuard {
+ public:
+  static constexpr double kSettleSeconds = 0.35;
+  // False, and nothing to do, while a tap waits for its redraw; else disables the button.
+  bool Begin(engine::Button* button, double now);
+  bool Pending() const { return pending_; }
+  // In the window's frame step: true once per tap, when the window redraws the button.
+  bool TakeRedraw(double now);
+
+ private:
+  bool pending_ = false;
+  double tapped_ = 0;
 };
 // The parameter record of a window asked for by key.
 template <class TP>

@@ -51,6 +51,10 @@ void ShopUIToggles::ActivateToggle(Shop::ShopType variant) {
 void ShopUIToggles::ToggleClickHandler(bool on, Shop::ShopType tab) {
   engine::World& world = GetWorld();
   if (tab == Shop::ShopType::MailStorage) {
+    if (MailTab) {
+      MailTab(on);
+      return;
+    }
     if (on) {
       Setup(Shop::ShopType::MailStorage);
       ShowWindowByKey(world, "MailStorageUI", kAskedBy);

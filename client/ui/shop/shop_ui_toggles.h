@@ -1,12 +1,14 @@
 #pragma once
-// The shop's tab bar on the mail screen: one toggle per tab; the mail tab shows the mail inbox,
-// any other tab opens the shop on it. Setup turns the given tab on (full alpha, not tappable)
+// The shop's tab bar on the mail screen: one toggle per tab; the mail tab shows the mail inbox
+// (or, where the bar sits in another mail view, drives that view through MailTab), any other tab
+// opens the shop on it. Setup turns the given tab on (full alpha, not tappable)
 // and the others off (half alpha, tappable); a toggle it switches runs its listener as a tap.
 //
 //   toggles.Setup(Shop::ShopType::MailStorage);
 //
 // Main thread only.
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -30,6 +32,9 @@ class ShopUIToggles final : public engine::Behaviour {
   ShopUIToggles(const ShopUIToggles& original) = default;
 
   std::vector<ToggleSettings> _toggleSettings;
+  // Set by the mail view the bar sits in: the mail tab turned on or off shows or hides that view
+  // instead of the inbox.
+  std::function<void(bool on)> MailTab;
 
   void Setup(Shop::ShopType variant);
   engine::Toggle* ToggleOf(Shop::ShopType tab) const;

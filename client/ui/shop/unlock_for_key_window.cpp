@@ -165,8 +165,12 @@ void UnlockForKeyWindow::ShowAdsCallBack(bool success) {
   engine::World& world = GetWorld();
   Commands* cmd = hud::Facade(world);
   if (cmd == nullptr) return;
-  MemberOf<LocationObjectsModuleCmd>(*cmd).TryDecreaseObjectAdsCount(SceneNames::Of(world).CurrentSceneName(), objectId_);
-  AddKeys();
+  // The keys only for an advert the object still had to give.
+  if (MemberOf<LocationObjectsModuleCmd>(*cmd).TryDecreaseObjectAdsCount(SceneNames::Of(world).CurrentSceneName(), objectId_)) {
+    AddKeys();
+  } else {
+    UpdateKeyCountView();
+  }
 }
 
 void UnlockForKeyWindow::AddKeys() {

@@ -57,6 +57,8 @@ class UnlockForKeyWindow final : public UnlockForKeyUI {
   void SetParameters(const UnlockForKeyParameters& parameters) override;
   void OpenUnlockable();
   void TryShowAds();
+  // The advert's answer: keys only when it was watched and the object still had an advert to give.
+  void ShowAdsCallBack(bool success);
   void CloseWindow();
   void UpdateKeyCountView();
   void SetRewardIcons(const std::vector<std::string>& ids);
@@ -76,7 +78,6 @@ class UnlockForKeyWindow final : public UnlockForKeyUI {
 
  private:
   int32_t CountKeys();
-  void ShowAdsCallBack(bool success);
 
   const UnlockableObjectDef* config_ = nullptr;
   int32_t objectId_ = 0;

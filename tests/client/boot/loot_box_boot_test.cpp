@@ -32,12 +32,14 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/rect_transform.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/experience_module_cmd.h"
 #include "logic/commands/members/mail_storage_module_cmd.h"
 #include "logic/commands/members/money_module_cmd.h"
 #include "logic/commands/members/shop_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commerce/shop_module.h"
 #include "logic/items/mail_storage_module.h"
+#include "logic/survival/experience_module.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/ui_gestures.h"
@@ -68,6 +70,15 @@ class LootBoxBootTest : public engine::test::EngineTest {
     engine::ui::SaveUiPicture(world, path);
   }
   int Chests() { return MemberOf<MailStorageModuleCmd>(*game.cmd)->Count(GameItemHashName(std::string("shop_castaway_chest"))); }
+  int InMail(const std::string& id) { return MemberOf<MailStorageModuleCmd>(*game.cmd)->Count(GameItemHashName(id)); }
+  // Every item count in the mail: what a purchase delivered there.
+  int MailTotal() {
+    int total = 0;
+    for (const MailObject& mail : MemberOf<MailStorageModuleCmd>(*game.cmd)->GetAllItems())
+      for (const auto& pair : mail.Items) total += pair.Value;
+    return total;
+  }
+  int64_t Coins() { return MemberOf<MoneyModuleCmd>(*game.cmd)->GetMoneyAmount(); }
 
   testsupport::ShippedGame game{engine};
 };
@@ -107,7 +118,9 @@ TEST_F(LootBoxBootTest, TheShopsChestCellOpensItsWindowWhichBuysAndOpensTheChest
 }
 
 // The pack and the cumulative box from their shop cells: each opens its window, whose buy button
-// buys on both cores.
+// buys on both cores and delivers to the mail. The cumulative box cannot be bought before its
+// first step is reached (the button is disabled and a tap takes nothing); once reached it is
+// bought once, gives that step, and is offered no more.
 TEST_F(LootBoxBootTest, ThePacksAndTheCumulativeBoxsCellsOpenTheirWindows) {
   ASSERT_TRUE(game.BootToHome());
   ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
@@ -120,8 +133,12 @@ TEST_F(LootBoxBootTest, ThePacksAndTheCumulativeBoxsCellsOpenTheirWindows) {
   auto* packWindow = windows.Get<ui::PackOrLootboxWindow>();
   ASSERT_NE(packWindow, nullptr);
   ASSERT_TRUE(windows.IsActive<ui::PackOrLootboxWindow>());
+  const int mailBefore = MailTotal();
+  const int64_t coinsBefore = Coins();
   TapOn(*packWindow->_buyBtn);
   EXPECT_EQ(MemberOf<ShopModuleCmd>(*game.cmd)->GetShopResourceData("shop_builder_pack")->PurchaseTimes, 1);
+  EXPECT_LT(Coins(), coinsBefore);
+  EXPECT_GT(MailTotal(), mailBefore) << "the pack's contents reached the mail";
   packWindow->_crossButton->Press();
   packWindow->_closeBtn->Press();
   RunFor(1.0f);
@@ -134,7 +151,9 @@ TEST_F(LootBoxBootTest, ThePacksAndTheCumulativeBoxsCellsOpenTheirWindows) {
   auto* bigWindow = windows.Get<ui::PackOrLootboxBigWindow>();
   ASSERT_NE(bigWindow, nullptr);
   ASSERT_TRUE(windows.IsActive<ui::PackOrLootboxBigWindow>());
+  const int mailBeforeBox = MailTotal();
   TapOn(*bigWindow->_buyBtn);
+  EXPECT_GT(MailTotal(), mailBeforeBox) << "the box's finds reached the mail";
   EXPECT_TRUE(windows.IsActive<ui::loot_box::LootBoxRewardWindow>());
   EXPECT_TRUE(bigWindow->LockMailNotifications());
   RunFor(6.0f);
@@ -154,11 +173,50 @@ TEST_F(LootBoxBootTest, ThePacksAndTheCumulativeBoxsCellsOpenTheirWindows) {
   ASSERT_TRUE(windows.IsActive<ui::CumulativeBoxPopUp>());
   RunFor(1.0f);
   Picture("shipped_cumulative_box");
+  // No step reached: the button is disabled and a tap (or a press past it) takes nothing.
+  EXPECT_FALSE(MemberOf<ShopModuleCmd>(*game.cmd)->HasReachedBoxStep("shop_explorer_box"));
+  EXPECT_FALSE(popUp->_buyBtn->IsInteractable());
+  const int64_t coinsBeforeBox = Coins();
+  TapOn(*popUp->_buyBtn);
+  popUp->_buyBtn->Press();
+  StepFrames(2);
+  EXPECT_EQ(MemberOf<ShopModuleCmd>(*game.cmd)->GetShopResourceData("shop_explorer_box")->PurchaseTimes, 0);
+  EXPECT_EQ(Coins(), coinsBeforeBox);
+  EXPECT_FALSE(MemberOf<ShopModuleCmd>(*game.cmd).PurchaseForInternal("shop_explorer_box")) << "the logic refuses it too";
+  EXPECT_EQ(Coins(), coinsBeforeBox);
+  popUp->_closeBtn->Press();
+  RunFor(1.0f);
+
+  // The first step (10 wood) reached: the box is bought once and gives it.
+  MemberOf<ExperienceModuleCmd>(*game.cmd).AddExp(120, ExperienceModule::XPReason::Quest);
+  StepFrames(2);
+  ASSERT_TRUE(MemberOf<ShopModuleCmd>(*game.cmd)->HasReachedBoxStep("shop_explorer_box"));
+  box = Cell("shop_explorer_box");
+  ASSERT_NE(box, nullptr);
+  box->ClickButton()->Press();
+  StepFrames(20);
+  ASSERT_TRUE(windows.IsActive<ui::CumulativeBoxPopUp>());
+  EXPECT_TRUE(popUp->_buyBtn->IsInteractable());
+  const int woodBefore = InMail("wood");
+  const int axesBefore = InMail("stone_axe");  // the beach chest may have found one
+  const int stonesBefore = InMail("stone");
   TapOn(*popUp->_buyBtn);
   EXPECT_EQ(MemberOf<ShopModuleCmd>(*game.cmd)->GetShopResourceData("shop_explorer_box")->PurchaseTimes, 1);
+  EXPECT_EQ(Coins(), coinsBeforeBox - 50);
+  EXPECT_EQ(InMail("wood"), woodBefore + 10) << "the reached step, once";
+  EXPECT_EQ(InMail("stone_axe"), axesBefore) << "no step beyond the experience";
+  EXPECT_EQ(InMail("stone"), stonesBefore) << "no step beyond the experience";
+  // Sold once: the logic refuses a second purchase and the shop lists it no more.
+  EXPECT_FALSE(MemberOf<ShopModuleCmd>(*game.cmd).PurchaseForInternal("shop_explorer_box"));
+  EXPECT_EQ(InMail("wood"), woodBefore + 10);
+  EXPECT_EQ(Coins(), coinsBeforeBox - 50);
+  EXPECT_FALSE(MemberOf<ShopModuleCmd>(*game.cmd)->IsAvailableToShow("shop_explorer_box"));
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
-  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"FirstPurchaseRewardView"}), std::vector<std::string>{});
+  // The two refusals the test asked for are logged, by each core; nothing else.
+  std::vector<std::string> errors = testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"FirstPurchaseRewardView"});
+  std::erase_if(errors, [](const std::string& line) { return line.find("resource -shop_explorer_box- ") != std::string::npos; });
+  EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
 // The HUD's mail button opens the inbox, whose rows claim mails of every kind; the button's badge

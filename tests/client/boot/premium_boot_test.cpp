@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@
 #include "client/ui/shop/premium_rewards_pop_up.h"
 #include "client/ui/shop/premium_window.h"
 #include "client/ui/shop/shop_elements.h"
+#include "client/ui/shop/shop_ui.h"
+#include "client/ui/shell/shell_links.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/world/population/island_map_tool.h"
 #include "core/time/shared_logic_time.h"
@@ -119,9 +122,15 @@ TEST_F(PremiumBootTest, AScriptedPlayerTakesPremiumSeesItsRewardsClaimsTheGiftAn
   ui::PremiumWindow& window = *Windows().Get<ui::PremiumWindow>();
   EXPECT_EQ(window.Parameters().Source, "Regular");
   ASSERT_EQ(window._mainPremiumElement->Resource()->Id, "premium_trial_free");
+  const int64_t coinsAtTrial = MemberOf<MoneyModuleCmd>(cmd)->GetMoneyAmount();
   TapOn(*window._mainPremiumElement->_button->Button());
   EXPECT_TRUE(MemberOf<PremiumModuleCmd>(cmd)->IsActive());
   EXPECT_FALSE(Windows().IsActive<ui::PremiumWindow>());
+  // The trial's three days, for nothing.
+  const int64_t trialLeft = MemberOf<PremiumModuleCmd>(cmd)->GetTimeToDeactivate();
+  EXPECT_GT(trialLeft, 3 * PremiumModule::kDayMs - 60'000);
+  EXPECT_LE(trialLeft, 3 * PremiumModule::kDayMs);
+  EXPECT_EQ(MemberOf<MoneyModuleCmd>(cmd)->GetMoneyAmount(), coinsAtTrial);
   ASSERT_TRUE(testsupport::DismissNewIslandAnnouncements(world, engine.driver));
   ASSERT_TRUE(RunUntil([&] { return Windows().IsActive<ui::PremiumRewardsPopUp>(); }));
   StepFrames(15);  // slid in
@@ -165,14 +174,32 @@ TEST_F(PremiumBootTest, AScriptedPlayerTakesPremiumSeesItsRewardsClaimsTheGiftAn
   client::PremiumController& controller = client::PremiumController::Instance(world);
   EXPECT_TRUE(controller.IsDangerous());
 
-  // A week for coins, from the premium button's way in: the welcome reward is paid again.
+  // The trial was taken: the shop lists it no more, and the logic refuses it again.
+  ASSERT_TRUE(ui::OpenShopWithType(world, ui::Shop::ShopType::Imperials));
+  StepFrames(2);
+  std::vector<std::string> listed;
+  for (const auto& ref : Windows().Get<ui::ShopUI>()->ContentObjects()) {
+    if (ref->Resource != nullptr && ref->GetGameObject().ActiveSelf()) listed.push_back(ref->Resource->Id);
+  }
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), "premium_trial_free"), 0);
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), "premium_week_coins"), 1);
+  Windows().Hide<ui::ShopUI>();
+  StepFrames(2);
+  const int64_t endAfterTrial = MemberOf<PremiumModuleCmd>(cmd)->GetEndTimeStamp();
+  EXPECT_FALSE(MemberOf<PremiumModuleCmd>(cmd).PurchaseInternal("premium_trial_free"));
+  EXPECT_EQ(MemberOf<PremiumModuleCmd>(cmd)->GetEndTimeStamp(), endAfterTrial);
+
+  // A week for coins, from the premium button's way in: the window leads with it (the store's
+  // week is not offered: this build has no store), and the welcome reward is paid again.
   const int64_t coins = MemberOf<MoneyModuleCmd>(cmd)->GetMoneyAmount();
   MemberOf<MoneyModuleCmd>(cmd).AddMoney(200);
   ASSERT_TRUE(controller.TryShowPremiumWindow("button"));
   StepFrames(15);
-  ASSERT_EQ(window._addPremiumElement->Resource()->Id, "premium_week_coins");
-  TapOn(*window._addPremiumElement->_button->Button());
+  ASSERT_EQ(window._mainPremiumElement->Resource()->Id, "premium_week_coins");
+  EXPECT_FALSE(window._addPremiumElement->GetGameObject().ActiveSelf()) << "the store's week is not offered";
+  TapOn(*window._mainPremiumElement->_button->Button());
   EXPECT_EQ(MemberOf<MoneyModuleCmd>(cmd)->GetMoneyAmount(), coins);
+  EXPECT_EQ(MemberOf<PremiumModuleCmd>(cmd)->GetEndTimeStamp(), endAfterTrial + 7 * PremiumModule::kDayMs);
   EXPECT_FALSE(Windows().IsActive<ui::PremiumWindow>());
   ASSERT_TRUE(controller.IsWaiting());
   StepFrames(30);

@@ -1,6 +1,7 @@
 // The shop in the game as it ships: the game's own content and start-up chain take the player
 // home, where the HUD's shop button opens the shop on its special tab; the free tab's entry is
-// taken through its cell and a coin entry through the confirmation, both cores agreeing; the
+// taken through its cell and a coin entry through the confirmation, each delivered to the mail
+// (the coin one for its price), both cores agreeing; the
 // shop's key (the view buttons' and the not-enough-coins dialog's way in) opens it as well.
 
 #include <gtest/gtest.h>
@@ -20,10 +21,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/mail_storage_module_cmd.h"
 #include "logic/commands/members/money_module_cmd.h"
 #include "logic/commands/members/shop_module_cmd.h"
 #include "logic/commerce/money_module.h"
 #include "logic/commerce/shop_module.h"
+#include "logic/items/mail_storage_module.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/ui_gestures.h"
@@ -45,6 +48,14 @@ class ShopBootTest : public engine::test::EngineTest {
     }
     return nullptr;
   }
+  // Every item count in the mail, where the shop's entries deliver.
+  int MailTotal() {
+    int total = 0;
+    for (const MailObject& mail : MemberOf<MailStorageModuleCmd>(*game.cmd)->GetAllItems())
+      for (const auto& pair : mail.Items) total += pair.Value;
+    return total;
+  }
+  int64_t Coins() { return MemberOf<MoneyModuleCmd>(*game.cmd)->GetMoneyAmount(); }
   int32_t Purchases(const std::string& id) {
     const auto* record = MemberOf<ShopModuleCmd>(*game.cmd)->GetShopResourceData(id);
     return record == nullptr ? 0 : record->PurchaseTimes;
@@ -75,8 +86,12 @@ TEST_F(ShopBootTest, TheHudsShopButtonOpensTheShopWhoseCellsBuyOnBothCores) {
   ASSERT_EQ(shop->OpenedShopType(), Tab::Free);
   ui::DropShopElement* free = Cell(*shop, "shop_free_fiber");
   ASSERT_NE(free, nullptr);
+  const int mailBefore = MailTotal();
+  const int64_t coinsBefore = Coins();
   TapOn(*free->_elemBtn);
   EXPECT_EQ(Purchases("shop_free_fiber"), 1);
+  EXPECT_GT(MailTotal(), mailBefore) << "the fiber reached the mail";
+  EXPECT_EQ(Coins(), coinsBefore);
 
   // A coin entry through the confirmation.
   MemberOf<MoneyModuleCmd>(*game.cmd).AddMoney(90);
@@ -88,8 +103,12 @@ TEST_F(ShopBootTest, TheHudsShopButtonOpensTheShopWhoseCellsBuyOnBothCores) {
   auto* confirm = windows.Get<ui::ConfirmBuyForInternalUi>();
   ASSERT_NE(confirm, nullptr);
   ASSERT_TRUE(windows.IsActive<ui::ConfirmBuyForInternalUi>());
+  const int mailBeforeAxe = MailTotal();
+  const int64_t coinsBeforeAxe = Coins();
   TapOn(*confirm->_okButton);
   EXPECT_EQ(Purchases("shop_stone_axe"), 1);
+  EXPECT_EQ(Coins(), coinsBeforeAxe - 90);
+  EXPECT_GT(MailTotal(), mailBeforeAxe) << "the axe reached the mail";
 
   // By key, as the not-enough-coins dialog's yes opens it.
   windows.Hide<ui::ShopUI>();

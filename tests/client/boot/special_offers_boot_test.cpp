@@ -1,8 +1,9 @@
 // The special offers in the game as it ships: the game's own content and start-up chain take a
 // scripted player home. The reef's entry offer is held back while a living mob stands 9.9
 // units away and fires at 10; its pop-up waits for the calm HUD and shows the offer's entry. The
-// cannibal isle's leave-to-map offer is disposable: the player declines it. Both cores agree
-// after every command.
+// cannibal isle's leave-to-map offer is disposable: the player declines it. The starter offer is
+// then taken from the shop's special tab, its finds reaching the mail. Both cores agree after
+// every command.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,10 @@
 #include "client/character/components/world_object_contracts.h"
 #include "client/resources/scene_loader.h"
 #include "client/ui/shop/first_purchase_reward_view.h"
+#include "client/ui/shell/shell_links.h"
 #include "client/ui/shop/shop_element_base.h"
+#include "client/ui/shop/shop_elements.h"
+#include "client/ui/shop/shop_ui.h"
 #include "client/ui/shop/special_offer_controller.h"
 #include "client/ui/shop/special_offer_pop_up.h"
 #include "client/ui/ui_windows_manager.h"
@@ -24,8 +28,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/mail_storage_module_cmd.h"
+#include "logic/commands/members/shop_module_cmd.h"
 #include "logic/commands/members/special_offer_module_cmd.h"
 #include "logic/commerce/shop_defs.h"
+#include "logic/commerce/shop_module.h"
+#include "logic/items/mail_storage_module.h"
 #include "logic/commerce/special_offer_module.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -106,6 +114,31 @@ TEST_F(SpecialOffersBootTest, AScriptedPlayerGetsTheReefsOfferOnceNoMobIsNearAnd
   StepFrames(40);
   EXPECT_FALSE(Windows().IsActive<ui::SpecialOfferPopUp>());
   EXPECT_FALSE(Active("castaway_offer"));
+
+  // The running starter offer, taken from the shop's special tab: its chest's finds reach the
+  // mail, and the offer, sold once, is used up.
+  ASSERT_TRUE(ui::OpenShopWithType(world, ui::Shop::ShopType::Special));
+  StepFrames(2);
+  ui::BaseShopElement* starter = nullptr;
+  for (const auto& ref : Windows().Get<ui::ShopUI>()->ContentObjects()) {
+    if (ref->Resource != nullptr && ref->Resource->Id == "shop_starter_offer" && ref->GetGameObject().ActiveSelf()) starter = ref.Get();
+  }
+  ASSERT_NE(starter, nullptr) << "the shop lists the running offer";
+  auto& mail = MemberOf<MailStorageModuleCmd>(*game.cmd);
+  auto mailTotal = [&mail] {
+    int total = 0;
+    for (const MailObject& held : mail->GetAllItems())
+      for (const auto& pair : held.Items) total += pair.Value;
+    return total;
+  };
+  const int mailBefore = mailTotal();
+  starter->ClickButton()->Press();
+  StepFrames(15);
+  EXPECT_EQ(MemberOf<ShopModuleCmd>(*game.cmd)->GetShopResourceData("shop_starter_offer")->PurchaseTimes, 1);
+  EXPECT_GT(mailTotal(), mailBefore) << "the chest's finds reached the mail";
+  EXPECT_FALSE(Active("starter_offer")) << "sold once, the offer ended";
+  Windows().Hide<ui::ShopUI>();
+  StepFrames(2);
 
   EXPECT_EQ(Errors(), std::vector<std::string>{});
   EXPECT_TRUE(game.CoresAgree());

@@ -27,7 +27,7 @@ TEST(Premium, ActivationsStartOrExtendThePeriod) {
   ShopCore core;
   core.Money().AddMoney(100);
   core.Events.Names.clear();
-  core.Run(kPremium, "PurchaseInternal", std::string("premium_coins"));
+  core.Run<bool>(kPremium, "PurchaseInternal", std::string("premium_coins"));
   const int64_t start = core.Now();
   EXPECT_EQ(core.Money().GetMoneyAmount(), 150 + 100 - 30);
   EXPECT_EQ(core.Events.Names, (Names{"PremiumPurchase premium_coins", "PremiumActivate month changed"}));
@@ -38,7 +38,7 @@ TEST(Premium, ActivationsStartOrExtendThePeriod) {
   // 20 days later 10 remain: another 30 end 40 days from now, the start unchanged.
   core.Pass(20 * kDay);
   core.Events.Names.clear();
-  core.Run(kPremium, "PurchaseInternal", std::string("premium_coins"));
+  core.Run<bool>(kPremium, "PurchaseInternal", std::string("premium_coins"));
   EXPECT_EQ(core.Premium().GetEndTimeStamp(), start + 60 * kDay);
   EXPECT_EQ(core.Premium().GetTimeToDeactivate(), start + 60 * kDay - core.Now());
   EXPECT_EQ(core.Premium().GetStartTimeStamp(), start);
@@ -53,7 +53,9 @@ TEST(Premium, ACoinPurchaseThatCannotBeMadeChangesNothing) {
     ShopCore core;
     static_cast<MoneyModuleState&>(core.Money().ModuleState()).AmountOfMoney = 10;
     core.Events.Names.clear();
-    ASSERT_EQ(core.Run(kPremium, "PurchaseInternal", id).ResultCode, CommandResultCode::Success);
+    const auto result = core.Run<bool>(kPremium, "PurchaseInternal", id);
+    ASSERT_EQ(result.ResultCode, CommandResultCode::Success);
+    EXPECT_FALSE(result.Result);
     EXPECT_EQ(core.Money().GetMoneyAmount(), 10);
     EXPECT_FALSE(core.Premium().WasActive());
     EXPECT_EQ(core.PremiumState().EndTimeStamp, 0);
@@ -62,12 +64,57 @@ TEST(Premium, ACoinPurchaseThatCannotBeMadeChangesNothing) {
   }
 }
 
+// The free trial is given once per player: a player who never had premium takes it; after it,
+// after a premium bought for coins, or in a save whose (long ended) period is recorded, the
+// command answers false and changes nothing.
+TEST(Premium, TheFreeTrialIsGrantedOncePerPlayer) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;  // coin or free purchases first
+    bool fromOldSave;                 // the state read from a save's bytes: a period from 5 to 300
+    bool granted;
+  };
+  const Case cases[] = {
+      {"a new player", {}, false, true},
+      {"the trial taken", {"premium_trial"}, false, false},
+      {"a premium bought for coins", {"premium_coins"}, false, false},
+      {"a save whose period ended long ago", {}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShopCore core;
+    core.Money().AddMoney(100);
+    for (const std::string& id : c.before) ASSERT_TRUE(core.Run<bool>(kPremium, "PurchaseInternal", id).Result);
+    if (c.fromOldSave) {
+      static_cast<PremiumModuleState&>(core.Premium().ModuleState()) =
+          formats_test::FromHexAs<PremiumModuleState>("94 cd 01 2c 05 c3 00");
+    }
+    const PremiumShopResource* trial = nullptr;
+    ASSERT_TRUE(SharedDefs()->TryGetValue("premium_trial", trial));
+    EXPECT_EQ(core.Premium().IsOfferable(*trial), c.granted);
+    const int64_t end = core.PremiumState().EndTimeStamp;
+    const int64_t coins = core.Money().GetMoneyAmount();
+    core.Events.Names.clear();
+    const auto result = core.Run<bool>(kPremium, "PurchaseInternal", std::string("premium_trial"));
+    ASSERT_EQ(result.ResultCode, CommandResultCode::Success);
+    EXPECT_EQ(result.Result, c.granted);
+    EXPECT_EQ(core.Money().GetMoneyAmount(), coins);
+    if (c.granted) {
+      EXPECT_EQ(core.PremiumState().EndTimeStamp, core.Now() + 3 * kDay);
+      EXPECT_EQ(core.Events.Names, (Names{"PremiumPurchase premium_trial", "PremiumActivate trial changed"}));
+    } else {
+      EXPECT_EQ(core.PremiumState().EndTimeStamp, end);
+      EXPECT_EQ(core.Events.Names, Names{});
+    }
+  }
+}
+
 // A free entry of a kind of 0 days: start and end are now, premium is not active and no end is
 // ever processed for it.
 TEST(Premium, AFreeEntryOfNoDaysActivatesWithoutSpendingAndNeverEnds) {
   ShopCore core;
   core.Events.Names.clear();
-  core.Run(kPremium, "PurchaseInternal", std::string("premium_free"));
+  core.Run<bool>(kPremium, "PurchaseInternal", std::string("premium_free"));
   EXPECT_EQ(core.Money().GetMoneyAmount(), 150);
   EXPECT_EQ(core.Events.Names, (Names{"PremiumPurchase premium_free", "PremiumActivate zero_days changed"}));
   EXPECT_EQ(core.Premium().GetStartTimeStamp(), core.Now());
@@ -81,7 +128,7 @@ TEST(Premium, TheEndIsProcessedOnceAndTheBannersAndBonusFollowTheStatus) {
   ShopCore core;
   core.StartSession();
   EXPECT_EQ(core.Banners(), (Names{"banner_on off", "banner_off on"}));
-  core.Run(kPremium, "PurchaseInternal", std::string("premium_coins"));
+  core.Run<bool>(kPremium, "PurchaseInternal", std::string("premium_coins"));
   EXPECT_EQ(core.Banners(), (Names{"banner_on on", "banner_off off"}));
   const AbsPctModificator& bonus = core.Premium().Bonuses().At(Stats::AutoMoveSpeed);
   EXPECT_EQ(bonus.Abs, 0.0f);
@@ -104,7 +151,7 @@ TEST(Premium, TheEndIsProcessedOnceAndTheBannersAndBonusFollowTheStatus) {
 
   // A new activation after the end starts a new period.
   core.Pass(kDay);
-  core.Run(kPremium, "PurchaseInternal", std::string("premium_coins"));
+  core.Run<bool>(kPremium, "PurchaseInternal", std::string("premium_coins"));
   EXPECT_EQ(core.Premium().GetStartTimeStamp(), core.Now());
   EXPECT_FALSE(core.PremiumState().DeactivationPassed);
 }

@@ -238,6 +238,26 @@ TEST(ShopRewards, ACumulativeEntryGivesTheStepsItsExperienceReached) {
   EXPECT_EQ(core.Record("cumulative").LastShowedAccumulatedExp, 160.0f);
 }
 
+// Before its first step (100) is reached a cumulative box would give nothing: every path refuses
+// it, takes nothing and counts nothing; at 100 the first step is given, to the mail.
+TEST(ShopRewards, ACumulativeEntryWithNoStepReachedIsRefused) {
+  for (const float gained : {0.0f, 99.0f, 100.0f}) {
+    SCOPED_TRACE(gained);
+    Started core;
+    core.Shop().OnExperienceGained(gained);
+    const bool reached = gained >= 100.0f;
+    EXPECT_EQ(core.Shop().HasReachedBoxStep("cumulative"), reached);
+    EXPECT_TRUE(core.Shop().HasReachedBoxStep("crate")) << "not a box";
+    EXPECT_EQ(core.Buy("PurchaseFree", "cumulative"), reached);
+    EXPECT_EQ(core.Record("cumulative").PurchaseTimes, reached ? 1 : 0);
+    EXPECT_EQ(core.Mail().Count(GameItemHashName("stone")), reached ? 1 : 0);
+    EXPECT_EQ(core.Logged("resource -cumulative- no box step reached"), !reached);
+    if (!reached) {
+      EXPECT_EQ(core.Events.Names, Names{});
+    }
+  }
+}
+
 // The entry's one condition asks the statistics for an interaction with stone.
 TEST(ShopConditions, AnInactiveEntryIsNotAvailableAndAccumulatesNothing) {
   ShopCore core;

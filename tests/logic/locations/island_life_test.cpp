@@ -299,8 +299,14 @@ TEST(IslandLife, ChestsOpenOnceAndTheirAdvertCounterHasNoFloor) {
                                                     "Interact key_chest"}));
 
   EXPECT_EQ(Objects(c).GetAdsForUnlockCount(kScene, 4), 2);
-  for (int i = 0; i < 3; ++i) Ok(c, kObjects, "TryDecreaseObjectAdsCount", kScene, int32_t{4});
-  EXPECT_EQ(Objects(c).GetAdsForUnlockCount(kScene, 4), -1) << "kept as the game does: no lower bound";
+  // Two adverts to give: the third is refused and the count stays at 0.
+  for (const bool spent : {true, true, false}) {
+    const auto result = c.Run<bool>(kObjects, "TryDecreaseObjectAdsCount", kScene, int32_t{4});
+    ASSERT_EQ(result.ResultCode, CommandResultCode::Success);
+    EXPECT_EQ(result.Result, spent);
+  }
+  EXPECT_EQ(Objects(c).GetAdsForUnlockCount(kScene, 4), 0);
+  EXPECT_FALSE(c.Run<bool>(kObjects, "TryDecreaseObjectAdsCount", kScene, int32_t{1}).Result) << "a tree";
   EXPECT_EQ(Objects(c).GetAdsForUnlockCount(kScene, 1), 0) << "a tree is not lockable";
 }
 

@@ -117,9 +117,11 @@ std::string ShopCollections() {
          "," +
          PremiumEntry(R"("id":"\"premium_free\"","premiumId":"\"zero_days\"","isInternal":true,"internalPrice":0)") +
          "," + PremiumEntry(R"("id":"\"premium_shared\"","inappId":"\"com.shared\"","premiumId":"\"month\"")") +
+         "," + PremiumEntry(R"("id":"\"premium_trial\"","premiumId":"\"trial\"","isInternal":true,"internalPrice":0)") +
          "]},{\"TypeName\":\"CommonModules.PremiumTypeItem\",\"Data\":[" +
          PremiumKind(R"("id":"\"month\"","days":30,"expBoostId":"\"coins\"")") + "," +
-         PremiumKind(R"("id":"\"zero_days\"","days":0,"expBoostId":"\"coins\"")") + "]}," +
+         PremiumKind(R"("id":"\"zero_days\"","days":0,"expBoostId":"\"coins\"")") + "," +
+         PremiumKind(R"("id":"\"trial\"","days":3,"expBoostId":"\"coins\"")") + "]}," +
          R"({"TypeName":"CommonModules.PremiumConstants","Data":[{"activeBannerId":"\"banner_on\"",)"
          R"("notActiveBannerId":"\"banner_off\"","autoMoveSpeedPct":0.25,"windowCooldownTime":600000,"minShowLvl":1,"dailyAdsOff":false}]},)" +
          testsupport::BannerCollection(

@@ -16,6 +16,7 @@
 #include "client/ui/items/mail_storage_ui.h"
 #include "client/ui/items/mail_storage_view.h"
 #include "client/ui/quests/reward_element.h"
+#include "client/ui/shop/shop_ui.h"
 #include "client/ui/shop/shop_ui_toggles.h"
 #include "client/ui/yes_no_dialog.h"
 #include "client/ui/items/mail_windows_install.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/toggle.h"
 #include "logic/commands/commands_member.h"
@@ -235,6 +237,36 @@ TEST_F(MailStorageWindowTest, MailListClearsTheUnseenFlagAndShowsEachMailsItems)
   EXPECT_TRUE(YesNoDialog::IsActive(world));
   EXPECT_EQ(Mails().size(), 1u);
   std::cout << "the mail list: " << SavePicture("mail_list") << "\n";
+}
+
+// A shop's mail keeps its entry when its time has run out: the list shows it at 0 and runs no
+// check of the mail every frame for it. The list's own tab bar drives the list: another tab
+// leaves it for the shop, and the list closes.
+TEST_F(MailStorageWindowTest, TheMailListsTabBarDrivesTheListAndARunOutShopMailRunsNoCommand) {
+  MemberOf<MailStorageModuleCmd>(Cmd()).AddItem(MailItemRequest{"wood", 2}, "shop", true, 60, false);
+  MailStorageUI& inbox = Open();
+  inbox._listViewButton->Press();
+  StepFrames(3);
+  auto* view = Windows().Get<MailStorageView>();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(Windows().IsActive<MailStorageView>());
+  RunFor(61.0f, 0.5f);
+  const std::size_t before = game.CommandsRun().size();
+  StepFrames(30);
+  EXPECT_EQ(game.CommandsRun().size(), before) << "no command every frame for a shop's mail";
+  EXPECT_EQ(MailsOf("wood"), 2) << "a shop's mail stays";
+
+  engine::Toggle* shopTab = view->_toggles->ToggleOf(Shop::ShopType::Resources);
+  ASSERT_NE(shopTab, nullptr);
+  TapOn(*shopTab->GetComponent<engine::RectTransform>());
+  StepFrames(5);
+  EXPECT_FALSE(Windows().IsActive<MailStorageView>()) << "the list its bar sits in closes";
+  EXPECT_TRUE(Windows().IsActive<ShopUI>());
+  ExpectCoresAgree("tabs");
+  // The shop's first frame asks for the first-purchase view, which this fixture does not build.
+  std::vector<std::string> errors = TakeErrors();
+  std::erase_if(errors, [](const std::string& e) { return e.find("\"FirstPurchaseRewardView\"") != std::string::npos; });
+  EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
 TEST_F(MailStorageWindowTest, MailListWithNoMailShowsItsPatternOnly) {

@@ -97,7 +97,8 @@ TEST_F(PetPopUpsTest, ANewPetIsNamedByACommandAtOnceAndRenamedOnlyByThePattern) 
     bool accepted;
   };
   const std::vector<Case> cases = {{"ab..cd", false}, {".abcd", false}, {"abcd.", false}, {"12345", false},
-                                   {"abcdefghi", false}, {"abc", false}, {"ab.cd", true}, {"Leo_2", true}};
+                                   {"abcdefghi", false}, {"abc", false}, {"ab.cd", true}, {"Leo_2", true},
+                                   {"Leo_2\n", false} /* the pattern's end is the text's end, not a final line feed */};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     rename->_inputText->SetText(c.name);

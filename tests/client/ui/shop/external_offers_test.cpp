@@ -35,6 +35,7 @@
 #include "logic/commands/members/external_offer_module_cmd.h"
 #include "logic/commands/members/mail_storage_module_cmd.h"
 #include "logic/commands/members/money_module_cmd.h"
+#include "logic/commands/members/shop_module_cmd.h"
 #include "logic/commerce/external_offer_module.h"
 #include "logic/commerce/money_module.h"
 #include "logic/commerce/shop_module.h"
@@ -303,6 +304,7 @@ TEST_F(ExternalOffersTest, ACoinOfferStaysOpenShortOfCoinsMarkingNothingThenIsBo
   PressBack();
   StepFrames(20);
   EXPECT_TRUE(PopUpShown()) << "short of coins, and the back key does not close it";
+  EXPECT_TRUE(popUp._closeBtn->GetGameObject().ActiveSelf()) << "but its close button now lets the player go";
   EXPECT_FALSE(Offers()->IsOfferPending("builder_bundle"));
   EXPECT_FALSE(Offers()->IsOfferClaimed("builder_bundle"));
   EXPECT_TRUE(Mail().empty());
@@ -319,33 +321,60 @@ TEST_F(ExternalOffersTest, ACoinOfferStaysOpenShortOfCoinsMarkingNothingThenIsBo
   EXPECT_EQ(heard.clicks, (std::vector<std::string>{"builder_bundle:Imperials", "builder_bundle:Imperials"}));
   EXPECT_EQ(heard.received.size(), 1u);
   ExpectCoresAgree("bought");
+
+  // Bought again while a delivery of it still waits: marking it would deliver nothing, so it is
+  // not paid.
+  const ExternalOfferModel* bundle = popUp.Offer();
+  ASSERT_NE(bundle, nullptr);
+  money.AddMoney(40);
+  Offers().MarkPurchased("builder_bundle");
+  EXPECT_FALSE(client::ExternalOfferSystem::Instance(world).TryClaimImperialsOffer(*bundle));
+  EXPECT_EQ(money->GetMoneyAmount(), 40);
+  StepFrames(3);
+  ExpectCoresAgree("pending");
 }
 
-TEST_F(ExternalOffersTest, AnInAppOffersPopUpClosesWhenTheStoreBoughtItsShopEntry) {
+// This build has no store: an offer only a store sells is not shown (its price would buy
+// nothing). A pop-up given such an offer anyway never buys its entry for coins in the store's
+// place: the click is reported and the close button lets the player go. The delivery of a store
+// purchase is unchanged: the entry's purchase event still closes the pop-up as received.
+TEST_F(ExternalOffersTest, AnInAppOfferIsNotShownWithoutAStoreAndItsPopUpNeverBuysItsEntryForCoins) {
   client::ExternalOfferSystem& system = Start(R"json({"Offers":[
     {"Id":"pouch_deal","PrefabId":"default","Price":{"Type":"InApp","Data":{"shopResourceId":"shop_coin_pouch"}},
-     "CloseMode":"Show","Rewards":[{"Id":"wood","Amount":2}],"Triggers":["t"]}]})json");
+     "CloseMode":"Show","Rewards":[{"Id":"wood","Amount":2}],"Triggers":["t"]},
+    {"Id":"wood_deal","PrefabId":"default","Price":{"Type":"InApp","Data":{"shopResourceId":"shop_wood_bundle"}},
+     "CloseMode":"None","Rewards":[{"Id":"wood","Amount":2}],"Triggers":["u"]}]})json");
   CalmHud();
+  heard.checks.clear();
   system.Dispatcher().Fire("t");
-  ASSERT_TRUE(RunUntil([&] { return PopUpShown(); }, 60));
-  StepFrames(20);
-  TapButton(*PopUp()._actionBtn);
-  EXPECT_EQ(heard.clicks, (std::vector<std::string>{"pouch_deal:InApp"}));
-  EXPECT_TRUE(heard.received.empty()) << "nothing is received before the store says so";
+  StepFrames(60);
+  EXPECT_FALSE(PopUpShown());
+  EXPECT_EQ(heard.checks, (std::vector<Check>{{"pouch_deal", false, "no_store"}}));
 
-  // Another entry's purchase leaves it open; its own closes it.
-  const struct {
-    const char* Entry;
-    bool StaysOpen;
-  } purchases[] = {{"shop_wood_bundle", true}, {"shop_coin_pouch", false}};
-  for (const auto& p : purchases) {
-    PurchaseElementEvent bought;
-    bought.Resource.Id = p.Entry;
-    game.Root().GameEvents().PushEvent(bought);
-    StepFrames(30);
-    EXPECT_EQ(PopUpShown(), p.StaysOpen) << p.Entry;
-  }
-  EXPECT_EQ(heard.received, (std::vector<std::string>{"pouch_deal:woodx2"}));
+  // An in-app offer whose entry is sold for coins, shown without a close button.
+  const ExternalOfferModel* wood = nullptr;
+  for (const ExternalOfferModel* offer : system.Offers())
+    if (*offer->Id() == "wood_deal") wood = offer;
+  ASSERT_NE(wood, nullptr);
+  ui::ExternalOfferPopUp* popUp = Windows().ShowInstance<ui::ExternalOfferPopUp>("ExternalOffer_default");
+  ASSERT_NE(popUp, nullptr);
+  (void)popUp->Setup(*wood);
+  StepFrames(20);
+  EXPECT_FALSE(popUp->_closeBtn->GetGameObject().ActiveSelf());
+  const int64_t coins = MemberOf<MoneyModuleCmd>(Cmd())->GetMoneyAmount();
+  TapButton(*popUp->_actionBtn);
+  EXPECT_EQ(MemberOf<MoneyModuleCmd>(Cmd())->GetMoneyAmount(), coins) << "no silent coin purchase";
+  EXPECT_EQ(MemberOf<ShopModuleCmd>(Cmd())->GetShopResourceData("shop_wood_bundle")->PurchaseTimes, 0);
+  EXPECT_EQ(heard.clicks, (std::vector<std::string>{"wood_deal:InApp"}));
+  EXPECT_TRUE(popUp->_closeBtn->GetGameObject().ActiveSelf()) << "a way out";
+
+  // The entry's purchase (as a store's would be delivered) closes it as received.
+  PurchaseElementEvent bought;
+  bought.Resource.Id = "shop_wood_bundle";
+  game.Root().GameEvents().PushEvent(bought);
+  StepFrames(30);
+  EXPECT_FALSE(PopUpShown());
+  EXPECT_EQ(heard.received, (std::vector<std::string>{"wood_deal:woodx2"}));
   ExpectCoresAgree("in-app");
 }
 

@@ -34,9 +34,11 @@
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
+#include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
@@ -258,6 +260,31 @@ TEST_F(LootBoxWindowTest, PlayerBuysTheChestIntoTheMailAndOpensIt) {
   RunFor(1.0f);
   EXPECT_FALSE(Windows().IsActive<LootboxWindow>());
   EXPECT_TRUE(TakeErrors().empty());
+}
+
+// A double tap on the buy button, which asks no confirmation, buys one chest: the second tap
+// meets a disabled button. Once the purchase has been redrawn a new tap buys the next.
+TEST_F(LootBoxWindowTest, ADoubleTapOnTheBuyButtonBuysOnce) {
+  MemberOf<MoneyModuleCmd>(Cmd()).AddMoney(200);
+  MemberOf<ShopModuleCmd>(Cmd()).RefreshElementsActive();
+  ShopUiExtensions::ShowDetails(world, Entry(kChest), false, nullptr);
+  StepFrames(20);
+  ASSERT_TRUE(Windows().IsActive<LootboxWindow>());
+  const int64_t coins = MemberOf<MoneyModuleCmd>(Cmd())->GetMoneyAmount();
+  const engine::Vector2 at = CenterOf(*Window()->_buyBtn->GetComponent<engine::RectTransform>());
+  engine::EventSystem::Of(world);
+  engine::Input::Of(world).Play(engine::InputScript().Tap(1, 0, at).Tap(5, 0, at));
+  StepFrames(10);
+  ExpectCoresAgree("double tap");
+  EXPECT_EQ(Boxes(), 1);
+  EXPECT_EQ(MemberOf<MoneyModuleCmd>(Cmd())->GetMoneyAmount(), coins - 40);
+  RunFor(1.0f);
+  EXPECT_TRUE(Window()->_buyBtn->IsInteractable()) << "redrawn after the purchase";
+  TapOn(*Window()->_buyBtn->GetComponent<engine::RectTransform>());
+  StepFrames(5);
+  EXPECT_EQ(Boxes(), 2) << "a new, deliberate tap";
+  EXPECT_EQ(MemberOf<MoneyModuleCmd>(Cmd())->GetMoneyAmount(), coins - 80);
+  ExpectCoresAgree("second tap");
 }
 
 TEST_F(LootBoxWindowTest, StripAndRareRowShowNoMoreThanTheirPlaces) {

@@ -187,17 +187,33 @@ TEST_F(PremiumScreensTest, AfterPremiumHasRunThePaidEntryIsOfferedAndOnlyTheMaps
   for (const char* source : {"Notification", "shop", "button"}) {
     ASSERT_TRUE(controller.TryShowPremiumWindow(source));
     StepFrames(2);
-    // The first paid entry whose additional entry exists.
-    EXPECT_EQ(Window()->_mainPremiumElement->Resource()->Id, "premium_week_store") << source;
-    EXPECT_EQ(Window()->_addPremiumElement->Resource()->Id, "premium_week_coins") << source;
+    // The paid entry the player can take: the store's week (this build has no store) is neither
+    // the main entry nor shown beside it.
+    EXPECT_EQ(Window()->_mainPremiumElement->Resource()->Id, "premium_week_coins") << source;
+    EXPECT_FALSE(Window()->_addPremiumElement->GetGameObject().ActiveSelf()) << source;
   }
   EXPECT_EQ(CommandsRun(), before) << "no show but the map's registers its time";
 
-  // The shop's own record: both views are reported.
-  heard.viewed.clear();
+  // The trial, taken once, is refused as a main entry: the window closes and stays closed.
   const auto defs = testsupport::BundledGameDefinitions();
   const PremiumShopResource* coins = nullptr;
+  const PremiumShopResource* trial = nullptr;
+  const PremiumShopResource* store = nullptr;
   ASSERT_TRUE(defs->TryGetValue(std::string_view("premium_week_coins"), coins));
+  ASSERT_TRUE(defs->TryGetValue(std::string_view("premium_trial_free"), trial));
+  ASSERT_TRUE(defs->TryGetValue(std::string_view("premium_week_store"), store));
+  for (const PremiumShopResource* refused : {trial, store}) {
+    Window()->SetParameters(ui::PremiumWindowData{refused, coins, "shop"});
+    StepFrames(2);
+    EXPECT_TRUE(Window()->SetUpStopped()) << refused->Id;
+    EXPECT_FALSE(WindowShown()) << refused->Id;
+  }
+  ASSERT_TRUE(controller.TryShowPremiumWindow("button"));
+  StepFrames(2);
+  EXPECT_FALSE(Window()->SetUpStopped());
+
+  // The shop's own record: both views are reported.
+  heard.viewed.clear();
   Window()->SetParameters(ui::PremiumWindowData{coins, nullptr, "shop"});
   EXPECT_EQ(heard.viewed, (std::vector<std::string>{"premium_week_coins in the shop", "premium_week_coins from shop"}));
   EXPECT_FALSE(Window()->_addPremiumElement->GetGameObject().ActiveSelf()) << "no additional entry";

@@ -373,6 +373,14 @@ TEST_F(ShopTest, TheLimitLabelShowsOnlyALimitOfOneOrMoreAndTheDisposableTimerBli
   }
   EXPECT_EQ(states, (std::vector<State>{State::Visible, State::ToInvisible, State::ToInvisible, State::Invisible,
                                         State::Invisible, State::ToVisible, State::ToVisible, State::Visible, State::Visible}));
+  // A long frame overshoots a fading state's time: the text's alpha still stays within 0..1.
+  ASSERT_TRUE(timer._timerText);
+  for (int step = 0; step < 8; ++step) {
+    timer.Blink(1.3f);
+    const float alpha = timer._timerText->GetColor().a;
+    EXPECT_GE(alpha, 0.0f) << step;
+    EXPECT_LE(alpha, 1.0f) << step;
+  }
 }
 
 TEST_F(ShopTest, TheSingleEntryWindowOffersItsVariantsLargestFirstAndBuysTheChosenOne) {

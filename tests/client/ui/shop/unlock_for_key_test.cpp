@@ -139,6 +139,19 @@ TEST_F(UnlockForKeyTest, AnAdvertsKeysFillTheViewAndDamageNotFromABuffCloses) {
   EXPECT_TRUE(game.CoresAgree());
 }
 
+// An advert watched for an object with no advert left to give (this one has none) pays no keys:
+// the object's count refuses it, and nothing reaches the inventory or the mail.
+TEST_F(UnlockForKeyTest, AnAdvertBeyondTheObjectsCountPaysNoKeys) {
+  ui::UnlockForKeyWindow& window = Open();
+  window.ShowAdsCallBack(true);
+  StepFrames(2);
+  EXPECT_EQ(Keys(), 0);
+  EXPECT_TRUE(MemberOf<MailStorageModuleCmd>(Cmd())->GetAllItems().empty());
+  EXPECT_EQ(window._keysCount->GetText(), "0/2");
+  EXPECT_TRUE(game.Failures().empty());
+  EXPECT_TRUE(game.CoresAgree());
+}
+
 TEST_F(UnlockForKeyTest, AnAdvertsKeysThatDoNotFitTheInventoryWaitInTheMailForThirtyDays) {
   MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "stone", 100000, 0, 1.0f);  // every slot full
   ui::UnlockForKeyWindow& window = Open();
