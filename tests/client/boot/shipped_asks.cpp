@@ -10,6 +10,7 @@
 
 #include "client/ui/shell/language_document.h"
 #include "client/ui/ui_widgets.h"
+#include "engine/ui/button.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/window_by_key.h"
 #include "core/defs/definitions.h"
@@ -58,12 +59,15 @@ std::string Code(const std::string& line) {
 
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
-// The string literal at at (after spaces), when it is one.
+// The string literal at at (after spaces), when it is one and whole: one followed by a "+" is the
+// start of a path or key composed at run time, which the run meets.
 std::optional<std::string> LiteralAt(const std::string& code, size_t at) {
   while (at < code.size() && code[at] == ' ') ++at;
   if (at >= code.size() || code[at] != '"') return std::nullopt;
   const size_t end = code.find('"', at + 1);
   if (end == std::string::npos) return std::nullopt;
+  const size_t next = code.find_first_not_of(' ', end + 1);
+  if (next != std::string::npos && code[next] == '+') return std::nullopt;
   return code.substr(at + 1, end - at - 1);
 }
 
@@ -217,17 +221,24 @@ struct Scan {
         const size_t end = code.find('"', at + 1);
         if (end == std::string::npos) break;
         const std::string literal = code.substr(at + 1, end - at - 1);
-        if (literal.size() > 4 && literal.ends_with("_key") && IsKeyName(literal)) Asks.push_back({Kind::Text, literal, where});
+        // A constant's definition is no ask: its uses are (a Localize of it above, or a probe
+        // that shows nothing without the text).
+        const size_t before = at == 0 ? std::string::npos : code.find_last_not_of(' ', at - 1);
+        const bool defined = before != std::string::npos && code[before] == '=';
+        if (!defined && literal.size() > 4 && literal.ends_with("_key") && IsKeyName(literal))
+          Asks.push_back({Kind::Text, literal, where});
         at = code.find('"', end + 1);
       }
       for (const char* call : {"Localize(", "TryLocalize(", "LocalizeFormat("}) {
         for (size_t at = code.find(call); at != std::string::npos; at = code.find(call, at + 1)) {
           if (at > 0 && IsNameChar(code[at - 1])) continue;
           const size_t arg = at + std::string(call).size();
-          if (auto literal = LiteralAt(code, arg); literal && !literal->ends_with("_key")) {
-            Asks.push_back({Kind::Text, *literal, where});
-          } else if (!literal) {
+          const size_t start = code.find_first_not_of(' ', arg);
+          if (start == std::string::npos) continue;
+          if (code[start] != '"') {
             Literal(Kind::Text, code, arg, where);
+          } else if (auto literal = LiteralAt(code, arg); literal && !literal->ends_with("_key")) {
+            Asks.push_back({Kind::Text, *literal, where});
           }
         }
       }
@@ -284,14 +295,17 @@ std::vector<ShippedAsk> ContentAsks(const IDefinitions& defs) {
     }
   }
   // Windows.
-  for (const RedirectItem* item : AllOrNone<RedirectItem>(defs)) ask(Kind::Window, item->WindowToOpen, "the redirect item " + item->Id);
-  for (const BannerDef* banner : AllOrNone<BannerDef>(defs)) ask(Kind::Window, banner->WindowToOpen, "the banner " + banner->Id);
+  // (Their screens are named by the window class's full name; the key is its last part.)
+  for (const RedirectItem* item : AllOrNone<RedirectItem>(defs)) ask(Kind::Window, LastPart(item->WindowToOpen), "the redirect item " + item->Id);
+  for (const BannerDef* banner : AllOrNone<BannerDef>(defs)) ask(Kind::Window, LastPart(banner->WindowToOpen), "the banner " + banner->Id);
   // Definition ids.
   const auto recipe = [&](const RecipeDef& r) {
     const std::string where = "the recipe " + r.Id;
     for (const auto& [id, count] : r.ProductsMap) ask(Kind::Definition, id, where + "'s products");
     each(r.Requirements, where + "'s requirements");
-    for (const std::string& factory : r.Factories) ask(Kind::Definition, factory, where + "'s factories");
+    for (const std::string& factory : r.Factories) {
+      if (factory != RecipeCraft::InHandFactoryName) ask(Kind::Definition, factory, where + "'s factories");
+    }
   };
   for (const RecipeCraft* r : AllOrNone<RecipeCraft>(defs)) recipe(*r);
   for (const RecipeFactory* r : AllOrNone<RecipeFactory>(defs)) recipe(*r);
@@ -311,6 +325,13 @@ std::vector<ShippedAsk> ContentAsks(const IDefinitions& defs) {
   }
   for (const QuestConditionsConfig* condition : AllOrNone<QuestConditionsConfig>(defs)) {
     ask(Kind::Definition, condition->QuestId, "a condition of the quest " + condition->QuestId);
+    // The kinds whose ids are definitions (an item, a mob, an island, an island object); the
+    // others count what the client reports (a character's use, say).
+    using A = cairn::ActionType;
+    const A kind = condition->ActionType;
+    if (kind != A::Get && kind != A::Craft && kind != A::Kill && kind != A::Travel && kind != A::QuestItemFound &&
+        kind != A::DestroyLocationObject)
+      continue;
     for (const std::string& id : condition->ItemIds) ask(Kind::Definition, id, "a condition of the quest " + condition->QuestId);
   }
   for (const Location* location : AllOrNone<Location>(defs)) {
@@ -334,7 +355,9 @@ std::vector<ShippedAsk> ContentAsks(const IDefinitions& defs) {
   }
   for (const IslandPrefabs* object : AllOrNone<IslandPrefabs>(defs)) ask(Kind::Definition, object->DropId, "the island object " + object->Id + "'s drop");
   for (const IslandChests* chest : AllOrNone<IslandChests>(defs)) ask(Kind::Definition, chest->DropTableID, "the chest " + chest->Id + "'s drop");
-  for (const EnemyConfig* enemy : AllOrNone<EnemyConfig>(defs)) ask(Kind::Definition, enemy->DropId, "the enemy " + enemy->Id + "'s drop");
+  for (const EnemyConfig* enemy : AllOrNone<EnemyConfig>(defs)) {
+    for (const std::string& drop : enemy->DropId) ask(Kind::Definition, drop, "the enemy " + enemy->Id + "'s drop");
+  }
   for (const IslandFactory* factory : AllOrNone<IslandFactory>(defs)) ask(Kind::Definition, factory->FactoryId, "the island factory " + factory->Id);
   for (const PreBuilds* prebuild : AllOrNone<PreBuilds>(defs)) {
     ask(Kind::Definition, prebuild->ProductID, "the repair " + prebuild->Id);
@@ -343,6 +366,8 @@ std::vector<ShippedAsk> ContentAsks(const IDefinitions& defs) {
   for (const DailyReward* reward : AllOrNone<DailyReward>(defs)) each(reward->Reward, "the daily reward " + reward->Id);
   // Texts the screens compose.
   for (std::string_view id : defs.GetAllGameItemDefNames()) {
+    // A shop's entry is shown by its own title, not as an item.
+    if (defs.Get<InappShopItem>(id) != nullptr) continue;
     ask(Kind::Text, std::string(id) + "_key", "the item " + std::string(id) + "'s name");
     ask(Kind::Text, std::string(id) + "_description", "the item " + std::string(id) + "'s description");
   }
@@ -371,7 +396,8 @@ ShippedAssembly AssemblyOf(engine::World& world, const IDefinitions& defs, const
   for (const RootDiceDef* root : AllOrNone<RootDiceDef>(defs)) ids->insert(root->DropId);
   for (const TierDiceDef* tier : AllOrNone<TierDiceDef>(defs)) ids->insert(tier->TierId);
   for (const BlockDiceDef* block : AllOrNone<BlockDiceDef>(defs)) ids->insert(block->BlockId);
-  assembly.HasDefinition = [&defs, ids](std::string_view id) { return ids->contains(id) || defs.TryFindById(id) != nullptr; };
+  for (std::string_view id : defs.GetAllWithIdItemsNames()) ids->insert(std::string(id));
+  assembly.HasDefinition = [ids](std::string_view id) { return ids->contains(id); };
   std::ifstream in(englishTexts, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();

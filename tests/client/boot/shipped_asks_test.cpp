@@ -102,7 +102,10 @@ TEST_F(ShippedAsksTest, EachThingTakenAwayIsNamedWithTheAskAndWhereItIsMade) {
     SCOPED_TRACE(c.taken);
     EXPECT_FALSE(Names(before, c.asked, c.where)) << "met before it was taken away";
     const auto defs = c.recipe.empty() ? bundled : Bundled(c.recipe);
-    if (!c.recipe.empty()) ASSERT_EQ(defs->TryFindById(c.recipe), nullptr) << "the record was taken out";
+    if (!c.recipe.empty()) {
+      const auto ids = defs->GetAllWithIdItemsNames();
+      ASSERT_EQ(std::find(ids.begin(), ids.end(), c.recipe), ids.end()) << "the record was taken out";
+    }
     const std::vector<std::string> after = MissesOver(*defs, c.takeAway);
     EXPECT_TRUE(Names(after, c.asked, c.where)) << ::testing::PrintToString(after);
   }

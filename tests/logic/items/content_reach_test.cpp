@@ -25,10 +25,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,6 +89,13 @@ class Reach {
     for (std::string_view id : {C::_furnitureAlchemyTable, C::_furnitureWellId, C::_factoryBike}) broken_.insert(std::string(id));
     for (const char* id : {"diary_redirect_item", "food_water", "res_wood", "food_meat_fried"}) Give(id, "the home's storage box");
     Give("weapon_hand", "the player's hands");
+    // The hands are the in-hand recipes' factory; a recipe that needs no blueprint is known from
+    // the start.
+    factories_.insert(std::string(RecipeCraft::InHandFactoryName));
+    for (std::string_view id : defs.GetAllGameItemDefNames()) {
+      const RecipeDef* recipe = defs.Get<RecipeDef>(id);
+      if (recipe != nullptr && !recipe->NeedRecipe) Give(recipe->Id, "known from the start");
+    }
     while (changed_) {
       changed_ = false;
       Pass();
@@ -189,7 +198,7 @@ class Reach {
         }
         case ActionType::Interact:
           // The quest trader, who hands these out, stands on the islands the quests name.
-          if (defs_.TryFindById(id) == nullptr && id != "quest_trader") return "it asks to use \"" + id + "\", which is nothing";
+          if (id != "quest_trader" && std::find(ids_.begin(), ids_.end(), id) == ids_.end()) return "it asks to use \"" + id + "\", which is nothing";
           break;
         default:
           return "its condition kind is not one this walk knows";
@@ -231,7 +240,8 @@ class Reach {
       Drop(chest->DropTableID, "the chest " + chest->Id);
     }
     for (const EnemyConfig* enemy : AllOrNone<EnemyConfig>(defs_)) {
-      if (placed_.contains(enemy->Id)) Drop(enemy->DropId, "the enemy " + enemy->Id);
+      if (!placed_.contains(enemy->Id)) continue;
+      for (const std::string& drop : enemy->DropId) Drop(drop, "the enemy " + enemy->Id);
     }
     for (const QuestItemDef* item : AllOrNone<QuestItemDef>(defs_)) {
       for (const std::string& mob : item->Mobs) {
@@ -265,7 +275,7 @@ class Reach {
     for (const RecipeFactory* recipe : AllOrNone<RecipeFactory>(defs_)) Craft(*recipe);
     // Building and upgrading.
     const auto build = [&](const BuildableObject& def) {
-      if (!def.Resources.empty() && HasAll(def.Resources)) Give(def.Id, "building it");
+      if (!def.Resources.Empty() && HasAll(def.Resources)) Give(def.Id, "building it");
       if (!Has(def.Id) || def.UpgradeItem.empty()) return;
       const Dictionary<std::string, int32_t>* price = def.GetUpgradePrice(def.Level);
       if (price == nullptr || HasAll(*price)) Give(def.UpgradeItem, "upgrading " + def.Id);
@@ -279,6 +289,9 @@ class Reach {
     for (const ShopResource* entry : AllOrNone<ShopResource>(defs_)) {
       if (!entry->Enabled) continue;
       for (const std::string& drop : entry->DropId) Drop(drop, "the shop entry " + entry->Id);
+    }
+    for (const PremiumShopResource* entry : AllOrNone<PremiumShopResource>(defs_)) {
+      if (entry->Enabled) Give(entry->PremiumId, "the premium entry " + entry->Id);
     }
     for (const DailyReward* reward : AllOrNone<DailyReward>(defs_)) GiveAll(reward->Reward, "the daily reward " + reward->Id);
     for (const RewardForOnline* reward : AllOrNone<RewardForOnline>(defs_)) GiveAll(reward->Reward, "the online reward " + reward->Id);
@@ -317,6 +330,7 @@ class Reach {
   }
 
   const IDefinitions& defs_;
+  const std::span<const std::string_view> ids_ = defs_.GetAllWithIdItemsNames();
   std::map<std::string, std::string> how_;
   std::set<std::string> islands_;
   std::set<std::string> placed_;
@@ -333,6 +347,9 @@ TEST(ContentReach, EveryItemPetAndBuildingOfTheBundledGameCanBeHad) {
   const Reach reach(*defs);
   std::vector<std::string> unreachable;
   for (std::string_view id : defs->GetAllGameItemDefNames()) {
+    // The what-creates window's stand-in for an item it does not know is no item to have, nor is
+    // a shop's entry (a way to have what it sells).
+    if (id == "res_unknown_item" || defs->Get<InappShopItem>(id) != nullptr) continue;
     if (!reach.Has(std::string(id))) unreachable.push_back(std::string(id));
   }
   EXPECT_TRUE(unreachable.empty()) << "no way to have: " << ::testing::PrintToString(unreachable);
@@ -341,7 +358,8 @@ TEST(ContentReach, EveryItemPetAndBuildingOfTheBundledGameCanBeHad) {
 // The walk finds what only a recipe gives once the recipe is gone, naming it.
 TEST(ContentReach, AnItemWhoseOnlyRecipeIsRemovedIsNamed) {
   const auto defs = Bundled("wooden_bow_craft");
-  ASSERT_EQ(defs->TryFindById("wooden_bow_craft"), nullptr) << "the recipe was removed";
+  const auto ids = defs->GetAllWithIdItemsNames();
+  ASSERT_EQ(std::find(ids.begin(), ids.end(), "wooden_bow_craft"), ids.end()) << "the recipe was removed";
   EXPECT_FALSE(Reach(*defs).Has("wooden_bow"));
   EXPECT_TRUE(Reach(*Bundled()).Has("wooden_bow"));
 }
