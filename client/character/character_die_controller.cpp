@@ -101,7 +101,7 @@ void CharacterDieController::OnPlayerStatsDie(const PlayerStatsDieEvent& e) {
   MemberOf<DeathModuleCmd>(core->SharedLogicCommands())
       .RegisterDeath(e.DeathCauseLocKey, SharedVector3::FromFloats(p.x, p.y, p.z));
   SetDeadState(true);
-  if (OnDie) OnDie();
+  OnDie.Raise();
   if (!_death) {
     _death = true;
     StartRoutine(Death(e.DeathCauseLocKey));

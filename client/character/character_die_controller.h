@@ -17,6 +17,7 @@
 #include "core/events/lifetime.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
+#include "engine/scene/signal.h"
 #include "engine/scene/engine_object.h"
 
 namespace cairn {
@@ -35,8 +36,9 @@ class CharacterDieController final : public engine::Behaviour {
   bool IsDead() const { return _isDead; }
   // The stats ticker on the object is off while dead; the animator's "IsDead" follows.
   void SetDeadState(bool isDead);
-  // Raised once when the character dies.
-  std::function<void()> OnDie;
+  // Raised once when the character dies. Each listener (the ride, the sounds) keeps its own
+  // connection and removes only that.
+  engine::Signal<> OnDie;
 
   void OnPlayerStatsDie(const PlayerStatsDieEvent& e);
   const Lifetime& GetLifetime() const { return _lifetime; }

@@ -169,21 +169,24 @@ void PlayerSoundController::Awake() {
 void PlayerSoundController::OnEnable() {
   const engine::Ref<PlayerSoundController> self(this);
   if (CharacterAttacker* attacker = _characterAttacker.Get()) {
-    attacker->OnSimpleAttack = [self] {
+    attackConnection_ = attacker->OnSimpleAttack.Add([self] {
       if (PlayerSoundController* sounds = self.Get()) sounds->OnSimpleAttack();
-    };
+    });
   }
   if (CharacterDieController* die = _dieController.Get()) {
-    die->OnDie = [self] {
+    dieConnection_ = die->OnDie.Add([self] {
       if (PlayerSoundController* sounds = self.Get()) sounds->OnDeath();
-    };
+    });
   }
 }
 
 void PlayerSoundController::OnDisable() {
   // Only the listening ends: the player's loops and sounds stay.
-  if (CharacterAttacker* attacker = _characterAttacker.Get()) attacker->OnSimpleAttack = nullptr;
-  if (CharacterDieController* die = _dieController.Get()) die->OnDie = nullptr;
+  // Only this controller's own listening: others on the same signals keep theirs.
+  if (CharacterAttacker* attacker = _characterAttacker.Get()) attacker->OnSimpleAttack.Remove(attackConnection_);
+  if (CharacterDieController* die = _dieController.Get()) die->OnDie.Remove(dieConnection_);
+  attackConnection_ = 0;
+  dieConnection_ = 0;
 }
 
 bool PlayerSoundController::IsMale() const {

@@ -27,6 +27,7 @@
 #include "client/world/objects/island_object.h"
 #include "engine/render/renderer.h"  // island_object.h holds renderers by handle
 #include "engine/scene/component.h"
+#include "engine/scene/signal.h"
 #include "engine/scene/engine_object.h"
 
 namespace cairn {
@@ -114,6 +115,8 @@ class PlayerSoundController final : public ObjectSoundController {
   engine::Ref<CharacterDieController> _dieController;
   engine::Ref<PlayerController> _playerController;
   engine::Ref<GenderSwitcher> _genderSwitcher;
+  engine::Signal<>::Connection attackConnection_ = 0;
+  engine::Signal<>::Connection dieConnection_ = 0;
 };
 
 // Any projectile: its start plays one type, its finish another.

@@ -70,8 +70,12 @@ std::optional<PetAbility> PetsAbilitiesController::CreateAbility(const PetState&
 
 void PetsAbilitiesController::RefreshActiveAbilities(const std::vector<PetState*>& pets, bool announce) {
   active_.clear();
-  for (const PetState* pet : pets)
-    if (!pet->IsExhausted() && pet->Abilities) active_.insert(active_.end(), pet->Abilities->begin(), pet->Abilities->end());
+  activeOwners_.clear();
+  for (const PetState* pet : pets) {
+    if (pet->IsExhausted() || !pet->Abilities) continue;
+    active_.insert(active_.end(), pet->Abilities->begin(), pet->Abilities->end());
+    activeOwners_.insert(activeOwners_.end(), pet->Abilities->size(), pet->PetId);
+  }
   if (announce) events_->PushEvent(PetsAbilitiesChanged{});
 }
 
@@ -79,6 +83,10 @@ void PetsAbilitiesController::MarkAsSeen(int32_t petId) {
   PetState* pet = pets_helper::TryGetPet(*state_, petId);
   if (pet == nullptr || !pet->Abilities) return;
   for (PetAbility& ability : *pet->Abilities) ability.IsSeen = true;
+  // The active list holds copies: seen there too, or their tiles would reveal them again.
+  for (std::size_t i = 0; i < active_.size() && i < activeOwners_.size(); ++i) {
+    if (activeOwners_[i] == petId) active_[i].IsSeen = true;
+  }
 }
 
 int32_t PetsAbilitiesController::GetMaxAbilities(const PetState& pet) const {

@@ -46,6 +46,8 @@ class PetsAbilitiesController {
   PetsModuleState* state_;
   const PetsLevelExperienceController* progress_;
   std::vector<PetAbility> active_;
+  // The pet of each active ability, so that marking a pet's abilities seen reaches their copies.
+  std::vector<int32_t> activeOwners_;
 };
 
 }  // namespace cairn

@@ -302,7 +302,7 @@ void CharacterAttacker::MeleeSweep(EquipType slot, const Weapon& weapon) {
     damageable->Damage(result, &self);
     MemberOf<PlayerAttackModuleCmd>(commands).ApplyAfterAttackEffect(result);
   }
-  if (OnSimpleAttack) OnSimpleAttack();
+  OnSimpleAttack.Raise();
 }
 
 void CharacterAttacker::TryReflectDamage(const Damage& damage, engine::Transform* attacker) {

@@ -27,6 +27,7 @@
 #include "core/events/lifetime.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
+#include "engine/scene/signal.h"
 #include "engine/scene/engine_object.h"
 
 namespace cairn {
@@ -67,8 +68,9 @@ class CharacterAttacker final : public engine::Behaviour {
  public:
   CharacterAttacker();
   ~CharacterAttacker() override;
-  // After every melee strike; nothing in the game listens.
-  std::function<void()> OnSimpleAttack;
+  // After every melee strike (the player's sounds listen); each listener removes only its own
+  // connection.
+  engine::Signal<> OnSimpleAttack;
 
   // The main animator's "InAttackState".
   bool IsAttacking();

@@ -296,7 +296,14 @@ void WhatCreatesList::Fill(const std::string& fabriqueId, bool showForMax, const
 async::Task<void> WhatCreatesList::ScrollRoutine(std::string recipeToScroll, async::CancellationToken stop) {
   co_await WaitNextFrame(stop);
   engine::ScrollRect* scroll = _scroll.Get();
-  if (scroll == nullptr || recipeToScroll.empty()) co_return;
+  if (scroll == nullptr) co_return;
+  // A list longer than the view springs back past its ends; one that fits stays put. The bar is
+  // brought up to date with the list drawn first.
+  scroll->Refresh();
+  const engine::Scrollbar* bar = scroll->VerticalScrollbar();
+  const bool barShown = bar != nullptr && bar->GetGameObject().ActiveInHierarchy();
+  scroll->SetMovementType(barShown ? engine::ScrollRect::MovementType::Elastic : engine::ScrollRect::MovementType::Clamped);
+  if (recipeToScroll.empty()) co_return;
   for (const engine::Ref<RecipePreview>& card : _recipePreviews) {
     if (card && card->recipeDef != nullptr && card->recipeDef->Id == recipeToScroll) {
       if (auto* rect = card->GetComponent<engine::RectTransform>()) CraftUIScroll::ScrollToElement(*scroll, *rect);
@@ -467,6 +474,16 @@ void BuildWindow(engine::GameObject& root, bool withCards) {
   engine::RectTransform* content = nullptr;
   list._scroll = &BagsScroll(rect, "Scroll", {0, -140}, {1040, 1740}, content);
   list._content = content;
+  // The bar along the list's right edge, there only while the list is longer than the view.
+  engine::RectTransform& track =
+      Anchored(*list._scroll->GetComponent<engine::RectTransform>(), "VerticalBar", {1, 0.5f}, {-8, 0}, {16, 1740});
+  engine::RectTransform& handle = Stretched(track, "Handle");
+  FlatImage(handle, {1, 1, 1, 0.3f}, false);
+  auto& bar = track.GetGameObject().AddComponent<engine::Scrollbar>();
+  bar.SetDirection(engine::Scrollbar::Direction::BottomToTop);
+  bar.SetHandleRect(&handle);
+  list._scroll->SetVerticalScrollbar(&bar);
+  list._scroll->SetVerticalScrollbarVisibility(engine::ScrollRect::ScrollbarVisibility::AutoHide);
   list._processingLevelPossibleItemsPreview = &BlockTemplate(rect, withCards);
   window._list = &list;
 }

@@ -166,6 +166,12 @@ void IslandTimeIndicator::Update() {
   if (engine::GameObject* bg = _bg.Get()) bg->SetActive(!text.empty());
 }
 
+// ---- IslandCloseTimer ----
+
+void IslandCloseTimer::Update() {
+  if (engine::Text* label = _text.Get()) label->SetText(GetLocationCloseTimer());
+}
+
 // ---- AimOnPlayerUI ----
 
 void AimOnPlayerUI::Start() {

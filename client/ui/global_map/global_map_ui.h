@@ -127,6 +127,33 @@ class IslandTimeIndicator final : public engine::Behaviour {
   void Update() override;
 };
 
+// An island card's closing (or raid) timer, redrawn every frame from the logic.
+class IslandCloseTimer final : public engine::Behaviour {
+ public:
+  IslandCloseTimer() = default;
+  IslandCloseTimer(const IslandCloseTimer& original)
+      : engine::Behaviour(original),
+        _text(original._text),
+        _nameKey(original._nameKey),
+        _isRandom(original._isRandom),
+        _isRaid(original._isRaid) {}
+
+  engine::Ref<engine::Text> _text;
+  std::string _nameKey;
+  bool _isRandom = false;
+  bool _isRaid = false;
+
+  void Setup(const std::string& nameKey, bool isRandom, bool isRaid) {
+    _nameKey = nameKey;
+    _isRandom = isRandom;
+    _isRaid = isRaid;
+  }
+  std::string GetLocationCloseTimer() { return IslandTimerTexts::GetLocationCloseTimer(GetWorld(), _nameKey, _isRandom, _isRaid); }
+
+ protected:
+  void Update() override;
+};
+
 // Centres the map's camera on the raft.
 class AimOnPlayerUI final : public engine::Behaviour {
  public:

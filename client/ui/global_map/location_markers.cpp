@@ -8,6 +8,7 @@
 #include "client/ui/raft_colors.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_extensions.h"
 #include "client/world/global_map/camera_mover.h"
@@ -491,7 +492,8 @@ void BuildLocationUi(engine::GameObject& root) {
 
   engine::Text* label = nullptr;
   engine::Button& enter = TextButton(content, "Enter", {0.5f, 0.5f}, {0, -40}, {240, 70}, {0.2f, 0.45f, 0.7f, 1.0f}, label);
-  label->SetText("Enter");
+  label->SetText("location_enter_btn_key");
+  label->GetGameObject().AddComponent<LocalizedLabel>();
   enter.GetGameObject().AddComponent<LocationEnterBtn>()._button = &enter;
 
   engine::RectTransform& run = Anchored(content, "Run", {0.5f, 0.5f}, {0, -40}, {240, 70});

@@ -14,6 +14,7 @@
 #include "client/ui/shop/shop_ui_extensions.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_extensions.h"
 #include "client/world/global_map/global_map_travel.h"
@@ -398,7 +399,9 @@ void AddLocationViewParts(LocationPopUp& popUp, engine::RectTransform& panel) {
     difficulty._elements.emplace_back(&FlatImage(cell, engine::Color::White(), false));
   }
   engine::RectTransform& difficultyText = Anchored(difficultyRect, "Text", {0.5f, 0.5f}, {-200, 0}, {360, 40});
-  Label(difficultyText, "Label", 26, engine::TextAnchor::MiddleRight).SetText("Difficulty");
+  engine::Text& difficultyLabel = Label(difficultyText, "Label", 26, engine::TextAnchor::MiddleRight);
+  difficultyLabel.SetText("location_difficulty_key");
+  difficultyLabel.GetGameObject().AddComponent<LocalizedLabel>();
   difficulty._textLabel = &difficultyText.GetGameObject();
 
   engine::RectTransform& gearRect = Anchored(panel, "GearScore", {0.5f, 0.5f}, {0, -125}, {860, 40});

@@ -7,6 +7,7 @@
 #include "client/ui/pop_up.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/world/global_map/global_map_travel.h"
 #include "core/defs/definitions.h"
@@ -120,7 +121,8 @@ void BuildNewLocationPopUp(engine::GameObject& root) {
   popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, {0.75f, 0.22f, 0.2f, 1}, label);
   label->SetText("X");
   popUp._showBtn = &TextButton(panel, "ShowButton", {0.5f, 0}, {0, 110}, {360, 110}, {0.25f, 0.65f, 0.3f, 1}, label);
-  label->SetText("Show");
+  label->SetText("new_location_show_btn_key");
+  label->GetGameObject().AddComponent<LocalizedLabel>();
 
   auto& motion = root.AddComponent<PopUp>();
   motion.Settings().PanelToMove = &panel;

@@ -11,6 +11,7 @@
 #include "client/ui/hud/player_damage_light.h"
 #include "client/ui/hud/temporary_effects_ui.h"
 #include "client/ui/hud/use_attack_button_switcher.h"
+#include "client/ui/shell/localized_label.h"
 #include "client/ui/shell/small_components.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_window.h"
@@ -40,9 +41,11 @@ constexpr Color kButton{0.16f, 0.2f, 0.24f, 0.85f};
 constexpr Color kAttack{0.62f, 0.2f, 0.16f, 0.9f};
 constexpr Color kRing{0.35f, 0.85f, 0.35f, 1};
 
-engine::Text& Caption(RectTransform& parent, const std::string& text, int size) {
+// A button's caption: the text of its key, in the player's language.
+engine::Text& Caption(RectTransform& parent, const std::string& key, int size) {
   engine::Text& label = Label(parent, "Caption", size, engine::TextAnchor::MiddleCenter);
-  label.SetText(text);
+  label.SetText(key);
+  label.GetGameObject().AddComponent<LocalizedLabel>();
   return label;
 }
 
@@ -82,9 +85,9 @@ void BuildActions(RectTransform& actions) {
   RectTransform& attack = PressButton(actions, "AttackButton", {-70, 120}, {280, 280}, kAttack, "Fire3");
   auto& look = attack.GetGameObject().AddComponent<AttackButtonView>();
   RectTransform& oneHand = Stretched(attack, "OneHand");
-  Caption(oneHand, "Attack", 48);
+  Caption(oneHand, "hud_attack_btn_key", 48);
   RectTransform& twoHand = Stretched(attack, "TwoHand");
-  Caption(twoHand, "Attack x2", 44);
+  Caption(twoHand, "hud_attack_two_hands_btn_key", 44);
   twoHand.GetGameObject().SetActive(false);
   look.oneHandButtonViewContainer = &oneHand.GetGameObject();
   look.twoHandButtonViewContainer = &twoHand.GetGameObject();
@@ -96,7 +99,7 @@ void BuildActions(RectTransform& actions) {
   RectTransform& use = PressButton(actions, "UseButton", {-70, 120}, {280, 280}, kButton, "Using");
   RectTransform& useIcon = Anchored(use, "Icon", {0.5f, 0.5f}, {0, 0}, {180, 180});
   FlatImage(useIcon, {1, 1, 1, 1});
-  Caption(useIcon, "Use", 40).SetColor({0.1f, 0.1f, 0.12f, 1});  // dark on the lit icon
+  Caption(useIcon, "hud_use_btn_key", 40).SetColor({0.1f, 0.1f, 0.12f, 1});  // dark on the lit icon
   auto& interaction = use.GetGameObject().AddComponent<InteractionButton>();
   interaction._interactionIcon = useIcon.GetGameObject().GetComponent<Image>();
 
@@ -109,7 +112,7 @@ void BuildActions(RectTransform& actions) {
   toggle.arrow = &FlatImage(wheel, {0.9f, 0.75f, 0.3f, 0.8f});
   RectTransform& label = Anchored(autoRect, "Label", {0.5f, 0}, {0, -10}, {170, 50});
   toggle.lable = &FlatImage(label, {0, 0, 0, 0.6f});
-  Caption(label, "Auto", 32);
+  Caption(label, "hud_auto_btn_key", 32);
 
   // Switch weapon: invisible and untappable with an empty off hand.
   RectTransform& switchRect = Anchored(actions, "SwitchWeaponButton", {1, 0}, {-90, 440}, {160, 160});
@@ -119,7 +122,7 @@ void BuildActions(RectTransform& actions) {
   Image& switchRarity = FlatImage(Stretched(switchRect, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
   RectTransform& switchIconRect = Anchored(switchRect, "Icon", {0.5f, 0.5f}, {0, 0}, {110, 110});
   Image& switchIcon = FlatImage(switchIconRect, {1, 1, 1, 1});
-  Caption(switchIconRect, "Switch", 30);
+  Caption(switchIconRect, "hud_switch_btn_key", 30);
   auto& switcher = switchRect.GetGameObject().AddComponent<SwitchWeaponButton>();
   switcher._canvasGroup = &group;
   switcher._rarityImage = &switchRarity;

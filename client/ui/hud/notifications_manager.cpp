@@ -509,7 +509,8 @@ void NotificationsManager::OnDiaryProgress(const UpdateDiaryElementProgressEvent
   const auto [done, total] = MemberOf<DiaryModuleCmd>(*commands)->GetProgress(quest->ChapterId);
   const NotificationType type = done == total ? NotificationType::DiaryChapterCompleted : NotificationType::DiaryQuestCompleted;
   engine::World* world = &GetWorld();
-  const std::string questId = e.Id;
+  // The diary opens at the quest the diary quest follows (its chapter), not at the diary quest's own id.
+  const std::string questId = quest->QuestId;
   RaiseTyped(type, nullptr, [world, questId] {
     auto* diary = WindowByKey<IStringParametrizedWindow>(*world, kDiaryWindow, "a diary notification's tap");
     if (diary == nullptr) return;

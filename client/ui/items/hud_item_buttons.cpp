@@ -5,6 +5,7 @@
 
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_widgets.h"
@@ -139,14 +140,15 @@ namespace {
 
 template <class TButton>
 TButton& HudButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Color colour,
-                   const std::string& caption) {
+                   const std::string& captionKey) {
   engine::RectTransform& rect = Anchored(parent, name, {1, 1}, at, {130, 130});
   // Woken only once it is whole (the HUD may be built in an active scene).
   rect.GetGameObject().SetActive(false);
   FlatImage(rect, colour, true);
   rect.GetGameObject().AddComponent<engine::Button>();
   engine::Text& label = Label(rect, "Label", 30, engine::TextAnchor::MiddleCenter);
-  label.SetText(caption);
+  label.SetText(captionKey);
+  label.GetGameObject().AddComponent<LocalizedLabel>();
   engine::RectTransform& badgeRect = Anchored(rect, "Badge", {1, 1}, {-6, -6}, {44, 44});
   badgeRect.SetPivot({1, 1});
   FlatImage(badgeRect, {0.85f, 0.2f, 0.2f, 1});
@@ -168,9 +170,9 @@ void AddHudItemButtons(engine::GameObject& hudRoot) {
   auto* root = hudRoot.GetComponent<engine::RectTransform>();
   if (root == nullptr) throw std::logic_error("the HUD's root has no rectangle");
   engine::RectTransform& place = Anchored(*root, "ItemButtons", {1, 1}, {-320, -420}, {320, 150});
-  HudButton<OpenInventoryBtn>(place, "BagButton", {-525, -75}, {0.55f, 0.4f, 0.25f, 1}, "Bag");
-  HudButton<OpenInHandCraftBtn>(place, "CraftButton", {-225, -75}, {0.3f, 0.5f, 0.32f, 1}, "Craft");
-  HudButton<OpenMailBtn>(place, "MailButton", {-75, -75}, {0.3f, 0.4f, 0.6f, 1}, "Mail");
+  HudButton<OpenInventoryBtn>(place, "BagButton", {-525, -75}, {0.55f, 0.4f, 0.25f, 1}, "hud_bag_btn_key");
+  HudButton<OpenInHandCraftBtn>(place, "CraftButton", {-225, -75}, {0.3f, 0.5f, 0.32f, 1}, "hud_craft_btn_key");
+  HudButton<OpenMailBtn>(place, "MailButton", {-75, -75}, {0.3f, 0.4f, 0.6f, 1}, "hud_mail_btn_key");
 }
 
 }  // namespace cairn::ui

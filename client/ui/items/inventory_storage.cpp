@@ -4,6 +4,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/items/inventory_elements_controller.h"
 #include "core/events/event_handler.h"
+#include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -88,12 +89,42 @@ void BagView::Initialize(const std::string& label, std::shared_ptr<IInventorySto
   }
 }
 
+namespace {
+
 // Storage names are the player's own text: shown as written, never read as rich-text tags.
-void BagView::SetLabel(const std::string& label) {
-  if (engine::Text* text = labelText.Get()) {
-    text->SetSupportRichText(false);
-    text->SetText(label);
+void SetStorageLabel(engine::Text* text, const std::string& label) {
+  if (text == nullptr) return;
+  text->SetSupportRichText(false);
+  text->SetText(label);
+}
+
+}  // namespace
+
+void BagView::SetLabel(const std::string& label) { SetStorageLabel(labelText.Get(), label); }
+
+StorageBagView::StorageBagView(const StorageBagView& original)
+    : engine::Behaviour(original),
+      _inventoryElementsController(original._inventoryElementsController),
+      _icon(original._icon),
+      _labelText(original._labelText),
+      _bagNameBtn(original._bagNameBtn) {}
+
+engine::Button* StorageBagView::BagNameBtn() const { return _bagNameBtn.Get(); }
+InventoryElementsController* StorageBagView::GetInventoryElementsController() const {
+  return _inventoryElementsController.Get();
+}
+
+void StorageBagView::SetLabel(const std::string& label) { SetStorageLabel(_labelText.Get(), label); }
+
+void StorageBagView::Initialize(const std::string& label, bool needIcon, std::shared_ptr<IInventoryStorage> storage,
+                                IInventoryView* inventoryView, engine::ScrollRect* scrollRect, int lockedSize,
+                                float scrollValue) {
+  SetStorageLabel(_labelText.Get(), label);
+  if (InventoryElementsController* grid = _inventoryElementsController.Get()) {
+    grid->_scrollRect = scrollRect;
+    grid->Init(std::move(storage), inventoryView, lockedSize, scrollValue);
   }
+  if (engine::Image* icon = _icon.Get()) icon->GetGameObject().SetActive(needIcon);
 }
 
 

@@ -22,6 +22,8 @@ class Commands;
 struct StorageChangeEvent;
 struct StorageRemoveEvent;
 namespace engine {
+class Button;
+class Image;
 class ScrollRect;
 class Text;
 class World;
@@ -80,6 +82,26 @@ class BagView final : public engine::Behaviour {
   void Initialize(const std::string& label, std::shared_ptr<IInventoryStorage> storage, IInventoryView* inventoryView,
                   engine::ScrollRect* scrollRect, int lockedSize, float scrollValue);
   void SetLabel(const std::string& label);
+};
+
+// The other storage's bag: its name (a button, for renaming a box), the storage's own icon beside
+// it (shown only when asked, for a box) and its cell grid.
+class StorageBagView final : public engine::Behaviour {
+ public:
+  StorageBagView() = default;
+  StorageBagView(const StorageBagView& original);
+
+  engine::Ref<InventoryElementsController> _inventoryElementsController;
+  engine::Ref<engine::Image> _icon;
+  engine::Ref<engine::Text> _labelText;
+  engine::Ref<engine::Button> _bagNameBtn;
+
+  engine::Button* BagNameBtn() const;
+  InventoryElementsController* GetInventoryElementsController() const;
+
+  void SetLabel(const std::string& label);
+  void Initialize(const std::string& label, bool needIcon, std::shared_ptr<IInventoryStorage> storage,
+                  IInventoryView* inventoryView, engine::ScrollRect* scrollRect, int lockedSize, float scrollValue);
 };
 
 }  // namespace cairn::ui

@@ -73,7 +73,7 @@ OtherStorageView::OtherStorageView(const OtherStorageView& original)
       _otherScrollRect(original._otherScrollRect),
       _bagViewPrefab(original._bagViewPrefab) {}
 
-BagView* OtherStorageView::Bag() const { return _bagView.Get(); }
+StorageBagView* OtherStorageView::Bag() const { return _bagView.Get(); }
 engine::Button* OtherStorageView::GetTakeAllBtn() const { return _takeAllButton.Get(); }
 
 void OtherStorageView::Awake() {
@@ -115,7 +115,7 @@ void OtherStorageView::OnDisable() {
 
 void OtherStorageView::OnRename(const RenameStorageEvent& event) {
   if (event.StorageId != _currentStorageId) return;
-  if (BagView* bag = _bagView.Get()) bag->SetLabel(event.Name);
+  if (StorageBagView* bag = _bagView.Get()) bag->SetLabel(event.Name);
 }
 
 void OtherStorageView::ShowForStorage(int storageId, IInventoryView& view, const std::string& overrideStorageIcon,
@@ -176,42 +176,38 @@ void OtherStorageView::Draw() {
   if (!_bagView && _bagViewPrefab && _otherBagsParent) {
     engine::GameObject& made = world.Instantiate(*_bagViewPrefab, &_otherBagsParent->GetTransform());
     made.SetActive(true);
-    _bagView = made.GetComponent<BagView>();
-    // The name is pressable: a box is renamed from it.
-    if (engine::Text* label = _bagView ? _bagView->labelText.Get() : nullptr) {
-      engine::Transform* parent = label->GetTransform().Parent();
-      engine::GameObject& holder = parent != nullptr ? parent->GetGameObject() : label->GetGameObject();
-      auto& face = holder.AddComponent<engine::Image>();
-      face.SetColor({1, 1, 1, 0.04f});
-      _bagNameBtn = &holder.AddComponent<engine::Button>();
+    _bagView = made.GetComponent<StorageBagView>();
+  }
+  // The box's own icon: its item's picture (none for a chest or a corpse).
+  std::shared_ptr<const engine::Sprite> boxSprite;
+  if (box != nullptr) {
+    const GameItemDef* item = nullptr;
+    if (GameCore::Instance(world)->GetDefinitions()->TryGetValue<GameItemDef>(box->ItemConfigID, item)) {
+      boxSprite = GameItemExtentions::LoadIcon(world, item);
     }
   }
   if (engine::Image* icon = _otherStorageIcon.Get()) {
-    std::shared_ptr<const engine::Sprite> sprite;
-    if (!_overrideStorageIcon.empty()) {
-      sprite = GameItemExtentions::TryLoadIcon(world, _overrideStorageIcon);
-    } else if (box != nullptr) {
-      const GameItemDef* item = nullptr;
-      if (GameCore::Instance(world)->GetDefinitions()->TryGetValue<GameItemDef>(box->ItemConfigID, item)) {
-        sprite = GameItemExtentions::LoadIcon(world, item);
-      }
-    }
+    std::shared_ptr<const engine::Sprite> sprite =
+        !_overrideStorageIcon.empty() ? GameItemExtentions::TryLoadIcon(world, _overrideStorageIcon) : boxSprite;
     if (sprite == nullptr) sprite = GameItemExtentions::TryLoadIcon(world, "container_low_icon");
     icon->SetSprite(sprite);
   }
   if (engine::Button* sort = _sortBtn.Get()) sort->GetGameObject().SetActive(box != nullptr);
-  BagView* bag = _bagView.Get();
+  StorageBagView* bag = _bagView.Get();
   if (bag == nullptr) return;
   const int id = _currentStorageId;
   engine::Ref<OtherStorageView> self(this);
-  bag->Initialize(StoragesUIExtensions::GetNameForStorage(world, id),
+  if (engine::Image* icon = bag->_icon.Get()) {
+    icon->SetSprite(boxSprite != nullptr ? boxSprite : GameItemExtentions::TryLoadIcon(world, "container_low_icon"));
+  }
+  bag->Initialize(StoragesUIExtensions::GetNameForStorage(world, id), box != nullptr,
                   std::make_shared<InventoryStorage>(world, id, 0,
                                                      [self] {
                                                        OtherStorageView* view = self.Get();
                                                        return view == nullptr ? List<GameItemsStack>() : view->Elements();
                                                      }),
                   _inventoryView.Get(), _otherScrollRect.Get(), -1, 1.0f);
-  if (engine::Button* name = _bagNameBtn.Get()) {
+  if (engine::Button* name = bag->BagNameBtn()) {
     name->SetInteractable(box != nullptr);
     name->OnClick().RemoveAllListeners();
     if (box != nullptr) name->OnClick().AddListener([&world, id] { RenameStorageView::ShowFor(world, id); });
@@ -223,9 +219,9 @@ void OtherStorageView::Draw() {
 }
 
 void OtherStorageView::DeselectAllAtThis() {
-  BagView* bag = _bagView.Get();
+  StorageBagView* bag = _bagView.Get();
   if (bag == nullptr) return;
-  if (InventoryElementsController* grid = bag->inventoryElementsController.Get()) grid->DeselectAllAtThis();
+  if (InventoryElementsController* grid = bag->GetInventoryElementsController()) grid->DeselectAllAtThis();
 }
 
 // ---------------------------------------------------------------- the player's side
@@ -429,7 +425,7 @@ void BuildOtherStorageWindow(engine::GameObject& root) {
   engine::RectTransform* otherContent = nullptr;
   other._otherScrollRect = &BagsScroll(otherRect, "OtherScroll", {0, -540}, {1040, 540}, otherContent);
   other._otherBagsParent = otherContent;
-  other._bagViewPrefab = &MakeBagViewTemplate(otherRect);
+  other._bagViewPrefab = &MakeStorageBagViewTemplate(otherRect);
   window._otherStorage = &other;
   client::AddTutorialStorageSteps(*other._takeAllButton->GetComponent<engine::RectTransform>(),
                                   *window._closeBtn->GetComponent<engine::RectTransform>());

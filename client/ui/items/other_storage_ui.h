@@ -68,13 +68,13 @@ class OtherStorageView final : public engine::Behaviour {
   engine::Ref<engine::Image> _otherStorageIcon;
   engine::Ref<engine::RectTransform> _otherBagsParent;
   engine::Ref<engine::ScrollRect> _otherScrollRect;
-  engine::Ref<engine::GameObject> _bagViewPrefab;  // an inactive object carrying a BagView
+  engine::Ref<engine::GameObject> _bagViewPrefab;  // an inactive object carrying a StorageBagView
 
   void ShowForStorage(int storageId, IInventoryView& view, const std::string& overrideStorageIcon, SourceType type);
   void DeselectAllAtThis();
   engine::Button* GetTakeAllBtn() const;
   int CurrentOtherStorageId() const { return _currentStorageId; }
-  BagView* Bag() const;
+  StorageBagView* Bag() const;
   // Steps to the next or previous box of the location (wrapping).
   void Step(int offset);
 
@@ -92,8 +92,7 @@ class OtherStorageView final : public engine::Behaviour {
   List<GameItemsStack> Elements() const;
 
   std::vector<const BoxContainer*> _containers;
-  engine::Ref<BagView> _bagView;
-  engine::Ref<engine::Button> _bagNameBtn;
+  engine::Ref<StorageBagView> _bagView;
   SourceType _sourceType = SourceType::None;
   std::string _overrideStorageIcon;
   int _currentStorageId = -1;

@@ -382,18 +382,28 @@ engine::GameObject& BuildCell(engine::RectTransform& parent) {
 }
 
 // One labelled panel: the label, then the cells in rows of five.
-engine::GameObject& BuildBagView(engine::RectTransform& parent) {
+// A bag's column: its name's row over its cell grid; the caller's view takes the parts.
+struct BagLayout {
+  engine::GameObject* Object = nullptr;
+  engine::RectTransform* LabelRow = nullptr;
+  engine::Text* Label = nullptr;
+  InventoryElementsController* Grid = nullptr;
+};
+
+BagLayout BuildBagLayout(engine::RectTransform& parent) {
+  BagLayout out;
   engine::RectTransform& rect = Anchored(parent, "BagTemplate", {0, 1}, {0, 0}, {kColumns * kCell.x + 80, 300});
   engine::GameObject& object = rect.GetGameObject();
+  out.Object = &object;
   auto& column = object.AddComponent<engine::VerticalLayoutGroup>();
   column.SetSpacing(8);
   column.SetChildControlWidth(true);
   column.SetChildControlHeight(true);
   column.SetChildForceExpandHeight(false);
-  auto& view = object.AddComponent<BagView>();
   engine::RectTransform& labelRect = Anchored(rect, "Label", {0, 1}, {0, 0}, {kColumns * kCell.x, 56});
   labelRect.GetGameObject().AddComponent<engine::LayoutElement>().SetPreferredHeight(56);
-  view.labelText = &Label(labelRect, "Text", 38, engine::TextAnchor::MiddleLeft);
+  out.LabelRow = &labelRect;
+  out.Label = &Label(labelRect, "Text", 38, engine::TextAnchor::MiddleLeft);
   engine::RectTransform& gridRect = Anchored(rect, "Cells", {0, 1}, {0, 0}, {kColumns * kCell.x + 80, 10});
   auto& grid = gridRect.GetGameObject().AddComponent<engine::GridLayoutGroup>();
   grid.SetCellSize(kCell);
@@ -404,9 +414,17 @@ engine::GameObject& BuildBagView(engine::RectTransform& parent) {
   auto& controller = gridRect.GetGameObject().AddComponent<InventoryElementsController>();
   controller._content = &gridRect;
   controller._sampleElement = &BuildCell(rect);
-  view.inventoryElementsController = &controller;
-  object.SetActive(false);
-  return object;
+  out.Grid = &controller;
+  return out;
+}
+
+engine::GameObject& BuildBagView(engine::RectTransform& parent) {
+  const BagLayout layout = BuildBagLayout(parent);
+  auto& view = layout.Object->AddComponent<BagView>();
+  view.labelText = layout.Label;
+  view.inventoryElementsController = layout.Grid;
+  layout.Object->SetActive(false);
+  return *layout.Object;
 }
 
 template <class View>
@@ -474,5 +492,20 @@ void InstallPocketAndBagPanels(engine::World& world) {
 namespace cairn::ui {
 
 engine::GameObject& MakeBagViewTemplate(engine::RectTransform& parent) { return BuildBagView(parent); }
+
+engine::GameObject& MakeStorageBagViewTemplate(engine::RectTransform& parent) {
+  const BagLayout layout = BuildBagLayout(parent);
+  auto& view = layout.Object->AddComponent<StorageBagView>();
+  view._labelText = layout.Label;
+  view._inventoryElementsController = layout.Grid;
+  // The whole name row is pressable (a box is renamed from it), the storage's icon at its end.
+  engine::GameObject& row = layout.LabelRow->GetGameObject();
+  row.AddComponent<engine::Image>().SetColor({1, 1, 1, 0.04f});
+  view._bagNameBtn = &row.AddComponent<engine::Button>();
+  engine::RectTransform& iconRect = Anchored(*layout.LabelRow, "Icon", {1, 0.5f}, {-28, 0}, {56, 56});
+  view._icon = &Picture(iconRect, {1, 1, 1, 1});
+  layout.Object->SetActive(false);
+  return *layout.Object;
+}
 
 }  // namespace cairn::ui

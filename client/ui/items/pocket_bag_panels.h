@@ -144,6 +144,9 @@ class InventoryViewRefinery final : public PocketAndBagPanels {
 // The labelled cell panel the storage windows make their bag views from (an inactive object
 // under parent carrying a BagView over cells of the item grid).
 engine::GameObject& MakeBagViewTemplate(engine::RectTransform& parent);
+// The other storage's bag (StorageBagView): the same column, its name row a button with the
+// storage's icon at its end.
+engine::GameObject& MakeStorageBagViewTemplate(engine::RectTransform& parent);
 
 // Registers the two views' templates, "UI/CharacterTradeInventoryUI" and
 // "UI/InventoryViewRefinery", that their host windows place.

@@ -2,6 +2,7 @@
 
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_reach.h"
+#include "client/ui/pets/pets_main_ui.h"
 #include "client/ui/pets/pets_reach.h"
 #include "client/ui/pets/pets_utils.h"
 #include "client/ui/shell/game_localization.h"
@@ -44,6 +45,7 @@ const std::regex& PetNamePattern() {
 
 NewPetPopUp::NewPetPopUp(const NewPetPopUp& o)
     : UiWindow<NewPetPopUp, PopUp>(o),
+      _petModel(o._petModel),
       _changeNameBtn(o._changeNameBtn),
       _sendToEnclosureBtn(o._sendToEnclosureBtn),
       _currentName(o._currentName),
@@ -79,8 +81,13 @@ void NewPetPopUp::SetParameters(const NewPetPopUpData& data) {
   if (const PetState* pet = (*pets)->GetPetState(_petId)) {
     if (engine::Text* rarity = _rarityLabel.Get()) rarity->SetText(PetsUtils::GetFormattedRarity(world, pet->Rarity, true));
     ShowGender(*pet, _femaleIcon.Get(), _maleIcon.Get());
+    if (PetModel* model = _petModel.Get()) model->Setup(*pet);
   }
   ShowWindow();
+}
+
+void NewPetPopUp::OnDisable() {
+  if (PetModel* model = _petModel.Get()) model->Clear();
 }
 
 void NewPetPopUp::UpdatePetName(const std::string& name) {
@@ -94,6 +101,7 @@ NewPetAbilitiesPopUp::NewPetAbilitiesPopUp(const NewPetAbilitiesPopUp& o)
     : UiWindow<NewPetAbilitiesPopUp, PopUp>(o),
       _closeBtn(o._closeBtn),
       _modalBlocker(o._modalBlocker),
+      _petModel(o._petModel),
       _abilities(o._abilities),
       _currentName(o._currentName),
       _rarityLabel(o._rarityLabel),
@@ -116,10 +124,12 @@ void NewPetAbilitiesPopUp::SetParameters(const NewPetAbilitiesPopUpData& data) {
   if (engine::Text* label = _currentName.Get()) label->SetText(pet->Name.value_or(std::string()));
   if (engine::Text* rarity = _rarityLabel.Get()) rarity->SetText(PetsUtils::GetFormattedRarity(world, pet->Rarity, true));
   ShowGender(*pet, _femaleIcon.Get(), _maleIcon.Get());
+  if (PetModel* model = _petModel.Get()) model->Setup(*pet);
   ShowWindow();
 }
 
 void NewPetAbilitiesPopUp::OnDisable() {
+  if (PetModel* model = _petModel.Get()) model->Clear();
   if (!_petId) return;
   const int32_t petId = *_petId;
   _petId.reset();

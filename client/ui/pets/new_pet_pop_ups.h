@@ -33,6 +33,7 @@ namespace cairn::ui {
 
 class NewPetPopUp;
 class NewPetAbilitiesPopUp;
+class PetModel;
 
 struct NewPetPopUpData {
   using Window = NewPetPopUp;
@@ -53,6 +54,7 @@ class NewPetPopUp final : public UiWindow<NewPetPopUp, PopUp>, public Parametriz
   NewPetPopUp() = default;
   NewPetPopUp(const NewPetPopUp& original);
 
+  engine::Ref<PetModel> _petModel;
   engine::Ref<engine::Button> _changeNameBtn;
   engine::Ref<engine::Button> _sendToEnclosureBtn;
   engine::Ref<engine::Text> _currentName;
@@ -66,6 +68,7 @@ class NewPetPopUp final : public UiWindow<NewPetPopUp, PopUp>, public Parametriz
 
  protected:
   void Awake() override;
+  void OnDisable() override;
 
  private:
   void UpdatePetName(const std::string& name);
@@ -80,6 +83,7 @@ class NewPetAbilitiesPopUp final : public UiWindow<NewPetAbilitiesPopUp, PopUp>,
 
   engine::Ref<engine::Button> _closeBtn;
   engine::Ref<engine::Button> _modalBlocker;
+  engine::Ref<PetModel> _petModel;
   engine::Ref<PetAbilitiesView> _abilities;
   engine::Ref<engine::Text> _currentName;
   engine::Ref<engine::Text> _rarityLabel;

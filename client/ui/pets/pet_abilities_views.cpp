@@ -128,8 +128,12 @@ void PetAbilityElement::Setup(const PetAbility* ability) {
   _item = ability == nullptr ? std::nullopt : std::optional<PetAbility>(*ability);
   if (engine::GameObject* content = _visibilitySwitchRoot.Get()) content->SetActive(_item.has_value());
   if (!_item) return;
-  PetsUtils::SetupIcon(GetWorld(), *_item, _icon.Get());
-  PetsUtils::SetupRarity(GetWorld(), *_item, _rarityImage.Get());
+  const int32_t id = static_cast<int32_t>(_item->AbilityId.Value);
+  if (_drawnAbilityId != id) {
+    PetsUtils::SetupIcon(GetWorld(), *_item, _icon.Get());
+    PetsUtils::SetupRarity(GetWorld(), *_item, _rarityImage.Get());
+    _drawnAbilityId = id;
+  }
   if (!_item->IsSeen)
     if (auto* reveal = GetComponent<NewPetAbilityIndication>()) reveal->Play();
 }
@@ -267,10 +271,17 @@ void ActiveAbilitiesView::Redraw() {
       if (record->ShowAsActive) _activeAbilities.emplace_back(ability, record);
     }
   }
-  std::stable_sort(_activeAbilities.begin(), _activeAbilities.end(), [](const auto& a, const auto& b) {
+  // Strongest rarity first, then the larger id; equal ones keep the logic's order. An insertion
+  // sort: the list is short, and it needs no buffer (a redraw allocates nothing).
+  const auto before = [](const auto& a, const auto& b) {
     if (a.second->RarityType != b.second->RarityType) return a.second->RarityType > b.second->RarityType;
     return a.first.AbilityId.Value > b.first.AbilityId.Value;
-  });
+  };
+  for (std::size_t i = 1; i < _activeAbilities.size(); ++i) {
+    for (std::size_t j = i; j > 0 && before(_activeAbilities[j], _activeAbilities[j - 1]); --j) {
+      std::swap(_activeAbilities[j], _activeAbilities[j - 1]);
+    }
+  }
   const int size = static_cast<int>(_activeAbilities.size());
   int count = size;
   if (const engine::GridLayoutGroup* grid = _gridGroup.Get();

@@ -95,6 +95,9 @@ class PetAbilityElement final : public engine::Behaviour, public IPetsAbilityEle
 
  private:
   std::optional<PetAbility> _item;
+  // The ability whose icon and rarity the tile shows: the same one again keeps them (its look
+  // comes from its record alone), so a redraw of the same abilities loads nothing.
+  std::optional<int32_t> _drawnAbilityId;
 };
 
 // One pet's ability slots.

@@ -18,6 +18,7 @@ class Text;
 namespace cairn::ui {
 class LockedElement;
 class PetAbilitiesView;
+class PetModel;
 }  // namespace cairn::ui
 
 namespace cairn::ui::pets_parts {
@@ -41,5 +42,8 @@ void GenderMarks(engine::RectTransform& panel, engine::Vector2 at, engine::Ref<e
 LockedElement& BuildLockedSlot(engine::RectTransform& parent, const std::string& name, const char* text);
 // A pet's abilities in a row at `at` under the parent, whose object carries the view.
 PetAbilitiesView& BuildAbilitiesRow(engine::RectTransform& parent, engine::Vector2 at);
+// The stage shows a pet's model: its picture, the render rig (an inactive template made under
+// templates) and the widget that fills it.
+PetModel& PetModelStage(engine::RectTransform& stage, engine::RectTransform& templates);
 
 }  // namespace cairn::ui::pets_parts

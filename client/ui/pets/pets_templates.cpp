@@ -5,6 +5,7 @@
 
 #include "client/ui/pets/new_pet_pop_ups.h"
 #include "client/ui/pets/pets_install.h"
+#include "client/ui/pets/pets_main_ui.h"
 #include "client/ui/pets/pets_template_parts.h"
 #include "client/ui/pets/pet_abilities_views.h"
 #include "client/ui/shell/localized_label.h"
@@ -166,6 +167,7 @@ void BuildNewPetPopUp(GameObject& root) {
   RectTransform& stage = Anchored(panel, "ModelStage", {0.5f, 0.5f}, {0, 60}, {420, 420});
   FlatImage(stage, kTile);
   auto& popUp = root.AddComponent<NewPetPopUp>();
+  popUp._petModel = &PetModelStage(stage, panel);
   popUp._currentName = &Label(Anchored(panel, "Name", {0.5f, 1}, {0, -160}, {600, 70}), "Label", 44,
                               engine::TextAnchor::MiddleCenter);
   popUp._rarityLabel = &Label(Anchored(panel, "Rarity", {0.5f, 0}, {0, 250}, {600, 50}), "Label", 32,
@@ -190,6 +192,7 @@ void BuildNewPetAbilitiesPopUp(GameObject& root) {
   GenderMarks(panel, {340, -160}, popUp._femaleIcon, popUp._maleIcon);
   RectTransform& stage = Anchored(panel, "ModelStage", {0.5f, 0.5f}, {0, 20}, {300, 220});
   FlatImage(stage, kTile);
+  popUp._petModel = &PetModelStage(stage, panel);
   popUp._abilities = &BuildAbilitiesRow(Anchored(panel, "AbilitiesArea", {0.5f, 0}, {0, 130}, {900, 200}), {0, -25});
   popUp._closeBtn = &CloseButton(panel);
   popUp._modalBlocker = frame.Blocker;

@@ -185,14 +185,7 @@ MainPetView& BuildCard(RectTransform& rect, RectTransform& templates) {
   auto& view = card.GetGameObject().AddComponent<MainPetView>();
   RectTransform& picture = Anchored(card, "Model", {0, 1}, {30, -30}, {360, 360});
   FlatImage(picture, kTile);
-  picture.GetGameObject().AddComponent<engine::RawImage>();
-  auto& render = picture.GetGameObject().AddComponent<ModelRenderController>();
-  render._renderModel = &BuildPetRig(templates);
-  auto& model = picture.GetGameObject().AddComponent<PetModel>();
-  model._modelRenderController = &render;
-  model._prefabType = PetPrefabType::Idle;
-  model._smallModelOffset = {0, 0.15f, 0};
-  view._petModel = &model;
+  view._petModel = &PetModelStage(picture, templates);
   view._name = &Label(Anchored(card, "Name", {0, 1}, {430, -50}, {380, 60}), "Label", 42, engine::TextAnchor::MiddleLeft);
   view._rarityLabel = &Label(Anchored(card, "Rarity", {0, 1}, {430, -110}, {480, 44}), "Label", 30,
                              engine::TextAnchor::MiddleLeft);
@@ -434,6 +427,21 @@ void BuildLionIdle(GameObject& root) {
 }
 
 }  // namespace
+
+namespace pets_parts {
+
+PetModel& PetModelStage(RectTransform& stage, RectTransform& templates) {
+  stage.GetGameObject().AddComponent<engine::RawImage>();
+  auto& render = stage.GetGameObject().AddComponent<ModelRenderController>();
+  render._renderModel = &BuildPetRig(templates);
+  auto& model = stage.GetGameObject().AddComponent<PetModel>();
+  model._modelRenderController = &render;
+  model._prefabType = PetPrefabType::Idle;
+  model._smallModelOffset = {0, 0.15f, 0};
+  return model;
+}
+
+}  // namespace pets_parts
 
 void InstallPetsWindows(engine::World& world) {
   engine::Resources& resources = world.App().Resources();

@@ -126,8 +126,11 @@ void PhrasesShower::Update() {
     return bubble != nullptr && !bubble->IsBusy();
   });
   if (free == _elements.end()) return;
-  auto phrase = std::find_if(_showQueue.begin(), _showQueue.end(), [](const PhraseShowData& d) { return !d.WaitForHudVisible; });
-  if (phrase == _showQueue.end() && HudOnTop()) phrase = _showQueue.begin();
+  // With the HUD on top every phrase may show: the queue's order holds. Otherwise those that wait
+  // for the HUD stay queued behind the others.
+  auto phrase = HudOnTop() ? _showQueue.begin()
+                           : std::find_if(_showQueue.begin(), _showQueue.end(),
+                                          [](const PhraseShowData& d) { return !d.WaitForHudVisible; });
   if (phrase == _showQueue.end()) return;
 
   const engine::Ref<PhraseElementBase> bubble = *free;

@@ -22,6 +22,7 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/diary_module_cmd.h"
 #include "logic/commands/members/quest_module_cmd.h"
+#include "client/play/reward_for_online_time_manager.h"
 #include "logic/commands/members/reward_for_online_module_cmd.h"
 #include "logic/commerce/reward_for_online_module.h"
 #include "logic/progression/diary_module.h"
@@ -132,6 +133,7 @@ void QuestBtnCounterUnit::Refresh() {
 void QuestBtnCounterUnit::Follow(bool subscribe) {
   hud::Follow<&QuestBtnCounterUnit::OnParameterQuestUpdated>(*this, subscribe);
   hud::Follow<&QuestBtnCounterUnit::OnTakeRewardForOnline>(*this, subscribe);
+  hud::Follow<&QuestBtnCounterUnit::OnRewardForOnlineUnlockedByTime>(*this, subscribe);
   hud::Follow<&QuestBtnCounterUnit::OnDiaryStateUpdate>(*this, subscribe);
 }
 
@@ -142,6 +144,7 @@ void QuestBtnCounterUnit::OnEnable() {
 void QuestBtnCounterUnit::OnDisable() { Follow(false); }
 void QuestBtnCounterUnit::OnParameterQuestUpdated(const ParameterQuestUpdatedEvent&) { Refresh(); }
 void QuestBtnCounterUnit::OnTakeRewardForOnline(const TakeRewardForOnlineEvent&) { Refresh(); }
+void QuestBtnCounterUnit::OnRewardForOnlineUnlockedByTime(const RewardForOnlineUnlockedByTimeEvent&) { Refresh(); }
 void QuestBtnCounterUnit::OnDiaryStateUpdate(const DiaryStateUpdateEvent&) { Refresh(); }
 
 // ---- an item and its count ----

@@ -23,6 +23,7 @@ namespace cairn {
 class GameItemDef;
 struct DiaryStateUpdateEvent;
 struct ParameterQuestUpdatedEvent;
+struct RewardForOnlineUnlockedByTimeEvent;
 struct TakeRewardForOnlineEvent;
 namespace engine {
 class Button;
@@ -100,6 +101,7 @@ class QuestBtnCounterUnit final : public engine::Behaviour {
   bool NeedsAttention();
   void OnParameterQuestUpdated(const ParameterQuestUpdatedEvent& e);
   void OnTakeRewardForOnline(const TakeRewardForOnlineEvent& e);
+  void OnRewardForOnlineUnlockedByTime(const RewardForOnlineUnlockedByTimeEvent& e);
   void OnDiaryStateUpdate(const DiaryStateUpdateEvent& e);
   const Lifetime& GetLifetime() const { return lifetime_; }
 

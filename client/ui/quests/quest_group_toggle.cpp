@@ -10,6 +10,7 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/diary_module_cmd.h"
 #include "logic/commands/members/quest_module_cmd.h"
+#include "client/play/reward_for_online_time_manager.h"
 #include "logic/commands/members/reward_for_online_module_cmd.h"
 #include "logic/commerce/reward_for_online_module.h"
 #include "logic/progression/quest_module.h"
@@ -80,6 +81,7 @@ void QuestGroupToggle::OnDestroy() { Follow(false); }
 void QuestGroupToggle::Follow(bool subscribe) {
   hud::Follow<&QuestGroupToggle::OnParameterQuestUpdated>(*this, subscribe);
   hud::Follow<&QuestGroupToggle::OnTakeRewardForOnline>(*this, subscribe);
+  hud::Follow<&QuestGroupToggle::OnRewardForOnlineUnlockedByTime>(*this, subscribe);
   hud::Follow<&QuestGroupToggle::OnDiaryStateUpdate>(*this, subscribe);
 }
 
@@ -88,6 +90,10 @@ void QuestGroupToggle::OnParameterQuestUpdated(const ParameterQuestUpdatedEvent&
 }
 
 void QuestGroupToggle::OnTakeRewardForOnline(const TakeRewardForOnlineEvent&) { DrawCounter(); }
+
+void QuestGroupToggle::OnRewardForOnlineUnlockedByTime(const RewardForOnlineUnlockedByTimeEvent&) {
+  if (_questType == cairn::QuestType::RewardForOnline) DrawCounter();
+}
 
 void QuestGroupToggle::OnDiaryStateUpdate(const DiaryStateUpdateEvent&) {
   if (_questType == cairn::QuestType::Diary) DrawCounter();

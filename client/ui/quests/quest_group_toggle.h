@@ -8,8 +8,9 @@
 //   tab.OnClick().Add([](QuestType type) { ... });
 //   tab.SetIsOn(true);
 //
-// The reward for time online is measured by the online-time keeper; until that keeper exists,
-// RewardForOnlineTime in the world's statics holds the time it reports.
+// The reward for time online is measured by the online-time keeper
+// (client/play/reward_for_online_time_manager.h), which keeps the time in RewardForOnlineTime in
+// the world's statics and announces a reward falling due; the badge follows that announcement.
 
 #include <cstdint>
 
@@ -21,6 +22,7 @@
 namespace cairn {
 struct DiaryStateUpdateEvent;
 struct ParameterQuestUpdatedEvent;
+struct RewardForOnlineUnlockedByTimeEvent;
 struct TakeRewardForOnlineEvent;
 namespace engine {
 class Button;
@@ -33,8 +35,8 @@ namespace cairn::ui {
 
 class CounterUnit;
 
-// The in-game time online the reward-for-online badge is checked against (a set time until the
-// keeper that measures it is built).
+// The in-game time online the reward-for-online badge is checked against, as the online-time
+// keeper measures it.
 struct RewardForOnlineTime {
   float InGameTime = 0.0f;
 };
@@ -62,6 +64,7 @@ class QuestGroupToggle final : public engine::Behaviour {
 
   void OnParameterQuestUpdated(const ParameterQuestUpdatedEvent& e);
   void OnTakeRewardForOnline(const TakeRewardForOnlineEvent& e);
+  void OnRewardForOnlineUnlockedByTime(const RewardForOnlineUnlockedByTimeEvent& e);
   void OnDiaryStateUpdate(const DiaryStateUpdateEvent& e);
   const Lifetime& GetLifetime() const { return lifetime_; }
 

@@ -8,8 +8,8 @@
 //
 //   UiWindowsManager::Instance(world).Show<RewardForOnlineUI>();
 //
-// The online time is the keeper's (RewardForOnlineTime in the world's statics until it is
-// built). Markers beyond the period's rewards are hidden. Registered under
+// The online time is the keeper's (RewardForOnlineTime in the world's statics, measured by
+// client/play/reward_for_online_time_manager.h). Markers beyond the period's rewards are hidden. Registered under
 // "UI/RewardForOnlineUI" by InstallDailyWindows (daily_templates.h).
 
 #include <string>

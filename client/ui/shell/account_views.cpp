@@ -106,8 +106,11 @@ void WriteDevelopersPopUp::Show(engine::World& world) {
 
 void WriteDevelopersPopUp::WriteDevelopers() {
   engine::World& world = GetWorld();
-  OpenMail(world, GameLocalization::Of(world).Localize("helpMail"), "Cairn Survival - RATE US",
-           "Dear Cairn Team, I would like to tell you that:", "the mail to the developers");
+  // A mail the outside-links gate refused opened nothing: nothing was sent to tell of.
+  if (!OpenMail(world, GameLocalization::Of(world).Localize("helpMail"), "Cairn Survival - RATE US",
+                "Dear Cairn Team, I would like to tell you that:", "the mail to the developers")) {
+    return;
+  }
   if (GameCore* core = GameCore::Instance(world); core != nullptr && core->HasGameEvents()) {
     core->GameEvents().PushEvent(write_developers_pop_up_events::EmailToDevelopersSendEvent{});
   }
@@ -199,7 +202,12 @@ void SwitchEnvironmentView::Switch() {
   std::ofstream out(file, std::ios::trunc);
   out << name;
   out.close();
-  if (!out) world.Log().LogError("[SwitchEnvironmentView] \"" + file.string() + "\" could not be written");
+  if (!out) {
+    // The file is what the next start reads: unwritten, nothing switched.
+    world.Log().LogError("[SwitchEnvironmentView] \"" + file.string() + "\" could not be written");
+    YesNoDialog::Show(world, "!!!", "Environment not switched: " + file.string() + " could not be written", "Ok");
+    return;
+  }
   YesNoDialog::Show(world, "!!!", "Environment switched to " + name + ", need restart", "Ok");
 }
 

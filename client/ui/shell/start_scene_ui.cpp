@@ -14,6 +14,7 @@
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/ui/shell/localized_label.h"
 #include "client/ui/shell/outside_links.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_windows_manager.h"
@@ -253,10 +254,14 @@ constexpr engine::Color kStartPanel{0.16f, 0.19f, 0.24f, 1};
 constexpr engine::Color kStartButton{0.25f, 0.62f, 0.32f, 1};
 constexpr engine::Color kStartDim{0.35f, 0.4f, 0.48f, 1};
 
-engine::Button& SignInButton(engine::RectTransform& parent, const char* name, float y, const char* text) {
+// The platforms' buttons carry their own names; the game's own button reads in the player's
+// language.
+engine::Button& SignInButton(engine::RectTransform& parent, const char* name, float y, const char* text,
+                             bool textIsKey = false) {
   engine::Text* label = nullptr;
   engine::Button& button = TextButton(parent, name, {0.5f, 0.5f}, {0, y}, {640, 120}, kStartButton, label);
   label->SetText(text);
+  if (textIsKey) label->GetGameObject().AddComponent<LocalizedLabel>();
   return button;
 }
 
@@ -278,7 +283,7 @@ void BuildStartScene(engine::World& world) {
   screen._version = &Label(Anchored(rootRect, "Version", {0, 0}, {30, 30}, {500, 60}), "Text", 32, engine::TextAnchor::LowerLeft);
 
   engine::RectTransform& buttons = Anchored(rootRect, "SignInButtons", {0.5f, 0.5f}, {0, -200}, {700, 800});
-  screen._connectOverDevice = &SignInButton(buttons, "ConnectOverDevice", 300, "Play");
+  screen._connectOverDevice = &SignInButton(buttons, "ConnectOverDevice", 300, "start_play_btn_key", true);
   screen._connectOverGp = &SignInButton(buttons, "ConnectOverGp", 150, "Google Play Games");
   screen._connectOverFb = &SignInButton(buttons, "ConnectOverFb", 0, "Facebook");
   screen._connectOverAppleButton = &SignInButton(buttons, "ConnectOverApple", -150, "Sign in with Apple");

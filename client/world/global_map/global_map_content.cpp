@@ -9,6 +9,7 @@
 #include "client/sound/sound_controller.h"
 #include "client/ui/global_map/global_map_ui.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/ui/special_views_shower.h"
 #include "client/ui/yes_no_dialog.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
@@ -48,6 +49,8 @@ namespace cairn::global_map {
 namespace {
 
 constexpr const char* kMapWindow = "GlobalMapUI";
+constexpr const char* kNewLocationWindow = "NewLocationPopUp";
+constexpr const char* kHomeLocationId = "home_location";
 constexpr float kMarkerRadius = 3.0f;
 constexpr const char* kGlowTransparency = "_transparency";
 // The fake island's place on the sea, clear of every island of the world.
@@ -442,11 +445,48 @@ void GlobalMapTool::Load() {
     if (it == byId.end()) continue;
     engine::GameObject* token =
         GenerateRaidToken(*it->second, IslandMapTool::GetOrCreateRoot(RegionRootName(it->second->Region), GetTransform()));
-    if (RaidToken* raid = token != nullptr ? token->GetComponent<RaidToken>() : nullptr) {
-      AreaLocation* island = Marker(id);
-      raid->Setup(id, island, island);
-    }
+    SetupRaidToken(token, id);
   }
+}
+
+void GlobalMapTool::SetupRaidToken(engine::GameObject* token, const std::string& locationId) {
+  // The raid sails from its island towards the player's home.
+  if (RaidToken* raid = token != nullptr ? token->GetComponent<RaidToken>() : nullptr) {
+    raid->Setup(locationId, Marker(locationId), Marker(kHomeLocationId));
+  }
+}
+
+void GlobalMapTool::OnEnable() {
+  if (InGameEventManager* events = MapEvents(GetWorld())) {
+    events->SubscribeTo(BindEventHandler<&GlobalMapTool::OnStartDelayedLocationTimer>(this));
+    subscribed_ = true;
+  }
+}
+
+void GlobalMapTool::OnDisable() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  if (InGameEventManager* events = MapEvents(GetWorld())) {
+    events->UnSubscribeTo(BindEventHandler<&GlobalMapTool::OnStartDelayedLocationTimer>(this));
+  }
+}
+
+// A delayed island whose timer starts while the map is open gets its raid token at once; one
+// whose record names no template is skipped with the same error as at load.
+void GlobalMapTool::OnStartDelayedLocationTimer(const StartDelayedLocationTimerEvent& e) {
+  const Definitions* defs = MapDefinitions(GetWorld());
+  if (defs == nullptr) return;
+  // The load may already have made it, when the timer started on the same entry to the map.
+  for (const RaidToken* token : GetWorld().FindObjectsOfType<RaidToken>()) {
+    if (token->LocationId() == e.LocationId) return;
+  }
+  for (const GlobalMapAreaLocation* record : defs->GetAll<GlobalMapAreaLocation>()) {
+    if (record->LocationId != e.LocationId) continue;
+    SetupRaidToken(GenerateRaidToken(*record, IslandMapTool::GetOrCreateRoot(RegionRootName(record->Region), GetTransform())),
+                   e.LocationId);
+    return;
+  }
+  GetWorld().Log().LogError("the global map has no area record for the delayed location \"" + e.LocationId + "\"");
 }
 
 AreaLocation* GlobalMapTool::GenerateAreaLocation(const GlobalMapAreaLocation& record, engine::Transform& parent) {
@@ -538,11 +578,21 @@ void LocationShowController::OnLocationSpawn(const LocationSpawnEvent& e) {
   }
 }
 
+bool LocationShowController::IsInProgress() {
+  if (!_locationsToShow.empty()) return true;
+  engine::World& world = GetWorld();
+  const ui::WindowType popUp = ui::WindowTypes::Of(world).Find(kNewLocationWindow);
+  return popUp.IsWindow() && ui::UiWindowsManager::Instance(world).IsLastActiveSibling(popUp);
+}
+
 void LocationShowController::Update() {
   if (_locationsToShow.empty()) return;
   engine::World& world = GetWorld();
   const ui::WindowType map = ui::WindowTypes::Of(world).Find(kMapWindow);
   if (!map.IsWindow() || !ui::UiWindowsManager::Instance(world).IsLastActiveSibling(map)) return;
+  // The question dialog and the start's sequence of views live outside the window manager: an
+  // announcement waits for them too.
+  if (SpecialViewsShower::Of(world).IsShowProcess() || ui::YesNoDialog::IsActive(world)) return;
   const TravelManager* manager = TravelManager::Instance(world);
   if (manager == nullptr) return;
   const std::string id = _locationsToShow.front();

@@ -32,6 +32,7 @@
 namespace cairn {
 class Location;
 struct LocationSpawnEvent;
+struct StartDelayedLocationTimerEvent;
 namespace engine {
 class Collider;
 class GameObject;
@@ -193,14 +194,22 @@ class GlobalMapTool final : public engine::Behaviour {
   // The JSON text {"X": x, "Y": y, "Z": z}; none when it is not that.
   static std::optional<engine::Vector3> ParseRaidPosition(const std::string& raw);
 
+  const Lifetime& GetLifetime() const { return lifetime_; }
+
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void Load();
+  void SetupRaidToken(engine::GameObject* token, const std::string& locationId);
+  void OnStartDelayedLocationTimer(const StartDelayedLocationTimerEvent& e);
 
   std::map<std::string, engine::Ref<AreaLocation>> markers_;
   bool _isLoaded = false;
+  bool subscribed_ = false;
+  Lifetime lifetime_;  // last: the bus sees the component gone before its parts
 };
 
 // Announces new islands one at a time, only when the global map's screen is in front.
@@ -211,6 +220,8 @@ class LocationShowController final : public engine::Behaviour {
   LocationShowController(const LocationShowController& original) : engine::Behaviour(original) {}
 
   const std::vector<std::string>& Waiting() const { return _locationsToShow; }
+  // An announcement is in front or islands wait for theirs.
+  bool IsInProgress();
 
  protected:
   void OnEnable() override;

@@ -8,6 +8,7 @@
 #include "client/character/components/way_notifier.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/global_map/global_map_ui_helper.h"
 #include "client/ui/global_map/travel_widgets.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/time_format.h"
@@ -71,17 +72,6 @@ Commands* MapCommands(engine::World& world) {
 InGameEventManager* MapEvents(engine::World& world) {
   GameCore* core = GameCore::Instance(world);
   return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
-
-std::string GetTimerText(engine::World& world, int64_t timeLeftMs) {
-  const int64_t seconds = std::max<int64_t>(0, timeLeftMs / 1000);
-  ui::GameLocalization& texts = ui::GameLocalization::Of(world);
-  if (seconds < 60) {
-    return "0" + texts.Localize(ui::TimeFormat::TIME_MINUTES_COMPACT_KEY) + " " + std::to_string(seconds) +
-           texts.Localize(ui::TimeFormat::TIME_SECONDS_COMPACT_KEY);
-  }
-  return std::to_string(seconds / 3600) + texts.Localize(ui::TimeFormat::TIME_HOURS_COMPACT_KEY) + " " +
-         std::to_string(seconds / 60 % 60) + texts.Localize(ui::TimeFormat::TIME_MINUTES_COMPACT_KEY);
 }
 
 uint32_t TravelTimeFromLength(float length, int32_t pathToTimeKoeff) {
@@ -303,8 +293,19 @@ void TravelManager::Start() {
 
 void TravelManager::OnApplicationPause(bool paused) {
   if (paused) return;
-  // Back from a pause the logic's clock has moved on: resume the raft from the time left, or end
-  // the trip whose time ran out meanwhile.
+  // Back from a pause the logic's clock has moved on; the raft is put right a moment later, once
+  // the app's first frames (and the clock's catching up) are through.
+  StartRoutine([this](async::CancellationToken stop) { return UpdatePosAfterResume(std::move(stop)); });
+}
+
+async::Task<void> TravelManager::UpdatePosAfterResume(async::CancellationToken stop) {
+  co_await WaitSeconds(kResumeDelaySeconds, stop);
+  if (stop.IsCancellationRequested()) co_return;
+  UpdatePos();
+}
+
+// Resumes the raft from the time left, or ends the trip whose time ran out meanwhile.
+void TravelManager::UpdatePos() {
   RaftMover* raft = RaftMover::Instance(GetWorld());
   const GlobalMapTravelModule* travel = Travel(GetWorld());
   if (raft == nullptr || travel == nullptr) return;
@@ -513,7 +514,7 @@ bool RaftMover::MoveRaft() {
 std::string RaftMover::RemainText() const {
   const GlobalMapTravelModule* travel = Travel(GetWorld());
   if (travel == nullptr || !travel->GetIsTravel()) return {};
-  return GetTimerText(GetWorld(), travel->GetTimeLeftMs().Value);
+  return ui::GlobalMapUiHelper::GetTimerText(GetWorld(), travel->GetTimeLeftMs().Value);
 }
 
 void RaftMover::LateUpdate() {

@@ -72,8 +72,6 @@ inline constexpr float kPlacementSampleDistance = 20.0f;
 Commands* MapCommands(engine::World& world);
 InGameEventManager* MapEvents(engine::World& world);
 
-// The raft's label of the time left: hours and minutes, minutes and seconds in the last minute.
-std::string GetTimerText(engine::World& world, int64_t timeLeftMs);
 
 // Seconds of a route of length (infinite: none) at koeff seconds a unit: the product in single
 // precision, truncated toward zero, saturating at kNoRouteTravelTime (and at 0 below it).
@@ -169,6 +167,8 @@ class RaftMover;
 // The scene's travel controller: every marker, starting and resuming a trip, the raft on arrival.
 class TravelManager final : public engine::Behaviour {
  public:
+  // How long after the app's return from a pause the raft is put right.
+  static constexpr float kResumeDelaySeconds = 0.2f;
   const Lifetime& GetLifetime() const { return lifetime_; }
   struct TravelInfo {
     std::string StartIslandName;
@@ -204,6 +204,8 @@ class TravelManager final : public engine::Behaviour {
 
  private:
   void OnIslandReached(const IslandReachedEvent& e);
+  async::Task<void> UpdatePosAfterResume(async::CancellationToken stop);
+  void UpdatePos();
 
   bool subscribed_ = false;
   Lifetime lifetime_;  // last: the bus sees the component gone before its parts

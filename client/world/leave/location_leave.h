@@ -10,6 +10,7 @@
 //
 // Main thread only.
 
+#include "client/character/player_seams.h"
 #include "engine/math/vector.h"
 #include "engine/physics/physics_types.h"
 #include "engine/scene/component.h"
@@ -23,7 +24,7 @@ inline constexpr int kSubLocationEnterLayer = 11;
 inline constexpr const char* kZoneLeaveLayerName = "ZoneLeave";
 inline constexpr const char* kSubLocationEnterLayerName = "SubLocationEnter";
 
-class LocationLeave final : public engine::Behaviour {
+class LocationLeave final : public engine::Behaviour, public ILocationLeave {
  public:
   static constexpr float CheckInterval = 1.0f;
 
@@ -37,6 +38,10 @@ class LocationLeave final : public engine::Behaviour {
   engine::Vector3 GetLastPositionOutsideZoneLeave() const { return _lastPosition; }
   bool IsOverZone() const { return _rayCasted; }
   float TimeOverZone() const { return _countTimer; }
+
+  // The death handling's questions: a fresh ray now, and the last place outside every zone.
+  bool IsOverLeaveZone() override { return Raycast(); }
+  engine::Vector3 LastPositionOutsideZones() const override { return _lastPosition; }
 
  protected:
   void Awake() override;

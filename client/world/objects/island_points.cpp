@@ -38,12 +38,19 @@ void IslandTradeObject::Init(int32_t objectId, const std::string& islandName, co
   }
   const Definitions* definitions = IslandObjectDefinitions(GetWorld());
   if (definitions == nullptr) return;
-  _config = definitions->Get<IslandTrade>(configId);
-  if (_config == nullptr) {
+  // Definitions come from the network: an id that names another kind of record, or nothing, or a
+  // trade point whose trade is no trade, leaves the point inert.
+  _config = nullptr;
+  _tradeConfig = nullptr;
+  const IslandTrade* config = nullptr;
+  const UniqueTrade* trade = nullptr;
+  if (!definitions->TryGetValue<IslandTrade>(configId, config) || config == nullptr ||
+      !definitions->TryGetValue<UniqueTrade>(config->TradeId, trade) || trade == nullptr) {
     ReportWrongDefinition("trade point");
     return;
   }
-  _tradeConfig = definitions->Get<UniqueTrade>(_config->TradeId);
+  _config = config;
+  _tradeConfig = trade;
   if (Commands* commands = IslandObjectFacade(GetWorld())) {
     if (MemberOf<UniqueTradeModuleCmd>(*commands)->IsCompleted(WithIdItemHashName(_tradeConfig->Id))) SetCompletedState();
   }

@@ -69,10 +69,16 @@ void LocationTrap::Init(int32_t objectId, const std::string& islandName, const s
   }
   const Definitions* definitions = IslandObjectDefinitions(GetWorld());
   if (definitions == nullptr) return;
-  const LocationTrapDef& config = *definitions->Get<LocationTrapDef>(configId);
+  // Definitions come from the network: a point whose id names no trap (or nothing) stays inert.
+  const LocationTrapDef* config = nullptr;
+  if (!definitions->TryGetValue<LocationTrapDef>(configId, config) || config == nullptr) {
+    GetWorld().Log().LogError("the object " + std::to_string(objectId) + " of the island " + islandName + " names " +
+                              configId + ", which is no trap: it stays inert");
+    return;
+  }
   _objectId = objectId;
   _islandName = islandName;
-  _trapBehaviour->Initialize(config);
+  _trapBehaviour->Initialize(*config);
   const LocationObjectState* state = IslandObjectState(GetWorld(), islandName, objectId);
   if (state != nullptr && state->AlreadyInteracted) _trapBehaviour->Activate();
 }

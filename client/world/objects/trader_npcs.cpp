@@ -98,6 +98,7 @@ void BuildUsableFigure(engine::GameObject& root) {
 
 void RemarkQueue::Enqueue(std::string poolId) {
   if (ui::PhrasesShower* shower = GetComponent<ui::PhrasesShower>()) shower->TryEnqueuePhrase(poolId);
+  if (_pools.size() >= kRemembered) _pools.erase(_pools.begin(), _pools.begin() + static_cast<std::ptrdiff_t>(_pools.size() - kRemembered + 1));
   _pools.push_back(std::move(poolId));
 }
 

@@ -50,6 +50,9 @@ class Resources;
 // bubbles' shower on the same object, when it has one.
 class RemarkQueue final : public engine::Behaviour {
  public:
+  // The latest pools asked for are remembered, the oldest forgotten past this many: a visit of
+  // any length keeps a bounded list.
+  static constexpr std::size_t kRemembered = 16;
   void Enqueue(std::string poolId);
   const std::vector<std::string>& Pools() const { return _pools; }
   // Hands the waiting pools over (oldest first) and forgets them.

@@ -128,7 +128,8 @@ void SpawnController::SpawnRemainingEnemies(const Dictionary<std::string, int32_
       continue;
     }
     for (int32_t i = 0; i < count; ++i) {
-      const int index = world.Random().Range(0, static_cast<int>(_spawnPoints.size()) - 1);
+      // Any point, the last one too (the whole-number draw leaves out its upper end).
+      const int index = world.Random().Range(0, static_cast<int>(_spawnPoints.size()));
       SpawnEnemy(enemyId, ToVector(_spawnPoints[static_cast<size_t>(index)].SpawnPosition));
     }
   }

@@ -160,6 +160,12 @@ void MotorcycleMover::Stop(std::function<void()> done) {
 
 // ---- MotorcycleGetOutChecker ----
 
+bool MotorcycleGetOutChecker::HasContacts() {
+  // A collider destroyed inside the volume sends no exit: its dead reference no longer blocks.
+  std::erase_if(_contacts, [](const engine::Ref<engine::Collider>& contact) { return contact.Get() == nullptr; });
+  return !_contacts.empty();
+}
+
 void MotorcycleGetOutChecker::OnTriggerEnter(engine::Collider& other) {
   // The rider's own shapes and other trigger volumes never block the dismount place.
   if (other.IsTrigger() || other.GetGameObject().GetComponent<PlayerController>() != nullptr) return;
@@ -198,8 +204,8 @@ Motorcycle::Motorcycle(const Motorcycle& original)
 
 Motorcycle::~Motorcycle() {
   if (PlayerController* player = _player.Get()) {
-    // The player's death no longer reaches a bike that is gone.
-    if (CharacterDieController* death = player->GetCharacterDieController()) death->OnDie = [] {};
+    // The player's death no longer reaches a bike that is gone; the others listening stay.
+    if (CharacterDieController* death = player->GetCharacterDieController()) death->OnDie.Remove(dieConnection_);
   }
 }
 
@@ -246,9 +252,11 @@ bool Motorcycle::TryFindPlayer() {
   PlayerController* player = PlayerController::Instance(GetWorld());
   if (player == nullptr || !player->IsInitialized()) return false;
   _player = player;
-  if (CharacterDieController* death = player->GetCharacterDieController()) Chain(death->OnDie, [self = engine::Ref<Motorcycle>(this)] {
+  if (CharacterDieController* death = player->GetCharacterDieController()) {
+    dieConnection_ = death->OnDie.Add([self = engine::Ref<Motorcycle>(this)] {
       if (Motorcycle* bike = self.Get()) bike->OnDie();
     });
+  }
   _playerParent = player->GetTransform().Parent();
   return true;
 }
@@ -321,7 +329,7 @@ void Motorcycle::OnMotorcycleGetOutButtonClick(const MotorcycleGetOutButtonClick
     Push(GetWorld(), MotoCantGetOutHighSpeed{});
     return;
   }
-  if (const MotorcycleGetOutChecker* checker = _checker.Get(); checker != nullptr && checker->HasContacts()) {
+  if (MotorcycleGetOutChecker* checker = _checker.Get(); checker != nullptr && checker->HasContacts()) {
     Push(GetWorld(), MotoCantGetOutObstacle{});
     return;
   }

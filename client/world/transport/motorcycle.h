@@ -110,7 +110,7 @@ class MotorcycleGetOutChecker final : public engine::Behaviour, public engine::P
   MotorcycleGetOutChecker() = default;
   MotorcycleGetOutChecker(const MotorcycleGetOutChecker& original) : engine::Behaviour(original) {}
 
-  bool HasContacts() const { return !_contacts.empty(); }
+  bool HasContacts();
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
 
@@ -203,6 +203,7 @@ class Motorcycle final : public engine::Behaviour, public IPlayerMotorcycle {
   bool subscribed_ = false;
   std::function<void()> chainedBagUse_;
   std::function<void()> chainedDriveUse_;
+  engine::Signal<>::Connection dieConnection_ = 0;
   Lifetime lifetime_;  // last: the bus sees the component gone before its parts
 };
 

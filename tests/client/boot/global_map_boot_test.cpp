@@ -22,6 +22,8 @@
 #include "client/ui/global_map/global_map_ui.h"
 #include "client/ui/global_map/global_map_ui_helper.h"
 #include "client/ui/global_map/location_pop_up.h"
+#include "client/ui/global_map/new_location_pop_up.h"
+#include "client/ui/special_views_shower.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/global_map/global_map_widgets.h"
@@ -382,6 +384,80 @@ struct FakeTaps {
   Lifetime lifetime;
 };
 
+// The islands that came up wait for their announcements while a question dialog or the start's
+// sequence of views is in front of the map; the controller tells it is in progress while one
+// waits or its pop-up is in front, and no more once the last is closed.
+TEST_F(LocationLeaveBootTest, NewIslandsAreNotAnnouncedOverAQuestionDialogOrTheStartSequence) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  ui::YesNoDialog::Show(world, "Leave?", "The raft is ready.", "OK");
+  ASSERT_TRUE(ui::YesNoDialog::IsActive(world));
+  SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
+  ASSERT_TRUE(engine.driver.RunUntilServed(
+      [&] {
+        const global_map::GlobalMapTool* tool = global_map::GlobalMapTool::Get(world);
+        return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene && tool != nullptr &&
+               tool->IsLoaded() && RaftMover::Instance(world) != nullptr;
+      },
+      std::chrono::seconds(60)))
+      << SceneLoader::LoadingStatusText(world);
+  const auto popUpOpen = [&] {
+    auto* popUp = ui::UiWindowsManager::Instance(world).Get<ui::NewLocationPopUp>();
+    return popUp != nullptr && popUp->GetGameObject().ActiveSelf();
+  };
+  std::vector<global_map::LocationShowController*> controllers = world.FindObjectsOfType<global_map::LocationShowController>();
+  ASSERT_EQ(controllers.size(), 1u);
+  global_map::LocationShowController& shows = *controllers.front();
+  StepFrames(30);
+  ASSERT_TRUE(ui::YesNoDialog::IsActive(world)) << "the dialog outlives the scene change";
+  ASSERT_FALSE(shows.Waiting().empty()) << "a new game's first look at the map has islands to announce";
+  EXPECT_FALSE(popUpOpen());
+  EXPECT_TRUE(shows.IsInProgress());
+  const size_t waiting = shows.Waiting().size();
+
+  engine::test::Tap(world, engine.driver,
+                    ui::YesNoDialog::Instance(world)->GetParts().YesButton->GetComponent<engine::RectTransform>()->WorldRect().Center());
+  for (int frame = 0; frame < 120 && !popUpOpen(); ++frame) StepFrames(1);
+  ASSERT_TRUE(popUpOpen()) << "announced once the dialog has gone";
+  EXPECT_FALSE(ui::YesNoDialog::IsActive(world));
+  EXPECT_EQ(shows.Waiting().size(), waiting - 1);
+  EXPECT_TRUE(shows.IsInProgress()) << "its pop-up is in front";
+
+  // The start's sequence of views holds the next one back as well.
+  SpecialViewsShower::Of(world).ShowProcess = true;
+  ui::UiWindowsManager::Instance(world).Get<ui::NewLocationPopUp>()->Close();
+  StepFrames(60);
+  EXPECT_FALSE(popUpOpen());
+  EXPECT_EQ(shows.Waiting().size(), waiting - 1);
+  EXPECT_EQ(shows.IsInProgress(), waiting > 1);
+  SpecialViewsShower::Of(world).ShowProcess = false;
+  ASSERT_TRUE(testsupport::DismissNewIslandAnnouncements(world, engine.driver));
+  EXPECT_TRUE(shows.Waiting().empty());
+  EXPECT_FALSE(shows.IsInProgress());
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+// Back from a pause the raft is put right a fifth of a second later, not in the app's first
+// frames; its label tells the time left in the map's own words.
+TEST_F(GlobalMapBootTest, BackFromAPauseTheRaftResumesAFifthOfASecondLater) {
+  const std::string island = SailableIsland();
+  ASSERT_FALSE(island.empty());
+  ASSERT_TRUE(Manager().StartNewTrip(island, TravelType::Walk));
+  StepFrames(3);
+  ASSERT_TRUE(Raft().IsMoving());
+  EXPECT_EQ(Raft().RemainText(), ui::GlobalMapUiHelper::GetTimerText(world, TravelCmd()->GetTimeLeftMs().Value));
+  Raft().StopMoving();
+  world.SetPaused(true);
+  world.SetPaused(false);
+  StepFrames(1);
+  EXPECT_FALSE(Raft().IsMoving()) << "not in the first frame back";
+  RunFor(0.1f);
+  EXPECT_FALSE(Raft().IsMoving()) << "nor a tenth of a second later";
+  RunFor(0.2f);
+  EXPECT_TRUE(Raft().IsMoving());
+  EXPECT_TRUE(game.CoresAgree());
+}
+
 TEST_F(GlobalMapBootTest, ATapOnTheFogBankTellsAboutItInADialog) {
   ui::GlobalMapUI& screen = *ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>();
   ASSERT_EQ(screen.FakeLocations().size(), 1u) << "the map's scenery registers with its screen";
@@ -493,6 +569,48 @@ TEST_F(LocationLeaveBootTest, StandingOnTheEdgeZoneForMoreThanASecondLeavesForTh
       << SceneLoader::LoadingStatusText(world);
   EXPECT_EQ(TravelManager::AllIslands(world).size(), 7u);
   EXPECT_TRUE(game.CoresAgree());
+}
+
+// A player who dies while standing on the edge zone (before the second over it is up) leaves
+// the corpse where they last stood outside it, not on the zone that would take them straight
+// back to the map when they return for it.
+TEST_F(LocationLeaveBootTest, APlayerWhoDiesOverTheEdgeZoneLeavesTheCorpseWhereTheyLastStoodOutsideIt) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  // An isle that keeps a corpse, and something carried for it to hold.
+  ASSERT_TRUE(game.WalkTo("driftwood_isle"));
+  MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "stone_axe", 1, 0, 1.0f);
+  engine::GameObject* player = game.Player();
+  ASSERT_NE(player, nullptr);
+  LocationLeave* leave = player->GetComponent<LocationLeave>();
+  ASSERT_NE(leave, nullptr);
+  StepFrames(70);
+  const Vector3 inland = player->GetTransform().Position();
+  engine::GameObject* zone = world.Find("ZoneLeave");
+  ASSERT_NE(zone, nullptr);
+  player->GetTransform().SetPosition(zone->GetTransform().Position());
+  int frames = 0;
+  while (!leave->IsOverZone() && frames < 70) {
+    StepFrames(1);
+    ++frames;
+  }
+  ASSERT_TRUE(leave->IsOverZone());
+  ASSERT_LE(leave->TimeOverZone(), 0.5f);
+  const Vector3 onZone = player->GetTransform().Position();
+  auto& damage = MemberOf<PlayerDamageReceiveModuleCmd>(*game.cmd);
+  damage.ProceedCrystalDamage(MemberOf<PlayerHealthModuleCmd>(*game.cmd)->GetHealth() + 1.0f, "test");
+  StepFrames(2);
+  const DeathModuleState& death = MemberOf<DeathModuleCmd>(*game.cmd)->GetState();
+  ASSERT_TRUE(death.Position.has_value());
+  const Vector3 corpse{death.Position->X, death.Position->Y, death.Position->Z};
+  EXPECT_NEAR(corpse.x, inland.x, 1e-3f);
+  EXPECT_NEAR(corpse.z, inland.z, 1e-3f);
+  EXPECT_GT(Vector3::Distance(corpse, onZone), 1.0f);
+  // Dead, the player never leaves through the zone.
+  StepFrames(90);
+  EXPECT_NE(SceneLoader::SceneToLoad(world), SceneNames::GlobalMapScene);
+  EXPECT_EQ(game.disagreements, 0);
+  TakeErrors();  // the death's pop-up is another part's window
 }
 
 // Hears the map's goings ashore.

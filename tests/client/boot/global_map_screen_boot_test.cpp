@@ -577,8 +577,8 @@ TEST_F(GlobalMapScreenBootTest, AnIslandsLifetimeRowCountsDownInItsPanelAndClose
 
 // The raiders' isle appears three hours after the map was first entered. Meanwhile its raid
 // token walks the sea's road from the raid's start towards it, as far along the road's length as
-// the delay has run, the time left over its head; when the time is up the island appears on the
-// map and the token goes.
+// the delay has run, the time left over its head, its way drawn on to the player's home; when
+// the time is up the island appears on the map and the token goes.
 TEST_F(GlobalMapScreenBootTest, ARaidTokenWalksItsRoadTowardsTheDelayedIslandAsTheDelayRuns) {
   global_map::RaidToken* token = nullptr;
   for (global_map::RaidToken* candidate : world.FindObjectsOfType<global_map::RaidToken>()) {
@@ -589,7 +589,9 @@ TEST_F(GlobalMapScreenBootTest, ARaidTokenWalksItsRoadTowardsTheDelayedIslandAsT
   const LocationItemHashName raiders("raiders_isle");
   ASSERT_FALSE(generator->IsLocationActive(raiders));
   EXPECT_FALSE(Marker("raiders_isle").IsShown());
-  EXPECT_EQ(token->Target(), &TravelManager::Instance(world)->GetIslandByName("raiders_isle"));
+  EXPECT_EQ(token->Island(), &TravelManager::Instance(world)->GetIslandByName("raiders_isle"));
+  const AreaLocation& home = TravelManager::Instance(world)->GetIslandByName("home_location");
+  EXPECT_EQ(token->Target(), &home);
   // Its way there drawn as an enemy's, in red.
   const ToTargetWayNotifier* way = token->GetComponent<ToTargetWayNotifier>();
   ASSERT_NE(way, nullptr);
@@ -653,6 +655,65 @@ TEST_F(GlobalMapScreenBootTest, ARaidTokenWalksItsRoadTowardsTheDelayedIslandAsT
   EXPECT_FALSE(way->Notifier()->GetGameObject().ActiveSelf()) << "the way put away";
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(game.disagreements, 0);
+}
+
+// A delayed island whose timer starts while the map is open gets its raid token at once, heading
+// for home; the same start heard again makes no second token, and an island whose record names
+// no token template gets none, with an error naming it.
+TEST_F(GlobalMapScreenBootTest, ADelayedTimerStartedWhileTheMapIsOpenBringsItsRaidTokenOnce) {
+  const auto tokensOf = [&](const std::string& id) {
+    std::vector<global_map::RaidToken*> found;
+    for (global_map::RaidToken* token : world.FindObjectsOfType<global_map::RaidToken>()) {
+      if (token->LocationId() == id) found.push_back(token);
+    }
+    return found;
+  };
+  ASSERT_EQ(tokensOf("raiders_isle").size(), 1u) << "made at load";
+  // As after the raid came and the island went: no token on the map.
+  world.DestroyImmediate(tokensOf("raiders_isle").front()->GetGameObject());
+  ASSERT_TRUE(tokensOf("raiders_isle").empty());
+  InGameEventManager& events = *global_map::MapEvents(world);
+  events.PushEvent(StartDelayedLocationTimerEvent{"raiders_isle"});
+  StepFrames(2);
+  std::vector<global_map::RaidToken*> made = tokensOf("raiders_isle");
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made.front()->Island(), &TravelManager::Instance(world)->GetIslandByName("raiders_isle"));
+  EXPECT_EQ(made.front()->Target(), &TravelManager::Instance(world)->GetIslandByName("home_location"));
+  EXPECT_EQ(made.front()->GetTransform().Parent()->GetGameObject().Name(),
+            global_map::RegionRootName(Areas::FirstRegion));
+  events.PushEvent(StartDelayedLocationTimerEvent{"raiders_isle"});
+  StepFrames(2);
+  EXPECT_EQ(tokensOf("raiders_isle").size(), 1u);
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+  events.PushEvent(StartDelayedLocationTimerEvent{"reef_isle"});
+  StepFrames(2);
+  EXPECT_TRUE(tokensOf("reef_isle").empty());
+  const std::vector<std::string> errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("\"reef_isle\""), std::string::npos) << errors[0];
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+// A card's closing timer follows the logic every frame: the sandbar's two hours, the raiders'
+// three before the raid, nothing for an island that is not generated.
+TEST_F(GlobalMapScreenBootTest, AnIslandCloseTimerRedrawsTheTimeLeftEveryFrame) {
+  engine::GameObject& card = world.CreateObject("Card");
+  engine::Text& text = card.AddComponent<engine::Text>();
+  ui::IslandCloseTimer& timer = card.AddComponent<ui::IslandCloseTimer>();
+  timer._text = &text;
+  const std::string icon = ": <sprite=\"CAIRN\" name=\"IconTimerOrange\"> ";
+  timer.Setup("sandbar_isle", true, false);
+  StepFrames(1);
+  EXPECT_EQ(text.GetText(), "Closes in" + icon + "02:00:00");
+  logicClock->Now += 61 * 1000;
+  StepFrames(1);
+  EXPECT_EQ(text.GetText(), "Closes in" + icon + "01:58:59");
+  timer.Setup("raiders_isle", true, true);
+  StepFrames(1);
+  EXPECT_EQ(text.GetText(), "Raid starts in" + icon + "02:58:59");
+  timer.Setup("home_location", false, false);
+  StepFrames(1);
+  EXPECT_EQ(text.GetText(), "");
 }
 
 TEST_F(GlobalMapScreenBootTest, ShortOfEnergyTheRunOfferOpensTheEnergyDialogForTheRestOfTheTrip) {

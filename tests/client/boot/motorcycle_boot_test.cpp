@@ -21,7 +21,10 @@
 #include "client/ui/items/pocket_bag_panels.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/character/character_die_controller.h"
+#include "client/character/combat/character_attacker.h"
 #include "client/character/player_controller.h"
+#include "client/sound/object_sound_controller.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_view.h"
@@ -284,6 +287,50 @@ TEST_F(MotorcycleBootTest, AGetOutAtExactlyTheLimitIsTakenAndABlockedPlaceIsRefu
   Wait(static_cast<int64_t>(Mover()._stopTime * 1000.0f) + Motorcycle::_getOutTime + 100);
   EXPECT_EQ(bike->State(), Motorcycle::RideState::Parked);
   EXPECT_TRUE(game.CoresAgree());
+}
+
+// A crate destroyed where the rider would step off sends no exit from the volume: it no longer
+// blocks, and the rider gets off.
+TEST_F(MotorcycleBootTest, AnObstacleDestroyedInTheGetOutPlaceNoLongerBlocksIt) {
+  Mount();
+  engine::GameObject& crate = world.CreateObject("Crate");
+  crate.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+  Axis("Vertical", 0.0f);
+  bike->_checker->OnTriggerEnter(*crate.GetComponent<engine::Collider>());
+  Mover()._rigidbody->SetVelocity({});
+  GameCore::Instance(world)->GameEvents().PushEvent(MotorcycleGetOutButtonClickEvent{});
+  ASSERT_EQ(heard.said, std::vector<std::string>{"obstacle"});
+  world.DestroyImmediate(crate);
+  EXPECT_FALSE(bike->_checker->HasContacts());
+  GameCore::Instance(world)->GameEvents().PushEvent(MotorcycleGetOutButtonClickEvent{});
+  EXPECT_EQ(bike->State(), Motorcycle::RideState::Stopping);
+  EXPECT_EQ(heard.said.size(), 1u);
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+// The player's death and strike are heard by the ride and the player's sounds alike: each
+// removes only its own listening, so the sounds going quiet leave the ride listening, and a bike
+// that goes leaves the sounds listening.
+TEST_F(MotorcycleBootTest, EachListenerOfThePlayersDeathAndStrikeRemovesOnlyItself) {
+  CharacterDieController& death = *player->GetCharacterDieController();
+  PlayerSoundController* sounds = player->GetGameObject().GetComponentInChildren<PlayerSoundController>(true);
+  ASSERT_NE(sounds, nullptr) << "the player's template carries its sounds";
+  CharacterAttacker* attacker = player->GetGameObject().GetComponentInChildren<CharacterAttacker>(true);
+  ASSERT_NE(attacker, nullptr);
+  const std::size_t listening = death.OnDie.Count();
+  ASSERT_GE(listening, 2u) << "the ride and the sounds";
+  const std::size_t striking = attacker->OnSimpleAttack.Count();
+  ASSERT_GE(striking, 1u);
+  sounds->SetEnabled(false);
+  EXPECT_EQ(death.OnDie.Count(), listening - 1);
+  EXPECT_EQ(attacker->OnSimpleAttack.Count(), striking - 1);
+  sounds->SetEnabled(true);
+  EXPECT_EQ(death.OnDie.Count(), listening);
+  EXPECT_EQ(attacker->OnSimpleAttack.Count(), striking);
+  world.DestroyImmediate(*bikeObject);
+  bike = nullptr;
+  EXPECT_EQ(death.OnDie.Count(), listening - 1) << "the sounds still hear the death";
+  EXPECT_EQ(attacker->OnSimpleAttack.Count(), striking);
 }
 
 TEST_F(MotorcycleBootTest, TheChargeRunningOutIsSaidOnceThenEveryTryToDriveWithoutIt) {

@@ -18,6 +18,8 @@
 #include "client/ui/hud/notification_controllers.h"
 #include "client/ui/hud/notifications_manager.h"
 #include "client/ui/items/mail_storage_ui.h"
+#include "client/ui/quests/diary_ui.h"
+#include "logic/progression/diary_state.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "engine/scene/game_object.h"
@@ -28,11 +30,14 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/experience_module_cmd.h"
 #include "logic/commands/members/mail_storage_module_cmd.h"
+#include "logic/commands/members/statistic_module_cmd.h"
 #include "logic/items/mail_item_request.h"
 #include "logic/items/mail_storage_module.h"
+#include "logic/progression/statistic_module.h"
 #include "logic/survival/experience_module.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/engine/ui_gestures.h"
 #include "tests/support/source_paths.h"
 
 namespace cairn {
@@ -101,6 +106,34 @@ TEST_F(NotificationsBootTest, MailIsAnnouncedItemByItemATapOpensTheMailAndTheBan
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}), std::vector<std::string>{});
+}
+
+// The driftwood chapter's one quest done: its notification tells the chapter is completed, and a
+// tap on it opens the diary at that chapter (the quest the diary quest follows), not at the
+// chapter that opened after it.
+TEST_F(NotificationsBootTest, ATapOnADiaryChaptersNotificationOpensTheDiaryAtThatChapter) {
+  ASSERT_TRUE(game.BootToHome());
+  ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
+  ui::HUDView& hud = *windows.Get<ui::HUDView>();
+  ui::LogNotificationsController* log = hud.GetComponentInChildren<ui::LogNotificationsController>(true);
+  ASSERT_NE(log, nullptr);
+  MemberOf<StatisticModuleCmd>(*game.cmd).StoreStatitic(ActionType::Get, Nullable<std::string>("wood"), 10);
+  const ui::NotificationElement* chapter = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    for (const auto& view : log->Views()) {
+      if (view->IsShowing() && view->_label->GetText().find("Diary chapter completed") != std::string::npos) chapter = view.Get();
+    }
+    return chapter != nullptr;
+  }, 900));
+  StepFrames(30);  // faded in
+  engine::test::Tap(world, engine.driver, chapter->_redirectBtn->GetComponent<engine::RectTransform>()->WorldRect().Center());
+  StepFrames(3);
+  ASSERT_TRUE(windows.IsActive<ui::DiaryUI>());
+  ASSERT_NE(windows.Get<ui::DiaryUI>()->ShownChapter(), nullptr);
+  EXPECT_EQ(windows.Get<ui::DiaryUI>()->ShownChapter()->Id, "diary_chapter_driftwood");
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  TakeErrors();  // the tab bar's other windows
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "client/ui/pets/enclosure_feeder_ui.h"
 #include "client/ui/pets/enclosure_ui.h"
 #include "client/ui/pets/pets_main_ui.h"
+#include "client/ui/shell/model_render.h"
 #include "engine/ui/rich_text.h"
 #include "client/world/building/pets_enclosure.h"
 #include "client/character/animation/animator_sync_context.h"
@@ -105,6 +106,10 @@ TEST_F(PetsScreensBootTest, AUsedPetItemIsNamedRenamedByThePatternAndItsAbilitie
     ids.push_back(popUp->PetId());
     // Named by a command before any touch.
     EXPECT_EQ(pets.GetPetState(popUp->PetId())->Name.value_or(""), "Rex");
+    // The pet's model on its stage.
+    ASSERT_NE(popUp->_petModel.Get(), nullptr);
+    EXPECT_EQ(popUp->_petModel->ShownName(), "lion_idle");
+    EXPECT_NE(popUp->_petModel->_modelRenderController->Model(), nullptr);
   }
   ASSERT_EQ(pets.GetPetState(ids[0])->Abilities->size(), 1u);
 
@@ -124,6 +129,7 @@ TEST_F(PetsScreensBootTest, AUsedPetItemIsNamedRenamedByThePatternAndItsAbilitie
   windows.Hide<ui::ChangeNameView>();
   TapOn(*windows.Get<ui::NewPetPopUp>()->_sendToEnclosureBtn);
   RunFor(0.5f);
+  EXPECT_EQ(windows.Get<ui::NewPetPopUp>()->_petModel->ShownName(), "") << "put away with the pop-up";
 
   // The HUD's queue: one abilities pop-up per pet, the next once the last closed.
   std::vector<int32_t> shown;
@@ -132,9 +138,12 @@ TEST_F(PetsScreensBootTest, AUsedPetItemIsNamedRenamedByThePatternAndItsAbilitie
     ui::NewPetAbilitiesPopUp* popUp = windows.Get<ui::NewPetAbilitiesPopUp>();
     if (popUp == nullptr || !popUp->GetGameObject().ActiveInHierarchy()) break;
     shown.push_back(popUp->PetId().value_or(0));
+    ASSERT_NE(popUp->_petModel.Get(), nullptr);
+    EXPECT_EQ(popUp->_petModel->ShownName(), "lion_idle");
     TapOn(*popUp->_closeBtn);
   }
   EXPECT_EQ(shown, ids);
+  EXPECT_EQ(windows.Get<ui::NewPetAbilitiesPopUp>()->_petModel->ShownName(), "") << "put away with the last pop-up";
   EXPECT_EQ(pets.GetAbilitiesInfoProvider().GetPetWithUnseenAbilities(), nullptr);
   EXPECT_TRUE(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}).empty());
   EXPECT_TRUE(game.CoresAgree());

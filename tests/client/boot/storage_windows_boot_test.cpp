@@ -44,6 +44,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphics.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
@@ -230,18 +231,34 @@ TEST_F(StorageWindowsBootTest, APlayerManagesTheInventoryAHomeBoxAndARepairThrou
   EXPECT_EQ(Sent(StoragesModuleCmd::CommandId<&StoragesModule::AddFrom>(), [&] { DoubleTap(Cell(side, 0, SlotOf(0, "wood"))); }), 1);
   EXPECT_EQ(Count(boxStorage, "wood"), 6);
   // Renamed from its name, through the rename pop-up.
-  BagView* boxBag = storage->_otherStorage->Bag();
+  StorageBagView* boxBag = storage->_otherStorage->Bag();
   ASSERT_NE(boxBag, nullptr);
+  // The box's own icon beside its name: its item's picture, as the window's header shows it.
+  ASSERT_NE(boxBag->_icon.Get(), nullptr);
+  EXPECT_TRUE(boxBag->_icon->GetGameObject().ActiveInHierarchy());
+  ASSERT_NE(boxBag->_icon->GetSprite(), nullptr);
+  EXPECT_EQ(boxBag->_icon->GetSprite(), storage->_otherStorage->_otherStorageIcon->GetSprite());
+  ASSERT_NE(boxBag->BagNameBtn(), nullptr);
+  EXPECT_TRUE(boxBag->BagNameBtn()->Interactable());
   engine.driver.RunFor(0.5f);
-  Tap(*boxBag->labelText);
+  Tap(*boxBag->_labelText);
   auto* rename = Windows().Get<RenameStorageView>();
   ASSERT_TRUE(rename != nullptr && rename->GetGameObject().ActiveInHierarchy());
+  // A name is at most 20 UTF-16 units: a character outside the basic plane counts two, and one
+  // that would pass the limit is cut away whole.
+  const std::string grin = "\xF0\x9F\x98\x80";  // U+1F600
+  rename->_inputText->SetText(std::string(19, 'a') + grin);
+  StepFrames(1);
+  EXPECT_EQ(rename->_inputText->GetText(), std::string(19, 'a'));
+  rename->_inputText->SetText(std::string(18, 'a') + grin);
+  StepFrames(1);
+  EXPECT_EQ(rename->_inputText->GetText(), std::string(18, 'a') + grin) << "twenty units exactly";
   rename->_inputText->SetText("Wood box");
   StepFrames(2);
   rename->Confirm();
   engine.driver.RunFor(1.0f);
   EXPECT_EQ(MemberOf<StoragesNamesModuleCmd>(Cmd())->GetName(boxStorage).value_or(""), "Wood box");
-  EXPECT_EQ(boxBag->labelText->GetText(), "Wood box");
+  EXPECT_EQ(boxBag->_labelText->GetText(), "Wood box");
   Save("shipped_home_box");
   storage->Close();
   StepFrames(2);

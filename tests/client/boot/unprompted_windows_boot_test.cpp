@@ -17,7 +17,13 @@
 #include "client/play/rate_us_pop_up.h"
 #include "client/tutorial/tutorial_controller.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/hud/hud_view.h"
 #include "client/ui/quests/daily_reward_view.h"
+#include "client/ui/quests/quest_buttons.h"
+#include "client/ui/quests/quest_group_toggle.h"
+#include "client/ui/quests/quest_ui.h"
+#include "client/ui/ui_widgets.h"
+#include "client/ui/windows/toggle_group_quest.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
@@ -136,6 +142,43 @@ TEST_F(UnpromptedWindowsBootTest, TheOnlineTimeIsStoredBeforeEachReachedRewardIs
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+}
+
+// A reward for time online falling due lights the HUD's "!" and the quest window's Online tab by
+// the keeper's announcement alone: each badge is put out by hand before, and nothing else happens
+// meanwhile that would redraw it.
+TEST_F(UnpromptedWindowsBootTest, AnOnlineRewardFallingDueLightsTheHudsBadgeAndTheOnlineTab) {
+  ASSERT_TRUE(game.BootToHome());
+  GameCore::Instance(world)->GameEvents().SubscribeTo(BindEventHandler<&UnpromptedWindowsBootTest::OnUnlocked>(this));
+  auto& clock = client::RewardForOnlineTimeManager::Instance(world);
+  ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
+  ui::HUDView* hud = windows.Get<ui::HUDView>();
+  ASSERT_NE(hud, nullptr);
+  ui::QuestBtnCounterUnit* badge = hud->GetComponentInChildren<ui::QuestBtnCounterUnit>(true);
+  ASSERT_NE(badge, nullptr);
+  ASSERT_TRUE(badge->IsActiveAndEnabled());
+  badge->_counterUnit->SetActive(false);
+  clock.SetInGameTime(299.9f);
+  ASSERT_TRUE(RunUntil([&] { return !storedAtAnnouncement.empty(); }, 120));
+  EXPECT_TRUE(badge->_counterUnit->GetGameObject().ActiveSelf()) << "the HUD's quest button calls";
+
+  ASSERT_NE(ui::ShowWindowByKey(world, "QuestUI", "the HUD's quest button"), nullptr);
+  StepFrames(2);
+  ui::QuestUI* quests = windows.Get<ui::QuestUI>();
+  ASSERT_NE(quests, nullptr);
+  ui::QuestGroupToggle* online = nullptr;
+  for (const auto& tab : quests->_toggles->Toggles()) {
+    if (tab && tab->QuestType() == QuestType::RewardForOnline) online = tab.Get();
+  }
+  ASSERT_NE(online, nullptr);
+  ASSERT_TRUE(online->IsActiveAndEnabled());
+  ASSERT_NE(quests->ShownQuestType(), QuestType::RewardForOnline);
+  online->_counterUnit->SetActive(false);
+  clock.SetInGameTime(1799.9f);
+  ASSERT_TRUE(RunUntil([&] { return storedAtAnnouncement.size() == 2; }, 120));
+  EXPECT_TRUE(online->_counterUnit->GetGameObject().ActiveSelf()) << "the Online tab calls";
+  EXPECT_EQ(game.disagreements, 0);
+  TakeErrors();  // the tabs' windows that other parts build
 }
 
 TEST_F(UnpromptedWindowsBootTest, ARedirectItemOpensTheWindowItsDefinitionNames) {

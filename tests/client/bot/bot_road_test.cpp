@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -17,7 +19,13 @@
 #include "client/bot/bot_clock.h"
 #include "client/bot/bot_road.h"
 #include "client/boot/app_settings.h"
+#include "client/ui/shell/game_localization.h"
+#include "client/ui/shell/language_document.h"
+#include "engine/app/device.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/ui_picture.h"
+#include "platform/fs/read_file.h"
 #include "tests/support/client/bot_runs.h"
 #include "tests/support/client/bundled_game.h"
 #include "tests/support/client/shipped_game.h"
@@ -88,6 +96,73 @@ TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) {
     EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
         << milestone;
   }
+}
+
+// What the screen shows that a Japanese player should not read: "#" + key for want of a text, a
+// key itself, or one of the game's English texts left where its Japanese differs.
+std::vector<std::string> UnreadLabels(engine::World& world, const ui::LanguageTexts& english,
+                                      const ui::LanguageTexts& japanese) {
+  std::map<std::string, std::string, std::less<>> keyOfEnglish;
+  for (const auto& [key, text] : english) keyOfEnglish.emplace(text, key);
+  std::vector<std::string> shown;
+  for (const engine::Text* text : world.FindObjectsOfType<engine::Text>()) shown.push_back(text->GetText());
+  for (const engine::RichText* text : world.FindObjectsOfType<engine::RichText>()) shown.push_back(text->GetText());
+  std::vector<std::string> unread;
+  for (const std::string& text : shown) {
+    const bool missing = text.size() > 1 && text[0] == '#' && std::isalpha(static_cast<unsigned char>(text[1])) != 0;
+    const auto asEnglish = keyOfEnglish.find(text);
+    const bool leftInEnglish = asEnglish != keyOfEnglish.end() && japanese.at(asEnglish->second) != text;
+    if (missing || english.contains(text) || leftInEnglish) unread.push_back(text);
+  }
+  return unread;
+}
+
+// A new player on a Japanese phone: the game starts in Japanese and the first stretch plays over
+// the same screens, the bot sailing home by the name the Japanese map shows. At home, on the map,
+// with the island picked and ashore, every label reads Japanese; the milestones are drawn.
+TEST_F(BotRoadTest, TheFirstStretchPlaysInJapaneseOnAJapanesePhoneEveryLabelReadingJapanese) {
+  const std::filesystem::path folder = testsupport::BundledDataDir() / "Localization";
+  const auto read = [&](const char* name) {
+    return ui::ReadLanguageDocument(
+        ReadRegularFile(folder / name, ui::kMaxLanguageDocumentBytes).Content.value_or(""));
+  };
+  const ui::LanguageDocumentRead english = read("en.json");
+  const ui::LanguageDocumentRead japanese = read("ja.json");
+  ASSERT_EQ(english.Error, "");
+  ASSERT_EQ(japanese.Error, "");
+  engine::test::EngineHarness harness(
+      [](engine::ApplicationSettings& s) { s.Device.Language = engine::SystemLanguage::Japanese; });
+  testsupport::ShippedGame game{harness};
+  std::vector<std::string> unread;
+  int looks = 0;
+  const auto look = [&](const std::string& where) {
+    return bot::BotStep{"read the labels " + where, 5, [&, where](bot::BotContext& c) {
+                          ++looks;
+                          for (const std::string& text : UnreadLabels(c.World(), english.Texts, japanese.Texts)) {
+                            unread.push_back(where + ": " + text);
+                          }
+                          return bot::StepOutcome::Done();
+                        }};
+  };
+  const auto run = MakeRun({bot::ReachTheGame(), bot::ChooseFirstLooks(), bot::ClearTheScreen("clear the screen at home"),
+                            look("at home"), bot::WalkOffTheIsland(), bot::CloseMapAnnouncements(), look("on the map"),
+                            bot::SailToAnIsland(), look("with the island picked"), bot::GoAshore(),
+                            bot::ClearTheScreen("clear the screen ashore"), look("ashore"), bot::WalkOffTheIsland(),
+                            bot::CloseMapAnnouncements(), bot::SailTo(japanese.Texts.at("home_location_key")),
+                            bot::GoAshore(), bot::ClearTheScreen("clear the screen at home again")},
+                           "first_stretch_ja");
+  ASSERT_TRUE(Play(game, run)) << told.str() << game.out.str() << game.err.str();
+  ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
+  EXPECT_EQ(run->Report.Disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(ui::GameLocalization::Of(harness.world).CurrentLanguage(), ui::GameLocalization::LanguageType::ja);
+  EXPECT_EQ(looks, 4);
+  EXPECT_EQ(unread, std::vector<std::string>{});
+  for (const char* milestone : {"home", "global_map", "island_picked", "island_hud"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
+        << milestone;
+  }
+  harness.world.DestroyAllObjects();
 }
 
 // A step that the screens never let finish fails at its frame limit, naming itself, the window in

@@ -167,7 +167,7 @@ TEST_F(AttackerTest, EveryEnemyInTheConeIsStruckByItsOwnAttackEvenWhenOneDiesMid
   wall._blockMax = wall._blockMaxRev = Vector3(-0.4f, 0, 0.9f);
   wall.SetBlocks(false, false, true);
   int simpleAttacks = 0;
-  attacker->OnSimpleAttack = [&] { ++simpleAttacks; };
+  attacker->OnSimpleAttack.Add([&] { ++simpleAttacks; });
   StepFrames(1);
 
   const int before = commands;

@@ -50,7 +50,7 @@ struct DyingPlayer {
     MemberOf<StoragesModuleCmd>(isle.Game.Facade()).Add(StoragesModule::PlayerInventoryId, "stone_axe", 1, 0, 1.0f);
     player = &isle.MakePlayer(CharacterIsland::kStart, rig);
     die = &player->AddComponent<CharacterDieController>();
-    die->OnDie = [this] { ++dies; };
+    die->OnDie.Add([this] { ++dies; });
     h.driver.Step();
   }
   // A blow no health survives, through the logic.

@@ -606,6 +606,7 @@ TEST(PetsAbilities, LevelsRollAbilitiesThatTheActiveStoragesTurnIntoModifiers) {
   const float first = g.Pet(1).Abilities->front().Power;
   EXPECT_EQ(effect(), first);
   EXPECT_EQ(abilities.GetActivePetsAbilities().size(), 1u);
+  EXPECT_TRUE(abilities.GetActivePetsAbilities().front().IsSeen) << "seen before it went on guard";
 
   g.Now() += 10 * kPeriod;  // 100 experience: level 4, which allows the second
   g.Tick();
@@ -613,6 +614,11 @@ TEST(PetsAbilities, LevelsRollAbilitiesThatTheActiveStoragesTurnIntoModifiers) {
   ASSERT_EQ(g.Pet(1).Abilities->size(), 2u);
   EXPECT_NE(g.Pet(1).Abilities->at(0).AbilityId, g.Pet(1).Abilities->at(1).AbilityId);
   EXPECT_EQ(effect(), first + g.Pet(1).Abilities->back().Power);
+  // The new one acts unseen; marked seen, its active copy is seen as well.
+  ASSERT_EQ(abilities.GetActivePetsAbilities().size(), 2u);
+  EXPECT_FALSE(abilities.GetActivePetsAbilities().back().IsSeen);
+  MemberOf<PetsModuleCmd>(g.Facade).MarkPetAbilitiesAsSeen(1);
+  for (const PetAbility& active : abilities.GetActivePetsAbilities()) EXPECT_TRUE(active.IsSeen);
 
   g.SetProvision(0, 10, g.Now(), g.Now());
   g.Tick();

@@ -33,6 +33,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/rich_text.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/money_module_cmd.h"
@@ -189,6 +190,18 @@ TEST_F(WorkBenchCompareTest, WhatCreatesListsEachGradeWithOneUnknownCardAtItsEnd
   EXPECT_TRUE(placeholder._canNotUpgradePanel->GetGameObject().ActiveSelf());
   EXPECT_EQ(placeholder._outputNameTextCanNotCraft->GetColor().a, 0.5019608f);
   SavePicture("what_creates_window");
+  // The list fits its view: no scroll bar, and the list does not spring.
+  engine::ScrollRect& scroll = *what->_list->_scroll;
+  ASSERT_NE(scroll.VerticalScrollbar(), nullptr);
+  EXPECT_FALSE(scroll.VerticalScrollbar()->GetGameObject().ActiveSelf());
+  EXPECT_EQ(scroll.GetMovementType(), engine::ScrollRect::MovementType::Clamped);
+  // In a view too short for it the bar shows and the list springs back past its ends.
+  engine::RectTransform& view = *scroll.GetComponent<engine::RectTransform>();
+  view.SetSizeDelta({view.SizeDelta().x, 200});
+  what->ShowFor("workbench_1", false, "");
+  StepFrames(3);
+  EXPECT_TRUE(scroll.VerticalScrollbar()->GetGameObject().ActiveSelf());
+  EXPECT_EQ(scroll.GetMovementType(), engine::ScrollRect::MovementType::Elastic);
 
   // Judged against the highest grade built at home, of which there is none: every card asks for
   // an upgrade.

@@ -53,6 +53,30 @@ TEST_F(PhrasesBootTest, TheHudRemarksOnAnItemTakenAndThePlayerCarriesItsShower) 
   EXPECT_TRUE(game.CoresAgree());
 }
 
+// With the HUD on top at home, the queue's order holds: the phrase that waited for the HUD,
+// queued first, shows first.
+TEST_F(PhrasesBootTest, WithTheHudOnTopTheFirstQueuedPhraseShowsFirst) {
+  ASSERT_TRUE(game.BootToHome());
+  ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
+  ui::HUDView& hud = *windows.Get<ui::HUDView>();
+  ASSERT_TRUE(windows.IsLastActiveSibling(ui::WindowType::Of<ui::HUDView>()));
+  ui::PhrasesShower& shower = *hud.GetGameObject().GetComponentInChildren<ui::PhrasesShower>(true);
+  StepFrames(2);
+  ASSERT_EQ(shower.QueuedCount(), 0u);
+  const auto text = [](const std::string& said, bool waitForHud) {
+    return ui::PhraseShowData(said, {0, 33, 0}, waitForHud, "", nullptr, 0.5f, 3.0f, 0.5f, 0.5f);
+  };
+  shower.EnqueueText(text("waited for the HUD", true));
+  shower.EnqueueText(text("came later", false));
+  StepFrames(1);
+  ASSERT_EQ(shower.QueuedCount(), 1u);
+  EXPECT_EQ(shower.Queue().front().Text, "came later");
+  const engine::Text* shown = shower.Elements().front()->GetGameObject().GetComponentInChildren<engine::Text>(true);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetText(), "waited for the HUD");
+  EXPECT_EQ(game.disagreements, 0);
+}
+
 TEST_F(PhrasesBootTest, ThePlayerRemarksOnceOnThirstBelowTwentyPercentAndOnceOnAFullInventory) {
   ASSERT_TRUE(game.BootToHome());
   ui::PhrasesShower* shower = game.Player()->GetComponentInChildren<ui::PhrasesShower>(true);

@@ -112,6 +112,12 @@ TEST_F(AccountViewsTest, TheMailToTheDevelopersIsPrefilledEscapedAndAnnounced) {
             "&body=Dear%20Cairn%20Team%2C%20I%20would%20like%20to%20tell%20you%20that%3A");
   EXPECT_EQ(mails.sent, 1);
   EXPECT_TRUE(popUp->GetGameObject().ActiveInHierarchy()) << "the pop-up stays open";
+  // An address the outside-links gate refuses opens nothing, and nothing is told as sent.
+  GameLocalization::Of(world).SetTexts(Language::en, {{"helpMail", "javascript:alert(1)"}});
+  TapButton(*popUp->_writeDevelopersBtn);
+  EXPECT_EQ(host.OpenedUrls.size(), 1u);
+  EXPECT_EQ(mails.sent, 1);
+  EXPECT_EQ(TakeErrors().size(), 1u) << "the refusal is logged";
 }
 
 TEST_F(AccountViewsTest, TheCommunityButtonsFollowTheLanguagesAddressesWithOneSubscriptionWhileShown) {
@@ -180,6 +186,16 @@ TEST_F(AccountViewsTest, EightTapsInOrderSwitchTheEnvironmentAndAPauseOrAWrongTa
   YesNoDialog::DestroyCurrent(world);
   tapAll(-1, 0);
   EXPECT_EQ(read(), "Production");
+  YesNoDialog::DestroyCurrent(world);
+  // A file that cannot be written switches nothing, and the dialog says so.
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  tapAll(-1, 0);
+  ASSERT_NE(YesNoDialog::Instance(world), nullptr);
+  EXPECT_EQ(YesNoDialog::Instance(world)->GetParts().DescriptionText->GetText().rfind("Environment not switched", 0), 0u)
+      << YesNoDialog::Instance(world)->GetParts().DescriptionText->GetText();
+  EXPECT_EQ(TakeErrors().size(), 1u);
+  std::filesystem::remove(file);
 }
 
 }  // namespace

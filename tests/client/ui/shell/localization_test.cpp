@@ -10,6 +10,8 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -247,6 +249,50 @@ TEST(BuiltInDocumentsTest, SixteenDocumentsReadAndEnglishIsComplete) {
     }
   }
   for (const std::string& key : test::KeysTheShellUses()) EXPECT_TRUE(english.contains(key)) << key;
+}
+
+// What a translation must carry over from English: the "{0}"-style places the code fills and the
+// rich-text tags, each as often as English has it, in any order (word order differs by language).
+std::multiset<std::string> PlacesAndTags(const std::string& text) {
+  static const std::regex kPlaceOrTag(R"(\{[0-9]+(:[^}]*)?\}|<[^<>]+>)");
+  std::multiset<std::string> found;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), kPlaceOrTag); it != std::sregex_iterator(); ++it) {
+    found.insert(it->str());
+  }
+  return found;
+}
+
+// Every language is whole: a player who picks one sees no "#key", and no text drops or invents a
+// number the code puts in or a tag that styles it.
+TEST(BuiltInDocumentsTest, EveryDocumentHoldsEnglishsKeysEachWithItsPlacesAndTags) {
+  const std::filesystem::path folder = testsupport::BundledDataDir() / "Localization";
+  const auto read = [&](Language l) {
+    return ReadLanguageDocument(ReadRegularFile(folder / (std::string(GameLocalization::LanguageName(l)) + ".json"), kMaxLanguageDocumentBytes).Content.value_or("missing"));
+  };
+  const LanguageDocumentRead english = read(Language::en);
+  ASSERT_EQ(english.Error, "");
+  for (Language l : GameLocalization::AllLanguageTypes()) {
+    if (l == Language::en) continue;
+    const std::string name(GameLocalization::LanguageName(l));
+    SCOPED_TRACE(name);
+    const LanguageDocumentRead document = read(l);
+    ASSERT_EQ(document.Error, "");
+    std::vector<std::string> missing;
+    for (const auto& [key, text] : english.Texts) {
+      const auto found = document.Texts.find(key);
+      if (found == document.Texts.end()) {
+        missing.push_back(key);
+        continue;
+      }
+      EXPECT_FALSE(found->second.empty()) << key;
+      EXPECT_EQ(PlacesAndTags(found->second), PlacesAndTags(text)) << key << ": " << found->second;
+    }
+    // One line for a document far behind, naming the first keys it lacks.
+    std::string named;
+    for (size_t i = 0; i < missing.size() && i < 5; ++i) named += " " + missing[i];
+    EXPECT_TRUE(missing.empty()) << missing.size() << " keys of English have no text in " << name << ":" << named;
+    for (const auto& [key, text] : document.Texts) EXPECT_TRUE(english.Texts.contains(key)) << key;
+  }
 }
 
 // The road of documents through start-up: the app's own until the core is up, then once more

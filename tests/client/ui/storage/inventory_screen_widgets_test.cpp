@@ -92,5 +92,26 @@ TEST_F(InventoryScreenWidgetsTest, TheHudsBagButtonShowsThePlayersInventory) {
   EXPECT_TRUE(Windows().IsActive<PlayerInventoryUI>());
 }
 
+// Storage names are limited in UTF-16 units, as the storage-names logic counts them: a character
+// outside the basic plane takes two, and a text is cut back to whole characters within the limit.
+TEST(StorageNameCut, CountsUtf16UnitsAndCutsAtWholeCharacters) {
+  const std::string grin = "\xF0\x9F\x98\x80";  // U+1F600: two units
+  const std::string e = "\xC3\xA9";               // U+00E9: one unit
+  const struct {
+    std::string text;
+    std::string cut;
+  } cases[] = {
+      {"Wood box", "Wood box"},
+      {std::string(20, 'a'), std::string(20, 'a')},
+      {std::string(21, 'a'), std::string(20, 'a')},
+      {std::string(18, 'a') + grin, std::string(18, 'a') + grin},
+      {std::string(19, 'a') + grin, std::string(19, 'a')},
+      {std::string(19, 'a') + grin + "b", std::string(19, 'a')},
+      {[&] { std::string s; for (int i = 0; i < 21; ++i) s += e; return s; }(),
+       [&] { std::string s; for (int i = 0; i < 20; ++i) s += e; return s; }()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StoragesUIExtensions::CutToUtf16Units(c.text, 20), c.cut) << c.text;
+}
+
 }  // namespace
 }  // namespace cairn::ui

@@ -235,6 +235,16 @@ TEST_F(StorageWindowsTest, APersonComparesEquipsAndTakesOffThroughThePlayerInven
   Drag(middle, {middle.x - 120, middle.y});
   EXPECT_GT(figure.Avatar()->Speed(), 0.0f);
   Step(0.5f);
+  // Put away, the figure's copy goes from the scene with its camera; back, a fresh one comes.
+  const engine::Ref<InventoryPlayerRender> first(figure.Avatar());
+  figure.SetEnabled(false);
+  Step();
+  EXPECT_EQ(first.Get(), nullptr);
+  EXPECT_EQ(rendering::renderInventoryAvatar::EnabledCount(world), 0);
+  figure.SetEnabled(true);
+  Step();
+  ASSERT_NE(figure.Avatar(), nullptr);
+  EXPECT_EQ(rendering::renderInventoryAvatar::EnabledCount(world), 1);
 
   // A tap on the blade describes it against the axe in hand: green where it is stronger.
   TapOn(*Cell(window, 0, blade).GetComponent<engine::RectTransform>());
@@ -356,8 +366,11 @@ TEST_F(StorageWindowsTest, AnotherStorageReportsWhatWasTakenDownToItsRecordWhenI
   OtherStorageView& panel = *window._otherStorage;
   EXPECT_FALSE(panel._sortBtn->GetGameObject().ActiveSelf()) << "a chest is no placed box";
   EXPECT_FALSE(panel._nextStorageButton->GetGameObject().ActiveSelf());
+  ASSERT_NE(panel.Bag(), nullptr);
+  EXPECT_FALSE(panel.Bag()->_icon->GetGameObject().ActiveSelf()) << "a chest's bag shows no icon of its own";
+  EXPECT_FALSE(panel.Bag()->BagNameBtn()->Interactable()) << "nor is it renamed";
   auto chestCell = [&](int i) -> InventoryElement& {
-    return *dynamic_cast<InventoryElement*>(panel.Bag()->inventoryElementsController->PooledCells().at(static_cast<std::size_t>(i)));
+    return *dynamic_cast<InventoryElement*>(panel.Bag()->_inventoryElementsController->PooledCells().at(static_cast<std::size_t>(i)));
   };
   EXPECT_EQ(Sent([&] {
               TapOn(*chestCell(1).GetComponent<engine::RectTransform>());

@@ -158,6 +158,26 @@ TEST_F(AlwaysCallingChestTest, AFirstOpeningFiresEveryChestTriggerAtTheNearestPo
   EXPECT_EQ(disagreements, 0);
 }
 
+// Survivors of an earlier visit come back spread over every spawn point of the isle, the last
+// one listed included.
+TEST_F(NeverCallingChestTest, SurvivorsComeBackAtEverySpawnPointTheLastOneIncluded) {
+  OpenIsland();
+  const std::vector<LocationMapPointDef>& points = Spawns().SpawnPoints();
+  ASSERT_EQ(points.size(), 3u);
+  const size_t before = Adds();
+  Spawns().SpawnRemainingEnemies(Dictionary<std::string, int32_t>{{"crab", 30}});
+  ASSERT_EQ(Adds(), before + 30);
+  std::vector<int> near(points.size(), 0);
+  for (AddMob* crab : AddMob::AllAddMobs(world)) {
+    for (size_t i = 0; i < points.size(); ++i) {
+      const engine::Vector3 at{points[i].SpawnPosition.X, points[i].SpawnPosition.Y, points[i].SpawnPosition.Z};
+      if (engine::Vector3::Distance(crab->Transform().Position(), at) < 1.5f) ++near[i];
+    }
+  }
+  for (size_t i = 0; i < points.size(); ++i) EXPECT_GT(near[i], 0) << "spawn point " << i << " of " << points.size();
+  EXPECT_EQ(disagreements, 0);
+}
+
 TEST_F(NeverCallingChestTest, AChestThatNeverCallsDoesNotRoll) {
   OpenIsland();
   OpenChest();

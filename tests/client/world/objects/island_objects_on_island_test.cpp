@@ -142,6 +142,38 @@ TEST_F(IslandObjectsOnIslandTest, ThePlayerFellsThePalmPicksUpTheSeaStarAndOpens
   EXPECT_TRUE(isle.Game.Failures().empty());
 }
 
+// Definitions come from the network: a trap or a trade point set up on a map point whose id
+// names another kind of record, or nothing, says so and stays inert, as doors and levers do.
+TEST_F(IslandObjectsOnIslandTest, ATrapOrTradePointNamingAnotherKindOfRecordSaysSoAndStaysInert) {
+  const int32_t point = PointOf("driftwood_gate");
+  ASSERT_GE(point, 0);
+  const std::string island = testsupport::CharacterIsland::kScene;
+  struct Case {
+    const char* Kind;
+    const char* ConfigId;
+  };
+  const Case cases[] = {
+      {"trap", "stone_axe"},         {"trap", "driftwood_gate"},         {"trap", "no_such_record"},
+      {"trade point", "stone_axe"}, {"trade point", "driftwood_gate"}, {"trade point", "no_such_record"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Kind) + " as " + c.ConfigId);
+    engine::GameObject& object = world.CreateObject(std::string("Wrong ") + c.Kind);
+    if (std::string(c.Kind) == "trap") {
+      object.AddComponent<FlameBurstTrapBehaviour>();
+      object.AddComponent<LocationTrap>().Init(point, island, island, c.ConfigId, "");
+    } else {
+      object.AddComponent<IslandTradeObject>().Init(point, island, island, c.ConfigId, "");
+    }
+    StepFrames(2);
+    const Lines errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find(std::string(c.ConfigId) + ", which is no " + c.Kind + ": it stays inert"), std::string::npos)
+        << errors[0];
+  }
+  EXPECT_EQ(disagreements, 0);
+}
+
 TEST_F(IslandObjectsOnIslandTest, TheGateSwingsOpenOnUseAndAtTheNextLoadStandsOpenAtOnceAndUnaimable) {
   auto& gate = SpawnAs<LocationDoorBehaviour>("driftwood_gate", kPlayerAt + Vector3(0, 0, 1.5f));
   auto& look = *gate.GetGameObject().GetComponent<DoorMoveVisualizer>();

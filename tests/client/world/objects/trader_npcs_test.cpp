@@ -194,6 +194,19 @@ TEST_F(RevivalTraderTest, ItCallsAtMostOncePerCoolDownWhileTargetableAndNeverWhi
   EXPECT_EQ(trader.Remarks()->Pools().size(), 2u) << "not targetable: no call";
 }
 
+// A long stay beside the trader: a call every cool-down, the remembered ones bounded to the
+// latest.
+TEST_F(RevivalTraderTest, ALongStayKeepsOnlyTheLatestCallsRemembered) {
+  DieWithAnAxe();
+  Revival().ProcessShowFirstDialogue();
+  RevivalTraderInteraction& trader = Place();
+  StepFrames(1);
+  ASSERT_NE(trader.Remarks(), nullptr);
+  StepFrames(2500, 0.1f);  // 250 s: some 25 calls
+  EXPECT_EQ(trader.Remarks()->Pools().size(), RemarkQueue::kRemembered);
+  EXPECT_EQ(trader.Remarks()->Pools().back(), "ferryman_call");
+}
+
 TEST_F(RevivalTraderTest, ItsUseTurnsTheDialogueFlagOnAndOffAndAsksForTheTradersWindow) {
   DieWithAnAxe();
   Revival().ProcessShowFirstDialogue();
