@@ -30,6 +30,7 @@
 #include "client/world/global_map/global_map_travel.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
+#include "core/events/logic_events.h"
 #include "core/events/lifetime.h"
 #include "core/executors/double_logic_command_executor.h"
 #include "core/logic/shared_logic_core.h"
@@ -40,6 +41,7 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/energy_module_cmd.h"
 #include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
 #include "logic/commands/members/motorcycle_module_cmd.h"
 #include "logic/commands/members/quest_trader_module_cmd.h"
 #include "logic/locations/global_map_travel_module.h"
@@ -240,6 +242,64 @@ TEST_F(LocationPopUpBootTest, ByMotorcycleWithoutOneTheVehicleIsAskedForAndWithA
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}), std::vector<std::string>{});
+}
+
+struct TransportOnHomeHeard {
+  void On(const CanMoveOnTransportOnGlobalMapEvent&) { ++Heard; }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  int Heard = 0;
+  Lifetime lifetime;
+};
+
+// The sandbar closes two hours after it appears: with less time left than the walk takes but
+// enough for a run, the walk is refused with the advice to run; with less than a run takes,
+// refused as too far. A motorcycle parked elsewhere than the player's island is told of, and no
+// trip starts in any case.
+TEST_F(LocationPopUpBootTest, TooLittleTimeLeftOrAMotorcycleParkedElsewhereRefusesTheTrip) {
+  const std::string island = "sandbar_isle";
+  const uint32_t walk = RaftMover::Instance(world)->GetTravelTime(island);
+  ASSERT_GT(walk, 2u);
+  const auto& generator = MemberOf<LocationsGeneratorModuleCmd>(*game.cmd);
+  const int64_t left = generator->GetLocationTimeLeft(LocationItemHashName(island)).Value;
+  ASSERT_GT(left, static_cast<int64_t>(walk) * 1000);
+  logicClock->Now += left - static_cast<int64_t>(walk) * 1000 + 1000;  // a second short of the walk
+  StepFrames(2);
+  ASSERT_EQ(TravelCmd()->CanTravelCheck(island, walk, TravelType::Walk), Travel::EnoughTimeOnlyWithEnergy);
+  ui::LocationTravelHelper::TravelToLocation(world, LocationOf(island), TravelType::Walk);
+  StepFrames(20);
+  EXPECT_EQ(DialogTitle(), "Run to make it");
+  ui::YesNoDialog::DestroyCurrent(world);
+  StepFrames(2);
+  // Short of the run as well.
+  const int64_t stillLeft = generator->GetLocationTimeLeft(LocationItemHashName(island)).Value;
+  logicClock->Now += stillLeft - 500;
+  StepFrames(2);
+  ASSERT_EQ(TravelCmd()->CanTravelCheck(island, walk, TravelType::Walk), Travel::NotEnoughTime);
+  ui::LocationTravelHelper::TravelToLocation(world, LocationOf(island), TravelType::Walk);
+  StepFrames(20);
+  EXPECT_EQ(DialogTitle(), "Too far");
+  ui::YesNoDialog::DestroyCurrent(world);
+  StepFrames(2);
+  EXPECT_FALSE(TravelCmd()->GetIsTravel());
+
+  // The motorcycle stands on another island than the player's.
+  const std::string other = SailableIsland();
+  ASSERT_FALSE(other.empty());
+  auto& motorcycle = MemberOf<MotorcycleModuleCmd>(*game.cmd);
+  motorcycle.CreatePlayerMotorcycle();
+  motorcycle.SetPlayerMotorcycleLocation(other);
+  const uint32_t time = RaftMover::Instance(world)->GetTravelTime(other);
+  ASSERT_EQ(TravelCmd()->CanTravelCheck(other, time, TravelType::Transport), Travel::MotorcycleOnHomeLocation);
+  TransportOnHomeHeard heard;
+  global_map::MapEvents(world)->SubscribeTo(BindEventHandler<&TransportOnHomeHeard::On>(&heard));
+  ui::LocationTravelHelper::TravelToLocation(world, LocationOf(other), TravelType::Transport);
+  StepFrames(2);
+  EXPECT_EQ(heard.Heard, 1);
+  EXPECT_EQ(DialogTitle(), "");
+  EXPECT_FALSE(TravelCmd()->GetIsTravel());
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  TakeErrors();  // the notification's own windows
 }
 
 }  // namespace

@@ -30,6 +30,8 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/daily_quests_module_cmd.h"
 #include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/premium_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commands/members/quest_module_cmd.h"
 #include "logic/commands/members/statistic_module_cmd.h"
 #include "logic/progression/daily_quests_module.h"
@@ -185,6 +187,41 @@ TEST_F(QuestWindowTest, ACompletedQuestsClaimPaysItsRewardRemovesItAndTheLastCla
   // It was the only quest listed: the window's object is off, with no close event pushed.
   EXPECT_FALSE(window.GetGameObject().ActiveSelf());
   EXPECT_EQ(windowEvents.size(), eventsBefore);
+}
+
+// A premium player sees the premium reward unlocked in place of the regular one and claims it
+// there: the premium rope, twice the regular.
+TEST_F(QuestWindowTest, APremiumPlayerClaimsThePremiumRewardInPlaceOfTheRegularOne) {
+  MemberOf<PremiumModuleCmd>(game.Facade()).PurchaseInternal("premium_trial_free");
+  QuestUI& window = Open();
+  Store(ActionType::Get, "wood", 20);
+  ASSERT_TRUE(Flag(QuestParameterType::IsCompleted, "quest_gather_wood"));
+  EXPECT_FALSE(Info(window)._rewardView->GetGameObject().ActiveSelf()) << "the regular reward gives way";
+  LockableQuestRewardPanel& premium = *Info(window)._premiumRewardView;
+  EXPECT_FALSE(premium._unlockBtn->ActiveSelf());
+  ASSERT_TRUE(premium._takeRewardBtn->GetGameObject().ActiveInHierarchy());
+  const int ropeBefore = MemberOf<PlayerInventoryModuleCmd>(game.Facade())->Count("rope");
+  TapOn(*premium._takeRewardBtn->GetComponent<engine::RectTransform>());
+  Step();
+  EXPECT_TRUE(Flag(QuestParameterType::IsRewardTaken, "quest_gather_wood"));
+  EXPECT_EQ(MemberOf<PlayerInventoryModuleCmd>(game.Facade())->Count("rope"), ropeBefore + 4);
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+// With no room for the reward's items the claim is not offered: the full-inventory button
+// stands in its place and the reward stays to be taken.
+TEST_F(QuestWindowTest, AFullInventoryOffersTheFullButtonInPlaceOfTheClaim) {
+  auto& storages = MemberOf<StoragesModuleCmd>(game.Facade());
+  for (int i = 0; i < 200 && storages->GetFreeStacksCount(0) > 0; ++i) storages.Add(0, "stone_axe", 1, 0, 1.0f);
+  ASSERT_EQ(storages->GetFreeStacksCount(0), 0);
+  ASSERT_EQ(MemberOf<PlayerInventoryModuleCmd>(game.Facade())->Count("rope"), 0);
+  QuestUI& window = Open();
+  Store(ActionType::Get, "wood", 20);
+  ASSERT_TRUE(Flag(QuestParameterType::IsCompleted, "quest_gather_wood"));
+  EXPECT_FALSE(TakeButton(window).GetGameObject().ActiveSelf());
+  EXPECT_TRUE(Info(window)._rewardView->_inventoryFullBtn->GetGameObject().ActiveInHierarchy());
+  EXPECT_FALSE(Flag(QuestParameterType::IsRewardTaken, "quest_gather_wood"));
+  EXPECT_TRUE(game.CoresAgree());
 }
 
 TEST_F(QuestWindowTest, ClaimingTheSelectedQuestSelectsTheNextListed) {

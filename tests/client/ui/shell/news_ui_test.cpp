@@ -80,5 +80,34 @@ TEST_F(NewsPanelTest, UnreadNewsOfALaterSessionOpensCountsDownAndClosesByItself)
   EXPECT_TRUE(game.CoresAgree());
 }
 
+// News already read, and a player's very first session: the panel stays closed with only its
+// open button, and in the first session the news counts as read all the same.
+class NewsPanelClosedTest : public NewsPanelTest {
+ protected:
+  void ExpectClosedWithItsOpenButton() {
+    NewsUi& news = Panel();
+    ASSERT_NE(news.CurrentNews(), nullptr);
+    EXPECT_FALSE(news.IsOpened());
+    EXPECT_TRUE(news._openNewsContainer->ActiveSelf());
+    EXPECT_TRUE(News()->IsRead("news_winter_islands"));
+    EXPECT_TRUE(NewsUi::FirstPassed(world));
+    EXPECT_TRUE(game.CoresAgree());
+  }
+};
+
+TEST_F(NewsPanelClosedTest, NewsAlreadyReadLeavesThePanelClosed) {
+  News().Read("news_winter_islands");
+  ExpectClosedWithItsOpenButton();
+}
+
+TEST_F(NewsPanelClosedTest, TheFirstSessionLeavesThePanelClosedAndTheNewsRead) {
+  if (Sessions() == 0) {
+    MemberOf<StatisticModuleCmd>(game.Facade()).StoreStatitic(ActionType::SessionCount, Nullable<std::string>("sessions"), 1);
+  }
+  ASSERT_EQ(Sessions(), 1);
+  ASSERT_FALSE(News()->IsRead("news_winter_islands"));
+  ExpectClosedWithItsOpenButton();
+}
+
 }  // namespace
 }  // namespace cairn::ui
