@@ -215,6 +215,10 @@ void GameWindow::OnKey(int key, bool down) {
     case SDLK_KP_MINUS:
       if (down) settings_.Zoom = std::max(kMinZoom, settings_.Zoom / kZoomStep);
       return;
+    // The scene's debug view: trigger volumes, leave zones, the navigation mesh and paths.
+    case SDLK_F3:
+      if (down) ui::SceneDebugView::Of(world_).Shown = !ui::SceneDebugView::Of(world_).Shown;
+      return;
     // The keyboard's editing keys type into the focused field as a phone's keyboard does.
     case SDLK_BACKSPACE:
       if (down) input.Post(TextEvent{"\b"});
@@ -292,6 +296,13 @@ void GameWindow::PumpEvents() {
         input.Post(ScrollEvent{delta});
         input.Post(AxisEvent{"Mouse ScrollWheel", delta.y * kScrollAxisPerNotch});
         scrollAxisSet_ = true;
+        // Over the scene (the island or the global map, where no UI lies under the pointer) the
+        // wheel zooms the view as + and - do; over the UI it only scrolls.
+        int mouseX = 0, mouseY = 0;
+        SDL_GetMouseState(&mouseX, &mouseY);
+        if (delta.y != 0.0f && EventSystem::Of(world_).RaycastAll(ScreenPointOf(mouseX, mouseY)).empty()) {
+          settings_.Zoom = std::clamp(settings_.Zoom * std::pow(kZoomStep, delta.y), kMinZoom, kMaxZoom);
+        }
         break;
       }
       default: break;

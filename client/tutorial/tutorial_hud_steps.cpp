@@ -70,9 +70,9 @@ void AddTutorialHudSteps(engine::GameObject& hudRoot) {
   using Direction = AnimatedHandTutorialUI::PointerDirection;
   engine::RectTransform& use = HudButton(hudRoot, ui::kHudActions, "UseButton", "chest step");
   PointAt(use, "TutorialChestOpenStep", kChestOpenStepNumber, Direction::West)._aimingType = UITutorial::AimingType::Chest;
-  engine::RectTransform& bag = HudButton(hudRoot, "ItemButtons", "BagButton", "bag step");
+  engine::RectTransform& bag = HudButton(hudRoot, ui::kHudButtons, "BagButton", "bag step");
   PointAt(bag, "TutorialBagOpenStep", kBagOpenStepNumber, Direction::South);
-  engine::RectTransform& craft = HudButton(hudRoot, "ItemButtons", "CraftButton", "craft step");
+  engine::RectTransform& craft = HudButton(hudRoot, ui::kHudButtons, "CraftButton", "craft step");
   PointAt(craft, "TutorialCraftOpenStep", kCraftOpenStepNumber, Direction::South);
 }
 

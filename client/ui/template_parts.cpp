@@ -3,6 +3,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 
 namespace cairn::ui {
@@ -16,6 +17,49 @@ engine::RectTransform& Anchored(engine::RectTransform& parent, const std::string
   rect.SetAnchoredPosition(at);
   rect.SetSizeDelta(size);
   return rect;
+}
+
+namespace {
+
+template <class Group>
+engine::RectTransform& Line(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
+                            engine::Vector2 size, float spacing, engine::TextAnchor alignment) {
+  engine::RectTransform& rect = Anchored(parent, name, anchor, at, size);
+  auto& group = rect.GetGameObject().AddComponent<Group>();
+  // Children keep the sizes they were made with: the line places them, it does not stretch them.
+  group.SetChildControlWidth(false);
+  group.SetChildControlHeight(false);
+  group.SetChildForceExpandWidth(false);
+  group.SetChildForceExpandHeight(false);
+  group.SetChildAlignment(alignment);
+  group.SetSpacing(spacing);
+  return rect;
+}
+
+}  // namespace
+
+engine::RectTransform& Row(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
+                           engine::Vector2 size, float spacing, engine::TextAnchor alignment) {
+  return Line<engine::HorizontalLayoutGroup>(parent, name, anchor, at, size, spacing, alignment);
+}
+
+engine::RectTransform& Column(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
+                              engine::Vector2 size, float spacing, engine::TextAnchor alignment) {
+  return Line<engine::VerticalLayoutGroup>(parent, name, anchor, at, size, spacing, alignment);
+}
+
+engine::RectTransform& Grid(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
+                            engine::Vector2 size, engine::Vector2 cell, engine::Vector2 spacing) {
+  engine::RectTransform& rect = Anchored(parent, name, anchor, at, size);
+  auto& grid = rect.GetGameObject().AddComponent<engine::GridLayoutGroup>();
+  grid.SetCellSize(cell);
+  grid.SetSpacing(spacing);
+  grid.SetChildAlignment(engine::TextAnchor::UpperLeft);
+  return rect;
+}
+
+engine::RectTransform& Sized(engine::RectTransform& parent, const std::string& name, engine::Vector2 size) {
+  return Anchored(parent, name, {0.5f, 0.5f}, {0, 0}, size);
 }
 
 engine::RectTransform& Stretched(engine::RectTransform& parent, const std::string& name) {

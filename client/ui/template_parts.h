@@ -1,10 +1,17 @@
 #pragma once
 // The pieces that the templates of windows and dialogs are built from in code: elements anchored
-// at a point or stretched over their parent, labels and text buttons.
+// at a point or stretched over their parent, rows, columns and grids that place their children,
+// labels and text buttons.
+//
+// An anchored element's pivot is its anchor: `at` moves the element's anchor point from the
+// parent's, so {0, 1} at {30, -30} puts the element's top left corner 30 in from the parent's
+// top left. Elements side by side are not placed by hand: a Row, Column or Grid places its
+// children (each keeps the size it was made with) with the spacing given, in the order made.
 //
 //   RectTransform& panel = Anchored(root, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 620});
+//   RectTransform& buttons = Row(panel, "Buttons", {0.5f, 0}, {0, 40}, {800, 110}, 40);
 //   Text* label = nullptr;
-//   Button& ok = TextButton(panel, "OkButton", {0.5f, 0}, {0, 50}, {360, 110}, kGreen, label);
+//   Button& ok = TextButton(buttons, "OkButton", {0.5f, 0.5f}, {0, 0}, {360, 110}, kGreen, label);
 
 #include <string>
 
@@ -25,6 +32,17 @@ namespace cairn::ui {
 // An element whose anchors and pivot are the point, placed at `at` from it with the size.
 engine::RectTransform& Anchored(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor,
                                 engine::Vector2 at, engine::Vector2 size);
+// A row (left to right), a column (top to bottom) or a grid (rows of cells of one size, left to
+// right from the top left) anchored as Anchored is, placing its active children with spacing
+// and aligned in it as `alignment` says; a child's own anchors and position no longer count.
+engine::RectTransform& Row(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
+                           engine::Vector2 size, float spacing, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+engine::RectTransform& Column(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
+                              engine::Vector2 size, float spacing, engine::TextAnchor alignment = engine::TextAnchor::UpperCenter);
+engine::RectTransform& Grid(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
+                            engine::Vector2 size, engine::Vector2 cell, engine::Vector2 spacing);
+// An element of a size for a row, column or grid to place.
+engine::RectTransform& Sized(engine::RectTransform& parent, const std::string& name, engine::Vector2 size);
 // An element that fills its parent.
 engine::RectTransform& Stretched(engine::RectTransform& parent, const std::string& name);
 // The root rectangle of a window's template, filling the screen.

@@ -297,6 +297,10 @@ struct ScenePicture::Canvas {
   }
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
+  // Whether what only a developer looks for is drawn: trigger volumes (leave zones among them),
+  // the navigation mesh, the agents' paths and the debug lines. The frame's pictures draw it only
+  // in the debug view (SceneDebugView); a picture a test asks for draws everything asked.
+  bool Debug = true;
 
   // A point in the painter's pixels; none behind a camera's near plane.
   std::optional<Vector2> Project(Vector3 p) const {
@@ -559,7 +563,8 @@ struct ScenePicture::Canvas {
   World& world = *c.Owner;
   SceneKinds& kinds = SceneKinds::Of(world);
   const auto picked = [&](const Collider& collider) {
-    return collider.IsActiveAndEnabled() && (pick == Pick::All || kinds.Moves(collider) == (pick == Pick::Moving));
+    return collider.IsActiveAndEnabled() && (c.Debug || !collider.IsTrigger()) &&
+           (pick == Pick::All || kinds.Moves(collider) == (pick == Pick::Moving));
   };
   std::vector<const BoxCollider*> boxes;
   for (const BoxCollider* box : kinds.Boxes) {
@@ -719,6 +724,7 @@ ScenePicture& ScenePicture::StaticLayer(bool intoKept) {
   std::vector<std::uint64_t>& print = kinds.Fingerprint;
   print.clear();
   print.push_back(static_cast<std::uint64_t>(c.Picture.Width) << 32 | static_cast<std::uint64_t>(c.Picture.Height));
+  print.push_back(c.Debug ? 1u : 0u);
   Add(print, Vector3{c.Ground.x, c.Ground.y, c.Ground.width});
   Add(print, Vector3{c.Ground.height, c.Scale, 0.0f});
   for (const Collider* collider : kinds.Colliders) {
@@ -769,7 +775,7 @@ ScenePicture& ScenePicture::StaticLayer(bool intoKept) {
     c.Ready(intoKept ? nullptr : &kinds.StaticPixels);
   } else {
     c.Ready().DrawColliders(Canvas::Pick::Still);
-    for (const int type : types) {
+    for (const int type : c.Debug ? types : std::vector<int>{}) {
       for (const std::vector<Vector3>& polygon : navigation.Polygons(type)) c.Polygon(polygon, kNavMesh, 0.1f, 0.3f, 1.0f);
     }
     cairo_surface_flush(c.Surface);
@@ -787,6 +793,7 @@ ScenePicture& ScenePicture::StaticLayer(bool intoKept) {
 
 ScenePicture& ScenePicture::NavMesh() {
   Canvas& c = canvas_->Ready();
+  if (!c.Debug) return *this;
   Navigation& navigation = Navigation::Of(*c.Owner);
   // The default type's mesh, and the meshes the agents walk on.
   for (const int type : SceneKinds::Of(*c.Owner).TypesShown()) {
@@ -808,7 +815,7 @@ ScenePicture& ScenePicture::Agents() {
     const Transform& t = agent->GetTransform();
     const Vector3 feet = t.Position();
     Vector3 from = feet;
-    for (const Vector3 corner : agent->Path().Corners()) {
+    for (const Vector3 corner : c.Debug ? agent->Path().Corners() : std::vector<Vector3>{}) {
       if (const auto ends = c.Clipped(from, corner)) paths.push_back(*ends);
       if (const auto at = c.Project(corner)) corners.emplace_back(*at, 3.0f);
       from = corner;
@@ -837,6 +844,8 @@ ScenePicture& ScenePicture::Names(LayerMask layers) {
   for (const Collider* collider : SceneKinds::Of(*c.Owner).Colliders) {
     const GameObject& object = collider->GetGameObject();
     if (!collider->IsActiveAndEnabled() || !layers.Contains(object.Layer()) || object.Name().empty()) continue;
+    // A trigger volume's name is for the debug view: a player looks for the things themselves.
+    if (!c.Debug && collider->IsTrigger()) continue;
     if (!named.insert(&object).second) continue;
     const auto at = c.Project(object.GetTransform().Position());
     if (!at) continue;
@@ -864,6 +873,7 @@ ScenePicture& ScenePicture::Player() {
 
 ScenePicture& ScenePicture::DebugLines() {
   Canvas& c = canvas_->Ready();
+  if (!c.Debug) return *this;
   for (const DebugDrawLine& line : DebugDraw::Of(*c.Owner).Record()) c.Segment(line.From, line.To, line.Colour, 2.0f);
   return *this;
 }
@@ -995,8 +1005,11 @@ Color SceneLayerColour(const World& world, int layer, bool trigger) {
   return kLayerHues[static_cast<std::size_t>(layer) % kLayerHues.size()];
 }
 
+SceneDebugView& SceneDebugView::Of(World& world) { return world.Statics().Get<SceneDebugView>(); }
+
 UiPicture DrawScenePicture(World& world, const SceneView& view) {
   ScenePicture picture = ScenePicture::TopDown(world, view);
+  picture.canvas_->Debug = SceneDebugView::Of(world).Shown;
   // Everything(), with the static ground as its cached layer.
   picture.StaticLayer().Agents().Characters().Names().Player().DebugLines().Ui();
   return std::move(picture).TakePicture();
@@ -1020,6 +1033,7 @@ SceneView WindowSceneView(World& world, Vector2 windowPixels, float zoom, std::o
 
 const UiPicture& DrawWindowPicture(World& world, Vector2 windowPixels, float zoom, std::optional<Vector2> centre) {
   ScenePicture picture = ScenePicture::TopDown(world, WindowSceneView(world, windowPixels, zoom, centre));
+  picture.canvas_->Debug = SceneDebugView::Of(world).Shown;
   // As DrawScenePicture draws it, in the pixels of the window's last picture.
   picture.StaticLayer(true).Agents().Characters().Names().Player().DebugLines().Ui();
   SceneKinds& kinds = SceneKinds::Of(world);

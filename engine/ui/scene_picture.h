@@ -113,6 +113,15 @@ class ScenePicture {
 // The colour a collider of the layer is drawn in.
 Color SceneLayerColour(const World& world, int layer, bool trigger);
 
+// What the frame's pictures (DrawScenePicture, DrawWindowPicture) show. By default what a player
+// looks for: solid objects, characters, enemies and pick-ups, with their names. With the debug
+// view shown, also what a developer looks for: trigger volumes (leave zones and check volumes),
+// the navigation mesh, the agents' paths and the debug lines. The desktop window's F3 toggles it.
+struct SceneDebugView {
+  bool Shown = false;
+  static SceneDebugView& Of(World& world);
+};
+
 // The whole scene top down with the UI of the frame over it.
 UiPicture DrawScenePicture(World& world, const SceneView& view = {});
 // The view a desktop window of windowPixels shows of the screen: the whole scene top down at the

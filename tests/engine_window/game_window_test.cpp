@@ -265,6 +265,15 @@ TEST_F(GameWindowTest, TheWheelScrollsZoomKeysZoomMinimisingPausesAndClosingQuit
   Frame();
   EXPECT_EQ(Input::Of(world).MouseScrollDelta().y, 0.0f);
   EXPECT_EQ(Input::Of(world).GetAxis("Mouse ScrollWheel"), 0.0f);
+  // With no UI under the pointer the wheel zooms the view of the scene as the keys do (on the
+  // island as on the global map): two notches in, two out.
+  EXPECT_FLOAT_EQ(window->Zoom(), kZoom * 1.25f * 1.25f);
+  wheel.wheel.y = -2;
+  wheel.wheel.preciseY = -2.0f;
+  ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+  Frame();
+  EXPECT_FLOAT_EQ(window->Zoom(), kZoom);
+  Frame();
 
   // + and - zoom; a button key and the back key reach the input.
   test::PushKey(*window, SDLK_EQUALS, true);

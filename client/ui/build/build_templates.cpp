@@ -13,6 +13,7 @@
 #include "client/ui/notification_view.h"
 #include "client/ui/pop_up.h"
 #include "client/ui/shell/localized_label.h"
+#include "client/ui/hud/hud_template.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_widgets.h"
 #include "client/ui/ui_window.h"
@@ -285,11 +286,9 @@ void BuildBuildingUi(engine::GameObject& root) {
 }  // namespace
 
 void AddOpenBuildButton(engine::GameObject& hudRoot) {
-  auto* root = hudRoot.GetComponent<RectTransform>();
-  if (root == nullptr) throw std::logic_error("the HUD's root has no rectangle");
-  // Left of the craft and mail buttons. The button hides itself outside home; its holder stays
-  // awake to show it again.
-  RectTransform& holder = Anchored(*root, "OpenBuildButton", {1, 1}, {-690, -495}, {130, 130});
+  // In the HUD's row. The button hides itself outside home; its holder stays awake to show it
+  // again (and keeps its room in the row).
+  RectTransform& holder = Sized(RequireHudPlace(hudRoot, kHudButtons), "OpenBuildButton", {kHudButtonSize, kHudButtonSize});
   holder.GetGameObject().SetActive(false);
   RectTransform& rect = Stretched(holder, "Button");
   FlatImage(rect, {0.55f, 0.42f, 0.25f, 1}, true);

@@ -80,7 +80,8 @@ RectTransform& TopLeft(RectTransform& parent, const std::string& name, Vector2 a
 }
 
 CounterUnit& Badge(RectTransform& parent) {
-  RectTransform& rect = Anchored(parent, "Badge", {1, 1}, {-4, -4}, {44, 44});
+  // Hung on the corner, half outside, so it never lies over the tab's or cell's caption.
+  RectTransform& rect = Anchored(parent, "Badge", {1, 1}, {14, 14}, {44, 44});
   rect.SetPivot({1, 1});
   FlatImage(rect, kRed);
   auto& badge = rect.GetGameObject().AddComponent<CounterUnit>();
@@ -330,7 +331,8 @@ void BuildRequiresSourcesView(engine::GameObject& root) {
   FlatImage(panel, kPanel, true);
   KeyText(TopLeft(panel, "Title", {30, -20}, {760, 90}), "Label", "where_to_find_title_key", 44, TextAnchor::MiddleLeft);
   engine::Text* label = nullptr;
-  view._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-70, -65}, {100, 100}, kRed, label);
+  // In the panel's corner, right of the title and above the list.
+  view._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-20, -20}, {100, 100}, kRed, label);
   label->SetText("X");
   RectTransform& list = TopLeft(panel, "List", {40, -130}, {860, 880});
   list.GetGameObject().AddComponent<engine::RectMask2D>();
@@ -408,6 +410,9 @@ void BuildUpgradePopUp(engine::GameObject& root) {
   popUp._canNotUpgradeBtn = &ColourButton(panel, "CanNotUpgradeButton", {0, 80}, kGrey, "", label);
   popUp._canNotUpgradeBtnText = label;
   popUp._whereFindBtn = &ColourButton(panel, "WhereToFindButton", {0, 80}, kAmber, "where_to_find_btn_key", label);
+  // The three share one spot: the recipe's state shows one, so none shows before it is known.
+  for (engine::Button* button : {popUp._canUpgradeBtn.Get(), popUp._canNotUpgradeBtn.Get(), popUp._whereFindBtn.Get()})
+    button->GetGameObject().SetActive(false);
   auto& motion = root.AddComponent<PopUp>();
   motion.Settings().PanelToMove = &panel;
   motion.Settings().BackgroundImage = &background;

@@ -16,6 +16,7 @@
 #include "client/ui/hud/target_effects_row.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/ui/hud/hud_template.h"
 #include "client/ui/template_parts.h"
 #include "core/defs/definitions.h"
 #include "engine/resources/resources.h"
@@ -420,12 +421,13 @@ ITargetEffectsRow* EffectsPlace(engine::RectTransform& parent, engine::Vector2 a
 
 void BuildDamagePanel(engine::GameObject& root, const EnemyEffectsRowBuilder& addRow) {
   engine::RectTransform& rootRect = root.AddComponent<engine::RectTransform>();
-  rootRect.SetSizeDelta({620, 200});
+  // As wide as the HUD's place for the target panels.
+  rootRect.SetSizeDelta({560, 200});
   engine::RectTransform& container = Stretched(rootRect, "Container");
   container.GetGameObject().AddComponent<engine::Image>().SetColor(kPanelBack);
-  engine::Text& name = PanelText(Anchored(container, "Name", {0.5f, 1}, {20, -8}, {420, 50}), 34, engine::TextAnchor::MiddleCenter);
+  engine::Text& name = PanelText(Anchored(container, "Name", {0.5f, 1}, {20, -8}, {380, 50}), 34, engine::TextAnchor::MiddleCenter);
   engine::Text& level = PanelText(Anchored(container, "Level", {0, 1}, {10, -10}, {80, 90}), 28, engine::TextAnchor::MiddleCenter);
-  engine::RectTransform& bar = Anchored(container, "HealthBar", {0.5f, 1}, {20, -66}, {420, 44});
+  engine::RectTransform& bar = Anchored(container, "HealthBar", {0.5f, 1}, {20, -66}, {380, 44});
   bar.GetGameObject().AddComponent<engine::Image>().SetColor(kBarBack);
   engine::Image& trailing = FilledBar(bar, "Trailing", kTrailing);
   engine::Image& health = FilledBar(bar, "Health", kAggressiveHealthColor);
@@ -452,7 +454,8 @@ void BuildDamagePanel(engine::GameObject& root, const EnemyEffectsRowBuilder& ad
 
 void BuildStatsPanel(engine::GameObject& root, bool isBoss, const EnemyEffectsRowBuilder& addRow) {
   engine::RectTransform& rootRect = root.AddComponent<engine::RectTransform>();
-  rootRect.SetSizeDelta({isBoss ? 760.0f : 560.0f, 150});
+  // A boss's panel differs by its frame: both are as wide as the HUD's place for them.
+  rootRect.SetSizeDelta({560, 150});
   engine::Image& back = root.AddComponent<engine::Image>();
   back.SetColor(isBoss ? kBossFrame : kPanelBack);
   back.SetRaycastTarget(false);
@@ -461,12 +464,12 @@ void BuildStatsPanel(engine::GameObject& root, bool isBoss, const EnemyEffectsRo
   icon.SetColor(kPortraitTint);
   icon.SetPreserveAspect(true);
   icon.SetRaycastTarget(false);
-  engine::Text& name = PanelText(Anchored(rootRect, "Name", {0, 1}, {140, -6}, {isBoss ? 480.0f : 300.0f, 44}), 30,
+  engine::Text& name = PanelText(Anchored(rootRect, "Name", {0, 1}, {140, -6}, {300, 44}), 30,
                                  engine::TextAnchor::MiddleLeft);
   engine::Text& level = PanelText(Anchored(rootRect, "Level", {1, 1}, {-10, -6}, {90, 44}), 30, engine::TextAnchor::MiddleRight);
   engine::Text* number = nullptr;
   StatIndicatorNew& bar =
-      LayeredBar(rootRect, "HealthBar", {140, -56}, {isBoss ? 600.0f : 400.0f, 36}, kStatsHeal, kStatsHealth, number);
+      LayeredBar(rootRect, "HealthBar", {140, -56}, {400, 36}, kStatsHeal, kStatsHealth, number);
   ITargetEffectsRow* row = EffectsPlace(rootRect, {0, 0}, {140, -60}, addRow);
 
   TargetStatsShower& shower = root.AddComponent<TargetStatsShower>();
@@ -483,10 +486,7 @@ void BuildStatsPanel(engine::GameObject& root, bool isBoss, const EnemyEffectsRo
 
 void AddEnemyTargetPanels(engine::GameObject& hudRoot, const EnemyEffectsRowBuilder& addRow) {
   engine::World& world = hudRoot.GetWorld();
-  engine::RectTransform* rootRect = hudRoot.GetComponent<engine::RectTransform>();
-  if (rootRect == nullptr) throw std::logic_error("the HUD's root has no rectangle");
-  // Below the player's bars, level and effect row, in the middle.
-  engine::RectTransform& place = Anchored(*rootRect, "EnemyPanels", {0.5f, 1}, {60, -470}, {760, 420});
+  engine::RectTransform& place = Stretched(RequireHudPlace(hudRoot, kHudTargetPanels), "EnemyPanels");
   // Filled while inactive, so the panels wake with their parts set.
   place.GetGameObject().SetActive(false);
   engine::GameObject& boss = world.CreateObject("BossTargetStats", &place.GetTransform());

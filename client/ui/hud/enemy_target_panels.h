@@ -219,8 +219,8 @@ class TargetStatsShower final : public engine::Behaviour {
 // and other enemies' stats panels. Each has an empty "Effects" place for its effect row: addRow,
 // when given, puts the row there (a component that is an ITargetEffectsRow).
 using EnemyEffectsRowBuilder = std::function<void(engine::GameObject& effectsPlace)>;
-// The three panels in a place of their own ("EnemyPanels", in the middle below the player's
-// bars), for the HUD template's widgets builder.
+// The three panels built in the HUD's place kHudTargetPanels ("TargetPanels/EnemyPanels", right
+// of the quest tracker), for the HUD template's widgets builder.
 void AddEnemyTargetPanels(engine::GameObject& hudRoot, const EnemyEffectsRowBuilder& addRow = {});
 
 }  // namespace cairn::ui::hud

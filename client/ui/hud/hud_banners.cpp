@@ -85,14 +85,16 @@ void AddHudBanners(engine::GameObject& hudRoot) {
   RectTransform* root = hudRoot.GetComponent<RectTransform>();
   if (root == nullptr) throw std::logic_error("the HUD's root has no rectangle");
   // Out: its right edge 20 from the screen's; in: only the toggle shows at the edge.
-  constexpr Vector2 kShown{-20, -900};
-  constexpr Vector2 kHidden{kPageSize.x + 10, -900};
+  // Under the HUD's target panels, above the switch-weapon button.
+  constexpr Vector2 kShown{-20, -965};
+  constexpr Vector2 kHidden{kPageSize.x + 10, -965};
   RectTransform& panelRect = Anchored(*root, kHudBanners, {1, 1}, kHidden, {kPageSize.x, kPageSize.y + 40});
   panelRect.SetPivot({1, 0.5f});
   // Its components wake once they are all set up.
   panelRect.GetGameObject().SetActive(false);
 
-  RectTransform& toggleRect = Anchored(panelRect, "Toggle", {0, 0.5f}, {-40, 0}, {70, 140});
+  // Outside the panel's left edge, so the pages never lie over it.
+  RectTransform& toggleRect = Anchored(panelRect, "Toggle", {0, 0.5f}, {-70, 0}, {70, 140});
   FlatImage(toggleRect, {0.1f, 0.12f, 0.14f, 0.85f}, true);
   auto& toggle = toggleRect.GetGameObject().AddComponent<engine::Button>();
   RectTransform& openRect = Stretched(toggleRect, "Open");

@@ -4,6 +4,7 @@
 
 #include "client/ui/hud/notification_controllers.h"
 #include "client/ui/hud/notifications_manager.h"
+#include "client/ui/hud/hud_template.h"
 #include "client/ui/template_parts.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -41,9 +42,7 @@ NotificationElement& BuildLogNotificationElement(RectTransform& parent) {
 void NotificationControllersRoot::Awake() { NotificationsManager::AttachControllers(GetWorld(), GetGameObject()); }
 
 void AddHudNotifications(engine::GameObject& hudRoot) {
-  RectTransform* root = hudRoot.GetComponent<RectTransform>();
-  if (root == nullptr) throw std::logic_error("the HUD's root has no rectangle");
-  RectTransform& place = Anchored(*root, kHudNotifications, {0.5f, 0.5f}, {0, 120}, {760, 110});
+  RectTransform& place = RequireHudPlace(hudRoot, kHudNotifications);
   // Its components wake once they are all set up (at once on a live HUD, when copied from the
   // template otherwise).
   place.GetGameObject().SetActive(false);

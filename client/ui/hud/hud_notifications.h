@@ -1,7 +1,7 @@
 #pragma once
 // The HUD's notifications: the log controller with its pool of tappable notification views,
-// under the place "Notifications" above the middle of the screen, clear of the buttons, which hands its controllers to the
-// notifications manager when the HUD is made.
+// on the HUD's place "Notifications" (kHudNotifications, hud_template.h), which hands its
+// controllers to the notifications manager when the HUD is made.
 //
 //   AddHudNotifications(hudRoot);   // while the HUD's template is built
 
@@ -10,8 +10,6 @@ class GameObject;
 }
 
 namespace cairn::ui {
-
-inline constexpr const char* kHudNotifications = "Notifications";
 
 void AddHudNotifications(engine::GameObject& hudRoot);
 

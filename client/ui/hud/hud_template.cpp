@@ -1,6 +1,7 @@
 #include "client/ui/hud/hud_template.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "client/ui/hud/player_damage_light.h"
 #include "client/ui/hud/temporary_effects_ui.h"
 #include "client/ui/hud/use_attack_button_switcher.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/shell/small_components.h"
 #include "client/ui/template_parts.h"
@@ -36,7 +38,7 @@ using engine::Image;
 using engine::RectTransform;
 using engine::Vector2;
 
-constexpr Color kPanel{0.08f, 0.1f, 0.12f, 0.55f};
+constexpr Color kPanel = panel_colors::kHudPanel;
 constexpr Color kButton{0.16f, 0.2f, 0.24f, 0.85f};
 constexpr Color kAttack{0.62f, 0.2f, 0.16f, 0.9f};
 constexpr Color kRing{0.35f, 0.85f, 0.35f, 1};
@@ -104,7 +106,7 @@ void BuildActions(RectTransform& actions) {
   interaction._interactionIcon = useIcon.GetGameObject().GetComponent<Image>();
 
   // Auto-harvest: the body takes the taps; the wheel turns while it is on.
-  RectTransform& autoRect = PressButton(actions, "AutoHarvestButton", {-390, 330}, {170, 170}, kButton, "Auto");
+  RectTransform& autoRect = PressButton(actions, "AutoHarvestButton", {-370, 100}, {170, 170}, kButton, "Auto");
   auto& toggle = autoRect.GetGameObject().AddComponent<AutoHarvestUI>();
   toggle.body = autoRect.GetGameObject().GetComponent<Image>();
   RectTransform& wheel = Anchored(autoRect, "Wheel", {0.5f, 0.5f}, {0, 0}, {120, 120});
@@ -115,7 +117,7 @@ void BuildActions(RectTransform& actions) {
   Caption(label, "hud_auto_btn_key", 32);
 
   // Switch weapon: invisible and untappable with an empty off hand.
-  RectTransform& switchRect = Anchored(actions, "SwitchWeaponButton", {1, 0}, {-90, 440}, {160, 160});
+  RectTransform& switchRect = Anchored(actions, "SwitchWeaponButton", {1, 0}, {-90, 396}, {160, 160});
   FlatImage(switchRect, kButton, true);
   switchRect.GetGameObject().AddComponent<engine::Button>();
   auto& group = switchRect.GetGameObject().AddComponent<engine::CanvasGroup>();
@@ -129,7 +131,7 @@ void BuildActions(RectTransform& actions) {
   switcher._weaponImage = &switchIcon;
 
   // Quick use: the slot's item, its count and its cooldown.
-  RectTransform& quick = Anchored(actions, "QuickUseButton", {1, 0}, {-390, 560}, {170, 170});
+  RectTransform& quick = Anchored(actions, "QuickUseButton", {1, 0}, {-370, 300}, {170, 170});
   Image& quickImage = FlatImage(quick, kButton, true);
   auto& quickButton = quick.GetGameObject().AddComponent<engine::Button>();
   Image& quickRarity = FlatImage(Stretched(quick, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
@@ -174,9 +176,34 @@ RectTransform& StretchedRoot(GameObject& root) {
   return rect;
 }
 
-// An empty place, named, for what another part of the HUD puts there.
-RectTransform& Place(RectTransform& root, std::string_view name, Vector2 anchor, Vector2 at, Vector2 size) {
-  return Anchored(root, std::string(name), anchor, at, size);
+// The HUD's layout, in one place (see hud_template.h): top edge first. A row lays out what is
+// put in it; a plain place is an empty rectangle its widget fills.
+struct HudPlaceSpec {
+  std::string_view Name;
+  Vector2 Anchor;
+  Vector2 At;
+  Vector2 Size;
+  bool IsRow = false;
+};
+constexpr HudPlaceSpec kHudLayout[] = {
+    {kHudStatBars, {0, 1}, {30, -30}, {620, 210}},
+    {kHudLevelIndicator, {0, 1}, {30, -250}, {220, 90}},
+    {kHudNewLevelButton, {0, 1}, {270, -250}, {100, 100}},
+    {kHudIndicators, {1, 1}, {-30, -30}, {420, 320}},
+    {kHudMiniMap, {1, 1}, {-150, -30}, {220, 220}},
+    {kHudEffects, {0, 1}, {30, -350}, {580, 90}},
+    {kHudButtons, {0, 1}, {30, -450}, {1020, kHudButtonSize}, true},
+    {kHudQuestTracker, {0, 1}, {30, -590}, {440, 460}},
+    {kHudTargetPanels, {1, 1}, {-30, -590}, {560, 370}},
+    {kHudNotifications, {0, 1}, {30, -1060}, {480, 110}},
+    {kHudLevelUpBanner, {0.5f, 0.5f}, {0, -40}, {760, 360}},
+    {kHudVehicleIndicators, {0.5f, 1}, {0, -590}, {720, 170}},
+    {kHudExperienceBar, {0.5f, 0}, {0, 4}, {620, 80}},
+};
+
+RectTransform& MakePlace(RectTransform& root, const HudPlaceSpec& spec) {
+  if (spec.IsRow) return Row(root, std::string(spec.Name), spec.Anchor, spec.At, spec.Size, 12, engine::TextAnchor::MiddleLeft);
+  return Anchored(root, std::string(spec.Name), spec.Anchor, spec.At, spec.Size);
 }
 
 void BuildHud(GameObject& root, const HudWidgetsBuilder& addWidgets) {
@@ -194,13 +221,10 @@ void BuildHud(GameObject& root, const HudWidgetsBuilder& addWidgets) {
   RectTransform& actions = Stretched(rect, std::string(kHudActions));
   BuildActions(actions);
 
-  RectTransform& quests = Place(rect, kHudQuestTracker, {0, 0.5f}, {30, 120}, {440, 500});
-  Place(rect, kHudStatBars, {0, 1}, {30, -30}, {620, 210});
-  Place(rect, kHudLevelIndicator, {0, 1}, {30, -250}, {220, 90});
-  RectTransform& indicators = Place(rect, kHudIndicators, {1, 1}, {-30, -30}, {420, 320});
-  RectTransform& vehicle = Place(rect, kHudVehicleIndicators, {0.5f, 1}, {0, -280}, {720, 170});
-  Place(rect, kHudExperienceBar, {0.5f, 0}, {0, 4}, {620, 80});
-  Place(rect, kHudMiniMap, {1, 1}, {-60, -370}, {260, 260});
+  for (const HudPlaceSpec& spec : kHudLayout) MakePlace(rect, spec);
+  RectTransform& quests = *HudPlace(root, kHudQuestTracker);
+  RectTransform& indicators = *HudPlace(root, kHudIndicators);
+  RectTransform& vehicle = *HudPlace(root, kHudVehicleIndicators);
   vehicle.GetGameObject().SetActive(false);
 
   GameObject* stickObject = &stick.GetGameObject();
@@ -244,6 +268,17 @@ RectTransform* HudPlace(GameObject& hudRoot, std::string_view name) {
     if (child.GetGameObject().Name() == name) return child.GetGameObject().GetComponent<RectTransform>();
   }
   return nullptr;
+}
+
+RectTransform& RequireHudPlace(GameObject& hudRoot, std::string_view name) {
+  if (RectTransform* place = HudPlace(hudRoot, name)) return *place;
+  // A root that is not the HUD's template (a widget's own test) gets the place as the HUD has it.
+  RectTransform* root = hudRoot.GetComponent<RectTransform>();
+  if (root == nullptr) throw std::logic_error("the HUD's root has no rectangle");
+  for (const HudPlaceSpec& spec : kHudLayout) {
+    if (spec.Name == name) return MakePlace(*root, spec);
+  }
+  throw std::logic_error("the HUD has no place " + std::string(name));
 }
 
 }  // namespace cairn::ui

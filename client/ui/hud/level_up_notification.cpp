@@ -9,6 +9,7 @@
 #include "client/ui/items/craft_ui_helper.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
+#include "client/ui/hud/hud_template.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_extensions.h"
 #include "client/ui/window_by_key.h"
@@ -180,7 +181,8 @@ void AddLevelUpNotification(engine::GameObject& hudRoot) {
   if (hud == nullptr) throw std::logic_error("the HUD's root has no rectangle");
 
   // Built inactive, so that the pieces wake with their parts set.
-  engine::RectTransform& holder = Anchored(*hud, "LevelUpNotification", {0.5f, 0.5f}, {0, 380}, {10, 10});
+  engine::RectTransform& holder = Anchored(RequireHudPlace(hudRoot, kHudLevelUpBanner), "LevelUpNotification", {0.5f, 0.5f},
+                                          {0, 0}, {10, 10});
   holder.GetGameObject().SetActive(false);
   auto& banner = holder.GetGameObject().AddComponent<LevelUpUINotification>();
   engine::RectTransform& root = Anchored(holder, "Root", {0.5f, 0.5f}, {0, 0}, {760, 360});
@@ -204,10 +206,10 @@ void AddLevelUpNotification(engine::GameObject& hudRoot) {
   banner._recipeTextBg = &FlatImage(line, {0.3f, 0.55f, 0.3f, 0.9f});
   banner._recipesText = &Label(line, "Label", 30, engine::TextAnchor::MiddleCenter);
 
-  engine::RectTransform& place = Anchored(*hud, "NewLevelButton", {0, 1}, {90, -300}, {130, 130});
+  engine::RectTransform& place = Stretched(RequireHudPlace(hudRoot, kHudNewLevelButton), "NewLevel");
   place.GetGameObject().SetActive(false);
   engine::Text* label = nullptr;
-  engine::Button& button = TextButton(place, "Button", {0.5f, 0.5f}, {0, 0}, {130, 130}, {0.85f, 0.62f, 0.2f, 1}, label);
+  engine::Button& button = TextButton(place, "Button", {0.5f, 0.5f}, {0, 0}, {100, 100}, {0.85f, 0.62f, 0.2f, 1}, label);
   label->SetText("lvl_up_btn_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
   auto& newLevel = place.GetGameObject().AddComponent<NewLevelBtn>();

@@ -18,6 +18,7 @@
 #include "client/ui/hud/int_to_string_cacher.h"
 #include "client/ui/hud/stat_bars.h"
 #include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/hud/hud_template.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_extensions.h"
 #include "core/defs/definitions.h"
@@ -538,9 +539,10 @@ template PlayerTemporaryEffectsUIContainer& AddEffectRow<PlayerTemporaryEffectsU
 void AddHudEffects(engine::GameObject& hudRoot) {
   RectTransform* root = hudRoot.GetComponent<RectTransform>();
   if (root == nullptr) throw std::logic_error("the HUD's root has no rectangle");
-  // Under the level, clear of the indicators on the right; the pop-up opens below the row.
-  BuffPopUp& popUp = AddBuffPopUp(*root, {30, -460}, 580);
-  auto& row = AddEffectRow<PlayerTemporaryEffectsUIContainer>(*root, {0, 1}, {30, -360}, {580, 90}, popUp);
+  // In the HUD's place for them; the pop-up opens below the row, over what lies there.
+  RectTransform& place = RequireHudPlace(hudRoot, kHudEffects);
+  BuffPopUp& popUp = AddBuffPopUp(*root, {30, -450}, 580);
+  auto& row = AddEffectRow<PlayerTemporaryEffectsUIContainer>(place, {0, 1}, {0, 0}, place.SizeDelta(), popUp);
   // The pop-up in front of the row and of what the HUD places later.
   popUp.GetTransform().SetAsLastSibling();
   auto& feed = row.GetGameObject().AddComponent<PlayerBuffsEffectsUI>();

@@ -5,6 +5,7 @@
 
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/hud/hud_template.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_sounds.h"
@@ -139,9 +140,8 @@ void OpenInventoryBtn::Awake() {
 namespace {
 
 template <class TButton>
-TButton& HudButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Color colour,
-                   const std::string& captionKey) {
-  engine::RectTransform& rect = Anchored(parent, name, {1, 1}, at, {130, 130});
+TButton& HudButton(engine::RectTransform& row, const std::string& name, engine::Color colour, const std::string& captionKey) {
+  engine::RectTransform& rect = Sized(row, name, {kHudButtonSize, kHudButtonSize});
   // Woken only once it is whole (the HUD may be built in an active scene).
   rect.GetGameObject().SetActive(false);
   FlatImage(rect, colour, true);
@@ -167,12 +167,10 @@ TButton& HudButton(engine::RectTransform& parent, const std::string& name, engin
 }  // namespace
 
 void AddHudItemButtons(engine::GameObject& hudRoot) {
-  auto* root = hudRoot.GetComponent<engine::RectTransform>();
-  if (root == nullptr) throw std::logic_error("the HUD's root has no rectangle");
-  engine::RectTransform& place = Anchored(*root, "ItemButtons", {1, 1}, {-320, -420}, {320, 150});
-  HudButton<OpenInventoryBtn>(place, "BagButton", {-525, -75}, {0.55f, 0.4f, 0.25f, 1}, "hud_bag_btn_key");
-  HudButton<OpenInHandCraftBtn>(place, "CraftButton", {-225, -75}, {0.3f, 0.5f, 0.32f, 1}, "hud_craft_btn_key");
-  HudButton<OpenMailBtn>(place, "MailButton", {-75, -75}, {0.3f, 0.4f, 0.6f, 1}, "hud_mail_btn_key");
+  engine::RectTransform& row = RequireHudPlace(hudRoot, kHudButtons);
+  HudButton<OpenInventoryBtn>(row, "BagButton", {0.55f, 0.4f, 0.25f, 1}, "hud_bag_btn_key");
+  HudButton<OpenInHandCraftBtn>(row, "CraftButton", {0.3f, 0.5f, 0.32f, 1}, "hud_craft_btn_key");
+  HudButton<OpenMailBtn>(row, "MailButton", {0.3f, 0.4f, 0.6f, 1}, "hud_mail_btn_key");
 }
 
 }  // namespace cairn::ui

@@ -254,10 +254,11 @@ void BuildFigure(engine::RectTransform& parent, EquipPlayerStatsType type, engin
 
 // The health line and level beside the title, the motorcycle button below the figure.
 static void PlaceInventoryScreenWidgets(engine::RectTransform& window, engine::RectTransform& header) {
-  engine::RectTransform& hpRect = Anchored(header, "Health", {1, 0.5f}, {-300, 8}, {220, 50});
+  // Right of the centred title, left of the level and the close button.
+  engine::RectTransform& hpRect = Anchored(header, "Health", {1, 0.5f}, {-250, 8}, {160, 50});
   auto& hp = hpRect.GetGameObject().AddComponent<SatietyAndHpView>();
   hp._hp = &Label(hpRect, "Text", 34, engine::TextAnchor::MiddleCenter);
-  engine::RectTransform& barRect = Anchored(header, "HealthBar", {1, 0.5f}, {-300, -30}, {200, 14});
+  engine::RectTransform& barRect = Anchored(header, "HealthBar", {1, 0.5f}, {-250, -30}, {160, 14});
   StoragePicture(barRect, {0.08f, 0.08f, 0.08f, 1});
   engine::RectTransform& fill = Stretched(barRect, "Fill");
   StoragePicture(fill, RaftColors::LightRed);
@@ -265,11 +266,12 @@ static void PlaceInventoryScreenWidgets(engine::RectTransform& window, engine::R
   slider.SetFillRect(&fill);
   slider.SetInteractable(false);
   hp._hpImage = &slider;
-  engine::RectTransform& levelRect = Anchored(header, "Level", {1, 0.5f}, {-160, 0}, {70, 70});
+  engine::RectTransform& levelRect = Anchored(header, "Level", {1, 0.5f}, {-170, 0}, {70, 70});
   StoragePicture(levelRect, kStorageButton);
   levelRect.GetGameObject().AddComponent<LvlShower>()._lvlNumber = &Label(levelRect, "Text", 36, engine::TextAnchor::MiddleCenter);
   engine::Text* label = nullptr;
-  engine::Button& bike = TextButton(window, "MotorcycleButton", {0.5f, 1}, {200, -735}, {120, 60}, kStorageButton, label);
+  // Between the combat figures and the fast slots.
+  engine::Button& bike = TextButton(window, "MotorcycleButton", {0.5f, 1}, {0, -828}, {120, 50}, kStorageButton, label);
   label->SetText("");
   auto& bikeButton = bike.GetGameObject().AddComponent<MotorcycleInventoryButton>();
   bikeButton._button = &bike;

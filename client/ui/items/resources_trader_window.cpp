@@ -616,6 +616,8 @@ void BuildResourcesTraderWindow(engine::GameObject& root) {
   auto& buttons = buttonsRect.GetGameObject().AddComponent<PurchaseButtonsUI>();
   buttons._purchaseBtn = &KeyButton(buttonsRect, "Buy", {0, 0}, {420, 90}, kGreen, "trader_buy_key");
   buttons._canNotPurchaseBtn = &KeyButton(buttonsRect, "CanNotBuy", {0, 0}, {420, 90}, kGrey, "trader_buy_key");
+  // On one spot: what can be bought shows one of them, so the refusal waits until it is known.
+  buttons._canNotPurchaseBtn->GetGameObject().SetActive(false);
   side._purchaseButtons = &buttons;
 
   // The player's items below the trader; the panels come from their own template at the first opening.

@@ -3,6 +3,7 @@
 // player's inventory), the enclosure's information window, and the placeholder models of a pet in
 // a window.
 
+#include <initializer_list>
 #include <string>
 
 #include "client/character/components/pet_controller.h"
@@ -127,12 +128,14 @@ PetsStorageView& BuildStorage(RectTransform& parent, RectTransform& templates, c
   return storage;
 }
 
-PetsViewButtonsGroup::PetsViewBtn BuildTab(RectTransform& strip, const std::string& name, float x, const std::string& key) {
+constexpr engine::Vector2 kTabSize{295, 90};
+
+PetsViewButtonsGroup::PetsViewBtn BuildTab(RectTransform& strip, const std::string& name, const std::string& key) {
   PetsViewButtonsGroup::PetsViewBtn tab;
-  engine::Button& button = KeyButton(strip, name, {0.5f, 0.5f}, {x, 0}, {330, 90}, kTile, key);
-  RectTransform& on = Anchored(*button.GetComponent<RectTransform>(), "On", {0.5f, 0}, {0, 6}, {330, 12});
+  engine::Button& button = KeyButton(strip, name, {0.5f, 0.5f}, {0, 0}, kTabSize, kTile, key);
+  RectTransform& on = Anchored(*button.GetComponent<RectTransform>(), "On", {0.5f, 0}, {0, 6}, {kTabSize.x, 12});
   FlatImage(on, kSlotSelected);
-  RectTransform& off = Anchored(*button.GetComponent<RectTransform>(), "Off", {0.5f, 0}, {0, 6}, {330, 12});
+  RectTransform& off = Anchored(*button.GetComponent<RectTransform>(), "Off", {0.5f, 0}, {0, 6}, {kTabSize.x, 12});
   FlatImage(off, {0.2f, 0.22f, 0.26f, 1});
   tab.ViewBtn = &button;
   tab.OnState = &on.GetGameObject();
@@ -140,13 +143,13 @@ PetsViewButtonsGroup::PetsViewBtn BuildTab(RectTransform& strip, const std::stri
   return tab;
 }
 
-// The enclosure windows' tab strip across the top.
+// The enclosure windows' tab strip across the top, left of the close button.
 PetsViewButtonsGroup& BuildTabs(RectTransform& rect) {
-  RectTransform& strip = Anchored(rect, "Tabs", {0.5f, 1}, {-50, -70}, {1000, 100});
+  RectTransform& strip = Row(rect, "Tabs", {0, 1}, {20, -60}, {910, 90}, 10, engine::TextAnchor::MiddleLeft);
   auto& tabs = strip.GetGameObject().AddComponent<PetsViewButtonsGroup>();
-  tabs._infoView = BuildTab(strip, "InfoTab", -340, "enclosure_info_tab_key");
-  tabs._feederView = BuildTab(strip, "FeederTab", 0, "enclosure_feeder_tab_key");
-  tabs._petsView = BuildTab(strip, "PetsTab", 340, "enclosure_pets_tab_key");
+  tabs._infoView = BuildTab(strip, "InfoTab", "enclosure_info_tab_key");
+  tabs._feederView = BuildTab(strip, "FeederTab", "enclosure_feeder_tab_key");
+  tabs._petsView = BuildTab(strip, "PetsTab", "enclosure_pets_tab_key");
   return tabs;
 }
 
@@ -396,6 +399,12 @@ void BuildEnclosureUI(GameObject& root) {
   RectTransform& maxLevel = Anchored(panel, "MaxLevel", {0.5f, 1}, {0, -580}, {1000, 420});
   KeyText(Anchored(maxLevel, "Text", {0.5f, 0.5f}, {0, 0}, {900, 80}), "Label", "enclosure_max_level_key", 38);
   window._maxLevelBlock = &maxLevel.GetGameObject();
+  // The three buttons share one spot and the two blocks another: the upgrade state shows one of
+  // each, so none shows before it is known.
+  for (engine::Component* shown : std::initializer_list<engine::Component*>{window._upgradeBtn.Get(), window._whereToFindBtn.Get(),
+                                                                            window._lowLvlBtn.Get(), window._canNotUpgradeReasonText.Get()})
+    shown->GetGameObject().SetActive(false);
+  maxLevel.GetGameObject().SetActive(false);
 
   RectTransform& description = Anchored(panel, "Description", {0.5f, 1}, {0, -1030}, {1000, 600});
   auto& column = description.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();

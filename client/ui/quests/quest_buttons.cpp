@@ -7,6 +7,7 @@
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/quests/quest_group_toggle.h"
 #include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/hud/hud_template.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_widgets.h"
 #include "client/ui/window_by_key.h"
@@ -166,10 +167,9 @@ void RewardItemVsCount::OnPointerUp(engine::PointerEventData&) { HintView::Hide(
 // ---- the HUD's button ----
 
 void AddHudQuestButton(engine::GameObject& hudRoot) {
-  auto* root = hudRoot.GetComponent<engine::RectTransform>();
-  if (root == nullptr) return;
   engine::Text* label = nullptr;
-  engine::Button& button = TextButton(*root, "QuestsButton", {1, 0.5f}, {-100, 300}, {150, 150}, {0.2f, 0.26f, 0.33f, 0.95f}, label);
+  engine::Button& button = TextButton(RequireHudPlace(hudRoot, kHudButtons), "QuestsButton", {0.5f, 0.5f}, {0, 0},
+                                      {kHudButtonSize, kHudButtonSize}, {0.2f, 0.26f, 0.33f, 0.95f}, label);
   label->SetText("?");
   // Its parts are wired before it wakes.
   button.GetGameObject().SetActive(false);

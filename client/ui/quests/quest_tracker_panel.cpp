@@ -493,7 +493,8 @@ QuestTrackerPanel& AddQuestTracker(engine::GameObject& hudRoot) {
   badgeText.SetRaycastTarget(false);
   badge._text = &badgeText;
   engine::Text* foldLabel = nullptr;
-  engine::Button& fold = TextButton(open, "FoldButton", {0, 1}, {kWidth - 30, -28}, {56, 56}, {0.2f, 0.24f, 0.3f, 0.9f}, foldLabel);
+  // At the right end of the title's line.
+  engine::Button& fold = TextButton(open, "FoldButton", {0, 1}, {kWidth - 56, 0}, {56, 56}, {0.2f, 0.24f, 0.3f, 0.9f}, foldLabel);
   foldLabel->SetText("<");
 
   RectTransform& entries = TrackerTopLeft(open, "Entries", {0, -64}, {kWidth, 3 * (kEntryHeight + 8)});

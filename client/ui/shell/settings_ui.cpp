@@ -11,6 +11,7 @@
 #include "client/ui/shell/outside_links.h"
 #include "client/ui/shell/settings_controller.h"
 #include "client/ui/shell/social_button.h"
+#include "client/ui/hud/hud_template.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_windows_manager.h"
@@ -313,23 +314,26 @@ constexpr engine::Color kSettingsGreen{0.25f, 0.62f, 0.32f, 1};
 constexpr engine::Color kSettingsGrey{0.42f, 0.45f, 0.5f, 1};
 constexpr engine::Color kSettingsField{0.26f, 0.3f, 0.36f, 1};
 
-engine::Text& RowLabel(engine::RectTransform& panel, const std::string& name, float y, const char* key) {
-  engine::Text& label = Label(Anchored(panel, name, {0, 1}, {50, y}, {420, 90}), "Text", 38, engine::TextAnchor::MiddleLeft);
+// A row of the settings' column: its label at the left, its control at the right.
+engine::RectTransform& SettingRow(engine::RectTransform& rows, const std::string& name) { return Sized(rows, name, {1000, 90}); }
+
+engine::Text& RowLabel(engine::RectTransform& row, const std::string& name, const char* key) {
+  engine::Text& label = Label(Anchored(row, name, {0, 0.5f}, {50, 0}, {420, 90}), "Text", 38, engine::TextAnchor::MiddleLeft);
   label.SetText(key);
   label.GetGameObject().AddComponent<LocalizedLabel>();
   return label;
 }
 
-engine::Dropdown& DropDown(engine::RectTransform& panel, const std::string& name, float y) {
-  engine::RectTransform& rect = Anchored(panel, name, {1, 1}, {-50, y}, {460, 90});
+engine::Dropdown& DropDown(engine::RectTransform& row, const std::string& name) {
+  engine::RectTransform& rect = Anchored(row, name, {1, 0.5f}, {-50, 0}, {460, 90});
   FlatImage(rect, kSettingsField, true);
   auto& dropdown = rect.GetGameObject().AddComponent<engine::Dropdown>();
   dropdown.SetCaptionText(&Label(rect, "Caption", 36, engine::TextAnchor::MiddleCenter));
   return dropdown;
 }
 
-engine::Slider& LevelSlider(engine::RectTransform& panel, const std::string& name, float y) {
-  engine::RectTransform& rect = Anchored(panel, name, {1, 1}, {-50, y - 25}, {460, 40});
+engine::Slider& LevelSlider(engine::RectTransform& row, const std::string& name) {
+  engine::RectTransform& rect = Anchored(row, name, {1, 0.5f}, {-50, 0}, {460, 40});
   FlatImage(rect, kSettingsField, true);
   engine::RectTransform& fill = Stretched(rect, "Fill");
   FlatImage(fill, kSettingsGreen);
@@ -341,8 +345,8 @@ engine::Slider& LevelSlider(engine::RectTransform& panel, const std::string& nam
   return slider;
 }
 
-ToggleLogging& Switch(engine::RectTransform& panel, const std::string& name, float y) {
-  engine::RectTransform& rect = Anchored(panel, name, {1, 1}, {-50, y}, {460, 90});
+ToggleLogging& Switch(engine::RectTransform& row, const std::string& name) {
+  engine::RectTransform& rect = Anchored(row, name, {1, 0.5f}, {-50, 0}, {460, 90});
   engine::Text* text = nullptr;
   engine::Button& button = TextButton(rect, "Button", {0.5f, 0.5f}, {0, 0}, {460, 90}, kSettingsField, text);
   auto& toggle = rect.GetGameObject().AddComponent<ToggleLogging>();
@@ -371,18 +375,26 @@ void BuildSettingsUI(engine::GameObject& root) {
   engine::Text& title = Label(Anchored(panel, "Title", {0.5f, 1}, {0, -70}, {900, 100}), "Text", 56, engine::TextAnchor::MiddleCenter);
   title.SetText("settings_title_key");
   title.GetGameObject().AddComponent<LocalizedLabel>();
-  RowLabel(panel, "GraphicsLabel", -200, "graphics_key");
-  window._graphicsDropDown = &DropDown(panel, "Graphics", -200);
-  RowLabel(panel, "SoundLabel", -320, "sound_key");
-  window._soundSlider = &LevelSlider(panel, "Sound", -320);
-  RowLabel(panel, "MusicLabel", -440, "music_key");
-  window._musicSlider = &LevelSlider(panel, "Music", -440);
-  RowLabel(panel, "LanguageLabel", -560, "language_key");
-  window._languageDropDown = &DropDown(panel, "Language", -560);
-  RowLabel(panel, "FpsLabel", -680, "fps_key");
-  window._fpsLock = &Switch(panel, "FpsLock", -680);
-  RowLabel(panel, "LoggingLabel", -800, "logging_key");
-  window._toggleLogging = &Switch(panel, "Logging", -800);
+  // The settings one under the other, above the account and the buttons along the bottom.
+  engine::RectTransform& rows = Column(panel, "Rows", {0.5f, 1}, {0, -150}, {1000, 650}, 20);
+  engine::RectTransform& graphics = SettingRow(rows, "GraphicsRow");
+  RowLabel(graphics, "GraphicsLabel", "graphics_key");
+  window._graphicsDropDown = &DropDown(graphics, "Graphics");
+  engine::RectTransform& sound = SettingRow(rows, "SoundRow");
+  RowLabel(sound, "SoundLabel", "sound_key");
+  window._soundSlider = &LevelSlider(sound, "Sound");
+  engine::RectTransform& music = SettingRow(rows, "MusicRow");
+  RowLabel(music, "MusicLabel", "music_key");
+  window._musicSlider = &LevelSlider(music, "Music");
+  engine::RectTransform& language = SettingRow(rows, "LanguageRow");
+  RowLabel(language, "LanguageLabel", "language_key");
+  window._languageDropDown = &DropDown(language, "Language");
+  engine::RectTransform& fps = SettingRow(rows, "FpsRow");
+  RowLabel(fps, "FpsLabel", "fps_key");
+  window._fpsLock = &Switch(fps, "FpsLock");
+  engine::RectTransform& logging = SettingRow(rows, "LoggingRow");
+  RowLabel(logging, "LoggingLabel", "logging_key");
+  window._toggleLogging = &Switch(logging, "Logging");
   const auto keyButton = [&panel](const std::string& name, engine::Vector2 at, engine::Vector2 size, engine::Color color,
                                   const char* key) -> engine::Button& {
     engine::Text* label = nullptr;
@@ -434,10 +446,9 @@ void BuildSettingsUI(engine::GameObject& root) {
 }  // namespace
 
 void AddSettingsButton(engine::GameObject& hudRoot) {
-  auto* root = hudRoot.GetComponent<engine::RectTransform>();
-  if (root == nullptr) return;
   engine::Text* label = nullptr;
-  engine::Button& button = TextButton(*root, "SettingsButton", {0, 1}, {140, -370}, {100, 100}, kSettingsGrey, label);
+  engine::Button& button = TextButton(RequireHudPlace(hudRoot, kHudButtons), "SettingsButton", {0.5f, 0.5f}, {0, 0},
+                                      {kHudButtonSize, kHudButtonSize}, kSettingsGrey, label);
   label->SetText("...");
   button.GetGameObject().AddComponent<SettingsButton>();
 }

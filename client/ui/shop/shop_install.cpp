@@ -10,6 +10,7 @@
 #include "client/ui/shop/shop_elements.h"
 #include "client/ui/shop/shop_pop_ups.h"
 #include "client/ui/shop/shop_ui.h"
+#include "client/ui/hud/hud_template.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_widgets.h"
 #include "client/ui/ui_windows_manager.h"
@@ -474,9 +475,7 @@ void InstallShop(engine::World& world) {
 }
 
 void AddShopButton(engine::GameObject& hudRoot) {
-  RectTransform* root = hudRoot.GetComponent<RectTransform>();
-  if (root == nullptr) return;
-  RectTransform& rect = Anchored(*root, "ShopButton", {1, 1}, {-100, -400}, {150, 150});
+  RectTransform& rect = Sized(RequireHudPlace(hudRoot, kHudButtons), "ShopButton", {kHudButtonSize, kHudButtonSize});
   FlatImage(rect, {0.85f, 0.65f, 0.15f, 0.95f}, true);
   rect.GetGameObject().AddComponent<engine::Button>();
   KeyLabel(rect, "Label", "shop_button_key", 30);

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
 #include "client/world/objects/doors.h"
+#include "engine/audio/audio.h"
 #include "client/world/objects/location_doors.h"
 #include "client/world/objects/location_traps.h"
 #include "engine/input/input.h"
@@ -130,13 +133,22 @@ TEST_F(ReefIsleBootTest, TheSpikesHurtThePlayerTheLeverStopsThemAndUnlocksTheDoo
     world.DestroyImmediate(copy);
   }
 
-  // The door: axe blows until it breaks; its obstacle goes a second later.
+  // The door: axe blows until it breaks, each heard as a chop and the end as the break; its
+  // obstacle goes a second later.
+  auto backend = std::make_shared<engine::RecordingAudioBackend>();
+  engine::Audio::Of(world).SetBackend(backend);
+  const auto starts = [&](const std::string& clip) {
+    const std::vector<std::string>& log = backend->Log();
+    return std::count_if(log.begin(), log.end(), [&](const std::string& line) { return line.rfind("start " + clip + " ", 0) == 0; });
+  };
   MemberOf<StoragesModuleCmd>(cmd).Add(StoragesModule::PlayerInventoryId, "stone_axe", 1, 0, 1.0f);
   PlacePlayer(door.Position() + Vector3{0, 0, 1.2f});
   AimingTarget& doorAim = *door.GetComponent<AimingTarget>();
   EXPECT_EQ(doorAim.InteractionID(), User::UseID::ChopAxe);
   for (int hit = 0; hit < 10 && State(kDoorPoint)->IsAlive; ++hit) ASSERT_TRUE(UseOnce(doorAim)) << "hit " << hit;
   ASSERT_FALSE(State(kDoorPoint)->IsAlive) << "broken";
+  EXPECT_GE(starts("Door_Chop"), 1) << "the blows are heard";
+  EXPECT_EQ(starts("Door_Break"), 1) << "and the break, once";
   EXPECT_TRUE(State(kDoorPoint)->AlreadyInteracted);
   EXPECT_TRUE(look.IsBreaking());
   EXPECT_FALSE(doorAim.Enabled());

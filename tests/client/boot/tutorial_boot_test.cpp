@@ -21,6 +21,7 @@
 #include "client/tutorial/tutorial_hud_steps.h"
 #include "client/tutorial/ui_tutorial.h"
 #include "client/ui/craft/in_hand_craft_view.h"
+#include "logic/crafting/crafting_defs.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"

@@ -207,6 +207,10 @@ TEST_F(ScenePainterTest, EachFramesPictureShowsTheSceneAsItStandsNow) {
   view.Width = 400;
   view.Height = 400;
   const auto afresh = [&] { return ui::ScenePicture::TopDown(world, view).Everything().Picture().Pixels; };
+  // A player's view leaves out what only the debug view shows: the agent's path among it.
+  EXPECT_NE(ui::DrawScenePicture(world, view).Pixels, afresh());
+  // In the debug view the frame's picture draws every layer Everything() draws.
+  ui::SceneDebugView::Of(world).Shown = true;
   const auto at = [&](const ui::UiPicture& drawn, float x, float z) {
     return drawn.At(static_cast<int>(std::floor((x - kPlayerAt.x) * 20 + 200)), static_cast<int>(std::floor((kPlayerAt.z - z) * 20 + 200)));
   };

@@ -97,7 +97,7 @@ class EnemyPanelOnIslandTest : public engine::test::EngineTest {
     SceneLoaderServices::Of(world).ShowWindow("PlayerDamageLight");
     SceneLoaderServices::Of(world).ShowWindow("HUDView");
     hud = UiWindowsManager::Instance(world).Get<HUDView>();
-    panel = hud->GetTransform().Find("EnemyPanels/EnemyDamagePanel")->GetGameObject().GetComponent<hud::DamageShower>();
+    panel = hud->GetTransform().Find("TargetPanels/EnemyPanels/EnemyDamagePanel")->GetGameObject().GetComponent<hud::DamageShower>();
     hits.panel = panel;
     isle.Game.Root().GameEvents().SubscribeTo(BindEventHandler<&Hits::OnDamage>(&hits));
     StepFrames(2);

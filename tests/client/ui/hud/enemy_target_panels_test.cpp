@@ -78,7 +78,7 @@ class EnemyTargetPanelsTest : public testsupport::UiTest {
     InstallBotHealthBarTemplate(world);
     InstallHud(world, [addRow](engine::GameObject& root) { AddEnemyTargetPanels(root, addRow); });
     HUDView& hud = Windows().Show<HUDView>();
-    engine::Transform& panels = *hud.GetTransform().Find("EnemyPanels");
+    engine::Transform& panels = *hud.GetTransform().Find("TargetPanels/EnemyPanels");
     damage = panels.Find("EnemyDamagePanel")->GetGameObject().GetComponent<DamageShower>();
     status = damage->GetComponent<BotStatusShower>();
     boss = panels.Find("BossTargetStats")->GetGameObject().GetComponent<TargetStatsShower>();

@@ -64,7 +64,8 @@ class HudEffectsOnIslandTest : public engine::test::EngineTest {
     view = UiWindowsManager::Instance(world).Get<HUDView>();
     StepFrames(2);
     row = view->GetGameObject().GetComponentInChildren<hud::PlayerTemporaryEffectsUIContainer>();
-    popUp = view->GetGameObject().GetComponentInChildren<hud::BuffPopUp>(true);
+    // The row's own pop-up (the target panels' rows have theirs).
+    popUp = row != nullptr ? row->_popUp.Get() : nullptr;
   }
 
   Commands& Cmd() { return isle.Game.Facade(); }

@@ -1,0 +1,63 @@
+#pragma once
+// The rules every laid-out screen keeps, as plain geometry: what a survey of a screen found (its
+// elements back to front, in screen pixels) goes in, the faults a player would see come out.
+//
+//   - a text is cut, or its ink runs outside its box or off the screen;
+//   - a text is hidden under a box drawn after it, or its ink runs into another text's;
+//   - an element that takes taps lies (partly) off the screen;
+//   - an element that takes taps is covered by a later element that catches rays, which is not
+//     one of its own (a badge, label or overlay below it) and not a modal laid over everything
+//     (a full-screen backdrop that takes taps is covered by its panel by design);
+//   - siblings placed as rows, columns, cells or tabs intersect.
+//
+// Touching edges and a slack of a few pixels are not faults: the rules look for what a person sees.
+
+#include <string>
+#include <vector>
+
+#include "engine/math/shapes.h"
+
+namespace cairn::ui::layout {
+
+// One element of a screen as the rules see it.
+struct Element {
+  std::string Name;               // its path from the screen's root, for the report
+  int Parent = -1;                // the index of its nearest surveyed ancestor
+  engine::Rect Box;               // its rectangle, screen pixels
+  bool Clipped = false;           // a mask above it leaves it only Clip
+  engine::Rect Clip;
+  bool Interactive = false;       // takes taps or drags (a button, toggle, slider, field, cell)
+  bool CatchesRays = false;       // a ray-cast target: a tap on it goes no further
+  bool Opaque = false;            // a box drawn solid enough to hide what lies under it
+  bool Modal = false;             // a blocker meant to lie over everything below it
+  bool IsText = false;
+  bool TextFits = true;           // the generator laid every line whole within the box
+  engine::Rect Ink;               // the text's ink, screen pixels
+  bool Placed = false;            // a row, column, cell or tab of its parent's layout
+};
+
+enum class FaultKind { TextCut, TextOffScreen, TextHidden, TextOverText, OffScreen, Covered, SiblingsIntersect };
+
+struct Fault {
+  FaultKind Kind = FaultKind::TextCut;
+  std::string First;   // the element at fault (the covered one, the cut text)
+  std::string Second;  // the other element, or empty
+  engine::Rect FirstBox;
+  engine::Rect SecondBox;
+};
+
+// How much two rectangles must share, in both directions, to count as lying over each other.
+inline constexpr float kOverlapSlack = 4.0f;
+
+// The part of the element a player can see: its box within its masks (empty when none is left).
+engine::Rect VisibleBox(const Element& element);
+// Whether `ancestor` is `element` or lies above it.
+bool IsWithin(const std::vector<Element>& elements, int element, int ancestor);
+// The faults of a screen: `elements` back to front, `screen` the screen's rectangle.
+std::vector<Fault> Check(const std::vector<Element>& elements, engine::Rect screen);
+
+const char* KindName(FaultKind kind);
+// "the button "Panel/Ok" (100,50 300x110) is covered by "Panel/Badge" (350,120 60x60)".
+std::string Describe(const Fault& fault);
+
+}  // namespace cairn::ui::layout

@@ -1,0 +1,29 @@
+#pragma once
+// The game's panel colours, in one place: every template takes its backdrops, panels, cells,
+// tabs and the colours of its buttons from here, so the screens look of one game.
+
+#include "engine/math/color.h"
+
+namespace cairn::ui::panel_colors {
+
+// Behind a full-screen window.
+inline constexpr engine::Color kBackdrop{0.04f, 0.06f, 0.09f, 0.94f};
+// A window's panel, and a panel raised on it.
+inline constexpr engine::Color kPanel{0.12f, 0.15f, 0.19f, 1};
+inline constexpr engine::Color kPanelRaised{0.16f, 0.18f, 0.22f, 1};
+// A cell or row on a panel.
+inline constexpr engine::Color kCell{0.24f, 0.27f, 0.32f, 1};
+// A tab, the chosen tab.
+inline constexpr engine::Color kTab{0.2f, 0.26f, 0.33f, 1};
+inline constexpr engine::Color kTabOn{0.95f, 0.8f, 0.3f, 1};
+// The HUD's see-through panels over the scene.
+inline constexpr engine::Color kHudPanel{0.08f, 0.1f, 0.12f, 0.55f};
+// Buttons: the action a screen is for, a refusal or loss, a warning or price, a neutral one.
+inline constexpr engine::Color kGreen{0.3f, 0.62f, 0.3f, 1};
+inline constexpr engine::Color kRed{0.75f, 0.22f, 0.2f, 1};
+inline constexpr engine::Color kAmber{0.72f, 0.5f, 0.18f, 1};
+inline constexpr engine::Color kGrey{0.35f, 0.37f, 0.4f, 1};
+// Stars, rewards and the chosen thing.
+inline constexpr engine::Color kGold{0.95f, 0.8f, 0.3f, 1};
+
+}  // namespace cairn::ui::panel_colors

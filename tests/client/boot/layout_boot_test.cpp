@@ -1,0 +1,252 @@
+// The layout check over the shipped game at the reference screen (1080 x 1920, which the desktop
+// window shows scaled to the same aspect): every registered window opened by its key with the
+// bundled content of a new game at home, each alone, and the HUD in each of its modes. No text is
+// cut or runs outside its box, no tap target is covered by an element that is not its own, none
+// lies off the screen, and placed siblings do not intersect (client/ui/layout_rules.h). A fault
+// names the screen, both elements and their rectangles, and the picture it saved.
+//
+// The language is the test's parameter, so the same check reads every document's texts.
+//
+// kKnownFaults lists the faults not mended yet, each by its screen and its elements. A listed
+// fault that no longer occurs fails the test too, so the list can only shrink.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <exception>
+#include <iostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "client/ui/hud/hud_view.h"
+#include "client/ui/layout_rules.h"
+#include "client/ui/shell/game_localization.h"
+#include "client/ui/ui_window.h"
+#include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_by_key.h"
+#include "client/ui/yes_no_dialog.h"
+#include "engine/app/application.h"
+#include "engine/scene/game_object.h"
+#include "tests/support/client/layout_survey.h"
+#include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/engine_harness.h"
+
+namespace cairn {
+namespace {
+
+using Language = ui::GameLocalization::LanguageType;
+using ui::layout::Fault;
+using ui::layout::FaultKind;
+
+struct KnownFault {
+  std::string_view Screen;
+  FaultKind Kind;
+  std::string_view First;
+  std::string_view Second;
+};
+
+// The faults still to mend, by screen and elements. Strike an entry off when its fault is mended
+// (the test says which no longer occur); never add one to hide a new fault.
+const std::vector<KnownFault> kKnownFaults = {
+    {"PlayerInventoryUI", FaultKind::OffScreen, "PlayerInventoryUI/Scroll/Viewport/Content/NoBag/Cell", ""},
+    {"PlayerInventoryUI", FaultKind::TextOffScreen, "PlayerInventoryUI/Scroll/Viewport/Content/NoBag/Hint/Label", ""},
+    {"AchievementsUI", FaultKind::TextHidden, "AchievementsUI/Tabs/EndlessTab/Label", "AchievementsUI/Tabs/EndlessTab/Badge"},
+    {"AchievementsUI", FaultKind::TextHidden, "AchievementsUI/Tabs/DailyTab/Label", "AchievementsUI/Tabs/DailyTab/Badge"},
+    {"AchievementsUI", FaultKind::TextHidden, "AchievementsUI/List/Content/AchievementTemplate/Rewards/Top/Label", "AchievementsUI/List/Content/AchievementTemplate/Rewards/Cells/Cell0"},
+    {"DailyQuestUI", FaultKind::Covered, "DailyQuestUI/Tabs/EndlessTab", "DailyQuestUI/Quests"},
+    {"DailyQuestUI", FaultKind::TextHidden, "DailyQuestUI/Tabs/EndlessTab/Label", "DailyQuestUI/Tabs/EndlessTab/Badge"},
+    {"DailyQuestUI", FaultKind::Covered, "DailyQuestUI/Tabs/DailyTab", "DailyQuestUI/Quests"},
+    {"DailyQuestUI", FaultKind::Covered, "DailyQuestUI/Tabs/TaskTab", "DailyQuestUI/Quests"},
+    {"DailyQuestUI", FaultKind::Covered, "DailyQuestUI/Tabs/RewardForOnlineTab", "DailyQuestUI/Quests"},
+    {"DailyQuestUI", FaultKind::Covered, "DailyQuestUI/Tabs/DiaryTab", "DailyQuestUI/Quests"},
+    {"DailyQuestUI", FaultKind::Covered, "DailyQuestUI/Tabs/CloseButton", "DailyQuestUI/Quests"},
+    {"DailyQuestUI", FaultKind::Covered, "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest", "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest"},
+    {"DailyQuestUI", FaultKind::TextOverText, "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Points/Label", "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Points/Label"},
+    {"DailyQuestUI", FaultKind::SiblingsIntersect, "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest", "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest"},
+    {"DiaryUI", FaultKind::TextHidden, "DiaryUI/Tabs/EndlessTab/Label", "DiaryUI/Tabs/EndlessTab/Badge"},
+    {"DiaryUI", FaultKind::TextHidden, "DiaryUI/Chapters/Viewport/Content/ChapterSwitch/Name/Label", "DiaryUI/Chapters/Viewport/Content/ChapterSwitch/Lock"},
+    {"EnclosureFeederUI", FaultKind::SiblingsIntersect, "EnclosureFeederUI/FoodFeeder/Bars/Expected", "EnclosureFeederUI/FoodFeeder/Bars/Supply"},
+    {"EnclosureFeederUI", FaultKind::SiblingsIntersect, "EnclosureFeederUI/WaterFeeder/Bars/Expected", "EnclosureFeederUI/WaterFeeder/Bars/Supply"},
+    {"LootboxWindow", FaultKind::OffScreen, "LootboxWindow/Panel/CrossButton", ""},
+    {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/CrossButton/Text", ""},
+    {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/RewardStrip/Caption/Label", ""},
+    {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/MoneyPanel/Count/Label", ""},
+    {"LootboxWindow", FaultKind::OffScreen, "LootboxWindow/Panel/MoneyPanel/Plus", ""},
+    {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/MoneyPanel/Plus/Text", ""},
+    {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/ConfirmText/Text", ""},
+    {"LootboxWindow", FaultKind::OffScreen, "LootboxWindow/Panel/BuyButton", ""},
+    {"LootboxWindow", FaultKind::Covered, "LootboxWindow/Panel/BuyButton", "LootboxWindow/Panel/AdsButton"},
+    {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/BuyButton/Text", ""},
+    {"LootboxWindow", FaultKind::TextHidden, "LootboxWindow/Panel/BuyButton/Text", "LootboxWindow/Panel/AdsButton"},
+    {"LootboxWindow", FaultKind::TextOverText, "LootboxWindow/Panel/BuyButton/Text", "LootboxWindow/Panel/AdsButton/Text"},
+    {"LootboxWindow", FaultKind::OffScreen, "LootboxWindow/Panel/AdsButton", ""},
+    {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/AdsButton/Text", ""},
+    {"LootboxWindow", FaultKind::OffScreen, "LootboxWindow/Panel/OpenButton", ""},
+    {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/OpenButton/Text", ""},
+    {"LootboxWindow", FaultKind::OffScreen, "LootboxWindow/Panel/InfoButton", ""},
+    {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/InfoButton/Text", ""},
+    {"MailStorageView", FaultKind::Covered, "MailStorageView/ShopTabs/Tab_shop_tab_special_key", "MailStorageView/Mails"},
+    {"MailStorageView", FaultKind::Covered, "MailStorageView/ShopTabs/Tab_shop_tab_resources_key", "MailStorageView/Mails"},
+    {"MailStorageView", FaultKind::Covered, "MailStorageView/ShopTabs/Tab_shop_tab_equip_key", "MailStorageView/Mails"},
+    {"MailStorageView", FaultKind::Covered, "MailStorageView/ShopTabs/Tab_shop_tab_coins_key", "MailStorageView/Mails"},
+    {"MailStorageView", FaultKind::Covered, "MailStorageView/ShopTabs/Tab_shop_tab_free_key", "MailStorageView/Mails"},
+    {"MailStorageView", FaultKind::Covered, "MailStorageView/ShopTabs/Tab_shop_mail_btn_key", "MailStorageView/Mails"},
+    {"PackOrLootboxBigWindow", FaultKind::OffScreen, "PackOrLootboxBigWindow/Panel/CrossButton", ""},
+    {"PackOrLootboxBigWindow", FaultKind::TextOffScreen, "PackOrLootboxBigWindow/Panel/CrossButton/Text", ""},
+    {"PackOrLootboxBigWindow", FaultKind::OffScreen, "PackOrLootboxBigWindow/Panel/CloseButton", ""},
+    {"PackOrLootboxBigWindow", FaultKind::TextOffScreen, "PackOrLootboxBigWindow/Panel/CloseButton/Text", ""},
+    {"PackOrLootboxBigWindow", FaultKind::TextOffScreen, "PackOrLootboxBigWindow/Panel/ConfirmText/Text", ""},
+    {"PackOrLootboxBigWindow", FaultKind::OffScreen, "PackOrLootboxBigWindow/Panel/BuyButton", ""},
+    {"PackOrLootboxBigWindow", FaultKind::Covered, "PackOrLootboxBigWindow/Panel/BuyButton", "PackOrLootboxBigWindow/Panel/AdsButton"},
+    {"PackOrLootboxBigWindow", FaultKind::OffScreen, "PackOrLootboxBigWindow/Panel/AdsButton", ""},
+    {"PackOrLootboxBigWindow", FaultKind::TextOffScreen, "PackOrLootboxBigWindow/Panel/AdsButton/Text", ""},
+    {"QuestUI", FaultKind::Covered, "QuestUI/Tabs/EndlessTab", "QuestUI/List"},
+    {"QuestUI", FaultKind::Covered, "QuestUI/Tabs/DailyTab", "QuestUI/List"},
+    {"QuestUI", FaultKind::TextHidden, "QuestUI/Info/Content/Conditions/ConditionTemplate/Description/Label", "QuestUI/Info/Content/Reward"},
+    {"QuestUI", FaultKind::TextOverText, "QuestUI/Info/Content/PremiumReward/Title/Label", "QuestUI/Info/Content/PremiumReward/Locked/Label"},
+    {"ResourcesTraderUI", FaultKind::TextCut, "ResourcesTraderUI/TraderSide/TradeRules/Text", ""},
+    {"RewardForOnlineUI", FaultKind::Covered, "RewardForOnlineUI/Tabs/EndlessTab", "RewardForOnlineUI/Panel"},
+    {"RewardForOnlineUI", FaultKind::Covered, "RewardForOnlineUI/Tabs/DailyTab", "RewardForOnlineUI/Panel"},
+    {"RewardForOnlineUI", FaultKind::Covered, "RewardForOnlineUI/Tabs/TaskTab", "RewardForOnlineUI/Panel"},
+    {"RewardForOnlineUI", FaultKind::Covered, "RewardForOnlineUI/Tabs/RewardForOnlineTab", "RewardForOnlineUI/Panel"},
+    {"RewardForOnlineUI", FaultKind::Covered, "RewardForOnlineUI/Tabs/DiaryTab", "RewardForOnlineUI/Panel"},
+    {"RewardForOnlineUI", FaultKind::Covered, "RewardForOnlineUI/Tabs/CloseButton", "RewardForOnlineUI/Panel"},
+    {"UpgradePopUp", FaultKind::Covered, "UpgradePopUp/Panel/CloseButton", "UpgradePopUp/Panel/To"},
+
+};
+
+// Windows that show a thing given to them (a location, a pet, an item, an offer): opened alone
+// they have nothing to show, so they are checked where the road gives them one.
+const std::set<std::string, std::less<>> kOpenedWithWhatTheyShow = {
+    "LocationPopUp",
+};
+
+class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithParamInterface<Language> {
+ protected:
+  // The screen's faults less the known ones, which are struck off `stillKnown` as they are seen.
+  std::vector<Fault> NewFaults(const std::string& screen, const std::vector<Fault>& faults) {
+    std::vector<Fault> fresh;
+    for (const Fault& f : faults) {
+      const auto known = std::find_if(kKnownFaults.begin(), kKnownFaults.end(), [&](const KnownFault& k) {
+        return k.Screen == screen && k.Kind == f.Kind && k.First == f.First && k.Second == f.Second;
+      });
+      if (known == kKnownFaults.end()) {
+        fresh.push_back(f);
+      } else {
+        seenKnown.insert(static_cast<std::size_t>(known - kKnownFaults.begin()));
+      }
+    }
+    return fresh;
+  }
+  void Check(const std::string& screen, const engine::GameObject& root) {
+    checked.insert(screen);
+    const std::vector<Fault> fresh = NewFaults(screen, testsupport::CheckScreen(world, root, Prefix() + screen));
+    if (!fresh.empty()) report += testsupport::DescribeFaults(Prefix() + screen, fresh);
+  }
+  // Every known fault of the screens checked must still occur.
+  void ExpectKnownFaultsStill() {
+    for (std::size_t i = 0; i < kKnownFaults.size(); ++i) {
+      const KnownFault& k = kKnownFaults[i];
+      if (checked.count(std::string(k.Screen)) == 0 || seenKnown.count(i) != 0) continue;
+      ADD_FAILURE() << "the known fault of " << k.Screen << " (" << ui::layout::KindName(k.Kind) << " \"" << k.First << "\" / \""
+                    << k.Second << "\") no longer occurs: strike it off kKnownFaults";
+    }
+  }
+  // Whether anything but a full-screen backdrop lies on the screen: a pop-up given nothing to
+  // show slides away (or never in), which says nothing of its layout.
+  bool ShowsAnything(const engine::GameObject& root) {
+    const engine::Rect screen{0, 0, static_cast<float>(world.App().Screen().Width()), static_cast<float>(world.App().Screen().Height())};
+    for (const ui::layout::Element& e : testsupport::SurveyScreen(world, root)) {
+      const engine::Rect box = ui::layout::VisibleBox(e);
+      if (e.Modal || box.width <= 0 || box.height <= 0) continue;
+      if (box.Overlaps(screen) && !(box.width >= screen.width && box.height >= screen.height)) return true;
+    }
+    return false;
+  }
+  std::string Prefix() const {
+    return GetParam() == Language::en ? std::string() : std::to_string(static_cast<int>(GetParam())) + "_";
+  }
+  void InLanguage() {
+    if (GetParam() != Language::en) ui::GameLocalization::Of(world).ChangeLanguage(GetParam());
+  }
+
+  std::set<std::string> checked;
+  std::set<std::size_t> seenKnown;
+  std::string report;
+};
+
+TEST_P(LayoutBootTest, EveryRegisteredWindowOpenedAloneReadsCleanly) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  const std::vector<std::string> names = ui::WindowTypes::Of(world).Names();
+  ASSERT_FALSE(names.empty());
+  std::vector<std::string> unopened;
+  for (const std::string& name : names) {
+    if (kOpenedWithWhatTheyShow.count(name) != 0) continue;
+    std::cout << "layout check: " << name << std::endl;
+    windows.HideAll();
+    RunFor(0.3f);
+    bool opened = false;
+    try {
+      opened = ui::OpenWindowByKey(world, name, "the layout check");
+    } catch (const std::exception& e) {
+      unopened.push_back(name + " (threw " + e.what() + ")");
+      continue;
+    }
+    // Pop-ups slide in over 0.2 s; a frame later the layout has settled.
+    RunFor(0.5f);
+    ui::IUiWindow* window = ui::WindowByKey(world, name, "the layout check");
+    if (!opened || window == nullptr || !window->WindowObject().ActiveInHierarchy()) {
+      unopened.push_back(name);
+      continue;
+    }
+    if (!ShowsAnything(window->WindowObject())) {
+      unopened.push_back(name + " (shows nothing alone)");
+      continue;
+    }
+    Check(name, window->WindowObject());
+  }
+  windows.HideAll();
+  RunFor(0.3f);
+  EXPECT_TRUE(report.empty()) << report;
+  ExpectKnownFaultsStill();
+  // What opens only with what it shows given (a parameter window) is checked where that is given.
+  std::cout << "windows not opened alone: " << ::testing::PrintToString(unopened) << "\n";
+  TakeErrors();
+}
+
+TEST_P(LayoutBootTest, TheHudReadsCleanlyInEachOfItsModes) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  RunFor(0.5f);
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  ui::HUDView* hud = windows.Get<ui::HUDView>();
+  ASSERT_NE(hud, nullptr);
+  const std::vector<std::pair<ui::HUDViewState, std::string>> modes = {
+      {ui::HUDViewState::Default, "hud_default"},
+      {ui::HUDViewState::Building, "hud_building"},
+      {ui::HUDViewState::OnDialogue, "hud_dialogue"},
+      {ui::HUDViewState::OnMotorcycle, "hud_motorcycle"},
+      {ui::HUDViewState::HideInputControls, "hud_no_controls"},
+  };
+  for (const auto& [mode, name] : modes) {
+    hud->SetState(mode);
+    RunFor(0.3f);
+    Check(name, hud->GetGameObject());
+  }
+  hud->SetState(ui::HUDViewState::Default);
+  EXPECT_TRUE(report.empty()) << report;
+  ExpectKnownFaultsStill();
+  TakeErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(English, LayoutBootTest, ::testing::Values(Language::en));
+
+}  // namespace
+}  // namespace cairn

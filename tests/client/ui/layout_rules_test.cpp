@@ -1,0 +1,125 @@
+// The layout rules over hand-made screens: each row a small screen (elements back to front) and
+// the faults a player would see on it, by kind and the elements named.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "client/ui/layout_rules.h"
+
+namespace cairn::ui::layout {
+namespace {
+
+using engine::Rect;
+
+Element Box(std::string name, Rect box, int parent = -1) {
+  Element e;
+  e.Name = std::move(name);
+  e.Box = box;
+  e.Parent = parent;
+  return e;
+}
+Element Tap(std::string name, Rect box, int parent = -1) {
+  Element e = Box(std::move(name), box, parent);
+  e.Interactive = e.CatchesRays = e.Opaque = true;
+  return e;
+}
+Element Solid(std::string name, Rect box, int parent = -1) {
+  Element e = Box(std::move(name), box, parent);
+  e.CatchesRays = e.Opaque = true;
+  return e;
+}
+Element Words(std::string name, Rect box, Rect ink, int parent = -1, bool fits = true) {
+  Element e = Box(std::move(name), box, parent);
+  e.IsText = true;
+  e.Ink = ink;
+  e.TextFits = fits;
+  return e;
+}
+template <class F>
+Element With(Element e, F change) {
+  change(e);
+  return e;
+}
+
+using Seen = std::tuple<FaultKind, std::string, std::string>;
+
+struct Case {
+  const char* What;
+  std::vector<Element> Screen;
+  std::vector<Seen> Expected;
+};
+
+const Rect kScreen{0, 0, 1080, 1920};
+
+TEST(LayoutRules, FindWhatAPlayerSeesAndNothingElse) {
+  const std::vector<Case> cases = {
+      {"a button with its label, badge and a backdrop behind it",
+       {Solid("Backdrop", {0, 0, 1080, 1920}), Tap("Mail", {100, 100, 200, 100}, 0),
+        Words("Mail/Text", {100, 100, 200, 100}, {150, 130, 100, 40}, 1), Solid("Mail/Badge", {270, 170, 50, 50}, 1)},
+       {}},
+      {"a later panel that catches rays over a button",
+       {Tap("Craft", {100, 100, 200, 100}), Solid("TargetPanel", {150, 120, 400, 300})},
+       {{FaultKind::Covered, "Craft", "TargetPanel"}}},
+      {"a later image that lets rays through covers no tap target",
+       {Tap("Craft", {100, 100, 200, 100}), With(Solid("Glow", {150, 120, 400, 300}), [](Element& e) { e.CatchesRays = false; })},
+       {}},
+      {"a modal blocker over everything",
+       {Tap("Craft", {100, 100, 200, 100}), With(Solid("Blocker", kScreen), [](Element& e) { e.Modal = true; })},
+       {}},
+      {"a backdrop that closes its window on a tap, under the window's panel",
+       {With(Tap("Background", kScreen), [](Element& e) { e.Modal = true; }), Solid("Panel", {40, 260, 1000, 1400})},
+       {}},
+      {"edges that touch, or meet within the slack, do not overlap",
+       {Tap("Left", {100, 100, 200, 100}), Tap("Right", {297, 100, 200, 100})},
+       {}},
+      {"a tap target off the left edge and one off the bottom",
+       {Tap("Tab", {-40, 1700, 200, 100}), Tap("BagCell", {400, -60, 120, 120})},
+       {{FaultKind::OffScreen, "Tab", ""}, {FaultKind::OffScreen, "BagCell", ""}}},
+      {"a cell scrolled out of its viewport is not seen; one scrolled half in is",
+       {With(Tap("Cell1", {100, -200, 100, 100}), [](Element& e) { e.Clipped = true, e.Clip = {0, 100, 1080, 800}; }),
+        With(Tap("Cell2", {100, 50, 100, 100}), [](Element& e) { e.Clipped = true, e.Clip = {0, 100, 1080, 800}; })},
+       {}},
+      {"a text the generator could not lay whole, and one whose ink leaves its box",
+       {Words("Tab/Companion", {0, 0, 150, 50}, {5, 10, 140, 30}, -1, false), Words("Reward", {300, 0, 100, 50}, {290, 10, 130, 30})},
+       {{FaultKind::TextCut, "Tab/Companion", ""}, {FaultKind::TextCut, "Reward", ""}}},
+      {"a text starting off the screen's left edge",
+       {Words("Hint", {-100, 500, 600, 100}, {-90, 520, 580, 60})},
+       {{FaultKind::TextOffScreen, "Hint", ""}}},
+      {"two texts printed over each other; a label and its button's other label apart",
+       {Words("Title", {0, 1000, 500, 80}, {20, 1010, 300, 60}), Words("Capacity", {250, 1000, 300, 80}, {260, 1010, 200, 60}),
+        Words("Far", {700, 1000, 300, 80}, {720, 1010, 200, 60})},
+       {{FaultKind::TextOverText, "Title", "Capacity"}}},
+      {"a text under a later opaque cell, and one under its own button's face",
+       {Words("YouGet", {100, 500, 400, 80}, {120, 510, 200, 60}), Solid("Cell", {150, 480, 150, 150}), Tap("Buy", {600, 500, 300, 100}),
+        Words("Buy/Text", {600, 500, 300, 100}, {650, 520, 200, 60}, 2)},
+       {{FaultKind::TextHidden, "YouGet", "Cell"}}},
+      {"tabs of one strip that intersect, and rows of a list that do",
+       {Box("Strip", {0, 1700, 1080, 120}), With(Box("Strip/A", {0, 1700, 300, 120}, 0), [](Element& e) { e.Placed = true; }),
+        With(Box("Strip/B", {250, 1700, 300, 120}, 0), [](Element& e) { e.Placed = true; }),
+        With(Box("Row1", {0, 500, 1080, 200}), [](Element& e) { e.Placed = true; }),
+        With(Box("Row2", {0, 650, 1080, 200}), [](Element& e) { e.Placed = true; })},
+       {{FaultKind::SiblingsIntersect, "Strip/A", "Strip/B"}, {FaultKind::SiblingsIntersect, "Row1", "Row2"}}},
+      {"a blank button placed over two others is reported once for each",
+       {Tap("Upgrade", {400, 200, 300, 100}), Tap("WhereToFind", {400, 200, 300, 100}), Tap("Blank", {400, 200, 300, 100})},
+       {{FaultKind::Covered, "Upgrade", "WhereToFind"}, {FaultKind::Covered, "WhereToFind", "Blank"},
+        {FaultKind::SiblingsIntersect, "Upgrade", "Blank"}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Seen> seen;
+    for (const Fault& f : Check(c.Screen, kScreen)) seen.emplace_back(f.Kind, f.First, f.Second);
+    EXPECT_EQ(seen, c.Expected) << c.What;
+  }
+}
+
+TEST(LayoutRules, AFaultNamesBothElementsAndTheirRectangles) {
+  const std::vector<Fault> faults = Check({Tap("Settings/Logging", {100, 100, 200, 100}), Solid("Settings/SignOut", {120, 90, 300, 120})}, kScreen);
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(Describe(faults[0]),
+            "the tap target \"Settings/Logging\" (100,100 200x100) is covered by \"Settings/SignOut\" (120,90 300x120)");
+}
+
+}  // namespace
+}  // namespace cairn::ui::layout
