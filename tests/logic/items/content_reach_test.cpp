@@ -352,9 +352,6 @@ TEST(ContentReach, EveryItemPetAndBuildingOfTheBundledGameCanBeHad) {
     if (id == "res_unknown_item" || defs->Get<InappShopItem>(id) != nullptr) continue;
     if (!reach.Has(std::string(id))) unreachable.push_back(std::string(id));
   }
-  // The redirect item's way (a daily reward) comes with the motorcycle's and nickname's work,
-  // which lands apart: until it does, it alone may be missing.
-  std::erase(unreachable, "calendar_ticket");
   EXPECT_TRUE(unreachable.empty()) << "no way to have: " << ::testing::PrintToString(unreachable);
 }
 
