@@ -75,8 +75,11 @@ SinglethonDestoryhandler& SingletonComponents::Make(engine::World& world, const 
     if (!found->IsMarkedDestroyed() && maker.Cast(*found) != nullptr) return *maker.Cast(*found);
   }
   const std::string name = engine::detail::SimpleTypeName(maker.Type);
-  if (const engine::GameObject* stored = world.App().Resources().Load<engine::GameObject>("Singletones/" + name)) {
-    for (SinglethonDestoryhandler* component : stored->GetComponents<SinglethonDestoryhandler>()) {
+  // A stored template of the singleton is optional: without one it is made on an object of its own.
+  const std::string stored = "Singletones/" + name;
+  engine::Resources& resources = world.App().Resources();
+  if (const engine::GameObject* storedTemplate = resources.Contains(stored) ? resources.Load<engine::GameObject>(stored) : nullptr) {
+    for (SinglethonDestoryhandler* component : storedTemplate->GetComponents<SinglethonDestoryhandler>()) {
       if (maker.Cast(*component) != nullptr) return *maker.Cast(world.Instantiate(*component));
     }
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/tutorial/tutorial_hud_steps.h"
+#include "client/tutorial/tutorial_pointers.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_windows_manager.h"
@@ -360,6 +361,8 @@ void InstallTutorialWindows(engine::World& world) {
   world.App().Resources().AddTemplate("UI/AnimatedHandTutorialUI", BuildHandWindow);
   ui::WindowTypes::Of(world).Register<AnimatedHandTutorialUI>();
   world.App().Resources().AddTemplate("PathTutorial", BuildPathTutorial);
+  // The hand window's picture is the pointers' hand: their installer brings both.
+  ui::tutorial::InstallTutorialPointer(world);
 }
 
 }  // namespace cairn::client

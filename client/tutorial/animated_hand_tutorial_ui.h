@@ -129,7 +129,8 @@ class AnimatedHandTutorialUI final : public ui::UiWindow<AnimatedHandTutorialUI>
 };
 
 // The hand's template "UI/AnimatedHandTutorialUI" and its key; the tutorial's path object
-// "PathTutorial" with its line.
+// "PathTutorial" with its line; the pointers' template and the hand's and arrow's pictures
+// (InstallTutorialPointer), which the hand window shows.
 void InstallTutorialWindows(engine::World& world);
 
 }  // namespace cairn::client

@@ -279,7 +279,12 @@ GameObject* Resources::LoadTemplate(std::string_view path) {
     found = Materialize(entry);
     return false;
   });
+  if (found == nullptr) WarnNothingAt(path);
   return found;
+}
+
+void Resources::WarnNothingAt(std::string_view path) {
+  world_.Log().LogWarning("Resources: nothing to load at \"" + std::string(path) + "\"");
 }
 
 std::vector<GameObject*> Resources::LoadTemplates(std::string_view folder) {

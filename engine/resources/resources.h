@@ -107,6 +107,7 @@ class Resources {
         found = std::dynamic_pointer_cast<T>(asset);
         return found == nullptr;
       });
+      if (found == nullptr) WarnNothingAt(path);
       return found;
     } else {
       GameObject* root = LoadTemplate(path);
@@ -171,6 +172,9 @@ class Resources {
 
   Entry& Add(std::string path, Kind kind);
   GameObject* LoadTemplate(std::string_view path);
+  // A load that found nothing of its kind is told on the world's log, naming the path: the asker
+  // goes on without it, and a missing picture or template would otherwise pass unseen.
+  void WarnNothingAt(std::string_view path);
   std::vector<GameObject*> LoadTemplates(std::string_view folder);
   GameObject* Materialize(Entry& entry);
   const std::vector<std::shared_ptr<engine::Asset>>& MaterializeAssets(Entry& entry);

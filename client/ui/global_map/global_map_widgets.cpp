@@ -7,6 +7,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/template_parts.h"
 #include "client/world/global_map/camera_mover.h"
+#include "client/world/global_map/global_map_content.h"
 #include "client/world/global_map/global_map_travel.h"
 #include "core/events/event_handler.h"
 #include "engine/app/application.h"
@@ -184,6 +185,8 @@ void BuildPointer(engine::GameObject& holder) {
 
 void InstallGlobalMapPointers(engine::World& world) {
   world.App().Resources().AddTemplate(GlobalMapObjectPointer::kTemplate, &BuildPointer);
+  // The pointer to where the player died shows this icon (global_map_content.h).
+  world.App().Resources().AddPicture(global_map::kCorpsePointerIcon, 64, 64);
 }
 
 }  // namespace cairn::ui

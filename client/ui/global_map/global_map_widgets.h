@@ -147,7 +147,7 @@ class GlobalMapPointersController final : public engine::Behaviour {
   Lifetime lifetime_;  // last: the bus sees the component gone before its parts
 };
 
-// Builds the pointer template.
+// Builds the pointer template, with the icon of the pointer to where the player died.
 void InstallGlobalMapPointers(engine::World& world);
 
 }  // namespace cairn::ui

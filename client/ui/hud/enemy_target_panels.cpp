@@ -384,13 +384,10 @@ void TargetStatsShower::OnBuffRemoveStack(const BuffRemoveStackEvent& e) {
   if (const std::string* id = BuffIdFor(e.ContainerID, e.BuffId.Value)) _tempEffectsUi->RemoveBuffViewStack(*id);
 }
 
-// ---- the templates ----
+// ---- the panels ----
 
 namespace {
 
-constexpr const char* kDamagePanelPath = "UI/HUD/EnemyDamagePanel";
-constexpr const char* kBossStatsPath = "UI/HUD/BossTargetStats";
-constexpr const char* kOtherStatsPath = "UI/HUD/TargetStats";
 constexpr engine::Color kPanelBack{0.08f, 0.09f, 0.11f, 0.85f};
 constexpr engine::Color kBarBack{0.16f, 0.16f, 0.18f, 1.0f};
 constexpr engine::Color kTrailing{0.96f, 0.9f, 0.8f, 1.0f};
@@ -486,13 +483,6 @@ void BuildStatsPanel(engine::GameObject& root, bool isBoss, const EnemyEffectsRo
 }
 
 }  // namespace
-
-void InstallEnemyTargetPanels(engine::World& world, EnemyEffectsRowBuilder addRow) {
-  engine::Resources& resources = world.App().Resources();
-  resources.AddTemplate(kDamagePanelPath, [addRow](engine::GameObject& root) { BuildDamagePanel(root, addRow); });
-  resources.AddTemplate(kBossStatsPath, [addRow](engine::GameObject& root) { BuildStatsPanel(root, true, addRow); });
-  resources.AddTemplate(kOtherStatsPath, [addRow](engine::GameObject& root) { BuildStatsPanel(root, false, addRow); });
-}
 
 void AddEnemyTargetPanels(engine::GameObject& hudRoot, const EnemyEffectsRowBuilder& addRow) {
   engine::World& world = hudRoot.GetWorld();

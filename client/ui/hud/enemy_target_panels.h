@@ -215,14 +215,12 @@ class TargetStatsShower final : public engine::Behaviour {
   Lifetime _lifetime;
 };
 
-// The panels' templates, built in code: "UI/HUD/EnemyDamagePanel" (the damage panel with its
-// driver), "UI/HUD/BossTargetStats" and "UI/HUD/TargetStats" (the stats panels). Each has an
-// empty "Effects" place for its effect row: addRow, when given, puts the row there (a component
-// that is an ITargetEffectsRow); the first call per app registers them.
+// The panels, built in code under the HUD's root: the damage panel with its driver and the boss's
+// and other enemies' stats panels. Each has an empty "Effects" place for its effect row: addRow,
+// when given, puts the row there (a component that is an ITargetEffectsRow).
 using EnemyEffectsRowBuilder = std::function<void(engine::GameObject& effectsPlace)>;
-void InstallEnemyTargetPanels(engine::World& world, EnemyEffectsRowBuilder addRow = {});
-// The same three panels built in the HUD's place kHudTargetPanels ("TargetPanels/EnemyPanels",
-// right of the quest tracker), for the HUD template's widgets builder.
+// The three panels built in the HUD's place kHudTargetPanels ("TargetPanels/EnemyPanels", right
+// of the quest tracker), for the HUD template's widgets builder.
 void AddEnemyTargetPanels(engine::GameObject& hudRoot, const EnemyEffectsRowBuilder& addRow = {});
 
 }  // namespace cairn::ui::hud

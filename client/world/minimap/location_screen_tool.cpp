@@ -85,7 +85,11 @@ void LocationScreenTool::Centralize() {
 std::shared_ptr<const engine::Sprite> LocationScreenTool::LoadOrTakeScreenShot() {
   const std::string scene = SceneNames::Of(GetWorld()).CurrentSceneName();
   if (const auto name = StoredLocationPictureName(scene, OverrideScreenName, scene)) {
-    if (auto stored = GetWorld().App().Resources().Load<engine::Sprite>(*name)) return stored;
+    // A stored picture is optional (its lack is told below), so it is looked for before loading.
+    engine::Resources& resources = GetWorld().App().Resources();
+    if (resources.Contains(*name)) {
+      if (auto stored = resources.Load<engine::Sprite>(*name)) return stored;
+    }
   }
   GetWorld().Log().LogWarning("not found generated location map " + scene + "_map - take screen runtime");
   return TakeScreenShot(true);

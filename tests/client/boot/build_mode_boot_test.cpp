@@ -62,6 +62,7 @@
 #include "tests/support/client/home_base_road.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
+#include "engine/ui/scroll_rect.h"
 #include "tests/support/engine/ui_gestures.h"
 #include "tests/support/source_paths.h"
 
@@ -95,6 +96,24 @@ class BuildModeBootTest : public engine::test::EngineTest {
     return *window->GetComponentInChildren<B>(true);
   }
   BuildableObjectElement& Cell(const char* id) { return *window->Panel()->ElementOf(id); }
+  // The cell, scrolled into the panel's view as a finger would (a few drags at most): a tab holds
+  // more cells than its view shows.
+  BuildableObjectElement& ShownCell(const char* id) {
+    BuildableObjectElement& cell = Cell(id);
+    engine::ScrollRect& scroll = *window->Panel()->_scrollRect;
+    for (int drag = 0; drag < 8; ++drag) {
+      const engine::Rect view = scroll.ViewRect().WorldRect();
+      const engine::Vector2 at = cell.GetComponent<engine::RectTransform>()->WorldRect().Center();
+      if (view.Contains(at)) break;
+      const engine::Vector2 middle = view.Center();
+      engine::Vector2 way = middle - at;
+      way.x = std::clamp(way.x, -0.4f * view.width, 0.4f * view.width);
+      way.y = std::clamp(way.y, -0.4f * view.height, 0.4f * view.height);
+      engine::test::Drag(world, engine.driver, middle - way * 0.5f, middle + way * 0.5f, 10);
+      StepFrames(30);
+    }
+    return cell;
+  }
   BuildModeButton& Tab(BuildMode mode) {
     for (const auto& tab : window->Buttons()) {
       if (tab->_buildMode == mode) return *tab;
@@ -313,13 +332,13 @@ TEST_F(BuildModeBootTest, AScriptedPlayerBuildsMovesTakesUpgradesAndCraftsThroug
   EXPECT_EQ(window->Mode(), BuildMode::Production);
   EXPECT_FALSE(Tab(BuildMode::Production).GetButton()->IsInteractable());
   EXPECT_TRUE(Tab(BuildMode::Home).GetButton()->IsInteractable());
-  TapOn(Cell("furniture_crate"));
+  TapOn(ShownCell("furniture_crate"));
   ASSERT_TRUE(window->_notificationTop->IsShowing());
   EXPECT_EQ(window->_notificationTop->_label->GetText(), "Built: 1/6") << "the home's box counts";
   // A premium crate, carried, placed on a free floor spot: counted apart from the limit.
   Give("furniture_crate_premium", 1);
   StepFrames(1);
-  TapOn(Cell("furniture_crate_premium"));
+  TapOn(ShownCell("furniture_crate_premium"));
   StepFrames(2);
   BuildUnit* crate = manager->ActualPreBuild();
   ASSERT_NE(crate, nullptr);
@@ -328,7 +347,7 @@ TEST_F(BuildModeBootTest, AScriptedPlayerBuildsMovesTakesUpgradesAndCraftsThroug
   TapOn(apply);
   EXPECT_EQ(BuildingCommands(beforeCrate), std::vector<int32_t>{Id<&BuildingModule::SpendAndApplyBuildOnSubAnchor>()});
   ASSERT_TRUE(crate->IsBuilt());
-  TapOn(Cell("furniture_crate"));
+  TapOn(ShownCell("furniture_crate"));
   EXPECT_EQ(window->_notificationTop->_label->GetText(), "Built: 1/6\n<color=#F3B108>Premium: 1</color>");
 
   // A drying rack the player lacks, crafted from the craft panel once its scheme is read and it
@@ -339,7 +358,7 @@ TEST_F(BuildModeBootTest, AScriptedPlayerBuildsMovesTakesUpgradesAndCraftsThroug
   MemberOf<ExperienceModuleCmd>(*game.cmd).AddExp(5, ExperienceModule::XPReason::Craft);
   Give("fiber", 2);
   StepFrames(1);
-  TapOn(Cell("factory_drying_rack"));
+  TapOn(ShownCell("factory_drying_rack"));
   EXPECT_EQ(window->_notificationTop->_label->GetText(), "Built: 0/3") << "three from level 2";
   ASSERT_TRUE(Shows(*window->_craftPanel));
   ASSERT_TRUE(window->_craftPanel->IsOpen()) << "none carried";

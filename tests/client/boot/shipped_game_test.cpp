@@ -62,6 +62,7 @@
 #include "core/logic/shared_logic_core.h"
 #include "core/logic/shared_logic_settings.h"
 #include "core/modules/shared_logic_hash_maps.h"
+#include "engine/engine_log.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -83,6 +84,7 @@
 #include "client/ui/items/other_storage_ui.h"
 #include "engine/ui/button.h"
 #include "tests/client/boot/final_container_table.h"
+#include "tests/client/boot/shipped_asks.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -98,128 +100,7 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::FinalContainerEntry;
 using testsupport::Held;
-
-// Whether what is asked for is built in this game or belongs to a part not built yet (whose ask
-// must then fail soft).
-enum class Built { Here, Later };
-
-// A window the client asks for, by its key, and who asks.
-struct WindowAsk {
-  std::string_view Key;
-  std::string_view AskedBy;
-  Built Where;
-};
-
-// Every window the client's code asks for, from the code that asks: the scene loader, the world
-// objects' uses, the dialogs, the tab bars and view buttons, the pets' enclosure, and the HUD's
-// own windows.
-const std::vector<WindowAsk>& WindowAsks() {
-  static const std::vector<WindowAsk> asks = {
-      {"HUDView", "the scene loader", Built::Here},
-      {"PlayerDamageLight", "the scene loader", Built::Here},
-      {"LootBoxRewardWindow", "the loot box's opening", Built::Here},
-      {"HintView", "the item hints", Built::Here},
-      {"WaitView", "the wait view", Built::Here},
-      {"WaitingPopUp", "the waiting pop-up", Built::Here},
-      {"GlobalMapUI", "the scene loader", Built::Here},
-      {"NewLocationPopUp", "a new island's announcement", Built::Here},
-      {"NewPetPopUp", "a new pet", Built::Here},
-      {"MotorcycleBagUI", "the motorcycle's bag", Built::Here},
-      {"CustomizationView", "the scene loader", Built::Here},
-      {"ChangeGenderView", "the scene loader", Built::Here},
-      {"ConfirmBuyForInternalUiWithoutIcon", "the gender window's paid change", Built::Here},
-      {"OtherStorageUI", "a box's use", Built::Here},
-      {"OtherStorageUI", "a chest's use", Built::Here},
-      {"TradeCompleteView", "a factory's use", Built::Here},
-      {"WorkBenchView", "a factory's use", Built::Here},
-      {"WhatCreatesUI", "the work bench window", Built::Here},
-      {"WhatCreatesUIRarity", "a factory's what-creates window", Built::Here},
-      {"ParsingWorkBenchUI", "a factory's use", Built::Here},
-      {"UpgradePopUp", "a decoration's use", Built::Here},
-      {"UnlockForKeyUI", "a locked object's use", Built::Here},
-      {"ShopUI", "the shop's tab 1 from a dialog", Built::Here},
-      {"ConfirmBuyForInternalUi", "the shop's purchase path", Built::Here},
-      {"MultiPackWindow", "the shop's purchase path", Built::Here},
-      {"BuyPetPopUp", "a pet entry of the shop", Built::Here},
-      {"FirstPurchaseRewardView", "the shop's first frame", Built::Here},
-      {"FirstPurchaseRewardView", "the premium window's first frame", Built::Here},
-      {"PremiumWindow", "a premium entry of the shop", Built::Here},
-      {"MailStorageUI", "the premium rewards' mail button", Built::Here},
-      {"MailStorageUI", "the first-purchase gift's claim", Built::Here},
-      {"MailStorageUI", "the death invitation's gift", Built::Here},
-      {"CumulativeBoxPopUp", "a cumulative entry of the shop", Built::Here},
-      {"DiaryUI", "a diary entry of the shop", Built::Here},
-      {"LootboxWindow", "a loot box of the shop", Built::Here},
-      {"PackOrLootboxWindow", "a pack of the shop", Built::Here},
-      {"PackOrLootboxBigWindow", "a pack of the shop", Built::Here},
-      {"MailStorageUI", "the shop's mail button", Built::Here},
-      {"PlayerInventoryUI", "the inventory's tab bar", Built::Here},
-      {"InHandCraftView", "the inventory's tab bar", Built::Here},
-      {"InHandCraftView", "the HUD's craft button", Built::Here},
-      {"InHandCraftView", "the build-mode window's craft button", Built::Here},
-      {"HUDView", "the build-mode window", Built::Here},
-      {"BuildingUI", "the build manager", Built::Here},
-      {"QuestUI", "the inventory's tab bar", Built::Here},
-      {"QuestUI", "a view button", Built::Here},
-      {"DiaryUI", "the quest tab bar", Built::Here},
-      {"DailyQuestUI", "the quest window", Built::Here},
-      {"RewardForOnlineUI", "the quest tab bar", Built::Here},
-      {"MailStorageUI", "a view button", Built::Here},
-      {"MailStorageUI", "the HUD's mail button", Built::Here},
-      {"MailStorageUI", "a notification's tap", Built::Here},
-      {"AchievementsUI", "a notification's tap", Built::Here},
-      {"DailyQuestUI", "a notification's tap", Built::Here},
-      {"DiaryUI", "a diary notification's tap", Built::Here},
-      {"LootboxWindow", "the mail's notifications", Built::Here},
-      {"PackOrLootboxWindow", "the mail's notifications", Built::Here},
-      {"PremiumWindow", "a banner's button", Built::Here},
-      {"ShopUI", "a banner's button", Built::Here},
-      {"BuildingUI", "the banner panel", Built::Here},
-      {"PetsMainUI", "the pets' enclosure", Built::Here},
-      {"EnclosureUI", "the enclosure's tabs", Built::Here},
-      {"EnclosureFeederUI", "the pets' enclosure", Built::Here},
-      {"EnclosureFeederUI", "the enclosure's tabs", Built::Here},
-      {"ResourcesTraderUI", "a resources trader's use", Built::Here},
-      {"RevivalTraderUI", "the revival trader", Built::Here},
-      {"LevelUpPopUp", "a recipe opened over an item window", Built::Here},
-      {"WhatCreatesUI", "the level-up pop-up", Built::Here},
-      {"DailyRewardView", "the session start", Built::Here},
-      {"DailyRewardView", "the daily reward's trigger", Built::Here},
-      {"NewContentUI", "the session start", Built::Here},
-      {"FirstPurchaseRewardView", "the session start", Built::Here},
-      {"MiniOfferUI", "the travel start", Built::Here},
-      {"AdsNpcView", "the advertiser's use", Built::Here},
-      {"ElevatorWindowUI", "an elevator's use", Built::Here},
-      {"WriteDevelopersPopUp", "the rate-us flow's low rating", Built::Here},
-  };
-  return asks;
-}
-
-// A resource the client loads by a fixed path (a template or an asset), and who loads it.
-struct TemplateAsk {
-  std::string Path;
-  std::string AskedBy;
-  Built Where;
-};
-
-std::vector<TemplateAsk> TemplateAsks() {
-  return {
-      {"UI/YesNoDialog", "the question dialog", Built::Here},
-      {"UI/DialogueView", "the dialogue view", Built::Here},
-      {"QuestTrader", "the island's quest trader", Built::Here},
-      {kRevivalTraderTemplate, "the home's revival trader", Built::Here},
-      {kBeachTraderTemplate, "the home's beach trader", Built::Here},
-      {ui::hud::kEffectViewTemplate, "the HUD's effect icons", Built::Here},
-      {ui::hud::kBuffPopUpElementTemplate, "the buff pop-up", Built::Here},
-      {ui::YesNoDialogNotEnoughMoney::kEnergyDialogTemplate, "the not-enough-energy dialog", Built::Here},
-      {PlayerSpawner::kNewPlayerTemplate, "the player spawner", Built::Here},
-      {kHealthBarTemplate, "the enemies' health bars", Built::Here},
-      {kNumbersTemplatePath, "the combat texts", Built::Here},
-      {std::string(CharacterObject::kResourcePath), "the player's input", Built::Here},
-      {std::string(kFoundationCellTemplate), "the home's foundation grid", Built::Here},
-      {BoxCapacityShower::kTemplate, "a box's capacity label", Built::Here},
-  };
-}
+using testsupport::ShippedAsk;
 
 // The game server's core on the bundled definitions, on the client's logic clock, so that the
 // commands the client sends at its time are never ahead of the server's.
@@ -285,6 +166,9 @@ class ShippedGameTest : public engine::test::EngineTest, public ::testing::WithP
     core = GameCore::Instance(world);
     cmd = game->cmd;
     bootErrors = TakeErrors();
+    for (const auto& line : engine.log->Lines()) {
+      if (line.Channel == EngineLogChannel::Warning) bootWarnings.push_back(line.Text);
+    }
   }
 
   // Frames of a quarter second until there() holds, with a millisecond of real time between
@@ -337,6 +221,7 @@ class ShippedGameTest : public engine::test::EngineTest, public ::testing::WithP
   GameCore* core = nullptr;
   Commands* cmd = nullptr;
   std::vector<std::string> bootErrors;
+  std::vector<std::string> bootWarnings;
   std::vector<std::string> others;
 };
 
@@ -434,78 +319,27 @@ TEST_P(ShippedGameTest, EachTickerRunsOnFrames) {
   EXPECT_TRUE(TakeErrors().empty());
 }
 
-// What the shipped installers registered, walked: a list of what is missing, each naming who
-// asked for it.
-TEST_P(ShippedGameTest, EveryWindowTemplateAndResourceTheClientAsksForResolvesOrFailsSoft) {
-  std::vector<std::string> problems;
-  engine::Resources& resources = app.Resources();
-  const ui::WindowTypes& types = ui::WindowTypes::Of(world);
-
-  // The windows asked for by key: a built one is registered, its template holds its class; a
-  // later part's is not registered, and its ask is logged naming it and the asker, and throws
-  // nothing.
-  for (const WindowAsk& ask : WindowAsks()) {
-    const std::string who = std::string(ask.AskedBy) + " asks for the window \"" + std::string(ask.Key) + "\"";
-    const ui::WindowType type = types.Find(ask.Key);
-    if (ask.Where == Built::Here) {
-      if (!type.IsWindow()) {
-        problems.push_back(who + ", which no installer registered");
-      } else if (ui::WindowByKey(world, ask.Key, ask.AskedBy) == nullptr) {
-        problems.push_back(who + ", whose template \"" + type.ResourcePath() + "\" does not make it");
-      }
-      continue;
-    }
-    if (type) {
-      problems.push_back(who + ", which is registered now: its row belongs among the built ones");
-      continue;
-    }
-    try {
-      if (ui::OpenWindowByKey(world, ask.Key, ask.AskedBy)) problems.push_back(who + ": the ask opened a window");
-    } catch (const std::exception& e) {
-      problems.push_back(who + ": the ask threw " + e.what());
-    }
-    if (ErrorsNaming(ask.Key, ask.AskedBy).size() != 1) problems.push_back(who + ": the miss was not logged once");
-  }
-
-  // Every window key an installer registered has its template, which holds its class.
-  for (const std::string& name : types.Names()) {
+// What the shipped game asks of itself, collected from the client's code and the bundled
+// definitions (shipped_asks.h), resolves in the assembly the shipped installers booted: every
+// window, template, picture, definition id and English text; a miss names what was asked and
+// where. The boot itself found every resource it loaded, and every registered window key's
+// template makes its window.
+TEST_P(ShippedGameTest, EveryWindowTemplateDefinitionAndTextTheGameAsksForResolves) {
+  std::vector<ShippedAsk> asks = testsupport::CodeAsks(testsupport::SourceDir() / "client");
+  const std::vector<ShippedAsk> content = testsupport::ContentAsks(*core->GetDefinitions());
+  asks.insert(asks.end(), content.begin(), content.end());
+  std::vector<std::string> problems = testsupport::Misses(
+      asks, testsupport::AssemblyOf(world, *core->GetDefinitions(), testsupport::BundledDataDir() / "Localization" / "en.json"));
+  for (const std::string& name : ui::WindowTypes::Of(world).Names()) {
     if (ui::WindowByKey(world, name, "the check of registered windows") == nullptr) {
       problems.push_back("the registered window \"" + name + "\" is not made by its template");
     }
   }
-
-  // The resources loaded by fixed paths.
-  for (const TemplateAsk& ask : TemplateAsks()) {
-    const bool there = resources.Contains(ask.Path);
-    if (ask.Where == Built::Here && !there) problems.push_back(ask.AskedBy + " loads \"" + ask.Path + "\", which is not registered");
-    if (ask.Where == Built::Later && there) {
-      problems.push_back(ask.AskedBy + " loads \"" + ask.Path + "\", which is registered now: its row belongs among the built ones");
-    }
+  for (const std::string& warning : bootWarnings) {
+    if (warning.starts_with("Resources: nothing to load at")) problems.push_back("the boot: " + warning);
   }
-
-  // The templates the bundled definitions name: every island object's variants, every buildable's
-  // model and the motorcycle's.
-  for (const auto& definition : core->GetDefinitions()->GetAll()) {
-    std::vector<std::pair<std::string, std::string>> named;  // path, who
-    const Built where = Built::Here;
-    if (const auto* spawnable = dynamic_cast<const IslandSpawnable*>(definition.get())) {
-      for (const std::string& variant : spawnable->GetAllPrefabNames()) named.push_back({variant, "the island object " + spawnable->Id});
-    } else if (const auto* buildable = dynamic_cast<const BuildableObject*>(definition.get())) {
-      named.push_back({buildable->PrefabName, "the buildable " + buildable->Id});
-    } else if (const auto* motorcycle = dynamic_cast<const MotorcycleSettings*>(definition.get())) {
-      named.push_back({motorcycle->PrefabName, "the motorcycle " + motorcycle->Id});
-    }
-    for (const auto& [path, who] : named) {
-      if (path.empty()) continue;
-      const bool there = resources.Load<engine::GameObject>(path) != nullptr;
-      if (where == Built::Here && !there) problems.push_back(who + " names the template \"" + path + "\", which is not registered");
-      if (where == Built::Later && there) {
-        problems.push_back(who + " names the template \"" + path + "\", which is registered now: it belongs among the built ones");
-      }
-    }
-  }
-  EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
-  EXPECT_TRUE(others.empty()) << ::testing::PrintToString(others);
+  EXPECT_TRUE(problems.empty()) << problems.size() << " misses:\n" << ::testing::PrintToString(problems);
+  EXPECT_TRUE(TakeErrors().empty());
 }
 
 // The storage box at home, used as the player uses it: its storage window opens on the box's
