@@ -330,7 +330,8 @@ void BuildRequiresSourcesView(engine::GameObject& root) {
   FlatImage(panel, kPanel, true);
   KeyText(TopLeft(panel, "Title", {30, -20}, {760, 90}), "Label", "where_to_find_title_key", 44, TextAnchor::MiddleLeft);
   engine::Text* label = nullptr;
-  view._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-70, -65}, {100, 100}, kRed, label);
+  // In the panel's corner, right of the title and above the list.
+  view._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-20, -20}, {100, 100}, kRed, label);
   label->SetText("X");
   RectTransform& list = TopLeft(panel, "List", {40, -130}, {860, 880});
   list.GetGameObject().AddComponent<engine::RectMask2D>();

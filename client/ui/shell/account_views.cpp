@@ -251,7 +251,8 @@ void BuildGameResetView(engine::GameObject& root) {
   window._cancelButton = &TextButton(panel, "CancelButton", {0.5f, 0}, {0, 70}, {360, 110}, kAccountGrey, label);
   label->SetText("cancel_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
-  window._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, kAccountGrey, label);
+  // In the panel's corner, clear of the title.
+  window._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-10, -10}, {70, 70}, kAccountGrey, label);
   label->SetText("X");
 }
 

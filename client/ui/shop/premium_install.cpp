@@ -167,7 +167,8 @@ void BuildFirstPurchaseRewardView(engine::GameObject& root) {
   view._titleText = &TextAt(panel, "Description", {0.5f, 1}, {0, -480}, {900, 80}, 32);
   // One cell per reward of the gift.
   for (int k = 0; k < 3; ++k) {
-    RectTransform& cell = Anchored(panel, "Reward" + std::to_string(k), {0.5f, 0.5f}, {-300.0f + 300.0f * k, -120}, {260, 300});
+    // Under the description, above the button.
+    RectTransform& cell = Anchored(panel, "Reward" + std::to_string(k), {0.5f, 0.5f}, {-300.0f + 300.0f * k, -160}, {260, 300});
     FlatImage(cell, kPremiumCell, true);
     view._rewardImages.emplace_back(&FlatImage(Anchored(cell, "Icon", {0.5f, 1}, {0, -100}, {160, 160}), Color::White()));
     view._rewardsTouches.emplace_back(&cell.GetGameObject().AddComponent<ImmediateHintTouch>());

@@ -70,11 +70,6 @@ const std::vector<KnownFault> kKnownFaults = {
     {"DiaryUI", FaultKind::TextHidden, "DiaryUI/Chapters/Viewport/Content/ChapterSwitch/Name/Label", "DiaryUI/Chapters/Viewport/Content/ChapterSwitch/Lock"},
     {"EnclosureFeederUI", FaultKind::SiblingsIntersect, "EnclosureFeederUI/FoodFeeder/Bars/Expected", "EnclosureFeederUI/FoodFeeder/Bars/Supply"},
     {"EnclosureFeederUI", FaultKind::SiblingsIntersect, "EnclosureFeederUI/WaterFeeder/Bars/Expected", "EnclosureFeederUI/WaterFeeder/Bars/Supply"},
-    {"FirstPurchaseRewardView", FaultKind::TextHidden, "FirstPurchaseRewardView/Panel/Description/Label", "FirstPurchaseRewardView/Panel/Reward0"},
-    {"FirstPurchaseRewardView", FaultKind::TextHidden, "FirstPurchaseRewardView/Panel/Description/Label", "FirstPurchaseRewardView/Panel/Reward1"},
-    {"FirstPurchaseRewardView", FaultKind::TextHidden, "FirstPurchaseRewardView/Panel/Description/Label", "FirstPurchaseRewardView/Panel/Reward2"},
-    {"GameResetView", FaultKind::TextHidden, "GameResetView/Panel/Title/Text", "GameResetView/Panel/CloseButton"},
-    {"GameResetView", FaultKind::TextOverText, "GameResetView/Panel/Title/Text", "GameResetView/Panel/CloseButton/Text"},
     {"InHandCraftView", FaultKind::TextHidden, "InHandCraftView/Tabs/WeaponTab/Label", "InHandCraftView/Tabs/WeaponTab/Badge"},
     {"LootboxWindow", FaultKind::OffScreen, "LootboxWindow/Panel/CrossButton", ""},
     {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/CrossButton/Text", ""},
@@ -100,8 +95,6 @@ const std::vector<KnownFault> kKnownFaults = {
     {"MailStorageView", FaultKind::Covered, "MailStorageView/ShopTabs/Tab_shop_tab_coins_key", "MailStorageView/Mails"},
     {"MailStorageView", FaultKind::Covered, "MailStorageView/ShopTabs/Tab_shop_tab_free_key", "MailStorageView/Mails"},
     {"MailStorageView", FaultKind::Covered, "MailStorageView/ShopTabs/Tab_shop_mail_btn_key", "MailStorageView/Mails"},
-    {"MotorcycleBagUI", FaultKind::TextCut, "MotorcycleBagUI/GlobalMap/Text", ""},
-    {"MotorcycleBagUI", FaultKind::TextCut, "MotorcycleBagUI/Bag/Separate/Text", ""},
     {"PackOrLootboxBigWindow", FaultKind::OffScreen, "PackOrLootboxBigWindow/Panel/CrossButton", ""},
     {"PackOrLootboxBigWindow", FaultKind::TextOffScreen, "PackOrLootboxBigWindow/Panel/CrossButton/Text", ""},
     {"PackOrLootboxBigWindow", FaultKind::OffScreen, "PackOrLootboxBigWindow/Panel/CloseButton", ""},
@@ -115,7 +108,6 @@ const std::vector<KnownFault> kKnownFaults = {
     {"QuestUI", FaultKind::Covered, "QuestUI/Tabs/DailyTab", "QuestUI/List"},
     {"QuestUI", FaultKind::TextHidden, "QuestUI/Info/Content/Conditions/ConditionTemplate/Description/Label", "QuestUI/Info/Content/Reward"},
     {"QuestUI", FaultKind::TextOverText, "QuestUI/Info/Content/PremiumReward/Title/Label", "QuestUI/Info/Content/PremiumReward/Locked/Label"},
-    {"RequiresSourcesView", FaultKind::Covered, "RequiresSourcesView/Panel/CloseButton", "RequiresSourcesView/Panel/List"},
     {"ResourcesTraderUI", FaultKind::TextCut, "ResourcesTraderUI/TraderSide/TradeRules/Text", ""},
     {"RewardForOnlineUI", FaultKind::Covered, "RewardForOnlineUI/Tabs/EndlessTab", "RewardForOnlineUI/Panel"},
     {"RewardForOnlineUI", FaultKind::Covered, "RewardForOnlineUI/Tabs/DailyTab", "RewardForOnlineUI/Panel"},
@@ -124,7 +116,6 @@ const std::vector<KnownFault> kKnownFaults = {
     {"RewardForOnlineUI", FaultKind::Covered, "RewardForOnlineUI/Tabs/DiaryTab", "RewardForOnlineUI/Panel"},
     {"RewardForOnlineUI", FaultKind::Covered, "RewardForOnlineUI/Tabs/CloseButton", "RewardForOnlineUI/Panel"},
     {"UpgradePopUp", FaultKind::Covered, "UpgradePopUp/Panel/CloseButton", "UpgradePopUp/Panel/To"},
-    {"WorkBenchView", FaultKind::TextCut, "WorkBenchView/RefineryView/WhatCreates/Text", ""},
 
 };
 
