@@ -80,7 +80,8 @@ RectTransform& TopLeft(RectTransform& parent, const std::string& name, Vector2 a
 }
 
 CounterUnit& Badge(RectTransform& parent) {
-  RectTransform& rect = Anchored(parent, "Badge", {1, 1}, {-4, -4}, {44, 44});
+  // Hung on the corner, half outside, so it never lies over the tab's or cell's caption.
+  RectTransform& rect = Anchored(parent, "Badge", {1, 1}, {14, 14}, {44, 44});
   rect.SetPivot({1, 1});
   FlatImage(rect, kRed);
   auto& badge = rect.GetGameObject().AddComponent<CounterUnit>();

@@ -70,7 +70,6 @@ const std::vector<KnownFault> kKnownFaults = {
     {"DiaryUI", FaultKind::TextHidden, "DiaryUI/Chapters/Viewport/Content/ChapterSwitch/Name/Label", "DiaryUI/Chapters/Viewport/Content/ChapterSwitch/Lock"},
     {"EnclosureFeederUI", FaultKind::SiblingsIntersect, "EnclosureFeederUI/FoodFeeder/Bars/Expected", "EnclosureFeederUI/FoodFeeder/Bars/Supply"},
     {"EnclosureFeederUI", FaultKind::SiblingsIntersect, "EnclosureFeederUI/WaterFeeder/Bars/Expected", "EnclosureFeederUI/WaterFeeder/Bars/Supply"},
-    {"InHandCraftView", FaultKind::TextHidden, "InHandCraftView/Tabs/WeaponTab/Label", "InHandCraftView/Tabs/WeaponTab/Badge"},
     {"LootboxWindow", FaultKind::OffScreen, "LootboxWindow/Panel/CrossButton", ""},
     {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/CrossButton/Text", ""},
     {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/RewardStrip/Caption/Label", ""},
