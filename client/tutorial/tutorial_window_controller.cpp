@@ -219,7 +219,8 @@ void TutorialWindowController::ShowLocationPopUp() {
   const ui::WindowType type = ui::WindowTypes::Of(world).Find(kLocationPopUp);
   if (!type || !ui::UiWindowsManager::Instance(world).IsActive(type)) return;
   const auto* popUp = ui::WindowByKey<ui::ILocationView>(world, kLocationPopUp, "the tutorial's island steps");
-  if (popUp == nullptr) return;
+  // A pop-up shown without a location (asked for by key alone) picks nothing.
+  if (popUp == nullptr || !popUp->HasLocation()) return;
   const std::string& locationId = popUp->GetLocation().Id;
   if (!controller_->TravelLocationId().empty() && locationId == controller_->TravelLocationId()) {
     CompleteSelectStep(C::IslandSelected);

@@ -70,6 +70,7 @@ class ElevatorWindow final : public ElevatorWindowUI, public ILocationView {
   std::vector<engine::Ref<LocationViewElement>> _elements;
 
   void SetParameters(const ElevatorWindowUIParameters& parameters) override;
+  bool HasLocation() const override { return _curentLocation != nullptr; }
   const Location& GetLocation() const override { return *_curentLocation; }
   void Close() override;
   bool TravelEnabled() const override { return travelEnabled_; }

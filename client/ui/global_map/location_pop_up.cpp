@@ -140,10 +140,12 @@ LocationPopUp::LocationPopUp(const LocationPopUp& original) = default;
 
 void LocationPopUp::SetParameters(const LocationPopUpData& parameters) {
   const IDefinitions* definitions = hud::Definitions(GetWorld());
-  const Location* location =
-      definitions == nullptr ? nullptr : definitions->Get<Location>(std::string_view(parameters.LocationId));
-  if (location == nullptr) {
+  // An id the game lacks is logged, not thrown: it comes from a marker or a link.
+  const Location* location = nullptr;
+  if (definitions == nullptr || !definitions->TryGetValue(parameters.LocationId, location) || location == nullptr) {
     GetWorld().Log().LogError("LocationPopUp: no location \"" + parameters.LocationId + "\"");
+    // What an earlier pick left is no longer what was asked for.
+    _location = nullptr;
     return;
   }
   _location = location;
@@ -382,6 +384,9 @@ void BuildLocationPopUp(engine::GameObject& root) {
 void InstallLocationPopUp(engine::World& world) {
   world.App().Resources().AddTemplate(WindowType::Of<LocationPopUp>().ResourcePath(), BuildLocationPopUp);
   WindowTypes::Of(world).Register<LocationPopUp>();
+  WindowTypes::Of(world).SetOpener(WindowType::Of<LocationPopUp>(), [&world] {
+    world.Log().LogWarning("LocationPopUp: asked for without a location; it stays closed");
+  });
 }
 
 }  // namespace cairn::ui

@@ -39,6 +39,8 @@ class PopUp;
 class ILocationView {
  public:
   virtual ~ILocationView() = default;
+  // False while the window has been given no location (GetLocation is then not to be asked).
+  virtual bool HasLocation() const = 0;
   virtual const Location& GetLocation() const = 0;
   virtual void Close() = 0;
   virtual bool TravelEnabled() const = 0;
@@ -119,6 +121,7 @@ class LocationPopUp final : public UiWindow<LocationPopUp>,
 
   void SetParameters(const LocationPopUpData& parameters) override;
   void Setup();
+  bool HasLocation() const override { return _location != nullptr; }
   const Location& GetLocation() const override { return *_location; }
   void Close() override;
   bool TravelEnabled() const override { return travelEnabled_; }
@@ -137,7 +140,8 @@ class LocationPopUp final : public UiWindow<LocationPopUp>,
 };
 
 
-// Registers "UI/LocationPopUp" and its key.
+// Registers "UI/LocationPopUp" and its key. Asked for by key alone it stays closed: it has no
+// location to show until one is given (LocationPopUpData).
 void InstallLocationPopUp(engine::World& world);
 
 }  // namespace cairn::ui

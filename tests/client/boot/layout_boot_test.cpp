@@ -21,6 +21,7 @@
 #include <tuple>
 #include <vector>
 
+#include "client/ui/global_map/location_pop_up.h"
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/layout_rules.h"
 #include "client/ui/shell/game_localization.h"
@@ -217,6 +218,30 @@ TEST_P(LayoutBootTest, EveryRegisteredWindowOpenedAloneReadsCleanly) {
   ExpectKnownFaultsStill();
   // What opens only with what it shows given (a parameter window) is checked where that is given.
   std::cout << "windows not opened alone: " << ::testing::PrintToString(unopened) << "\n";
+  TakeErrors();
+}
+
+// The island panel, given each bundled island the first trips reach.
+TEST_P(LayoutBootTest, TheIslandPanelReadsCleanlyForABundledIsland) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  for (const char* island : {"driftwood_isle", "reef_isle"}) {
+    windows.HideAll();
+    RunFor(0.3f);
+    ASSERT_TRUE(ui::ShowWindowByKey(world, ui::LocationPopUpData{island}, true, "the layout check"));
+    RunFor(0.5f);
+    ui::LocationPopUp* panel = windows.Get<ui::LocationPopUp>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->GetGameObject().ActiveInHierarchy());
+    ASSERT_TRUE(ShowsAnything(panel->GetGameObject())) << island;
+    Check("LocationPopUp", panel->GetGameObject());
+  }
+  windows.HideAll();
+  RunFor(0.3f);
+  EXPECT_TRUE(report.empty()) << report;
+  ExpectKnownFaultsStill();
   TakeErrors();
 }
 

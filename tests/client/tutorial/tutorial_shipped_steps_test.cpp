@@ -184,6 +184,39 @@ TEST_P(TutorialTripStepsTest, TheRunStepPointsAtTheIslandPanelsRunButtonAndTheTr
 }
 
 // The quest island and one the raft also reaches from home.
+// The island panel asked for with no island (by key alone, or naming none the game has) shows
+// nothing to pick: it stays closed or picks nothing, and the pick step waits for a real island.
+class TutorialIslandPickTest : public TutorialTripStepsTest {};
+
+TEST_F(TutorialIslandPickTest, ThePanelWithoutAnIslandPicksNothingAndTheRealPickStillCompletesTheStep) {
+  client::TutorialStepData& pick = Step(8);
+  ASSERT_TRUE(ToTheMap());
+  StepFrames(2);
+  ASSERT_TRUE(pick.IsExecuting());
+  auto& windows = ui::UiWindowsManager::Instance(world);
+
+  ui::OpenWindowByKey(world, "LocationPopUp", "the test");
+  StepFrames(20);
+  EXPECT_FALSE(windows.IsActive<ui::LocationPopUp>()) << "asked for by key alone it stays closed";
+  EXPECT_TRUE(pick.IsExecuting());
+
+  // Shown by key past its opener, and with an island the game lacks: the tutorial reads the panel
+  // on each showing and must find no island there.
+  ASSERT_NE(ui::ShowWindowByKey(world, "LocationPopUp", "the test"), nullptr);
+  StepFrames(20);
+  EXPECT_TRUE(pick.IsExecuting());
+  windows.Hide<ui::LocationPopUp>();
+  ui::ShowWindowByKey(world, ui::LocationPopUpData{"no_such_isle"}, true, "the test");
+  StepFrames(20);
+  EXPECT_TRUE(pick.IsExecuting());
+  EXPECT_EQ(TakeErrors().size(), 1u) << "the unknown island is logged once";
+
+  windows.Hide<ui::LocationPopUp>();
+  ASSERT_TRUE(ui::ShowWindowByKey(world, ui::LocationPopUpData{"driftwood_isle"}, true, "the map's pick"));
+  StepFrames(20);
+  EXPECT_TRUE(pick.IsCompleted());
+}
+
 INSTANTIATE_TEST_SUITE_P(Trips, TutorialTripStepsTest, testing::Values("driftwood_isle", "lagoon_isle"));
 
 TEST_F(TutorialShippedStepsTest, TheIslandEnterStepsHandGoesToTheQuestIslandsEnterButtonOnceTheRaftReachesIt) {
