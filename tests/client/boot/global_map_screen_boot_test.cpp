@@ -600,7 +600,8 @@ TEST_F(GlobalMapScreenBootTest, AnIslandsLifetimeRowCountsDownInItsPanelAndClose
 // The raiders' isle appears three hours after the map was first entered. Meanwhile its raid
 // token walks the sea's road from the raid's start towards it, as far along the road's length as
 // the delay has run, the time left over its head, its way drawn on to the player's home; when
-// the time is up the island appears on the map and the token goes.
+// the time is up the island appears on the map and the token goes, and the island's panel tells
+// a new player the level it asks for.
 TEST_F(GlobalMapScreenBootTest, ARaidTokenWalksItsRoadTowardsTheDelayedIslandAsTheDelayRuns) {
   global_map::RaidToken* token = nullptr;
   for (global_map::RaidToken* candidate : world.FindObjectsOfType<global_map::RaidToken>()) {
@@ -675,6 +676,18 @@ TEST_F(GlobalMapScreenBootTest, ARaidTokenWalksItsRoadTowardsTheDelayedIslandAsT
   EXPECT_TRUE(Marker("raiders_isle").IsShown());
   EXPECT_FALSE(token->GetGameObject().ActiveSelf());
   EXPECT_FALSE(way->Notifier()->GetGameObject().ActiveSelf()) << "the way put away";
+
+  // The raiders ask for level 4: a new player is told so and offered no way there.
+  global_map::MapEvents(world)->PushEvent(global_map::LocationManualSelectEvent{"raiders_isle"});
+  StepFrames(30);
+  ASSERT_TRUE(PopUpOpen());
+  ui::LocationWarning* warning = PanelPart<ui::LocationWarning>();
+  ASSERT_TRUE(warning != nullptr && warning->IsActive());
+  EXPECT_EQ(warning->_label->GetText(), "Reach level 4 to travel here");
+  EXPECT_FALSE(warning->_showButton->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(PanelPart<ui::LocationTravelButtons>()->IsActive()) << "no walk, run or ride";
+  ui::UiWindowsManager::Instance(world).Get<ui::LocationPopUp>()->Close();
+  StepFrames(30);
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(game.disagreements, 0);
 }
