@@ -284,6 +284,8 @@ GameObject* Resources::LoadTemplate(std::string_view path) {
 }
 
 void Resources::WarnNothingAt(std::string_view path) {
+  // A blank path is a record's way of naming no picture or template: nothing was asked for.
+  if (path.empty()) return;
   world_.Log().LogWarning("Resources: nothing to load at \"" + std::string(path) + "\"");
 }
 

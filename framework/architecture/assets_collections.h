@@ -150,7 +150,11 @@ class ResourcesManager {
       if (entry.IsAlive()) found = Typed<T>(entry);
       break;
     }
-    if (!found) found = world_.App().Resources().Load<T>(type->Name());
+    // The resources' collection is optional: asked only where one is registered, so its absence
+    // is no missing resource to warn of.
+    if (engine::Resources& resources = world_.App().Resources(); !found && resources.Contains(type->Name())) {
+      found = resources.Load<T>(type->Name());
+    }
     if (!createAction) return found;
     if (found) createAction(found);
     OnCollectionAdded().Add(HandlerList<IAssetsCollection<>&>::HandlerType::Of([this, createAction](IAssetsCollection<>& added) {

@@ -205,7 +205,9 @@ TEST_F(AssetsCollectionsTest, AResourcesCollectionLoadsOnEveryRequest) {
   EXPECT_EQ(templates.GetObject("Rope"), nullptr);
   EXPECT_EQ(templates.GetObject(""), nullptr);
   EXPECT_EQ(templates.Listed(), 3u);
-  EXPECT_EQ(Lines(), (std::vector<Line>{{kWarning, "[PrefabsManager]::Null prefab: Rope"},
+  // The missing template is named by the resources, then by the collection that asked.
+  EXPECT_EQ(Lines(), (std::vector<Line>{{kWarning, "Resources: nothing to load at \"Items/Rope\""},
+                                        {kWarning, "[PrefabsManager]::Null prefab: Rope"},
                                         {kError, "[PrefabsManager]::GetPrefab::No Prefab "}}));
   TakeErrors();
 }

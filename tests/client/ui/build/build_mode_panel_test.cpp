@@ -192,7 +192,8 @@ TEST_F(BuildModePanelTest, EachModeListsItsOwnPartsAndMakeableFurnitureWithLocks
   EXPECT_EQ(window.Panel()->Elements().size(), made) << "the same cells, re-sorted";
   std::vector<std::string> listed = Listed();
   std::sort(listed.begin(), listed.end());
-  EXPECT_EQ(listed, (std::vector<std::string>{"factory_drying_rack", "factory_kiln", "furniture_crate"}));
+  EXPECT_EQ(listed, (std::vector<std::string>{"broken_forge", "factory_drying_rack", "factory_kiln", "factory_smoker",
+                                              "furniture_crate", "oven_1", "parsing_table", "workbench_1"}));
   BuildableObjectElement& rack = Cell("factory_drying_rack");
   EXPECT_TRUE(rack._lockIcon->Enabled());
   EXPECT_EQ(rack._inStorageCount->GetText(), "");
@@ -205,10 +206,10 @@ TEST_F(BuildModePanelTest, EachModeListsItsOwnPartsAndMakeableFurnitureWithLocks
   EXPECT_EQ(Listed().front(), "furniture_crate_premium") << "carried first";
   EXPECT_EQ(Cell("furniture_crate_premium")._inStorageCount->GetText(), "1");
 
-  // Decor: the torch's recipe is listed, the flower pot's is hidden, the lantern has none.
+  // Decor: the lantern's and the torch's recipes are listed, the flower pot's is hidden.
   window.ShowWithMode(BuildMode::Decor);
   StepFrames(1);
-  EXPECT_EQ(Listed(), (std::vector<std::string>{"decor_torch"}));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"decor_lantern", "decor_torch"}));
 
   // Levelled up, the rack unlocks and, with its ingredients, is bright.
   MemberOf<ExperienceModuleCmd>(Cmd()).AddExp(5, ExperienceModule::XPReason::Craft);
