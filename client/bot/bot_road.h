@@ -33,6 +33,9 @@ BotStep CloseMapAnnouncements();
 BotStep SailToAnIsland();
 // The same to the island whose name tag on the map reads shownName.
 BotStep SailTo(const std::string& shownName);
+// On the map: the name of the island that reads shownName tapped, its panel read for the shop's
+// offer it makes (the milestone picture of the panel), the panel closed.
+BotStep LookAtAnIslandsPanel(const std::string& shownName, const std::string& milestone);
 // Ashore from the map, until the island stands populated with the player on it.
 BotStep GoAshore();
 
@@ -148,6 +151,25 @@ BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regi
                            const std::string& milestone = "building");
 BotRoad HomeStretch();
 
+// ---- the motorcycle at home (road_motorcycle.cpp) ----
+// A walk to the home's broken motorbike workshop, its use held, the pockets' needs (by item id, in
+// turn) dragged onto its repair and completed, until the motorcycle stands where it stood.
+BotStep RepairTheMotorbikeWorkshop(const std::vector<std::string>& needs);
+// A walk to the motorcycle's saddle, the use button held, until the HUD shows the ride.
+BotStep MountTheMotorcycle();
+// Full throttle on the stick until the HUD's charge has gone down twice (the milestone picture
+// "motorcycle_ride" on the way), the stick let go.
+BotStep RideTheMotorcycle();
+// The bike left to roll out, the HUD's get-out button tapped (again while refused), until the
+// player stands on foot.
+BotStep GetOffTheMotorcycle();
+// A walk to the motorcycle's bag, the use button held, until its window shows the charge panel
+// (the milestone picture "motorcycle_bag").
+BotStep OpenTheMotorcycleBag();
+// The shop's free stones taken and the mail claimed, the workshop repaired with the pockets' stones
+// and ropes, the motorcycle mounted, ridden, got off and its bag opened.
+BotRoad MotorcycleStretch();
+
 // ---- the pets and the death away from home (road_pets.cpp, road_death.cpp) ----
 // Walked up to the thing find shows (the stick toward it) and used with the HUD's use button,
 // until it is gone and the inventory got something (then the milestone picture, if named).
@@ -189,6 +211,10 @@ BotRoad DeathStretch();
 // The HUD's settings button, the settings' sign-out of the account and the question's yes, until
 // the game has started again in this process (the app's in-process reload).
 BotStep ReloadBySigningOut();
+// The HUD's settings, the nickname's change button, the name typed into the nickname window and
+// changed (a name someone has: the first free alternative it offers taken and changed to), until
+// the settings read it (the milestone picture "nickname" of the window); the settings closed.
+BotStep ChangeTheNickname(const std::string& name);
 // The settings' reset and the question's yes; the reset window's code read off the screen, its
 // field tapped and a code with the last digit changed typed: the window stays, reading it, and is
 // closed, the settings too.

@@ -141,8 +141,12 @@ BotStep CompleteTheDailyQuest(const std::string& questShown) {
                 if (row == nullptr) return StepOutcome::Fail("the daily quests show no quest that reads \"" + questShown + "\"");
                 engine::GameObject* counter = Child(*row, "Counter");
                 const std::string count = counter == nullptr ? "no count" : BotContext::TextOf(*counter);
-                engine::GameObject* complete = c.ButtonIn("DailyQuestUI", "CompleteButton");
-                if (complete == nullptr || !complete->GetTransform().IsChildOf(row->GetTransform())) {
+                // The quest's own complete button: another quest done meanwhile shows one too.
+                engine::GameObject* complete = nullptr;
+                for (engine::GameObject* button : c.ElementsIn("DailyQuestUI", "CompleteButton")) {
+                  if (button->GetTransform().IsChildOf(row->GetTransform())) complete = button;
+                }
+                if (complete == nullptr) {
                   return StepOutcome::Fail("the quest \"" + questShown + "\" reads " + count + " and offers no completion");
                 }
                 c.Tell("the daily quest \"" + questShown + "\" reads " + count + "; completed");

@@ -131,6 +131,103 @@ BotStep ReloadBySigningOut() {
           }};
 }
 
+BotStep ChangeTheNickname(const std::string& name) {
+  auto typed = std::make_shared<std::string>(name);
+  enum Phase { Open = 0, Button = 1, Field = 2, Type = 3, Change = 4, Answer = 5, Alternative = 6, Read = 7, Closing = 8 };
+  return {"change the nickname", 3000, [typed](BotContext& c) -> StepOutcome {
+            constexpr const char* kWindow = "ChangeNickNameView";
+            switch (c.Phase()) {
+              case Open:
+                if (SettingsOpen(c)) c.SetPhase(Button);
+                return StepOutcome::Going();
+              case Button: {
+                engine::GameObject* button = c.ButtonIn("SettingsUI", "ChangeNickNameButton");
+                if (button == nullptr || c.FramesInPhase() <= kSettleFrames) return StepOutcome::Going();
+                c.Tell("in the settings: the nickname's change button");
+                c.TapOn(*button);
+                c.SetPhase(Field);
+                return StepOutcome::Going();
+              }
+              case Field: {
+                engine::GameObject* field = c.ElementIn(kWindow, "Input");
+                if (field == nullptr || c.FramesInPhase() <= kSettleFrames) {
+                  return c.FramesInPhase() > kTapAgainFrames * 3 ? StepOutcome::Fail("the change button opened no nickname window")
+                                                                 : StepOutcome::Going();
+                }
+                c.Tell("the nickname window reads \"" + BotContext::TextOf(*field) + "\"; its field tapped");
+                c.TapOn(*field);
+                c.SetPhase(Type);
+                return StepOutcome::Going();
+              }
+              case Type: {
+                // What the field holds rubbed out, the new name typed.
+                engine::GameObject* field = c.ElementIn(kWindow, "Input");
+                if (field == nullptr) return StepOutcome::Fail("the nickname window went while typing");
+                c.TypeText(std::string(BotContext::TextOf(*field).size(), '\b') + *typed);
+                c.SetPhase(Change);
+                return StepOutcome::Going();
+              }
+              case Change: {
+                engine::GameObject* field = c.ElementIn(kWindow, "Input");
+                if (field == nullptr) return StepOutcome::Fail("the nickname window went while typing");
+                if (BotContext::TextOf(*field) != *typed || c.FramesInPhase() <= kSettleFrames) {
+                  return c.FramesInPhase() > kTapAgainFrames ? StepOutcome::Fail("the nickname's field reads \"" +
+                                                                                 BotContext::TextOf(*field) + "\" after typing " + *typed)
+                                                             : StepOutcome::Going();
+                }
+                engine::GameObject* change = c.ButtonIn(kWindow, "ChangeButton");
+                if (change == nullptr) return StepOutcome::Fail("the nickname window offers no change for " + *typed);
+                c.Milestone("nickname");
+                c.Tell("the name " + *typed + " typed; its change tapped");
+                c.TapOn(*change);
+                c.SetPhase(Answer);
+                return StepOutcome::Going();
+              }
+              case Answer:
+                // A name someone has is refused with its first free alternative, which is taken.
+                if (engine::GameObject* use = c.ButtonInDialog("YesButton"); use != nullptr && c.FramesInPhase() > kSettleFrames) {
+                  c.Tell("the name is taken: the alternative offered is used");
+                  c.TapOn(*use);
+                  c.SetPhase(Alternative);
+                  return StepOutcome::Going();
+                }
+                if (c.Shows(kWindow)) {
+                  return c.FramesInPhase() > kTapAgainFrames * 3 ? StepOutcome::Fail("the nickname window stayed after its change")
+                                                                 : StepOutcome::Going();
+                }
+                c.SetPhase(Read);
+                return StepOutcome::Going();
+              case Alternative: {
+                // The alternative the dialog put into the field, changed to in turn.
+                engine::GameObject* field = c.ElementIn(kWindow, "Input");
+                if (field == nullptr || c.FramesInPhase() <= kSettleFrames) return StepOutcome::Going();
+                *typed = BotContext::TextOf(*field);
+                c.SetPhase(Change);
+                return StepOutcome::Going();
+              }
+              case Read: {
+                engine::GameObject* label = c.ElementIn("SettingsUI", "NickName");
+                if (label == nullptr || BotContext::TextOf(*label) != *typed) {
+                  return c.FramesInPhase() > kTapAgainFrames ? StepOutcome::Fail("the settings do not read the new nickname " + *typed)
+                                                             : StepOutcome::Going();
+                }
+                c.Tell("the settings read the nickname " + *typed);
+                if (engine::GameObject* close = c.ButtonIn("SettingsUI", "ExitButton")) c.TapOn(*close);
+                c.SetPhase(Closing);
+                return StepOutcome::Going();
+              }
+              default:
+                if (!c.Shows("SettingsUI")) return StepOutcome::Done();
+                if (engine::GameObject* close = c.ButtonIn("SettingsUI", "ExitButton");
+                    close != nullptr && c.FramesInPhase() > kTapAgainFrames) {
+                  c.TapOn(*close);
+                  c.SetPhase(Closing);
+                }
+                return StepOutcome::Going();
+            }
+          }};
+}
+
 BotStep TypeAWrongResetCode() { return TypeTheResetCode("type a wrong reset code", false); }
 
 BotStep ResetTheGameByItsCode() { return TypeTheResetCode("reset the game by its code", true); }

@@ -249,6 +249,64 @@ BotStep SailTo(const std::string& shownName) {
           }};
 }
 
+BotStep LookAtAnIslandsPanel(const std::string& shownName, const std::string& milestone) {
+  auto taps = std::make_shared<int>(0);
+  enum Phase { Tap = 0, Panel = 1, Closing = 2 };
+  const auto centreOf = [](const engine::GameObject& element) {
+    const auto* rect = element.GetComponent<engine::RectTransform>();
+    return rect == nullptr ? engine::Vector2{-1.0f, -1.0f} : rect->WorldRect().Center();
+  };
+  return {"look at the panel of " + shownName, 3000, [shownName, milestone, taps, centreOf](BotContext& c) {
+            switch (c.Phase()) {
+              case Tap: {
+                if (!OnTheMap(c)) return StepOutcome::Going();
+                const std::vector<engine::Ref<engine::GameObject>> names = IslandNames(c, shownName);
+                engine::GameObject* tag = names.empty() ? nullptr : names.front().Get();
+                const engine::Vector2 screen = c.ScreenSize();
+                const engine::Vector2 at = tag == nullptr ? engine::Vector2{-1.0f, -1.0f} : centreOf(*tag);
+                const bool inSight = at.x > 0.0f && at.y > 0.0f && at.x < screen.x && at.y < screen.y;
+                if (!inSight || c.OverElement(*tag) != nullptr) {
+                  // Out of view: the map's pointer toward it slides the view there.
+                  engine::GameObject* pointer = c.ButtonOnScreen("Arrow");
+                  if (tag != nullptr && pointer != nullptr && c.FramesInPhase() > kPanelFrames) {
+                    c.Tell("the map's pointer toward the island tapped");
+                    c.TapOn(*pointer);
+                    c.SetPhase(Tap);
+                  }
+                  return c.FramesInStep() > kPanelFrames * 10 ? StepOutcome::Fail("the map shows no " + shownName)
+                                                              : StepOutcome::Going();
+                }
+                if (++*taps > 3) return StepOutcome::Fail("the name of " + shownName + " opened no panel");
+                c.TapOn(*tag);
+                c.SetPhase(Panel);
+                return StepOutcome::Going();
+              }
+              case Panel: {
+                if (c.FramesInPhase() < kPanelFrames) return StepOutcome::Going();
+                if (!c.Shows("LocationPopUp")) {
+                  c.SetPhase(Tap);
+                  return StepOutcome::Going();
+                }
+                // The island's offer, where its panel makes one, read off the panel.
+                engine::GameObject* offer = c.ElementIn("LocationPopUp", "Ribbon");
+                if (offer == nullptr) return StepOutcome::Fail("the panel of " + shownName + " makes no offer");
+                c.Tell("the panel of " + shownName + " offers: \"" + TextOf(*offer) + "\"");
+                c.Milestone(milestone);
+                if (engine::GameObject* close = c.ButtonIn("LocationPopUp", "CloseButton")) c.TapOn(*close);
+                c.SetPhase(Closing);
+                return StepOutcome::Going();
+              }
+              default:
+                if (!c.Shows("LocationPopUp")) return c.FramesInPhase() > kQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
+                if (c.FramesInPhase() > kPanelFrames) {
+                  if (engine::GameObject* close = c.ButtonIn("LocationPopUp", "CloseButton")) c.TapOn(*close);
+                  c.SetPhase(Closing);
+                }
+                return StepOutcome::Going();
+            }
+          }};
+}
+
 BotStep GoAshore() {
   return {"go ashore", 6000, [](BotContext& c) {
             if (c.Phase() == 0) {

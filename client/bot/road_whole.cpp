@@ -1,10 +1,10 @@
 // The whole road the main job plays: the stretches in the order a player meets them. A new game
-// is played through: the tutorial, a fight on an island, crafting and building at home, the shop,
-// a quest, a wild pet taken in, a death away from home with the ferryman's buy-back, and the pet
-// penned, fed and sent on guard. A continued game (its tutorial over) is the same person's next
-// session: a trip over the map to an island and home again, which any later session can repeat.
-// Both end signed out in the settings, which starts the game again in this process, and home
-// again.
+// is played through: the tutorial, a fight on an island, crafting and building at home, the
+// motorcycle repaired and ridden, the shop, a quest, a wild pet taken in, a death away from home
+// with the ferryman's buy-back, and the pet penned, fed and sent on guard. A continued game (its
+// tutorial over) is the same person's next session: a trip over the map to an island and home
+// again, which any later session can repeat. Both end signed out in the settings, which starts the
+// game again in this process, and home again.
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -54,12 +54,15 @@ BotRoad WholeRoad() {
   Append(road, Only(true, newGame, TutorialStretch()));
   Append(road, Only(true, newGame, FightStretch("Reef Isle")));
   Append(road, Only(true, newGame, HomeStretch()));
+  Append(road, Only(true, newGame, MotorcycleStretch()));
   Append(road, Only(true, newGame, ShopStretch()));
   Append(road, Only(true, newGame, QuestStretch()));
-  // The wild cub of the Driftwood Isle taken in, then a death among its crabs that takes the cub,
+  // Arrived at the Driftwood Isle, the cannibals' isle's panel looked at on the map (the gear it
+  // offers a weak player). The wild cub of the Driftwood Isle taken in, then a death among its crabs that takes the cub,
   // home, and the ferryman's buy-back.
   Append(road, Only(true, newGame,
-                    {WalkOffTheIsland(), CloseMapAnnouncements(), ClearTheMap(), SailTo("Driftwood Isle"), GoAshore(),
+                    {WalkOffTheIsland(), CloseMapAnnouncements(), ClearTheMap(), SailTo("Driftwood Isle"),
+                     LookAtAnIslandsPanel("Cannibal Isle", "location_offer"), GoAshore(),
                      ClearTheScreen("clear the screen on the Driftwood Isle"), TakeInAWildPet()}));
   Append(road, Only(true, newGame, DeathStretch()));
   // The cub the ferryman gave back gets a pen at home, is fed and sent on guard.
@@ -68,6 +71,8 @@ BotRoad WholeRoad() {
                     {WalkOffTheIsland(), CloseMapAnnouncements(), ClearTheMap(), SailTo("Driftwood Isle"), GoAshore(),
                      ClearTheScreen("clear the screen ashore"), WalkOffTheIsland(), CloseMapAnnouncements(),
                      ClearTheMap(), SailTo("Home island"), GoAshore(), ClearTheScreen("clear the screen at home again")}));
+  // The player's nickname, once.
+  Append(road, Only(true, newGame, {ChangeTheNickname("Castaway.Bot")}));
   // Either game ends with a sign-out, which starts the game again in this process from its save.
   Append(road, ReloadStretch());
   return road;

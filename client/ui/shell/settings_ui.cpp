@@ -9,6 +9,7 @@
 #include "client/ui/shell/account_views.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/shell/outside_links.h"
+#include "client/ui/shell/profile_views.h"
 #include "client/ui/shell/settings_controller.h"
 #include "client/ui/shell/social_button.h"
 #include "client/ui/hud/hud_template.h"
@@ -371,13 +372,26 @@ void BuildSettingsUI(engine::GameObject& root) {
   engine::RectTransform& backdrop = Stretched(rect, "Background");
   FlatImage(backdrop, {0, 0, 0, 0.7f}, true);
   window._background = &backdrop.GetGameObject().AddComponent<engine::Button>();
-  engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {1000, 1400});
+  engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {1000, 1520});
   FlatImage(panel, kSettingsPanel, true);
   engine::Text& title = Label(Anchored(panel, "Title", {0.5f, 1}, {0, -70}, {900, 100}), "Text", 56, engine::TextAnchor::MiddleCenter);
   title.SetText("settings_title_key");
   title.GetGameObject().AddComponent<LocalizedLabel>();
   // The settings one under the other, above the account and the buttons along the bottom.
-  engine::RectTransform& rows = Column(panel, "Rows", {0.5f, 1}, {0, -150}, {1000, 650}, 20);
+  engine::RectTransform& rows = Column(panel, "Rows", {0.5f, 1}, {0, -150}, {1000, 760}, 20);
+  // The player's nickname, as the identity knows it, and the button to the nickname window.
+  engine::RectTransform& name = SettingRow(rows, "NickNameRow");
+  engine::Text& nickname =
+      Label(Anchored(name, "NickName", {0, 0.5f}, {50, 0}, {420, 90}), "Text", 38, engine::TextAnchor::MiddleLeft);
+  nickname.SetSupportRichText(false);
+  nickname.GetGameObject().AddComponent<NickName>();
+  {
+    engine::Text* label = nullptr;
+    engine::Button& change = TextButton(name, "ChangeNickNameButton", {1, 0.5f}, {-50, 0}, {460, 90}, kSettingsField, label);
+    label->SetText("change_key");
+    label->GetGameObject().AddComponent<LocalizedLabel>();
+    change.GetGameObject().AddComponent<ChangeNameBtn>();
+  }
   engine::RectTransform& graphics = SettingRow(rows, "GraphicsRow");
   RowLabel(graphics, "GraphicsLabel", "graphics_key");
   window._graphicsDropDown = &DropDown(graphics, "Graphics");

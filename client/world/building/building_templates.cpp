@@ -11,6 +11,7 @@
 #include "client/world/building/box_capacity_shower.h"
 #include "client/world/building/build_unit.h"
 #include "client/world/building/building_anchors.h"
+#include "client/world/building/factory_motorcycle.h"
 #include "client/world/building/foundation_region.h"
 #include "client/world/building/pets_enclosure.h"
 #include "core/defs/definitions.h"
@@ -25,6 +26,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "logic/building/building_defs.h"
+#include "logic/locations/motorcycle_module.h"
 
 namespace cairn {
 namespace {
@@ -137,6 +139,16 @@ void BuildUnitTemplate(engine::GameObject& root, const BuildUnitShape& def) {
   }
 }
 
+// The buildable the motorcycle's constants name as its wreck; empty without them.
+std::string MotorcycleWreckId(const IDefinitions& definitions) {
+  try {
+    for (const MotorcycleConstants* constants : definitions.GetAll<MotorcycleConstants>()) return constants->PrebuildID;
+  } catch (const DefinitionNotFoundError&) {
+    // A document without motorcycles has no wreck.
+  }
+  return {};
+}
+
 }  // namespace
 
 std::function<void(engine::GameObject&)> BuildUnitPartsOf(const BuildableObject& def) {
@@ -155,10 +167,19 @@ void InstallBuildingTemplates(engine::World& world, const IDefinitions& definiti
   resources.AddTemplate(std::string(kFoundationCellTemplate), &BuildCell);
   // Buildables may share a model (the levels of one building do).
   std::set<std::string, std::less<>> made;
+  const std::string wreck = MotorcycleWreckId(definitions);
   for (std::string_view id : definitions.GetAllGameItemDefNames()) {
     const BuildableObject* def = nullptr;
     if (!definitions.TryGetValue<BuildableObject>(id, def) || def->PrefabName.empty()) continue;
     if (IsPetsEnclosureModel(def->PrefabName) || !made.insert(def->PrefabName).second) continue;
+    if (!wreck.empty() && id == wreck) {
+      // The motorbike workshop: once repaired it gives way to the player's motorcycle.
+      resources.AddTemplate(def->PrefabName, [unitParts = BuildUnitPartsOf(*def)](engine::GameObject& root) {
+        unitParts(root);
+        root.AddComponent<FabriqueMotorcycleSwitcher>();
+      });
+      continue;
+    }
     resources.AddTemplate(def->PrefabName, BuildUnitPartsOf(*def));
   }
 }

@@ -1,9 +1,10 @@
 // The daily windows in the game as it ships: the game's own content and start-up chain take the
-// player home; the login-reward calendar opens by its key and takes the day's reward; the quest
-// window's key opens the daily quests (a new game's are unseen), whose quest completed by
-// statistics completes from its row and whose marathon bar then takes its chest; the quest tab
-// bar's online tab opens the rewards for time online, which take both reached rewards with one
-// press. Both cores agree throughout and nothing is logged.
+// player home; the login-reward calendar opens by its key and takes the day's reward, whose
+// calendar ticket, used, opens the calendar again; the quest window's key opens the daily quests (a
+// new game's are unseen), whose quest completed by statistics completes from its row and whose
+// marathon bar then takes its chest; the quest tab bar's online tab opens the rewards for time
+// online, which take both reached rewards with one press. Both cores agree throughout and nothing
+// is logged.
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,12 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/daily_quests_module_cmd.h"
 #include "logic/commands/members/daily_rewards_module_cmd.h"
+#include "logic/commands/members/items_using_module_cmd.h"
+#include "logic/commands/members/mail_storage_module_cmd.h"
 #include "logic/commands/members/quest_module_cmd.h"
 #include "logic/commands/members/reward_for_online_module_cmd.h"
 #include "logic/commands/members/statistic_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commerce/reward_for_online_module.h"
 #include "logic/commerce/trader_defs.h"
 #include "logic/progression/daily_quests_module.h"
@@ -67,6 +71,30 @@ TEST_F(DailyScreensBootTest, TheThreeDailyWindowsOpenAndTakeTheirRewards) {
   calendar._closeButton->OnClick().Invoke();
   StepFrames(2);
   EXPECT_EQ(windows.Get<ui::DailyRewardView>(), nullptr);
+
+  // The first day's reward holds a calendar ticket, sent to the mail; taken from there and used
+  // from the pockets, it opens the calendar.
+  auto& mail = MemberOf<MailStorageModuleCmd>(*game.cmd);
+  int letter = -1;
+  for (std::size_t i = 0; i < mail->GetAllItems().size() && letter < 0; ++i) {
+    for (const MailItem& item : mail->GetAllItems()[i].Items) {
+      if (item.Key == GameItemHashName("calendar_ticket")) letter = static_cast<int>(i);
+    }
+  }
+  ASSERT_GE(letter, 0) << "the first day sent a calendar ticket";
+  mail.TakeMailItem(letter);
+  StepFrames(2);
+  const List<GameItemsStack>& pockets = MemberOf<StoragesModuleCmd>(*game.cmd)->GetAllElements(0);
+  int ticket = -1;
+  for (std::size_t i = 0; i < pockets.size() && ticket < 0; ++i) {
+    if (pockets[i].ItemId().value_or("") == "calendar_ticket") ticket = static_cast<int>(i);
+  }
+  ASSERT_GE(ticket, 0) << "the ticket taken into the pockets";
+  MemberOf<ItemsUsingModuleCmd>(*game.cmd).UseItem(0, ticket);
+  StepFrames(2);
+  EXPECT_TRUE(windows.IsActive<ui::DailyRewardView>()) << "the ticket's redirect";
+  windows.Hide<ui::DailyRewardView>();
+  StepFrames(2);
 
   // The quest window's key opens the daily quests while they are unseen.
   ASSERT_TRUE(ui::OpenWindowByKey(world, "QuestUI", "the test's view button"));

@@ -62,6 +62,7 @@
 #include "engine/animation/animator.h"
 #include "logic/locations/motorcycle_module.h"
 #include "logic/commerce/money_module.h"
+#include "logic/commerce/shop_defs.h"
 #include "logic/locations/global_map_travel_module.h"
 #include "logic/locations/location_defs.h"
 #include "logic/locations/locations_generator_module.h"
@@ -498,8 +499,9 @@ TEST_F(GlobalMapScreenBootTest, WithTheMotorcycleParkedWhereThePlayerIsTheFigure
   EXPECT_EQ(game.disagreements, 0);
 }
 
-// The bundled map's islands show the panel's parts: the cannibals' isle its difficulty and the
-// gear it asks for, driftwood its three ways of travel, the ride with the fuel it costs.
+// The bundled map's islands show the panel's parts: the cannibals' isle its difficulty, the gear it
+// asks for, its finds and the shop's gear offer; driftwood its three ways of travel, the ride with
+// the fuel it costs.
 TEST_F(GlobalMapScreenBootTest, TheBundledIslandsShowADifficultyPanelAndThreeWaysOfTravel) {
   const auto open = [&](const std::string& id) -> ui::LocationPopUp& {
     global_map::MapEvents(world)->PushEvent(global_map::LocationManualSelectEvent{id});
@@ -514,6 +516,26 @@ TEST_F(GlobalMapScreenBootTest, TheBundledIslandsShowADifficultyPanelAndThreeWay
   ASSERT_TRUE(gear->IsActive()) << "a fresh player's gear is short of 40";
   EXPECT_NE(gear->_symbols->GetText().find("/40"), std::string::npos) << gear->_symbols->GetText();
   EXPECT_FALSE(PanelPart<ui::LocationDescription>()->IsActive());
+  // What the isle gives, its common and its rare finds, each entry by its name.
+  ui::LocationResourcesGroup* finds = PanelPart<ui::LocationResourcesGroup>();
+  ASSERT_TRUE(finds != nullptr && finds->IsActive());
+  const auto names = [](const ui::LocationResources& list) {
+    std::vector<std::string> shown;
+    for (const auto& entry : list.Entries()) {
+      if (entry->GetGameObject().ActiveSelf()) shown.push_back(entry->_name->GetText());
+    }
+    return shown;
+  };
+  EXPECT_EQ(names(*finds->_base), (std::vector<std::string>{"Wood", "Fibre"}));
+  EXPECT_EQ(names(*finds->_rare), std::vector<std::string>{"Rope"});
+  // Gear short of the isle's: the shop's sharper axe offered, its ribbon telling why.
+  ui::LocationOffer* offer = PanelPart<ui::LocationOffer>();
+  ASSERT_TRUE(offer != nullptr && offer->IsActive()) << "a weak player is offered gear";
+  ASSERT_NE(offer->CurrentResource(), nullptr);
+  EXPECT_EQ(offer->CurrentResource()->Id, "shop_stone_axe");
+  EXPECT_EQ(offer->_ribbonLabel->GetText(), "Gear too weak? A sharper axe");
+  EXPECT_FALSE(PanelPart<ui::LocationWarning>()->IsActive()) << "nothing keeps the player from going";
+  SavePicture("location_panel_offer");
   popUp.Close();
   StepFrames(30);
 
@@ -578,7 +600,8 @@ TEST_F(GlobalMapScreenBootTest, AnIslandsLifetimeRowCountsDownInItsPanelAndClose
 // The raiders' isle appears three hours after the map was first entered. Meanwhile its raid
 // token walks the sea's road from the raid's start towards it, as far along the road's length as
 // the delay has run, the time left over its head, its way drawn on to the player's home; when
-// the time is up the island appears on the map and the token goes.
+// the time is up the island appears on the map and the token goes, and the island's panel tells
+// a new player the level it asks for.
 TEST_F(GlobalMapScreenBootTest, ARaidTokenWalksItsRoadTowardsTheDelayedIslandAsTheDelayRuns) {
   global_map::RaidToken* token = nullptr;
   for (global_map::RaidToken* candidate : world.FindObjectsOfType<global_map::RaidToken>()) {
@@ -653,6 +676,18 @@ TEST_F(GlobalMapScreenBootTest, ARaidTokenWalksItsRoadTowardsTheDelayedIslandAsT
   EXPECT_TRUE(Marker("raiders_isle").IsShown());
   EXPECT_FALSE(token->GetGameObject().ActiveSelf());
   EXPECT_FALSE(way->Notifier()->GetGameObject().ActiveSelf()) << "the way put away";
+
+  // The raiders ask for level 4: a new player is told so and offered no way there.
+  global_map::MapEvents(world)->PushEvent(global_map::LocationManualSelectEvent{"raiders_isle"});
+  StepFrames(30);
+  ASSERT_TRUE(PopUpOpen());
+  ui::LocationWarning* warning = PanelPart<ui::LocationWarning>();
+  ASSERT_TRUE(warning != nullptr && warning->IsActive());
+  EXPECT_EQ(warning->_label->GetText(), "Reach level 4 to travel here");
+  EXPECT_FALSE(warning->_showButton->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(PanelPart<ui::LocationTravelButtons>()->IsActive()) << "no walk, run or ride";
+  ui::UiWindowsManager::Instance(world).Get<ui::LocationPopUp>()->Close();
+  StepFrames(30);
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(game.disagreements, 0);
 }

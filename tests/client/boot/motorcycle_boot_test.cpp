@@ -1,5 +1,6 @@
-// The player's motorcycle at home in the shipped game: its template as cairn installs it, the
-// real start-up chain to home, the logic's motorcycle made by its command. The player mounts in
+// The player's motorcycle at home in the shipped game: the real start-up chain to a new game's
+// home, whose broken motorbike workshop, repaired, gives way to the motorcycle (its template as
+// cairn installs it). The player mounts through the interaction controller in
 // 3000 ms of game time (controls off, damage ignored, the logic told), rides through the input
 // axes (the bike moves, the charge goes through the logic's spend command per stretch of driving),
 // is refused a get-out while fast, and gets off in 3000 ms once slow, back on foot. Running out of
@@ -10,7 +11,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,10 @@
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/character/animation/animator_sync_context.h"
+#include "client/character/character_interaction_controller.h"
+#include "client/character/components/aiming_target.h"
+#include "client/events/player_controller_events.h"
+#include "client/world/building/factory_motorcycle.h"
 #include "client/world/transport/motorcycle.h"
 #include "client/world/transport/motorcycle_views.h"
 #include "core/defs/definitions.h"
@@ -49,6 +57,9 @@
 #include "engine/ui/scene_picture.h"
 #include "engine/ui/scroll_rect.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/broken_factories_module_cmd.h"
+#include "logic/commands/members/items_trade_module_cmd.h"
+#include "logic/commerce/items_trade_module.h"
 #include "logic/commands/members/motorcycle_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/motorcycle_module.h"
@@ -81,17 +92,35 @@ class MotorcycleBootTest : public engine::test::EngineTest {
     ASSERT_TRUE(game.BootToHome());
     player = PlayerController::Instance(world);
     ASSERT_NE(player, nullptr);
-    Moto().CreatePlayerMotorcycle();
-    const WithIdItemHashName id = Moto()->GetPlayerMotorcycleID();
-    const MotorcycleSettings* settings = nullptr;
-    ASSERT_TRUE(GameCore::Instance(world)->GetDefinitions()->TryGetValue(id.Value, settings));
-    const engine::GameObject* original = world.App().Resources().Load<engine::GameObject>(settings->PrefabName);
-    ASSERT_NE(original, nullptr) << "the shipped game installs the motorcycle's template";
-    const Vector3 at = player->GetTransform().Position() + Vector3{2.5f, 0.0f, 0.0f};
-    bikeObject = &world.Instantiate(*original, at, engine::Quaternion::Identity());
-    bike = bikeObject->GetComponent<Motorcycle>();
-    ASSERT_NE(bike, nullptr);
-    bike->Initialize(id);
+    interaction = player->GetGameObject().GetComponentInChildren<CharacterInteractionController>();
+    ASSERT_NE(interaction, nullptr);
+    // The home's broken motorbike workshop, repaired with what its repair asks: it gives way to
+    // the player's motorcycle where it stood.
+    const std::vector<FabriqueMotorcycleSwitcher*> wrecks = world.FindObjectsOfType<FabriqueMotorcycleSwitcher>();
+    ASSERT_EQ(wrecks.size(), 1u) << "a new game's home has the broken workshop";
+    const int32_t fabrique = wrecks.front()->FabriqueID();
+    const Vector3 wreckAt = wrecks.front()->GetTransform().Position();
+    ASSERT_TRUE(MemberOf<BrokenFactoriesModuleCmd>(*game.cmd)->IsFabriqueBroken(fabrique));
+    EXPECT_FALSE(Moto()->PlayerHasMotorcycle());
+    EXPECT_TRUE(world.FindObjectsOfType<Motorcycle>().empty());
+    const int32_t trade = MemberOf<BrokenFactoriesModuleCmd>(*game.cmd)->GetTradeIdByFabrique(fabrique);
+    for (const auto& [hash, progress] : *MemberOf<ItemsTradeModuleCmd>(*game.cmd)->GetInfo(trade)) {
+      std::optional<std::string_view> item;
+      ASSERT_TRUE(GameCore::Instance(world)->GetDefinitions()->TryGetStringFromHash(hash, item) && item);
+      MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, std::string(*item), progress.Needed, 0, 1.0f);
+      MemberOf<ItemsTradeModuleCmd>(*game.cmd).AddItemsFromStorage(trade, 0, PocketOf(std::string(*item)));
+    }
+    ASSERT_TRUE(MemberOf<ItemsTradeModuleCmd>(*game.cmd).CompleteTrade(trade));
+    StepFrames(2);
+    EXPECT_TRUE(world.FindObjectsOfType<FabriqueMotorcycleSwitcher>().empty()) << "the wreck is gone";
+    ASSERT_TRUE(Moto()->PlayerHasMotorcycle());
+    const std::vector<Motorcycle*> bikes = world.FindObjectsOfType<Motorcycle>();
+    ASSERT_EQ(bikes.size(), 1u);
+    bike = bikes.front();
+    bikeObject = &bike->GetGameObject();
+    EXPECT_EQ(bike->MotorcycleId(), Moto()->GetPlayerMotorcycleID());
+    const Vector3 bikeAt = bikeObject->GetTransform().Position();
+    EXPECT_LT(std::hypot(bikeAt.x - wreckAt.x, bikeAt.z - wreckAt.z), 1e-3f) << "where the wreck stood, settled on the ground";
     StepFrames(2);
     ASSERT_EQ(bike->Player(), player);
     InGameEventManager& events = GameCore::Instance(world)->GameEvents();
@@ -124,29 +153,54 @@ class MotorcycleBootTest : public engine::test::EngineTest {
       passed += static_cast<double>(world.Time().DeltaTime()) * 1000.0;
     }
   }
+  int PocketOf(const std::string& item) {
+    const List<GameItemsStack>& stacks = MemberOf<StoragesModuleCmd>(*game.cmd)->GetAllElements(0);
+    for (std::size_t i = 0; i < stacks.size(); ++i) {
+      if (stacks[i].ItemId().value_or("") == item) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  // The player's use of one of the bike's points, as the HUD's use button starts it, until the
+  // interaction controller has used it.
+  bool UsePoint(MotorcycleInteractionPoint& point) {
+    AimingTarget* target = point.GetComponent<AimingTarget>();
+    if (target == nullptr) return false;
+    GameCore::Instance(world)->GameEvents().PushEvent(StartUsingUsableObject(target));
+    return RunUntil([&] { return interaction->IsUse(); }, 60) &&
+           RunUntil([&] { return !interaction->IsUse() && !interaction->IsUsing(); }, 600);
+  }
+  // The saddle's use, until the mount starts.
+  bool StartMount() {
+    AimingTarget* target = bike->_driveInteractionPoint->GetComponent<AimingTarget>();
+    if (target == nullptr) return false;
+    GameCore::Instance(world)->GameEvents().PushEvent(StartUsingUsableObject(target));
+    return RunUntil([&] { return bike->State() == Motorcycle::RideState::Mounting; }, 600);
+  }
   void Mount() {
-    bike->_driveInteractionPoint->OnUse()();
+    ASSERT_TRUE(StartMount());
     Wait(Motorcycle::_getInTime + 50);
     ASSERT_EQ(bike->State(), Motorcycle::RideState::Riding);
   }
 
   testsupport::ShippedGame game{engine};
   PlayerController* player = nullptr;
+  CharacterInteractionController* interaction = nullptr;
   engine::GameObject* bikeObject = nullptr;
   Motorcycle* bike = nullptr;
   RideHeard heard;
 };
 
 TEST_F(MotorcycleBootTest, ThePlayerMountsRidesSpendingChargeIsRefusedAFastGetOutAndGetsOffOnceSlow) {
-  const int before = game.commands;
   // Getting in: controls off, damage ignored, the logic told at once; 3000 ms of game time.
-  bike->_driveInteractionPoint->OnUse()();
-  EXPECT_EQ(bike->State(), Motorcycle::RideState::Mounting);
+  const std::size_t before = game.commandsRun.size();
+  ASSERT_TRUE(StartMount());
   EXPECT_FALSE(player->IsInputEnable());
   EXPECT_TRUE(player->IgnoreDamage);
   EXPECT_EQ(Hud(), ui::HUDViewState::HideInputControls);
   EXPECT_TRUE(Moto()->IsPlayerOnMotorcycle());
-  EXPECT_EQ(game.commands, before + 1);
+  // The logic told once (the game's own ticks run meanwhile).
+  const int32_t told = MotorcycleModuleCmd::CommandId<&MotorcycleModule::SetPlayerOnMotorcycleState>();
+  EXPECT_EQ(std::count(game.commandsRun.begin() + static_cast<std::ptrdiff_t>(before), game.commandsRun.end(), told), 1);
   EXPECT_EQ(player->GetTransform().Parent(), bike->_drivePoint.Get());
   Wait(Motorcycle::_getInTime - 100);
   EXPECT_EQ(bike->State(), Motorcycle::RideState::Mounting) << "not before 3000 ms";
@@ -211,7 +265,7 @@ TEST_F(MotorcycleBootTest, ThePlayerMountsRidesSpendingChargeIsRefusedAFastGetOu
   // The bag's use opens the bag's window, which the game's own installers registered, over the
   // player's motorcycle.
   TakeErrors();
-  bike->_bagInteractionPoint->OnUse()();
+  ASSERT_TRUE(UsePoint(*bike->_bagInteractionPoint));
   StepFrames(2);
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
   ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);

@@ -36,6 +36,7 @@
 #include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/commands/members/quest_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
+#include "logic/crafting/crafting_defs.h"
 #include "logic/items/equipment_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/progression/quest_module.h"

@@ -23,11 +23,14 @@
 #include "client/ui/craft/speed_up_buttons.h"
 #include "client/ui/craft/what_creates_window.h"
 #include "client/ui/craft/work_bench_lines.h"
+#include "client/ui/craft/work_bench_slot.h"
 #include "client/ui/craft/work_bench_window.h"
 #include "client/ui/items/inventory_element.h"
 #include "client/ui/items/inventory_elements_controller.h"
 #include "client/ui/items/inventory_storage.h"
 #include "client/ui/items/pocket_bag_panels.h"
+#include "client/ui/items/storage_view_common.h"
+#include "client/ui/ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "client/world/objects/usable_interactions.h"
@@ -36,6 +39,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/ui_picture.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/broken_factories_module_cmd.h"
@@ -219,6 +223,41 @@ TEST_F(WorkBenchBootTest, TheOvensFuelAndClayDraggedInStartABrickAndLightTheFuel
   EXPECT_GT(lit(lines->fuelLines), 0) << "the fuel burns towards the result";
   EXPECT_GT(lit(lines->leftSlotLines), 0) << "the clay goes into the brick";
   Save("shipped_oven");
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+// The island's workbench turns a wooden club into a tide spear: with the club in its slot it shows
+// the compare label, the spear's stat line with its physical damage (9 against the club's 4) in the
+// colour of a better stat.
+TEST_F(WorkBenchBootTest, TheWorkbenchTurningAClubIntoASpearShowsTheCompareLabelInTheBetterColour) {
+  const int bench = MemberOf<WorkBenchesModuleCmd>(Cmd()).RegisterWorkBench("workbench_1");
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "wooden_club", 1, 0, 1.0f);
+  auto* opened = WindowByKey<WorkBenchView>(world, "WorkBenchView", "a factory's use");
+  ASSERT_NE(opened, nullptr);
+  opened->ShowFor(bench);
+  StepFrames(3);
+  auto* window = dynamic_cast<WorkBenchWindow*>(Windows().Get<WorkBenchView>());
+  ASSERT_TRUE(window != nullptr && window->GetGameObject().ActiveInHierarchy());
+  RefineryView& view = *window->_refineryView;
+  WorkBenchItemsComparer* comparer = view._slots._itemsComparer.Get();
+  ASSERT_NE(comparer, nullptr);
+  EXPECT_FALSE(comparer->GetGameObject().ActiveInHierarchy()) << "an idle bench hides the label";
+
+  BagView& pockets = *window->_inventoryViewRefinery->BagViews().at(0);
+  auto cell = [&](const char* item) -> InventoryElement& {
+    return *dynamic_cast<InventoryElement*>(pockets.inventoryElementsController->PooledCells().at(static_cast<std::size_t>(SlotOf(item))));
+  };
+  const int32_t swap = WorkBenchesModuleCmd::CommandId<&WorkBenchesModule::SwapFromStorage>();
+  EXPECT_EQ(Sent(swap, [&] { engine::test::Drag(world, engine.driver, Centre(cell("wooden_club")), Centre(*view._slots.First)); }), 1);
+  const WorkBenchStateWrapper* state = MemberOf<WorkBenchesModuleCmd>(Cmd())->GetInfo(bench);
+  ASSERT_TRUE(state != nullptr && state->RecipeDef() != nullptr);
+  EXPECT_EQ(state->RecipeDef()->Id, "tide_spear_from_club_recipe");
+  StepFrames(3);
+  ASSERT_TRUE(comparer->GetGameObject().ActiveInHierarchy()) << "the compare label shows";
+  const std::string better =
+      UIExtensions::Colorize(GameItemDescriptionPanel::GetTmpSprite("IconPhysD") + " 9 ", GameItemDescriptionPanel::StatMoreColor);
+  EXPECT_NE(comparer->_label->GetText().find(better), std::string::npos) << comparer->_label->GetText();
+  Save("shipped_compare_label");
   EXPECT_EQ(game.disagreements, 0);
 }
 

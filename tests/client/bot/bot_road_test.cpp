@@ -7,10 +7,14 @@
 
 #include <cctype>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -22,6 +26,8 @@
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/language_document.h"
 #include "engine/app/device.h"
+#include "engine/math/color.h"
+#include "engine/resources/png_image.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/ui_picture.h"
@@ -39,6 +45,30 @@ namespace {
 using BotRoadTest = testsupport::ShippedBotTest;
 
 constexpr int64_t kBotStart = 1'750'000'000'000;
+
+// How many pixels of the PNG picture show the colour (within a few steps a channel); -1 when the
+// picture cannot be read.
+int ColourPixels(const std::filesystem::path& picture, engine::Color colour) {
+  std::ifstream in(picture, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  engine::PngImage image;
+  try {
+    image = engine::DecodePng(bytes);
+  } catch (const engine::PngError&) {
+    return -1;
+  }
+  if (image.Channels < 3) return 0;
+  const int want[] = {static_cast<int>(std::lround(colour.r * 255.0f)), static_cast<int>(std::lround(colour.g * 255.0f)),
+                      static_cast<int>(std::lround(colour.b * 255.0f))};
+  int found = 0;
+  const std::size_t step = static_cast<std::size_t>(image.Channels);
+  for (std::size_t at = 0; at + 2 < image.Pixels.size(); at += step) {
+    bool near = true;
+    for (std::size_t c = 0; c < 3 && near; ++c) near = std::abs(image.Pixels[at + c] - want[c]) <= 6;
+    if (near) ++found;
+  }
+  return found;
+}
 
 // In the network mode: frames until the server has confirmed the road's commands, or it failed.
 bool PlayedAndConfirmed(testsupport::ShippedGame& game, const std::shared_ptr<bot::BotRun>& run) {
@@ -71,9 +101,10 @@ TEST_F(BotRoadTest, TheFirstStretchPlaysFromTheStartUpOverTheMapToAnIslandAndBac
 }
 
 // The road the main job plays, on a new game: the tutorial followed to its end, a fight with its
-// loot, crafting and building at home, the shop, a quest, a wild pet taken in, a death away from
-// home and the buy-back, then the sign-out's reload in process; every step done, both cores agreeing after every command, the stretches'
-// milestones drawn.
+// loot, crafting and building at home, the motorbike workshop repaired and its motorcycle ridden,
+// the shop, a quest, a wild pet taken in, a death away from home and the buy-back, the nickname
+// changed, then the sign-out's reload in process; every step done, both cores agreeing after every
+// command, the stretches' milestones drawn.
 TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) {
   testsupport::ShippedGame game{engine};
   const auto run = MakeRun(bot::WholeRoad(), "whole_road");
@@ -91,11 +122,31 @@ TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) {
   EXPECT_EQ(run->Report.Disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
   for (const char* milestone : {"home", "tutorial_hand_on_stick", "island_fight", "loot", "craft_in_hand", "bench",
-                                "building", "shop", "quest", "pet_taken_in", "death", "buy_back", "pen_built",
-                                "pet_fed", "pets"}) {
+                                "building", "motorcycle_ride", "motorcycle_bag", "shop", "quest", "pet_taken_in",
+                                "location_offer", "death", "buy_back", "pen_built", "pet_fed", "pets", "nickname"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
         << milestone;
   }
+  // The motorcycle and the nickname as the pictures show them: what each screen alone draws, in
+  // its own colour, against the picture of home on foot.
+  EXPECT_NE(told.str().find("the workshop gave way to the motorcycle"), std::string::npos) << told.str();
+  EXPECT_NE(told.str().find("the charge went from "), std::string::npos) << told.str();
+  EXPECT_NE(told.str().find("the settings read the nickname "), std::string::npos) << told.str();
+  const auto pixels = [&](const char* milestone, engine::Color colour) {
+    return ColourPixels(run->Settings.PictureFolder / (std::string(milestone) + ".png"), colour);
+  };
+  const engine::Color charge{0.95f, 0.75f, 0.15f, 1.0f};      // the HUD's charge bar, shown while riding
+  const engine::Color chargeButton{0.3f, 0.62f, 0.28f, 1.0f};  // the bag window's charge button
+  const engine::Color nameField{0.92f, 0.92f, 0.9f, 1.0f};     // the nickname window's field
+  EXPECT_GT(pixels("motorcycle_ride", charge), 1000) << "the ride shows the HUD's charge";
+  EXPECT_LT(pixels("home", charge), pixels("motorcycle_ride", charge) / 4);
+  EXPECT_GT(pixels("motorcycle_bag", chargeButton), 1000) << "the bag shows its charge panel";
+  EXPECT_LT(pixels("home", chargeButton), pixels("motorcycle_bag", chargeButton) / 4);
+  const engine::Color offerBack{0.2f, 0.24f, 0.3f, 1.0f};     // the island panel's shop offer
+  EXPECT_GT(pixels("location_offer", offerBack), pixels("island_panel", offerBack) + 5000)
+      << "the cannibals' isle's panel shows its offer, the reef's none";
+  EXPECT_GT(pixels("nickname", nameField), 5000) << "the nickname window shows its field";
+  EXPECT_LT(pixels("home", nameField), pixels("nickname", nameField) / 4);
 }
 
 // What the screen shows that a Japanese player should not read: "#" + key for want of a text, a

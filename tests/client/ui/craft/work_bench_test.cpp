@@ -164,7 +164,7 @@ TEST_F(WorkBenchCompareTest, TheCompareLabelShowsTheProductsStatsOnlyWhileAWeapo
 }
 
 // What the workbench line makes, opened from the bench's what-creates button: a block per grade
-// in chain order; the known recipe's card, then one unknown card for the two closed experimental
+// in chain order; the known recipes' cards, then one unknown card for the two closed experimental
 // recipes; the hidden recipe never; the empty second grade's placeholder card.
 TEST_F(WorkBenchCompareTest, WhatCreatesListsEachGradeWithOneUnknownCardAtItsEndAndAPlaceholderForAnEmptyGrade) {
   const int bench = Register("workbench_1");
@@ -180,13 +180,13 @@ TEST_F(WorkBenchCompareTest, WhatCreatesListsEachGradeWithOneUnknownCardAtItsEnd
   EXPECT_EQ(list.RecipeByLvl()[1].first, "workbench_2");
   std::vector<std::string> cards;
   for (const engine::Ref<RecipePreview>& card : list.RecipePreviews()) cards.push_back(card->recipeDef == nullptr ? "placeholder" : card->recipeDef->Id);
-  EXPECT_EQ(cards, (std::vector<std::string>{"plank_recipe", "secret_glue", "placeholder"}));
+  EXPECT_EQ(cards, (std::vector<std::string>{"plank_recipe", "tide_spear_from_club_recipe", "secret_glue", "placeholder"}));
   const RecipePreview& known = *list.RecipePreviews()[0];
   EXPECT_TRUE(known._timer->ActiveSelf());
   EXPECT_FALSE(known._needUpgradePanel->ActiveSelf());
-  const RecipePreview& unknown = *list.RecipePreviews()[1];
+  const RecipePreview& unknown = *list.RecipePreviews()[2];
   EXPECT_EQ(unknown._outputNameTextCanNotCraft->GetText(), "Unknown recipe");
-  const RecipePreview& placeholder = *list.RecipePreviews()[2];
+  const RecipePreview& placeholder = *list.RecipePreviews()[3];
   EXPECT_TRUE(placeholder._canNotUpgradePanel->GetGameObject().ActiveSelf());
   EXPECT_EQ(placeholder._outputNameTextCanNotCraft->GetColor().a, 0.5019608f);
   SavePicture("what_creates_window");

@@ -115,7 +115,8 @@ TEST_F(DailyRewardWindowTest, TakingTheDaysRewardMailsItAndMovesTheCalendarToThe
   StepFrames(3);
   EXPECT_EQ(Rewards().GetLastRewardDay(), 1);
   EXPECT_FALSE(Rewards().CanGetReward());
-  EXPECT_EQ(MemberOf<MailStorageModuleCmd>(game.Facade())->GetAllItems().size(), mailBefore + 1) << "day 1's shell";
+  EXPECT_EQ(MemberOf<MailStorageModuleCmd>(game.Facade())->GetAllItems().size(), mailBefore + 2)
+      << "day 1's shell and calendar ticket";
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_TRUE(game.Failures().empty());
   EXPECT_EQ(States(window), (std::vector<DayState>{DayState::InActive, DayState::Selected, DayState::Active, DayState::Active, DayState::Active,

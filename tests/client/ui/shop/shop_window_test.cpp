@@ -164,7 +164,7 @@ TEST_F(ShopPlayerTest, AScriptedPlayerBuysThroughTheShopsScreensAndBothCoresAgre
   // The free tab: a free entry is taken at once, without the coin check or a confirmation.
   TapTab(Tab::Free);
   EXPECT_EQ(Shop()->OpenedShopType(), Tab::Free);
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"shop_free_fiber"}));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"shop_free_fiber", "shop_stone_pile"}));
   EXPECT_EQ(Cell("shop_free_fiber")->_elemBtn->PriceText(), "Free");
   EXPECT_FALSE(Cell("shop_free_fiber")->_elemBtn->_countIcon->GetGameObject().ActiveSelf()) << "a free price has no coin";
   std::size_t before = CommandCount();
