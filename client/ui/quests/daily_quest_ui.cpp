@@ -1,6 +1,5 @@
 #include "client/ui/quests/daily_quest_ui.h"
 
-#include <algorithm>
 #include <string>
 
 #include "client/ads/advertisement_manager.h"
@@ -150,9 +149,8 @@ void DailyQuestElement::DrawCondition(const cairn::QuestConfig& quest) {
   const std::string itemId = condition.ItemIds.empty() ? std::string() : condition.ItemIds.front();
   if (_conditionIcon) _conditionIcon->SetSprite(DailyConditionIcon(world, condition, itemId));
   if (_conditionCounterText) {
-    // Capped at the target, as the quest window's and the tracker's rows are.
-    const int progress = std::min((*quests)->GetConditionProgressCount(quest, 0, condition), condition.Counter);
-    _conditionCounterText->SetText(std::to_string(progress) + "/" + std::to_string(condition.Counter));
+    _conditionCounterText->SetText(std::to_string((*quests)->GetConditionProgressCount(quest, 0, condition)) + "/" +
+                                   std::to_string(condition.Counter));
   }
   if (_resetQuestBtn) {
     if (auto* image = _resetQuestBtn->GetComponent<engine::Image>()) image->SetEnabled((*daily)->GetCurrentResetPoints() != 0);

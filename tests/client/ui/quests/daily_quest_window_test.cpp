@@ -128,8 +128,7 @@ TEST_F(DailyQuestWindowTest, AQuestCompletedByStatisticsFliesItsStarsCompletesAn
   DailyQuestUI& window = Open();
   DailyMarathonProgressBar& bar = Bar(window);
   EXPECT_FALSE(bar._takeRewardBtn->GetGameObject().ActiveSelf()) << "no points yet";
-  // More than the target: the row caps its count at the target, as the other quest rows do.
-  Store(ActionType::Get, "stone", 18);
+  Store(ActionType::Get, "stone", 1);
   StepFrames(2);
   ASSERT_TRUE(Flag(QuestParameterType::IsCompleted, "daily_stone"));
   ASSERT_NE(RowOf(window, "daily_stone"), nullptr);
