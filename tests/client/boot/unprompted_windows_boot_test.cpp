@@ -38,6 +38,7 @@
 #include "logic/commands/members/locations_generator_module_cmd.h"
 #include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/commands/members/reward_for_online_module_cmd.h"
+#include "logic/commands/members/session_start_system_module_cmd.h"
 #include "logic/commands/members/statistic_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commerce/reward_for_online_module.h"
@@ -115,6 +116,76 @@ TEST_F(UnpromptedWindowsBootTest, ANewPlayerLeavingAnIslandGetsTheCalendarOnceTh
   EXPECT_TRUE(game.CoresAgree());
   // The island's announcement is a part of the game still to come.
   EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"NewLocationPopUp"}), std::vector<std::string>{});
+}
+
+// Two triggers in a row, the island's second exit and then the third arrival on the global map,
+// while the first still waits behind a covering window: one calendar, once, and none after the
+// player has closed it.
+TEST_F(UnpromptedWindowsBootTest, TwoTriggersInARowOpenTheCalendarOnlyOnce) {
+  ASSERT_TRUE(game.BootToHome());
+  ASSERT_TRUE(game.WalkTo("driftwood_isle"));
+  ui::TutorialController::Set(world, std::make_shared<TutorialOver>());
+  auto& controller = client::DailyRewardController::Instance(world);
+  ASSERT_TRUE(controller.IsListening());
+  MemberOf<StatisticModuleCmd>(*game.cmd).StoreStatitic(ActionType::ExitLocation, Nullable<std::string>("driftwood_isle"), 1);
+  const int32_t entries =
+      MemberOf<StatisticModuleCmd>(*game.cmd)->GetStatisticCount(ActionType::EnterGlobalMap, "global map");
+  ASSERT_LT(entries, 2);
+  MemberOf<StatisticModuleCmd>(*game.cmd).StoreStatitic(ActionType::EnterGlobalMap, Nullable<std::string>("global map"),
+                                                        2 - entries);
+  ASSERT_NE(ui::ShowWindowByKey(world, "RewardForOnlineUI", "the test's covering window"), nullptr);
+
+  MemberOf<LocationsGeneratorModuleCmd>(*game.cmd).ExitLocation("driftwood_isle");
+  StepFrames(3);
+  ASSERT_TRUE(controller.IsWaiting());
+  MemberOf<LocationsGeneratorModuleCmd>(*game.cmd).EnterGlobalMap();
+  ASSERT_EQ(MemberOf<StatisticModuleCmd>(*game.cmd)->GetStatisticCount(ActionType::EnterGlobalMap, "global map"), 3)
+      << "the bundled arrival trigger's count";
+  StepFrames(3);
+  EXPECT_TRUE(controller.IsWaiting());
+  EXPECT_FALSE(CalendarShows());
+
+  ui::UiWindowsManager::Instance(world).Hide(ui::WindowTypes::Of(world).Find("RewardForOnlineUI"));
+  StepFrames(3);
+  ASSERT_TRUE(CalendarShows());
+  EXPECT_FALSE(controller.IsWaiting());
+  ui::UiWindowsManager::Instance(world).Hide<ui::DailyRewardView>();
+  StepFrames(10);
+  EXPECT_FALSE(CalendarShows()) << "a second waiting routine opened the calendar again";
+  EXPECT_FALSE(controller.IsWaiting());
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  TakeErrors();  // the island's announcement, a part of the game still to come
+}
+
+// In the player's second session the first-show delay is over: the island's second exit, which
+// the bundled trigger names, opens nothing and ends the listening for good; the regular opening
+// that the start-up series asks for now shows the calendar.
+TEST_F(UnpromptedWindowsBootTest, InTheSecondSessionOnlyTheRegularOpeningShowsTheCalendar) {
+  ASSERT_TRUE(game.BootToHome());
+  ASSERT_TRUE(game.WalkTo("driftwood_isle"));
+  ui::TutorialController::Set(world, std::make_shared<TutorialOver>());
+  auto& controller = client::DailyRewardController::Instance(world);
+  ASSERT_TRUE(controller.IsListening());
+  EXPECT_FALSE(controller.ShowRegular()) << "the first session's delay";
+  ASSERT_EQ(MemberOf<StatisticModuleCmd>(*game.cmd)->GetStatisticCount(ActionType::SessionCount, "sessions"), 1);
+  MemberOf<SessionStartSystemModuleCmd>(*game.cmd).RegisterSessionStart();
+  ASSERT_EQ(MemberOf<StatisticModuleCmd>(*game.cmd)->GetStatisticCount(ActionType::SessionCount, "sessions"), 2);
+  StepFrames(3);
+  ui::UiWindowsManager::Instance(world).Hide<ui::DailyRewardView>();
+  MemberOf<StatisticModuleCmd>(*game.cmd).StoreStatitic(ActionType::ExitLocation, Nullable<std::string>("driftwood_isle"), 1);
+
+  MemberOf<LocationsGeneratorModuleCmd>(*game.cmd).ExitLocation("driftwood_isle");
+  StepFrames(6);
+  EXPECT_FALSE(controller.IsWaiting());
+  EXPECT_FALSE(controller.IsListening()) << "the first trigger after the delay ends the listening";
+  EXPECT_FALSE(CalendarShows());
+  EXPECT_TRUE(controller.ShowRegular());
+  StepFrames(2);
+  EXPECT_TRUE(CalendarShows());
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  TakeErrors();  // the island's announcement, a part of the game still to come
 }
 
 // The bundled period's rewards are reached at 300 s and 1800 s of online time.

@@ -100,5 +100,26 @@ TEST_F(OnlineTimeClockTest, TimeOutsideGameScenesDoesNotCountButIsStoredEachPeri
   EXPECT_TRUE(game.CoresAgree());
 }
 
+TEST_F(OnlineTimeClockTest, AfterARenewalTheNewPeriodsFirstRewardIsAnnouncedAgain) {
+  Load("Location_Home");
+  client::RewardForOnlineTimeManager& clock = Clock();
+  clock.SetInGameTime(1799.5f);
+  StepFrames(40);  // 300 s on the first frame, 1800 s a little later
+  ASSERT_EQ(storedAtAnnouncement.size(), 2u);
+  ASSERT_EQ(clock.LastThreshold(), 1800.0f);
+  // A new session two days later renews the period: its time starts again from nothing.
+  engine.driver.Advance(2 * 24 * 3600.0);
+  MemberOf<SessionStartSystemModuleCmd>(game.Facade()).RegisterSessionStart();
+  Step();
+  EXPECT_LT(clock.InGameTime(), 1.0f) << "the keeper took the renewed period's time";
+  EXPECT_EQ(clock.LastThreshold(), 0.0f);
+  clock.SetInGameTime(299.5f);
+  StepFrames(40);
+  ASSERT_EQ(storedAtAnnouncement.size(), 3u) << "300 s is below the last period's 1800 s, yet new";
+  EXPECT_GE(storedAtAnnouncement[2], 300.0f);
+  EXPECT_LT(storedAtAnnouncement[2], 301.0f);
+  EXPECT_TRUE(game.CoresAgree());
+}
+
 }  // namespace
 }  // namespace cairn

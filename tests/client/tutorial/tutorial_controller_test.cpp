@@ -289,6 +289,59 @@ TEST_F(TutorialControllerTest, DeathTakesTheTutorialBackByThePartItHappenedOn) {
   }
 }
 
+// The edges of the three stretches: arriving on the quest island (21) is still before the trip,
+// its last chest (28) is on it, and arriving home (32) is still on the way back.
+TEST_F(TutorialControllerTest, DeathAtTheEdgeKindsTakesTheStretchItBelongsTo) {
+  const std::vector<StepRow> steps{{"move", "JoystickMoved", {}, {}},
+                                   {"exit", "HomeExitPath", {}, {}},
+                                   {"arrive", "IslandEnter", {}, {}},
+                                   {"chest", "FirstChestPath", {}, {}},
+                                   {"excellent", "ExcellentChestPath", {}, {}},
+                                   {"leave", "QuestLocationExitsPath", {}, {}},
+                                   {"home_enter", "HomeIslandEnter", {}, {}},
+                                   {"moto", "MotoPrebuildPath", {}, {}},
+                                   {"home", "HomeChestClosed", {}, {}, {}, "tut_home"}};
+  struct Case {
+    const char* name;
+    std::vector<std::string> done;
+    std::string running;
+    std::map<std::string, Phase> expected;
+  };
+  const std::vector<Case> cases{
+      {"21, arriving on the quest island: only the running step breaks",
+       {"move", "exit"},
+       "arrive",
+       {{"exit", Phase::Completed}, {"arrive", Phase::Queue}, {"chest", Phase::Queue}}},
+      {"28, the quest island's last chest: back to leaving home",
+       {"move", "exit", "arrive", "chest"},
+       "excellent",
+       {{"move", Phase::Completed},
+        {"exit", Phase::Awaiting},
+        {"arrive", Phase::Queue},
+        {"chest", Phase::Queue},
+        {"excellent", Phase::Queue},
+        {"leave", Phase::Queue}}},
+      {"32, arriving home: the trip counts as made",
+       {"move", "exit", "arrive", "chest", "excellent", "leave"},
+       "home_enter",
+       {{"leave", Phase::Completed}, {"home_enter", Phase::Completed}, {"moto", Phase::Awaiting}, {"home", Phase::Queue}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs.DeleteAll();
+    world.DestroyAllObjects();
+    game.reset();
+    SingletonComponents::DestroyAll(world);
+    StepFrames(1);
+    Start(steps);
+    for (const std::string& id : c.done) Step(id).SetPhase(Phase::Completed);
+    Push(TutorialStartEvent{c.running});
+    prefs.SetString("exceptionCaseTutorial", "");
+    Push(PlayerStatsDieEvent{});
+    for (const auto& [id, phase] : c.expected) EXPECT_EQ(Step(id).Phase(), phase) << id;
+  }
+}
+
 TEST_F(TutorialControllerTest, DyingBeforeTheTripResetsAStepOnTheListAndKeepsItWaiting) {
   Start({{"move", "JoystickMoved", {}, {}}, {"attack", "Attack", {}, {}}, {"home", "HomeChestClosed", {}, {}, {}, "t"}});
   Push(TutorialStartEvent{"move"});

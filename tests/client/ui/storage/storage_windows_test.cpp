@@ -337,6 +337,41 @@ TEST_F(StorageWindowsTest, APersonComparesEquipsAndTakesOffThroughThePlayerInven
 }
 
 // The close path's loot report against the start-item record, and the emptying take-all.
+// A single figure's panel shows the four types it has a source for and refuses every other
+// when it is made: the refusal is logged and its label stays empty, frame after frame.
+TEST_F(StorageWindowsTest, AStatValuePanelRefusesATypeItHasNoSourceFor) {
+  struct Case {
+    EquipPlayerStatsType type;
+    bool shown;
+  };
+  const std::vector<Case> cases{{EquipPlayerStatsType::PhysArmor, true},       {EquipPlayerStatsType::PhysDamage, true},
+                                {EquipPlayerStatsType::GearScore, true},       {EquipPlayerStatsType::SumDamage, true},
+                                {EquipPlayerStatsType::None, false},           {EquipPlayerStatsType::Dodge, false},
+                                {EquipPlayerStatsType::Accuracy, false},       {EquipPlayerStatsType::Dps, false},
+                                {EquipPlayerStatsType::ElementalArmor, false}, {EquipPlayerStatsType::CriticalChance, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    engine::GameObject& model = world.CreateTemplate("StatValue");
+    EquipStatValuePanel& panel = model.AddComponent<EquipStatValuePanel>();
+    panel._valueText = engine::Ref<engine::Text>(model.AddComponent<engine::Text>());
+    panel._type = c.type;
+    engine::GameObject& made = world.Instantiate(model);
+    StepFrames(2);
+    const std::string shown = made.GetComponent<engine::Text>()->GetText();
+    const std::vector<std::string> errors = TakeErrors();
+    if (c.shown) {
+      EXPECT_FALSE(shown.empty());
+      EXPECT_TRUE(errors.empty());
+    } else {
+      EXPECT_EQ(shown, "");
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find("EquipStatValuePanel.Awake"), std::string::npos) << errors[0];
+    }
+    world.DestroyImmediate(made);
+    world.DestroyImmediate(model);
+  }
+}
+
 TEST_F(StorageWindowsTest, AnotherStorageReportsWhatWasTakenDownToItsRecordWhenItCloses) {
   const int chest = MemberOf<StoragesModuleCmd>(Cmd()).RegisterStorage(6);
   MemberOf<StoragesModuleCmd>(Cmd()).Add(chest, "wood", 3, 0, 1.0f);
