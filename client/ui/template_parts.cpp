@@ -96,6 +96,13 @@ engine::Text& Label(engine::RectTransform& parent, const std::string& name, int 
   return label;
 }
 
+engine::Text& ShrinkToFit(engine::Text& label, int minSize) {
+  label.SetResizeTextForBestFit(true);
+  label.SetResizeTextMinSize(minSize);
+  label.SetResizeTextMaxSize(label.FontSize());
+  return label;
+}
+
 engine::Button& TextButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor,
                            engine::Vector2 at, engine::Vector2 size, engine::Color color, engine::Text*& label) {
   engine::RectTransform& rect = Anchored(parent, name, anchor, at, size);

@@ -51,6 +51,9 @@ engine::RectTransform& FullScreen(engine::GameObject& root);
 engine::Image& FlatImage(engine::RectTransform& rect, engine::Color color, bool raycast = false);
 // A white label filling its parent, not a ray-cast target.
 engine::Text& Label(engine::RectTransform& parent, const std::string& name, int size, engine::TextAnchor alignment);
+// The label shrinks, down to minSize, where its text in some language is too long for its box,
+// rather than being cut.
+engine::Text& ShrinkToFit(engine::Text& label, int minSize = 18);
 // A coloured button with a centred label (given back through label).
 engine::Button& TextButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor,
                            engine::Vector2 at, engine::Vector2 size, engine::Color color, engine::Text*& label);

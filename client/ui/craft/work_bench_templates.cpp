@@ -106,10 +106,7 @@ engine::Button& KeyButton(engine::RectTransform& parent, const std::string& name
                           engine::Color color, engine::Ref<engine::Text>& label) {
   engine::Text* text = nullptr;
   engine::Button& button = TextButton(parent, name, {0.5f, 1}, at, size, color, text);
-  // A long caption shrinks to fit the button rather than being cut.
-  text->SetResizeTextForBestFit(true);
-  text->SetResizeTextMinSize(18);
-  text->SetResizeTextMaxSize(text->FontSize());
+  ShrinkToFit(*text);
   label = text;
   return button;
 }

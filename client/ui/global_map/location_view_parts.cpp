@@ -385,9 +385,11 @@ void AddLocationViewParts(LocationPopUp& popUp, engine::RectTransform& panel) {
   engine::RectTransform& lifeIcon = Anchored(lifeRect, "Icon", {0, 0.5f}, {30, 0}, {40, 40});
   FlatImage(lifeIcon, {0.95f, 0.65f, 0.2f, 1}, false);
   life._icon = &lifeIcon.GetGameObject();
-  life._availability = &Label(Anchored(lifeRect, "Availability", {0.5f, 0.5f}, {-160, 0}, {420, 50}), "Label", 28,
-                              engine::TextAnchor::MiddleRight);
-  life._timer = &Label(Anchored(lifeRect, "Timer", {0.5f, 0.5f}, {200, 0}, {360, 50}), "Label", 28,
+  // "Renews in" ends left of the middle and the timer starts right of it, so the two never share
+  // a pixel however long either grows; the words right of the icon.
+  life._availability = &ShrinkToFit(Label(Anchored(lifeRect, "Availability", {0.5f, 0.5f}, {-185, 0}, {350, 50}),
+                                          "Label", 28, engine::TextAnchor::MiddleRight));
+  life._timer = &Label(Anchored(lifeRect, "Timer", {0.5f, 0.5f}, {205, 0}, {390, 50}), "Label", 28,
                        engine::TextAnchor::MiddleLeft);
 
   engine::RectTransform& difficultyRect = Anchored(panel, "Difficulty", {0.5f, 0.5f}, {0, -80}, {860, 40});

@@ -45,7 +45,7 @@ constexpr Color kRing{0.35f, 0.85f, 0.35f, 1};
 
 // A button's caption: the text of its key, in the player's language.
 engine::Text& Caption(RectTransform& parent, const std::string& key, int size) {
-  engine::Text& label = Label(parent, "Caption", size, engine::TextAnchor::MiddleCenter);
+  engine::Text& label = ShrinkToFit(Label(parent, "Caption", size, engine::TextAnchor::MiddleCenter));
   label.SetText(key);
   label.GetGameObject().AddComponent<LocalizedLabel>();
   return label;

@@ -661,10 +661,7 @@ engine::Button& KeyButton(engine::RectTransform& parent, const std::string& name
   engine::Text* label = nullptr;
   engine::Button& button = TextButton(parent, name, {0.5f, 1}, at, size, color, label);
   label->SetText(key);
-  // A long word in some language shrinks to fit the button rather than being cut.
-  label->SetResizeTextForBestFit(true);
-  label->SetResizeTextMinSize(18);
-  label->SetResizeTextMaxSize(label->FontSize());
+  ShrinkToFit(*label);
   if (caption != nullptr) *caption = label;
   else label->GetGameObject().AddComponent<LocalizedLabel>();
   return button;

@@ -403,7 +403,7 @@ BagLayout BuildBagLayout(engine::RectTransform& parent) {
   engine::RectTransform& labelRect = Anchored(rect, "Label", {0, 1}, {0, 0}, {kColumns * kCell.x, 56});
   labelRect.GetGameObject().AddComponent<engine::LayoutElement>().SetPreferredHeight(56);
   out.LabelRow = &labelRect;
-  out.Label = &Label(labelRect, "Text", 38, engine::TextAnchor::MiddleLeft);
+  out.Label = &ShrinkToFit(Label(labelRect, "Text", 38, engine::TextAnchor::MiddleLeft));
   engine::RectTransform& gridRect = Anchored(rect, "Cells", {0, 1}, {0, 0}, {kColumns * kCell.x + 80, 10});
   auto& grid = gridRect.GetGameObject().AddComponent<engine::GridLayoutGroup>();
   grid.SetCellSize(kCell);

@@ -323,7 +323,8 @@ void BuildDiaryWindow(GameObject& root) {
   RectTransform& templates = Anchored(rect, "Templates", {0.5f, 1}, {0, -2000}, {kWidth, 10});
   BuildStrip(rect, templates, window);
 
-  RectTransform& picture = Anchored(rect, "Illustration", {0, 1}, {140, -380}, {220, 220});
+  // The chapter's picture at the top left, ending left of the title and description column.
+  RectTransform& picture = Anchored(rect, "Illustration", {0, 1}, {30, -270}, {220, 220});
   window._illustration = &FlatImage(picture, Color::White());
   RectTransform& titleRect = Anchored(rect, "ChapterTitle", {0, 1}, {280, -290}, {760, 60});
   titleRect.SetPivot({0, 1});

@@ -319,7 +319,8 @@ constexpr engine::Color kSettingsField{0.26f, 0.3f, 0.36f, 1};
 engine::RectTransform& SettingRow(engine::RectTransform& rows, const std::string& name) { return Sized(rows, name, {1000, 90}); }
 
 engine::Text& RowLabel(engine::RectTransform& row, const std::string& name, const char* key) {
-  engine::Text& label = Label(Anchored(row, name, {0, 0.5f}, {50, 0}, {420, 90}), "Text", 38, engine::TextAnchor::MiddleLeft);
+  engine::Text& label =
+      ShrinkToFit(Label(Anchored(row, name, {0, 0.5f}, {50, 0}, {420, 90}), "Text", 38, engine::TextAnchor::MiddleLeft));
   label.SetText(key);
   label.GetGameObject().AddComponent<LocalizedLabel>();
   return label;

@@ -54,7 +54,7 @@ RectTransform& StretchedRoot(engine::GameObject& root) {
 }
 
 engine::Text& KeyLabel(RectTransform& parent, const std::string& name, const std::string& key, int size) {
-  engine::Text& text = Label(parent, name, size, engine::TextAnchor::MiddleCenter);
+  engine::Text& text = ShrinkToFit(Label(parent, name, size, engine::TextAnchor::MiddleCenter));
   text.SetText(key);
   text.GetGameObject().AddComponent<LocalizedLabel>();
   return text;
@@ -108,7 +108,7 @@ ShopItemRibbon& BuildRibbon(RectTransform& parent) {
   RectTransform& rect = Anchored(parent, "Ribbon", {0, 1}, {8, -8}, {170, 44});
   rect.SetPivot({0, 1});
   engine::Image& image = FlatImage(rect, {0.1f, 0.1f, 0.12f, 0.85f});
-  engine::Text& text = Label(rect, "Label", 28, engine::TextAnchor::MiddleCenter);
+  engine::Text& text = ShrinkToFit(Label(rect, "Label", 28, engine::TextAnchor::MiddleCenter));
   auto& ribbon = rect.GetGameObject().AddComponent<ShopItemRibbon>();
   ribbon._image = &image;
   ribbon._textLabel = &text;
@@ -148,7 +148,8 @@ DropShopElement& BuildDropCell(RectTransform& parent, const std::string& name, V
   auto& element = rect.GetGameObject().AddComponent<DropShopElement>();
   element._rectTransform = &rect;
   element._backgroundSubstrate = &background;
-  element._nameText = &Label(Anchored(rect, "Name", {0.5f, 1}, {0, -60}, {size.x - 20, 50}), "Label", 34, engine::TextAnchor::MiddleCenter);
+  element._nameText = &ShrinkToFit(
+      Label(Anchored(rect, "Name", {0.5f, 1}, {0, -60}, {size.x - 20, 50}), "Label", 34, engine::TextAnchor::MiddleCenter));
   if (withDescription) {
     element._descriptionWrapper =
         &Label(Anchored(rect, "Description", {0.5f, 1}, {0, -108}, {size.x - 30, 38}), "Label", 24, engine::TextAnchor::MiddleCenter);
@@ -156,8 +157,8 @@ DropShopElement& BuildDropCell(RectTransform& parent, const std::string& name, V
   element._defaultImage = &Picture(rect, "Picture", {0.5f, 0}, {0, 272}, {100, 100}, Color::White());
   element._portraitImage = &Picture(rect, "Portrait", {0.5f, 0}, {0, 272}, {75, 100}, Color::White());
   element._portraitImage->SetEnabled(false);
-  element._rewardTitle = &Label(Anchored(rect, "RewardTitle", {0.5f, 0}, {0, 242}, {size.x - 20, 28}), "Label", 24,
-                                engine::TextAnchor::MiddleCenter);
+  element._rewardTitle = &ShrinkToFit(
+      Label(Anchored(rect, "RewardTitle", {0.5f, 0}, {0, 242}, {size.x - 20, 28}), "Label", 24, engine::TextAnchor::MiddleCenter), 14);
   RectTransform& cells = Anchored(rect, "Rewards", {0.5f, 0}, {0, 148}, {size.x - 20, 92});
   auto& row = cells.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
   row.SetChildControlWidth(false);
@@ -254,6 +255,7 @@ void BuildShopWindow(engine::GameObject& root) {
   engine::Text* mailLabel = nullptr;
   engine::Button& mail = TextButton(rect, "MailButton", {0, 1}, {80, -55}, {140, 90}, kTab, mailLabel);
   mailLabel->SetText("shop_mail_btn_key");
+  ShrinkToFit(*mailLabel);
   mailLabel->GetGameObject().AddComponent<LocalizedLabel>();
   auto& mailButton = mail.GetGameObject().AddComponent<ShopMailBtn>();
   mailButton._btn = &mail;

@@ -273,5 +273,89 @@ TEST_P(LayoutBootTest, TheHudReadsCleanlyInEachOfItsModes) {
 
 INSTANTIATE_TEST_SUITE_P(English, LayoutBootTest, ::testing::Values(Language::en));
 
+
+// The text-fit part in every language, over the screens every player meets: the HUD, the
+// settings, the shop and the inventory. A label that does not fit shrinks or wraps
+// as its fitter says; what still runs out of its box or off the screen is a fault.
+struct KnownTextFault {
+  Language In;
+  std::string_view Screen;
+  FaultKind Kind;
+  std::string_view First;
+};
+
+// The text faults still to mend, by language. Shrink-only, as kKnownFaults.
+const std::vector<KnownTextFault> kKnownTextFaults = {
+    // The capital J's hook hangs 2 px left of its left-aligned box ("Journal", "Język").
+    {Language::fr, "SettingsUI", FaultKind::TextCut, "SettingsUI/Panel/Rows/LoggingRow/LoggingLabel/Text"},
+    {Language::pl, "SettingsUI", FaultKind::TextCut, "SettingsUI/Panel/Rows/LanguageRow/LanguageLabel/Text"},
+};
+
+class TextFitBootTest : public engine::test::EngineTest, public ::testing::WithParamInterface<Language> {
+ protected:
+  void Check(const std::string& screen, const engine::GameObject& root) {
+    checked.insert(screen);
+    const std::string name = std::string(ui::GameLocalization::LanguageName(GetParam())) + "_" + screen;
+    for (const Fault& f : testsupport::CheckScreen(world, root, name)) {
+      if (f.Kind != FaultKind::TextCut && f.Kind != FaultKind::TextOffScreen) continue;
+      // A fault of the layout itself, in every language, is on kKnownFaults (held there by the
+      // English check).
+      if (std::any_of(kKnownFaults.begin(), kKnownFaults.end(), [&](const KnownFault& k) {
+            return k.Screen == screen && k.Kind == f.Kind && k.First == f.First && k.Second == f.Second;
+          }))
+        continue;
+      const auto known = std::find_if(kKnownTextFaults.begin(), kKnownTextFaults.end(), [&](const KnownTextFault& k) {
+        return k.In == GetParam() && k.Screen == screen && k.Kind == f.Kind && k.First == f.First;
+      });
+      if (known == kKnownTextFaults.end()) {
+        report += testsupport::DescribeFaults(name, {f});
+      } else {
+        seenKnown.insert(static_cast<std::size_t>(known - kKnownTextFaults.begin()));
+      }
+    }
+  }
+  void ExpectKnownFaultsStill() {
+    for (std::size_t i = 0; i < kKnownTextFaults.size(); ++i) {
+      const KnownTextFault& k = kKnownTextFaults[i];
+      if (k.In != GetParam() || checked.count(std::string(k.Screen)) == 0 || seenKnown.count(i) != 0) continue;
+      ADD_FAILURE() << "the known text fault of " << k.Screen << " (" << ui::layout::KindName(k.Kind) << " \"" << k.First
+                    << "\") no longer occurs: strike it off kKnownTextFaults";
+    }
+  }
+  std::set<std::string> checked;
+  std::set<std::size_t> seenKnown;
+  std::string report;
+};
+
+TEST_P(TextFitBootTest, TheScreensEveryPlayerMeetsFitTheirTexts) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  ui::GameLocalization::Of(world).ChangeLanguage(GetParam());
+  RunFor(0.5f);
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  ui::HUDView* hud = windows.Get<ui::HUDView>();
+  ASSERT_NE(hud, nullptr);
+  Check("hud", hud->GetGameObject());
+  for (const char* name : {"SettingsUI", "ShopUI", "PlayerInventoryUI"}) {
+    windows.HideAll();
+    RunFor(0.3f);
+    ASSERT_TRUE(ui::OpenWindowByKey(world, name, "the text-fit check")) << name;
+    RunFor(0.5f);
+    ui::IUiWindow* window = ui::WindowByKey(world, name, "the text-fit check");
+    ASSERT_NE(window, nullptr) << name;
+    Check(name, window->WindowObject());
+  }
+  windows.HideAll();
+  RunFor(0.3f);
+  EXPECT_TRUE(report.empty()) << report;
+  ExpectKnownFaultsStill();
+  TakeErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, TextFitBootTest, ::testing::ValuesIn(ui::GameLocalization::AllLanguageTypes()),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                           return std::string(ui::GameLocalization::LanguageName(info.param));
+                         });
+
 }  // namespace
 }  // namespace cairn

@@ -166,6 +166,18 @@ TEST_F(LocationViewPartsTest, ARenewalTimerRunOutOnlyHidesItsRowWhileALifetimeRu
   EXPECT_FALSE(popUp.GetGameObject().ActiveSelf()) << "closed on its first frame";
 }
 
+// "Renews in" and its timer lie side by side: the words never run under the figures.
+TEST_F(LocationViewPartsTest, TheRenewalWordsAndTheirTimerShareNoPixel) {
+  LocationPopUp& popUp = Open("reef_isle");
+  LocationLifeTime& life = Part<LocationLifeTime>(popUp);
+  const engine::Rect words = life._availability->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect();
+  const engine::Rect timer = life._timer->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect();
+  EXPECT_GT(words.width, 0.0f);
+  EXPECT_GT(timer.width, 0.0f);
+  EXPECT_LE(words.XMax(), timer.XMin()) << "the words end before the timer begins";
+  EXPECT_TRUE(life._availability->ResizeTextForBestFit()) << "a long translation shrinks rather than reaching the timer";
+}
+
 TEST_F(LocationViewPartsTest, DifficultyColoursThatDoNotMatchItsImagesAreLoggedAndLeaveItHidden) {
   LocationPopUp& popUp = Open("driftwood_isle");
   popUp.Close();

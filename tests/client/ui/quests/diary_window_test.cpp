@@ -136,6 +136,16 @@ TEST_F(DiaryWindowTest, OpensOnTheLastAvailableChapterAndTellsTheLogicAtEachShow
   EXPECT_TRUE(game.Failures().empty());
 }
 
+// The chapter's picture stands beside its title and description: no line runs into it.
+TEST_F(DiaryWindowTest, TheChaptersPictureLiesClearOfItsTitleAndDescription) {
+  DiaryUI& window = Open();
+  const auto box = [](const engine::Component& c) { return c.GetGameObject().GetComponent<engine::RectTransform>()->WorldRect(); };
+  const engine::Rect picture = box(*window._illustration);
+  EXPECT_GT(picture.width, 0.0f);
+  EXPECT_FALSE(picture.Overlaps(box(*window._chapterDescription)));
+  EXPECT_FALSE(picture.Overlaps(box(*window._chapterTitle)));
+}
+
 TEST_F(DiaryWindowTest, TakingAQuestsRewardsFadesItsCellsAndTheNextChapterUnlocksOnce) {
   DiaryUI& window = Open();
   QuestDiaryProgress& entry = *window.QuestEntries().front();
