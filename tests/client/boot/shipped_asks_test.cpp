@@ -6,20 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "client/boot/app_settings.h"
 #include "client/boot/headless_game_loop.h"
-#include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions.h"
 #include "logic/game_library.h"
 #include "tests/client/boot/shipped_asks.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/logic/bundled_definitions.h"
 #include "tests/support/source_paths.h"
 
 namespace cairn {
@@ -29,20 +27,9 @@ namespace fs = std::filesystem;
 using testsupport::ShippedAsk;
 using testsupport::ShippedAssembly;
 
-// The bundled definitions, less the record of the id given (the document holds a record a line).
+// The bundled definitions, less the record of the id given.
 std::shared_ptr<Definitions> Bundled(const std::string& without = {}) {
-  std::ifstream file(testsupport::BundledDefinitionsPath(), std::ios::binary);
-  std::stringstream text;
-  const std::string record = "{\"id\": \"\\\"" + without + "\\\"\"";
-  for (std::string line; std::getline(file, line);) {
-    if (without.empty() || line.find(record) == std::string::npos) text << line << "\n";
-  }
-  static const DefinitionCatalogue catalogue = [] {
-    DefinitionCatalogue c;
-    RegisterGameDefinitionTypes(c);
-    return c;
-  }();
-  return std::make_shared<Definitions>(Definitions::FromDocument(text.str(), catalogue, 0));
+  return testsupport::LoadGameDocument(testsupport::BundledDefinitionsTextWithout(without), 0);
 }
 
 class ShippedAsksTest : public engine::test::EngineTest {

@@ -26,16 +26,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions.h"
 #include "logic/building/building_defs.h"
 #include "logic/building/building_module.h"
@@ -55,25 +52,14 @@
 #include "logic/progression/diary_state.h"
 #include "logic/progression/quest_defs.h"
 #include "logic/survival/consumables.h"
-#include "tests/support/source_paths.h"
+#include "tests/support/logic/bundled_definitions.h"
 
 namespace cairn {
 namespace {
 
-// The bundled definitions, less the record of the id given (the document holds a record a line).
+// The bundled definitions, less the record of the id given.
 std::shared_ptr<Definitions> Bundled(const std::string& without = {}) {
-  std::ifstream file(testsupport::BundledDefinitionsPath(), std::ios::binary);
-  std::stringstream text;
-  const std::string record = "{\"id\": \"\\\"" + without + "\\\"\"";
-  for (std::string line; std::getline(file, line);) {
-    if (without.empty() || line.find(record) == std::string::npos) text << line << "\n";
-  }
-  static const DefinitionCatalogue catalogue = [] {
-    DefinitionCatalogue c;
-    RegisterGameDefinitionTypes(c);
-    return c;
-  }();
-  return std::make_shared<Definitions>(Definitions::FromDocument(text.str(), catalogue, 0));
+  return testsupport::LoadGameDocument(testsupport::BundledDefinitionsTextWithout(without), 0);
 }
 
 // What a new game can come to have, with the first way found for each.
