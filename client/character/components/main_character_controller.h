@@ -7,9 +7,6 @@
 // animator's inverse-kinematics pass (once per layer with the pass on), the mover and then the
 // attacker run; in the late update the aimer turns the aiming bones. The controller whose object
 // is tagged "Player" is the world's PlayerMainCharacterController.
-//
-// The scene of the component character is built in code and registered under
-// kComponentCharacterScenePath (InstallComponentCharacterContent).
 
 #include <string>
 
@@ -89,13 +86,5 @@ class MainCharacterController : public engine::Behaviour, public IDamageable, pu
   User _user;
 };
 
-// Where the small scene of the component character is registered (a template: the character
-// with its animator, stats, capsule, two ragdoll bones and aiming bones).
-inline constexpr const char* kComponentCharacterScenePath = "Characters/ComponentCharacter";
-// The animator controller of that scene, by name: "ComponentCharacter".
-engine::ControllerPtr ComponentCharacterController();
-// Registers the scene, with the clip methods of its controller. Its aiming targets' selection
-// markers are the selector's templates (selector.h).
-void InstallComponentCharacterContent(engine::World& world);
 
 }  // namespace cairn

@@ -15,6 +15,7 @@
 #include "client/character/combat/damageable.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/main_character_controller.h"
+#include "tests/support/client/component_character.h"
 #include "client/character/components/player_input_flags.h"
 #include "client/character/components/selector.h"
 #include "client/character/components/world_object_contracts.h"

@@ -10,6 +10,7 @@
 #include "client/character/combat/scene_weapons.h"
 #include "client/character/combat/weapon_behaviours.h"
 #include "client/character/components/main_character_controller.h"
+#include "tests/support/client/component_character.h"
 #include "client/character/components/player_input_flags.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"

@@ -12,6 +12,7 @@
 #include "client/character/combat/weapon_behaviours.h"
 #include "client/character/components/character_components.h"
 #include "client/character/components/main_character_controller.h"
+#include "tests/support/client/component_character.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
