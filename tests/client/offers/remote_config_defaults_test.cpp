@@ -9,6 +9,7 @@
 
 #include "client/boot/singleton_component.h"
 #include "client/config/remote_config_manager.h"
+#include "client/offers/external_offer_config.h"
 #include "engine/resources/resources.h"
 #include "tests/support/engine/engine_harness.h"
 
@@ -37,10 +38,17 @@ TEST_F(RemoteConfigDefaultsTest, AKeyAnswersWithItsBundledDocumentAndNothingElse
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     const std::optional<RemoteConfigValue> value = remote.GetValue(c.key);
-    EXPECT_EQ(value.has_value(), c.value.has_value());
-    if (value && c.value) EXPECT_EQ(value->StringValue(), *c.value);
+    EXPECT_EQ(value ? std::optional<std::string>(value->StringValue()) : std::nullopt, c.value);
   }
   EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(RemoteConfigDefaultsTest, WithNothingBundledTheExternalOffersLoaderFindsNoDocument) {
+  RemoteConfigManager& remote = SingletonComponents::Create<RemoteConfigManager>(world);
+  CapturingEngineLog log;
+  const auto loaded = ExternalOfferConfigLoader::Load(&remote, log);
+  ASSERT_TRUE(loaded.IsCompletedSuccessfully());
+  EXPECT_EQ(loaded.Result(), nullptr);
 }
 
 }  // namespace
