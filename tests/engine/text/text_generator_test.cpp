@@ -187,6 +187,22 @@ TEST_F(TextGeneratorTest, BoundsAreTheInkOfTheLines) {
   EXPECT_EQ(generator.Populate("   ", Box(300, 200)).Bounds.width, 0.0f);
 }
 
+// A capital J's hook reaches left of its pen and an f's arm right of its advance: where the ink
+// fits the box, it stays inside at every alignment.
+TEST_F(TextGeneratorTest, InkThatReachesPastItsAdvanceStaysInsideABoxItFits) {
+  for (const TextAnchor anchor : {TextAnchor::UpperLeft, TextAnchor::MiddleCenter, TextAnchor::LowerRight}) {
+    for (const char* text : {"Journal", "Język", "Jeff", "staff", "Joff"}) {
+      SCOPED_TRACE(std::string(text) + " at " + std::to_string(static_cast<int>(anchor)));
+      TextSettings s = Box(Width(text, 38) + 6.0f, 60, 38);
+      s.Alignment = anchor;
+      const auto layout = generator.Populate(text, s);
+      ASSERT_GT(layout.Bounds.width, 0.0f);
+      EXPECT_GE(layout.Bounds.x, -1e-3f);
+      EXPECT_LE(layout.Bounds.x + layout.Bounds.width, s.GenerationExtents.x + 1e-3f);
+    }
+  }
+}
+
 TEST_F(TextGeneratorTest, BestFitTakesTheLargestSizeThatFits) {
   struct Case {
     const char* what;
