@@ -584,7 +584,17 @@ TextLayout TextGenerator::Populate(std::string_view text, const TextSettings& se
     top -= line.Height;
     out.Lines.push_back(line);
   }
-  if (anyInk) out.Bounds = Rect(inkX0, inkY0, inkX1 - inkX0, inkY1 - inkY0);
+  if (anyInk) {
+    // The same upward and downward (marks stacked over a capital, as Vietnamese writes them).
+    const float inkHeight = inkY1 - inkY0;
+    float shift = 0;
+    if (inkHeight <= boxH) {
+      if (inkY1 > boxH) shift = boxH - inkY1;
+      else if (inkY0 < 0) shift = -inkY0;
+    }
+    for (TextLine& line : out.Lines) line.Top += shift, line.Baseline += shift;
+    out.Bounds = Rect(inkX0, inkY0 + shift, inkX1 - inkX0, inkHeight);
+  }
   return out;
 }
 

@@ -16,7 +16,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
-#include <stdexcept>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -27,6 +27,7 @@
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/layout_rules.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/ui/shell/settings_controller.h"
 #include "client/ui/shell/start_scene_ui.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
@@ -300,13 +301,14 @@ class TextFitBootTest : public ::testing::TestWithParam<Language> {
     engine.driver.StepFrames(30);
   }
 
-  // The phone's language that the game reads as the one under test.
-  static engine::SystemLanguage PhoneLanguage(Language language) {
+  // The phone's language that the game starts in as the one under test; none for a language that
+  // no phone's starts the game in (Hindi, say: such a phone starts in English).
+  static std::optional<engine::SystemLanguage> PhoneLanguage(Language language) {
     for (int i = 0; i <= static_cast<int>(engine::SystemLanguage::Vietnamese); ++i) {
       const auto phone = static_cast<engine::SystemLanguage>(i);
       if (ui::GameLocalization::GetDefaultLanguage(phone) == language) return phone;
     }
-    throw std::logic_error("no phone language reads as " + std::string(ui::GameLocalization::LanguageName(language)));
+    return std::nullopt;
   }
 
   // The terms panel checked once it stands, then accepted as the player would.
@@ -338,7 +340,7 @@ class TextFitBootTest : public ::testing::TestWithParam<Language> {
     s.Info.Platform = engine::RuntimePlatform::Android;
     s.Info.Identifier = "com.cairn.survival";
     s.Device.Model = "Pixel 7";
-    s.Device.Language = PhoneLanguage(language);
+    s.Device.Language = PhoneLanguage(language).value_or(engine::SystemLanguage::English);
   }};
   engine::World& world = engine.world;
   engine::MainLoopAnswers answers{engine.mainLoop};
@@ -352,6 +354,12 @@ class TextFitBootTest : public ::testing::TestWithParam<Language> {
 };
 
 TEST_P(TextFitBootTest, TheScreensEveryPlayerMeetsFitTheirTexts) {
+  if (!PhoneLanguage(GetParam()).has_value()) {
+    // The player chose it in the settings on an earlier start, after that start's defaults.
+    ui::SettingsController::SetDeafultOptions(world);
+    ui::SettingsController::SetSettingsByType(world, ui::SettingsController::SettingsType::LanguageNumber,
+                                              static_cast<float>(GetParam()), true);
+  }
   ASSERT_TRUE(game.BootToHome());
   EXPECT_EQ(checked.count("StartScene"), 1u) << "the terms panel held the sign-in";
   EXPECT_EQ(ui::GameLocalization::Of(world).CurrentLanguage(), GetParam()) << "the phone's language";
