@@ -1,6 +1,7 @@
 #include "client/config/remote_config_manager.h"
 
 #include <memory>
+#include <string_view>
 
 #include "engine/app/application.h"
 #include "engine/resources/asset.h"
@@ -25,7 +26,10 @@ std::optional<RemoteConfigValue> RemoteConfigManager::GetValue(std::string_view 
   if (path.empty() || !resources.Contains(path)) return std::nullopt;
   const std::shared_ptr<engine::TextAsset> document = resources.Load<engine::TextAsset>(path);
   if (!document) return std::nullopt;
-  return RemoteConfigValue{document->Text()};
+  // The file's last line end is no part of the value, as a delivered value has none.
+  std::string_view text = document->Text();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+  return RemoteConfigValue{text};
 }
 
 }  // namespace cairn

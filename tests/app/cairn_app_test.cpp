@@ -444,7 +444,7 @@ TEST_F(CairnApp, AServerThatLostTheGameLeavesTheSaveAndTheLogKeptAside) {
   const Ran lost = Run(kBuiltGame, args, env);
   EXPECT_EQ(lost.ExitCode, 1) << lost.Out << lost.Err;
   EXPECT_NE(lost.Err.find("holds a later game"), std::string::npos) << lost.Err;
-  EXPECT_NE(lost.Err.find("commands of an earlier run are not in this game"), std::string::npos) << lost.Err;
+  EXPECT_NE(lost.Err.find("commands of an earlier run are not in this game"), std::string::npos) << lost.Out << lost.Err;
   std::vector<fs::path> keptSaves, keptLogs;
   for (const auto& entry : fs::directory_iterator(userData)) {
     const std::string name = entry.path().filename().string();

@@ -1,7 +1,7 @@
 // The external offers in the game as it ships: the game's own content and start-up chain take a
 // scripted player home, and the remote configuration answers with the offers the game bundles
 // (data/RemoteConfig/external_offers.json): a free gift, a coin bundle and an in-app chest. Once
-// the tutorial is over, a session's start (pushed as its opening windows would) brings the free
+// the tutorial is over and the player past the first level, a session's start (pushed as its opening windows would) brings the free
 // gift on the calm HUD and the player takes it; the next session's start brings the coin bundle,
 // refused while the player is short of coins and bought once they have them; the rewards reach
 // the mail. The in-app chest is registered with its shop entry, and never shown, since no store
@@ -31,12 +31,14 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/graphics.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/experience_module_cmd.h"
 #include "logic/commands/members/external_offer_module_cmd.h"
 #include "logic/commands/members/mail_storage_module_cmd.h"
 #include "logic/commands/members/money_module_cmd.h"
 #include "logic/commerce/external_offer_module.h"
 #include "logic/commerce/money_module.h"
 #include "logic/items/mail_storage_module.h"
+#include "logic/survival/experience_module.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/drawn_pixels.h"
 #include "tests/support/engine/engine_harness.h"
@@ -85,13 +87,20 @@ TEST_F(ExternalOffersBootTest, AfterTheTutorialAPlayerTakesTheBundledGiftAndBuys
   for (const ExternalOfferModel* offer : system.Offers()) ids.push_back(offer->Id().value_or(""));
   EXPECT_EQ(ids, (std::vector<std::string>{"castaway_gift", "builder_bundle", "coin_chest"}));
 
-  // A new game's session start offers nothing: the tutorial is not over.
+  // A new game's session start offers nothing: the tutorial is not over, and a player of the
+  // first level is offered nothing even after it.
+  GameCore::Instance(world)->GameEvents().PushEvent(SessionStartEvent{});
+  StepFrames(30);
+  EXPECT_FALSE(Windows().IsActive<ui::ExternalOfferPopUp>());
+  GameCore::Instance(world)->GameEvents().PushEvent(TutorialAnalyticsFullCompletedEvent{});
   GameCore::Instance(world)->GameEvents().PushEvent(SessionStartEvent{});
   StepFrames(30);
   EXPECT_FALSE(Windows().IsActive<ui::ExternalOfferPopUp>());
 
-  // The tutorial's end, then the session's start, as its opening windows say once they are done.
-  GameCore::Instance(world)->GameEvents().PushEvent(TutorialAnalyticsFullCompletedEvent{});
+  // A few levels up, the next session's start, as its opening windows say once they are done.
+  MemberOf<ExperienceModuleCmd>(*game.cmd).AddExp(80, ExperienceModule::XPReason::Quest);
+  ASSERT_GE(MemberOf<ExperienceModuleCmd>(*game.cmd)->GetLvl(), 2);
+  StepFrames(2);
   GameCore::Instance(world)->GameEvents().PushEvent(SessionStartEvent{});
   ui::ExternalOfferPopUp* gift = OfferShown();
   ASSERT_NE(gift, nullptr) << "the session's start brings the gift";

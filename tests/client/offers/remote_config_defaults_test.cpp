@@ -1,5 +1,6 @@
 // The remote configuration without a remote service: a key answers with its bundled in-app
-// default, "RemoteConfig/<key>", and with nothing when none is bundled. A key is never a way to
+// default, "RemoteConfig/<key>" (without the file's last line end), and with nothing when none is
+// bundled. A key is never a way to
 // another document.
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ namespace {
 class RemoteConfigDefaultsTest : public engine::test::EngineTest {};
 
 TEST_F(RemoteConfigDefaultsTest, AKeyAnswersWithItsBundledDocumentAndNothingElse) {
-  app.Resources().AddText("RemoteConfig/external_offers", R"({"Offers":[]})");
+  app.Resources().AddText("RemoteConfig/external_offers", "{\"Offers\":[]}\r\n");
   app.Resources().AddText("Config", R"({"LOADMODE": 1})");
   app.Resources().AddText("RemoteConfig/sub/deeper", "deeper");
   const RemoteConfigManager& remote = SingletonComponents::Create<RemoteConfigManager>(world);
