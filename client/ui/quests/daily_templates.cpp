@@ -13,7 +13,6 @@
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_window.h"
-#include "client/ui/windows/toggle_group_quest.h"
 #include "engine/resources/asset.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
@@ -372,9 +371,8 @@ RewardForOnlineElement& BuildOnlineMarker(RectTransform& bar, int index, float a
 void BuildRewardForOnlineWindow(GameObject& root) {
   RectTransform& rect = FullScreen(root);
   auto& window = root.AddComponent<RewardForOnlineUI>();
-  ToggleGroupQuest& tabs = BuildQuestTabBar(rect);
-  window._toggles = &tabs;
-  RectTransform& panel = Below(rect, *tabs.GetComponent<RectTransform>(), "Panel", {1000, 900}, 20);
+  window._toggles = &BuildQuestTabBar(rect);
+  RectTransform& panel = Anchored(rect, "Panel", {0.5f, 1}, {0, -kQuestContentTop}, {1000, 900});
   FlatImage(panel, kPanel, true);
   KeyText(Anchored(panel, "Title", {0.5f, 1}, {0, -20}, {900, 80}), "Label", "reward_for_online_title_key", 48);
 
