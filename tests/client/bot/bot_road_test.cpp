@@ -105,6 +105,12 @@ TEST_F(BotRoadTest, TheFirstStretchPlaysFromTheStartUpOverTheMapToAnIslandAndBac
   }
 }
 
+// A bundled language document, read as the game reads it.
+ui::LanguageDocumentRead BundledLanguage(const char* name) {
+  return ui::ReadLanguageDocument(
+      ReadRegularFile(testsupport::BundledDataDir() / "Localization" / name, ui::kMaxLanguageDocumentBytes).Content.value_or(""));
+}
+
 // What the screen shows that a Japanese player should not read: "#" + key for want of a text, a
 // key itself, or one of the game's English texts left where its Japanese differs.
 std::vector<std::string> UnreadLabels(engine::World& world, const ui::LanguageTexts& english,
@@ -195,13 +201,8 @@ TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) { PlayTheWholeRoad(engine,
 // tabs, entries, recipes, quest and mails by what they read in Japanese, and every milestone's
 // screen reads Japanese (no raw key, no English left where the Japanese differs).
 TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThroughOnAJapanesePhone) {
-  const std::filesystem::path folder = testsupport::BundledDataDir() / "Localization";
-  const auto read = [&](const char* name) {
-    return ui::ReadLanguageDocument(
-        ReadRegularFile(folder / name, ui::kMaxLanguageDocumentBytes).Content.value_or(""));
-  };
-  const ui::LanguageDocumentRead english = read("en.json");
-  const ui::LanguageDocumentRead japanese = read("ja.json");
+  const ui::LanguageDocumentRead english = BundledLanguage("en.json");
+  const ui::LanguageDocumentRead japanese = BundledLanguage("ja.json");
   ASSERT_EQ(english.Error, "");
   ASSERT_EQ(japanese.Error, "");
   engine::test::EngineHarness harness(
@@ -222,13 +223,8 @@ TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThroughOnAJapanesePhone) {
 // the same screens, the bot sailing home by the name the Japanese map shows. At home, on the map,
 // with the island picked and ashore, every label reads Japanese; the milestones are drawn.
 TEST_F(BotRoadTest, TheFirstStretchPlaysInJapaneseOnAJapanesePhoneEveryLabelReadingJapanese) {
-  const std::filesystem::path folder = testsupport::BundledDataDir() / "Localization";
-  const auto read = [&](const char* name) {
-    return ui::ReadLanguageDocument(
-        ReadRegularFile(folder / name, ui::kMaxLanguageDocumentBytes).Content.value_or(""));
-  };
-  const ui::LanguageDocumentRead english = read("en.json");
-  const ui::LanguageDocumentRead japanese = read("ja.json");
+  const ui::LanguageDocumentRead english = BundledLanguage("en.json");
+  const ui::LanguageDocumentRead japanese = BundledLanguage("ja.json");
   ASSERT_EQ(english.Error, "");
   ASSERT_EQ(japanese.Error, "");
   engine::test::EngineHarness harness(
