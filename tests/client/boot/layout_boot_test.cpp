@@ -137,6 +137,11 @@ class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithPa
     const std::vector<Fault> fresh = NewFaults(screen, testsupport::CheckScreen(world, root, Prefix() + screen));
     if (!fresh.empty()) report += testsupport::DescribeFaults(Prefix() + screen, fresh);
   }
+  // No new fault on the screens checked, and every known one of them still there.
+  void ExpectReadsCleanly() {
+    EXPECT_TRUE(report.empty()) << report;
+    ExpectKnownFaultsStill();
+  }
   // Every known fault of the screens checked must still occur.
   void ExpectKnownFaultsStill() {
     for (std::size_t i = 0; i < kKnownFaults.size(); ++i) {
@@ -204,8 +209,7 @@ TEST_P(LayoutBootTest, EveryRegisteredWindowOpenedAloneReadsCleanly) {
   }
   windows.HideAll();
   RunFor(0.3f);
-  EXPECT_TRUE(report.empty()) << report;
-  ExpectKnownFaultsStill();
+  ExpectReadsCleanly();
   // What opens only with what it shows given (a parameter window) is checked where that is given.
   std::cout << "windows not opened alone: " << ::testing::PrintToString(unopened) << "\n";
   TakeErrors();
@@ -230,8 +234,7 @@ TEST_P(LayoutBootTest, TheIslandPanelReadsCleanlyForABundledIsland) {
   }
   windows.HideAll();
   RunFor(0.3f);
-  EXPECT_TRUE(report.empty()) << report;
-  ExpectKnownFaultsStill();
+  ExpectReadsCleanly();
   TakeErrors();
 }
 
@@ -256,8 +259,71 @@ TEST_P(LayoutBootTest, TheHudReadsCleanlyInEachOfItsModes) {
     Check(name, hud->GetGameObject());
   }
   hud->SetState(ui::HUDViewState::Default);
-  EXPECT_TRUE(report.empty()) << report;
-  ExpectKnownFaultsStill();
+  ExpectReadsCleanly();
+  TakeErrors();
+}
+
+// The HUD in the states the player's road brings it to at home: a notification in its strip, a
+// new level (its banner and the new-level button), and the quest tracker with every entry taken
+// and quests left over.
+TEST_P(LayoutBootTest, TheHudReadsCleanlyWithANotificationANewLevelAndAFullTracker) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  ui::HUDView* hud = windows.Get<ui::HUDView>();
+  ASSERT_NE(hud, nullptr);
+  RunFor(0.5f);
+
+  ui::LogNotificationsController* log = hud->GetComponentInChildren<ui::LogNotificationsController>(true);
+  ASSERT_NE(log, nullptr);
+  MemberOf<MailStorageModuleCmd>(*game.cmd).AddItem(MailItemRequest{"wood", 3}, "the layout check", false,
+                                                      MailStorageModule::Unlimited, false);
+  ASSERT_TRUE(RunUntil([&] { return log->ShowsAny(); }, 300)) << "the mail is announced";
+  RunFor(0.5f);  // faded in
+  Check("hud_notification", hud->GetGameObject());
+
+  MemberOf<ExperienceModuleCmd>(*game.cmd).AddExp(5, ExperienceModule::XPReason::Quest);
+  RunFor(0.5f);
+  Check("hud_new_level", hud->GetGameObject());
+
+  // More quests taken than the tracker has entries: each entry holds one, the rest are counted.
+  for (const char* quest : {"quest_gather_wood", "quest_crab_hunt", "quest_first_trip", "Quest_Story_2", "Quest_Story_37"}) {
+    MemberOf<QuestModuleCmd>(*game.cmd).TakeQuest(quest);
+  }
+  RunFor(3.0f);  // the entries slide in one by one
+  Check("hud_tracker_full", hud->GetGameObject());
+
+  EXPECT_EQ(game.disagreements, 0);
+  ExpectReadsCleanly();
+  TakeErrors();
+}
+
+// The HUD in a fight: the player beside an enemy of the first island, the target panels open.
+TEST_P(LayoutBootTest, TheHudReadsCleanlyInAFightWithTheTargetPanelShowing) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  ASSERT_TRUE(game.WalkTo("driftwood_isle"));
+  ui::HUDView* hud = ui::UiWindowsManager::Instance(world).Get<ui::HUDView>();
+  ASSERT_NE(hud, nullptr);
+  engine::Transform* damagePanel = hud->GetTransform().Find("TargetPanels/EnemyPanels/EnemyDamagePanel");
+  ASSERT_NE(damagePanel, nullptr);
+  ui::hud::DamageShower* shower = damagePanel->GetGameObject().GetComponent<ui::hud::DamageShower>();
+  ASSERT_NE(shower, nullptr);
+  BotController* enemy = nullptr;
+  for (BotController* body : world.FindObjectsOfType<BotController>()) {
+    if (!body->IsDead() && body->GetAimingTarget() != nullptr) enemy = body;
+  }
+  ASSERT_NE(enemy, nullptr) << "the island has an enemy";
+  const engine::Vector3 at = enemy->GetTransform().Position();
+  game.Player()->GetTransform().SetPosition({at.x - 1.0f, at.y, at.z});
+  ASSERT_TRUE(RunUntil([&] { return shower->_container.Get() != nullptr && shower->_container->ActiveInHierarchy(); }, 300))
+      << "the enemy's panel opens";
+  RunFor(0.3f);
+  Check("hud_fight", hud->GetGameObject());
+  EXPECT_EQ(game.disagreements, 0);
+  ExpectReadsCleanly();
   TakeErrors();
 }
 
@@ -270,8 +336,7 @@ TEST_P(LayoutBootTest, TheTutorialsFirstHintReadsCleanly) {
   ASSERT_TRUE(hand != nullptr && hand->IsShowing()) << "a new game starts the movement step";
   RunFor(1.0f);  // faded in
   Check("tutorial_first_hint", hand->GetGameObject());
-  EXPECT_TRUE(report.empty()) << report;
-  ExpectKnownFaultsStill();
+  ExpectReadsCleanly();
   TakeErrors();
 }
 
