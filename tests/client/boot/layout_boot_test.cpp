@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "client/ai/body/bot_controller.h"
+#include "client/play/rate_us_pop_up.h"
+#include "client/world/mobs/island_mob.h"
 #include "client/tutorial/animated_hand_tutorial_ui.h"
 #include "client/ui/global_map/location_pop_up.h"
 #include "client/ui/hud/enemy_target_panels.h"
@@ -40,13 +42,26 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "logic/commands/commands_member.h"
+#include "client/ui/hud/game_pop_ups.h"
+#include "client/ui/pets/new_pet_pop_ups.h"
+#include "engine/ui/button.h"
+#include "logic/commands/members/building_module_cmd.h"
 #include "logic/commands/members/experience_module_cmd.h"
+#include "logic/commands/members/items_using_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/player_health_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/statistic_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commands/members/mail_storage_module_cmd.h"
 #include "logic/commands/members/quest_module_cmd.h"
 #include "logic/items/mail_item_request.h"
 #include "logic/items/mail_storage_module.h"
+#include "logic/items/player_inventory_module.h"
 #include "logic/progression/quest_module.h"
+#include "logic/progression/statistic_module.h"
 #include "logic/survival/experience_module.h"
+#include "logic/survival/player_health_module.h"
 #include "tests/support/client/layout_survey.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -112,7 +127,7 @@ const std::vector<KnownFault> kKnownFaults = {
 // Windows that show a thing given to them (a location, a pet, an item, an offer): opened alone
 // they have nothing to show, so they are checked where the road gives them one.
 const std::set<std::string, std::less<>> kOpenedWithWhatTheyShow = {
-    "LocationPopUp",
+    "LocationPopUp", "AnimatedHandTutorialUI", "DeadPopUp", "NewPetPopUp", "NewPetAbilitiesPopUp", "RateUsPopUp",
 };
 
 class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithParamInterface<Language> {
@@ -312,16 +327,65 @@ TEST_P(LayoutBootTest, TheHudReadsCleanlyInAFightWithTheTargetPanelShowing) {
   ui::hud::DamageShower* shower = damagePanel->GetGameObject().GetComponent<ui::hud::DamageShower>();
   ASSERT_NE(shower, nullptr);
   BotController* enemy = nullptr;
-  for (BotController* body : world.FindObjectsOfType<BotController>()) {
-    if (!body->IsDead() && body->GetAimingTarget() != nullptr) enemy = body;
+  for (IslandMob* mob : world.FindObjectsOfType<IslandMob>()) {
+    if (mob->GetConfigId() == "crab" && !mob->IsDead()) enemy = mob->GetComponent<BotController>();
   }
-  ASSERT_NE(enemy, nullptr) << "the island has an enemy";
+  ASSERT_TRUE(enemy != nullptr && enemy->GetAimingTarget() != nullptr) << "the island has a crab";
   const engine::Vector3 at = enemy->GetTransform().Position();
   game.Player()->GetTransform().SetPosition({at.x - 1.0f, at.y, at.z});
   ASSERT_TRUE(RunUntil([&] { return shower->_container.Get() != nullptr && shower->_container->ActiveInHierarchy(); }, 300))
       << "the enemy's panel opens";
   RunFor(0.3f);
   Check("hud_fight", hud->GetGameObject());
+
+  // The crab killed as the third, in a second session: the bundled trigger asks for a rating.
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  auto& statistics = MemberOf<StatisticModuleCmd>(*game.cmd);
+  statistics.StoreStatitic(ActionType::Kill, Nullable<std::string>("crab"), 2);
+  statistics.StoreStatitic(ActionType::SessionCount, Nullable<std::string>("sessions"), 1);
+  cairn::Damage blow;
+  blow.PhysicalDamage = enemy->MaxHealth() * 10.0f;
+  enemy->Damage(blow, &game.Player()->GetTransform());
+  ASSERT_TRUE(RunUntil([&] { return windows.IsActive<ui::RateUsPopUp>(); }, 300)) << "the kill asks for a rating";
+  RunFor(0.5f);  // slid in
+  Check("RateUsPopUp", windows.Get<ui::RateUsPopUp>()->GetGameObject());
+  windows.Hide<ui::RateUsPopUp>();
+
+  // Killed in the fight: the death pop-up, as the logic's death opens it.
+  MemberOf<PlayerDamageReceiveModuleCmd>(*game.cmd).ProceedCrystalDamage(MemberOf<PlayerHealthModuleCmd>(*game.cmd)->GetHealth() + 1.0f,
+                                                                         "the layout check");
+  ASSERT_TRUE(RunUntil([&] { return windows.IsActive<ui::DeadPopUp>(); }, 300)) << "the death opens its pop-up";
+  RunFor(0.5f);  // slid in
+  Check("DeadPopUp", windows.Get<ui::DeadPopUp>()->GetGameObject());
+  EXPECT_EQ(game.disagreements, 0);
+  ExpectReadsCleanly();
+  TakeErrors();
+}
+
+// The new pet's pop-ups, for a grown pet used from the inventory with an enclosure built, as the
+// enclosure's controller and the HUD's queue open them.
+TEST_P(LayoutBootTest, TheNewPetsPopUpsReadCleanlyForAPetFromTheInventory) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  Commands& cmd = *game.cmd;
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  MemberOf<StoragesModuleCmd>(cmd).Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);
+  ASSERT_GE(MemberOf<BuildingModuleCmd>(cmd).SpendAndApplyOnFoundationBuild("location_home_opened_region", "pet_enclosure_lvl_1", 0,
+                                                                            10, 8),
+            0);
+  MemberOf<StoragesModuleCmd>(cmd).Add(0, "lion_adult", 1, 0, 1.0f);
+  const int32_t slot = MemberOf<PlayerInventoryModuleCmd>(cmd).Get().GetIndexOf("lion_adult");
+  ASSERT_GE(slot, 0);
+  ASSERT_TRUE(MemberOf<ItemsUsingModuleCmd>(cmd).UseItem(0, slot));
+  RunFor(0.5f);
+  ui::NewPetPopUp* pet = windows.Get<ui::NewPetPopUp>();
+  ASSERT_TRUE(pet != nullptr && pet->GetGameObject().ActiveInHierarchy()) << "the enclosure's controller opens it";
+  Check("NewPetPopUp", pet->GetGameObject());
+  pet->_sendToEnclosureBtn->OnClick().Invoke();
+  ASSERT_TRUE(RunUntil([&] { return windows.IsActive<ui::NewPetAbilitiesPopUp>(); }, 300)) << "the pet's abilities follow";
+  RunFor(0.5f);
+  Check("NewPetAbilitiesPopUp", windows.Get<ui::NewPetAbilitiesPopUp>()->GetGameObject());
   EXPECT_EQ(game.disagreements, 0);
   ExpectReadsCleanly();
   TakeErrors();
