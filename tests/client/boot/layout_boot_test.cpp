@@ -44,6 +44,11 @@
 #include "logic/commands/commands_member.h"
 #include "client/ui/hud/game_pop_ups.h"
 #include "client/ui/pets/new_pet_pop_ups.h"
+#include "client/ui/shell/shell_links.h"
+#include "client/ui/shop/pack_window.h"
+#include "client/ui/shop/shop_elements.h"
+#include "client/ui/shop/shop_pop_ups.h"
+#include "client/ui/shop/shop_ui.h"
 #include "engine/ui/button.h"
 #include "logic/commands/members/building_module_cmd.h"
 #include "logic/commands/members/experience_module_cmd.h"
@@ -54,6 +59,7 @@
 #include "logic/commands/members/statistic_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commands/members/mail_storage_module_cmd.h"
+#include "logic/commands/members/money_module_cmd.h"
 #include "logic/commands/members/quest_module_cmd.h"
 #include "logic/items/mail_item_request.h"
 #include "logic/items/mail_storage_module.h"
@@ -65,6 +71,7 @@
 #include "tests/support/client/layout_survey.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/engine/ui_gestures.h"
 
 namespace cairn {
 namespace {
@@ -128,6 +135,7 @@ const std::vector<KnownFault> kKnownFaults = {
 // they have nothing to show, so they are checked where the road gives them one.
 const std::set<std::string, std::less<>> kOpenedWithWhatTheyShow = {
     "LocationPopUp", "AnimatedHandTutorialUI", "DeadPopUp", "NewPetPopUp", "NewPetAbilitiesPopUp", "RateUsPopUp",
+    "ConfirmBuyForInternalUi", "PackOrLootboxWindow",
 };
 
 class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithParamInterface<Language> {
@@ -386,6 +394,40 @@ TEST_P(LayoutBootTest, TheNewPetsPopUpsReadCleanlyForAPetFromTheInventory) {
   ASSERT_TRUE(RunUntil([&] { return windows.IsActive<ui::NewPetAbilitiesPopUp>(); }, 300)) << "the pet's abilities follow";
   RunFor(0.5f);
   Check("NewPetAbilitiesPopUp", windows.Get<ui::NewPetAbilitiesPopUp>()->GetGameObject());
+  EXPECT_EQ(game.disagreements, 0);
+  ExpectReadsCleanly();
+  TakeErrors();
+}
+
+// The shop's purchase windows, from their cells tapped as a player taps them: the coin entry's
+// confirmation and the pack's window.
+TEST_P(LayoutBootTest, TheShopsPurchaseWindowsReadCleanlyFromTheirCells) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  MemberOf<MoneyModuleCmd>(*game.cmd).AddMoney(200);
+  const auto tapCell = [&](ui::Shop::ShopType tab, const std::string& id) {
+    windows.HideAll();
+    RunFor(0.3f);
+    ASSERT_TRUE(ui::OpenShopWithType(world, tab));
+    RunFor(0.3f);
+    ui::DropShopElement* cell = nullptr;
+    for (const auto& ref : windows.Get<ui::ShopUI>()->ContentObjects()) {
+      if (ref->Resource != nullptr && ref->Resource->Id == id) cell = dynamic_cast<ui::DropShopElement*>(ref.Get());
+    }
+    ASSERT_NE(cell, nullptr) << id;
+    engine::test::Tap(world, engine.driver, cell->_elemBtn->GetComponent<engine::RectTransform>()->WorldRect().Center());
+    RunFor(0.5f);  // slid in
+  };
+  tapCell(ui::Shop::ShopType::Equip, "shop_stone_axe");
+  ASSERT_TRUE(windows.IsActive<ui::ConfirmBuyForInternalUi>());
+  Check("ConfirmBuyForInternalUi", windows.Get<ui::ConfirmBuyForInternalUi>()->GetGameObject());
+  tapCell(ui::Shop::ShopType::Resources, "shop_builder_pack");
+  ASSERT_TRUE(windows.IsActive<ui::PackOrLootboxWindow>());
+  Check("PackOrLootboxWindow", windows.Get<ui::PackOrLootboxWindow>()->GetGameObject());
+  windows.HideAll();
+  RunFor(0.3f);
   EXPECT_EQ(game.disagreements, 0);
   ExpectReadsCleanly();
   TakeErrors();
