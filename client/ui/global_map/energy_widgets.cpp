@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/core/core_reach.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/stat_bars.h"
 #include "client/ui/shell/game_item_extentions.h"
@@ -20,7 +21,7 @@ namespace cairn::ui {
 namespace {
 
 const EnergyModule* Energy(engine::World& world) {
-  Commands* cmd = global_map::MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   return cmd != nullptr ? MemberOf<EnergyModuleCmd>(*cmd).operator->() : nullptr;
 }
 
@@ -45,7 +46,7 @@ void EnergyIndicator::Start() {
 }
 
 void EnergyIndicator::OnEnable() {
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->SubscribeTo(BindEventHandler<&EnergyIndicator::OnEnergyChange>(this));
     subscribed_ = true;
   }
@@ -54,7 +55,7 @@ void EnergyIndicator::OnEnable() {
 void EnergyIndicator::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&EnergyIndicator::OnEnergyChange>(this));
   }
 }
@@ -88,7 +89,7 @@ void EnergyRecoveryIndicator::Awake() {
 }
 
 void EnergyRecoveryIndicator::OnEnable() {
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->SubscribeTo(BindEventHandler<&EnergyRecoveryIndicator::OnEnergyChange>(this));
     subscribed_ = true;
   }
@@ -98,7 +99,7 @@ void EnergyRecoveryIndicator::OnEnable() {
 void EnergyRecoveryIndicator::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&EnergyRecoveryIndicator::OnEnergyChange>(this));
   }
 }

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "client/core/core_reach.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/definition_texts.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -48,17 +50,13 @@ std::string Format2(const char* format, long long a, long long b) {
 // ---- timers ----
 
 std::string IslandTimerTexts::GetTimerText(int64_t ms) {
-  const int64_t seconds = ms / 1000;
-  const long long hours = seconds > 0 ? seconds / 3600 : 0;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", hours, static_cast<long long>(seconds / 60 % 60),
-                static_cast<long long>(seconds % 60));
-  return buffer;
+  // The same hours-minutes-seconds clock as the special offers' countdown, in seconds.
+  return SpecialOffersExtensions::GetTimeToView(ms / 1000);
 }
 
 std::string IslandTimerTexts::GetLocationCloseTimer(engine::World& world, const std::string& nameKey, bool isRandom,
                                                     bool isRaid) {
-  Commands* cmd = global_map::MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   if (nameKey.empty() || !isRandom || cmd == nullptr) return {};
   auto& generator = MemberOf<LocationsGeneratorModuleCmd>(*cmd);
   const int64_t ms = isRaid ? generator->GetRemainingTimeBeforeSpawn(LocationItemHashName(nameKey)).Value
@@ -71,7 +69,7 @@ std::string IslandTimerTexts::GetLocationCloseTimer(engine::World& world, const 
 
 std::string IslandTimerTexts::IndicatorText(engine::World& world, const std::string& nameKey) {
   if (nameKey.empty()) return "00:00:00";
-  Commands* cmd = global_map::MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   if (cmd == nullptr) return {};
   const int64_t ms = MemberOf<LocationsGeneratorModuleCmd>(*cmd)->GetLocationTimeLeft(LocationItemHashName(nameKey)).Value;
   return ms > kLongestShownMs ? std::string() : GetTimerText(ms);
@@ -80,12 +78,12 @@ std::string IslandTimerTexts::IndicatorText(engine::World& world, const std::str
 // ---- DestinationTitleUI ----
 
 void DestinationTitleUI::OnEnable() {
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->SubscribeTo(BindEventHandler<&DestinationTitleUI::OnTravelStateUpdate>(this));
     subscribed_ = true;
   }
   language_ = GameLocalization::Of(GetWorld()).OnLocalizationChanged().Add([this] { Localize(); });
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   ShowDestination(cmd != nullptr && MemberOf<GlobalMapTravelModuleCmd>(*cmd)->GetIsTravel());
 }
 
@@ -93,19 +91,19 @@ void DestinationTitleUI::OnDisable() {
   if (GameLocalization* texts = GetWorld().Statics().Find<GameLocalization>()) texts->OnLocalizationChanged().Remove(language_);
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&DestinationTitleUI::OnTravelStateUpdate>(this));
   }
 }
 
 void DestinationTitleUI::OnTravelStateUpdate(const RaftTravelStateUpdateEvent&) {
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   ShowDestination(cmd != nullptr && MemberOf<GlobalMapTravelModuleCmd>(*cmd)->GetIsTravel());
 }
 
 void DestinationTitleUI::ShowDestination(bool state) {
   _currentState = state;
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   GameLocalization& texts = GameLocalization::Of(GetWorld());
   if (engine::Text* name = _destinationName.Get(); name != nullptr && cmd != nullptr) {
     name->SetText(texts.Localize(MemberOf<GlobalMapTravelModuleCmd>(*cmd)->GetToTravel() + "_name"));
@@ -131,7 +129,7 @@ void EnergyUI::LateUpdate() {
 }
 
 void EnergyUI::Refresh() {
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   if (cmd == nullptr) return;
   auto& energy = MemberOf<EnergyModuleCmd>(*cmd);
   const uint32_t current = energy->GetCurrentEnergy();
@@ -147,7 +145,7 @@ void EnergyUI::Refresh() {
 // ---- HealthSatietyUI ----
 
 void HealthSatietyUI::Update() {
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   if (cmd == nullptr) return;
   auto& stats = MemberOf<PlayerStatModuleCmd>(*cmd);
   const float health = stats->GetStatValue(Stats::Health);
@@ -196,7 +194,7 @@ void StartTripButtonUI::State(bool canUse) {
 }
 
 bool LocationTravelHelper::CanTravel(engine::World& world, const std::string& locationId) {
-  Commands* cmd = global_map::MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   const global_map::RaftMover* raft = global_map::RaftMover::Instance(world);
   if (cmd == nullptr || raft == nullptr || locationId.empty()) return false;
   const uint32_t time = raft->GetTravelTime(locationId);
@@ -218,7 +216,7 @@ void TripButtonsUI::Start() {
 }
 
 void TripButtonsUI::OnEnable() {
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->SubscribeTo(BindEventHandler<&TripButtonsUI::OnLocationSelect>(this));
     events->SubscribeTo(BindEventHandler<&TripButtonsUI::OnTravelStateUpdate>(this));
     events->SubscribeTo(BindEventHandler<&TripButtonsUI::OnIslandReached>(this));
@@ -232,7 +230,7 @@ void TripButtonsUI::OnEnable() {
 void TripButtonsUI::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&TripButtonsUI::OnLocationSelect>(this));
     events->UnSubscribeTo(BindEventHandler<&TripButtonsUI::OnTravelStateUpdate>(this));
     events->UnSubscribeTo(BindEventHandler<&TripButtonsUI::OnIslandReached>(this));
@@ -245,7 +243,7 @@ void TripButtonsUI::OnLocationSelect(const global_map::LocationSelectEvent& e) {
 }
 
 void TripButtonsUI::Refresh() {
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   bool atSea = true;
   std::string here;
   if (cmd != nullptr) {
@@ -276,7 +274,7 @@ void TripButtonsUI::OnAshore() {
 // ---- the window ----
 
 void GlobalMapUI::OnEnable() {
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->SubscribeTo(BindEventHandler<&GlobalMapUI::OnLocationManualSelect>(this));
     subscribed_ = true;
   }
@@ -285,7 +283,7 @@ void GlobalMapUI::OnEnable() {
 void GlobalMapUI::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&GlobalMapUI::OnLocationManualSelect>(this));
   }
 }
@@ -313,7 +311,7 @@ LocationUi* GlobalMapUI::GetUi(const std::string& locationId) const {
 }
 
 void GlobalMapUI::OnLocationManualSelect(const global_map::LocationManualSelectEvent& e) {
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   if (e.LocationId.empty() || cmd == nullptr) return;
   const auto& travel = MemberOf<GlobalMapTravelModuleCmd>(*cmd);
   if (travel->GetIsTravel() || travel->IsOnLocation(LocationItemHashName(e.LocationId))) return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "client/core/core_reach.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/template_parts.h"
 #include "client/world/global_map/camera_mover.h"
@@ -147,7 +148,7 @@ void GlobalMapObjectPointer::LateUpdate() {
 }
 
 void GlobalMapPointersController::OnEnable() {
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->SubscribeTo(BindEventHandler<&GlobalMapPointersController::OnReceivePointer>(this));
     subscribed_ = true;
   }
@@ -156,7 +157,7 @@ void GlobalMapPointersController::OnEnable() {
 void GlobalMapPointersController::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&GlobalMapPointersController::OnReceivePointer>(this));
   }
 }

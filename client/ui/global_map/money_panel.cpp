@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "client/core/core_reach.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/shell/shell_links.h"
 #include "client/ui/template_parts.h"
@@ -35,11 +36,11 @@ void MoneyPanel::Awake() {
 }
 
 void MoneyPanel::OnEnable() {
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->SubscribeTo(BindEventHandler<&MoneyPanel::OnMoneyChange>(this));
     subscribed_ = true;
   }
-  if (Commands* cmd = global_map::MapCommands(GetWorld())) lastAmount_ = MemberOf<MoneyModuleCmd>(*cmd)->GetMoneyAmount();
+  if (Commands* cmd = reach::Facade(GetWorld())) lastAmount_ = MemberOf<MoneyModuleCmd>(*cmd)->GetMoneyAmount();
   if (engine::Text* label = _countLabel.Get()) label->SetText(std::to_string(lastAmount_));
   if (engine::Button* plus = _plusButton.Get()) plus->SetInteractable(true);
 }
@@ -47,7 +48,7 @@ void MoneyPanel::OnEnable() {
 void MoneyPanel::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&MoneyPanel::OnMoneyChange>(this));
   }
 }

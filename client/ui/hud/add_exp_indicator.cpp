@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/core/core_reach.h"
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/ui_extensions.h"
 #include "engine/scene/world.h"
@@ -38,7 +39,7 @@ void AddExpIndicator::Update() {
   const int gain = _showQueue.front();
   _showQueue.pop_front();
   std::string text = "+" + std::to_string(gain) + "XP";
-  Commands* facade = HudFacade(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade != nullptr && MemberOf<ExpBoostModuleCmd>(*facade)->IsActive())
     text = UIExtensions::Colorize(text, _xpBoostColor);
   _notificationXP->Show(_notificationXPSettings, text, NotificationType::None, nullptr, [] {});

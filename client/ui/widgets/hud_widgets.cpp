@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/ui_sounds.h"
@@ -28,15 +29,6 @@ namespace cairn {
 namespace {
 
 // The root's commands once the logic is wired in, else null.
-Commands* ReadyCommands(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
-}
-
-InGameEventManager* Events(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
 
 void SetTextIfChanged(engine::Text* text, const std::string& value) {
   if (text != nullptr && text->GetText() != value) text->SetText(value);
@@ -52,7 +44,7 @@ std::string TwoDigits(std::int64_t value) {
 // ---- the experience bar ----
 
 void XPIndicator::OnEnable() {
-  if (InGameEventManager* events = Events(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->SubscribeTo(BindEventHandler<&XPIndicator::OnXpUpdate>(this));
     subscribed_ = true;
   }
@@ -62,7 +54,7 @@ void XPIndicator::OnEnable() {
 void XPIndicator::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = Events(GetWorld())) events->UnSubscribeTo(BindEventHandler<&XPIndicator::OnXpUpdate>(this));
+  if (InGameEventManager* events = reach::Events(GetWorld())) events->UnSubscribeTo(BindEventHandler<&XPIndicator::OnXpUpdate>(this));
 }
 
 void XPIndicator::OnXpUpdate(const XPUpdateEvent& e) {
@@ -70,7 +62,7 @@ void XPIndicator::OnXpUpdate(const XPUpdateEvent& e) {
 }
 
 void XPIndicator::Redraw() {
-  Commands* commands = ReadyCommands(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr) return;
   const auto& experience = MemberOf<ExperienceModuleCmd>(*commands);
   const std::int32_t level = experience->GetLvl();
@@ -107,7 +99,7 @@ void XPIndicator::StepFilling(float frameTime) {
 
 void XPIndicator::Update() {
   StepFilling(GetWorld().Time().DeltaTime());
-  Commands* commands = ReadyCommands(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   const bool boosted = commands != nullptr && MemberOf<ExpBoostModuleCmd>(*commands)->IsActive();
   const ColorPreset& colors = boosted ? _expBoostColors : _defaultColors;
   if (engine::Image* image = _mainFillerColor.Get()) image->SetColor(colors.FirstFillerColor);
@@ -130,7 +122,7 @@ void XPIndicator::Update() {
 // ---- the fuel warning ----
 
 void FuelIndicator::OnEnable() {
-  if (InGameEventManager* events = Events(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->SubscribeTo(BindEventHandler<&FuelIndicator::OnNeedFuel>(this));
     subscribed_ = true;
   }
@@ -139,7 +131,7 @@ void FuelIndicator::OnEnable() {
 void FuelIndicator::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = Events(GetWorld())) events->UnSubscribeTo(BindEventHandler<&FuelIndicator::OnNeedFuel>(this));
+  if (InGameEventManager* events = reach::Events(GetWorld())) events->UnSubscribeTo(BindEventHandler<&FuelIndicator::OnNeedFuel>(this));
 }
 
 void FuelIndicator::OnNeedFuel(const NeedFuelEvent&) {
@@ -222,7 +214,7 @@ void MotorcycleGetOutButton::Awake() {
   if (button == nullptr) return;
   button->OnClick().RemoveAllListeners();
   button->OnClick().AddListener([this] {
-    if (InGameEventManager* events = Events(GetWorld())) events->PushEvent(MotorcycleGetOutButtonClickEvent{});
+    if (InGameEventManager* events = reach::Events(GetWorld())) events->PushEvent(MotorcycleGetOutButtonClickEvent{});
     ui::UISounds::PlayBtnClick();
   });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/core/core_reach.h"
 #include "client/character/input/touch_helper.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/world/global_map/global_map_travel.h"
@@ -42,7 +43,7 @@ void CameraMover::Awake() {
 
 void CameraMover::OnEnable() {
   GetWorld().Statics().Get<CameraMoverStatics>().instance = this;
-  if (InGameEventManager* events = MapEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->SubscribeTo(BindEventHandler<&CameraMover::OnLocationSelect>(this));
     subscribed_ = true;
   }
@@ -51,7 +52,7 @@ void CameraMover::OnEnable() {
 void CameraMover::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = MapEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&CameraMover::OnLocationSelect>(this));
   }
 }
@@ -117,7 +118,7 @@ void CameraMover::GlideStep() {
 
 void CameraMover::StartDrag() {
   dragStarted_ = true;
-  if (InGameEventManager* events = MapEvents(GetWorld())) events->PushEvent(GlobalMapCameraDragStart{});
+  if (InGameEventManager* events = reach::Events(GetWorld())) events->PushEvent(GlobalMapCameraDragStart{});
 }
 
 void CameraMover::HandleTouches() {

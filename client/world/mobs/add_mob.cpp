@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "client/core/core_reach.h"
 #include "client/ai/body/bot_controller.h"
 #include "client/character/components/aiming_target.h"
 #include "client/world/mobs/island_mob.h"
@@ -68,7 +69,7 @@ void AddMob::Init(const std::string& configId, int exp, const std::string* overr
 
 void AddMob::OnDie(const std::optional<std::string>& item, ItemType reason) {
   SetDeadState();
-  if (Commands* commands = IslandObjectFacade(GetWorld())) {
+  if (Commands* commands = reach::Facade(GetWorld())) {
     MemberOf<AddMobModuleCmd>(*commands).OnKillAddMob(_configId, item.value_or(""), reason);
     if (_exp > 0) MemberOf<ExperienceModuleCmd>(*commands).AddExp(_exp, ExperienceModule::XPReason::Kill);
   }

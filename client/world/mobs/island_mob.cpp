@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/core/core_reach.h"
 #include "client/ai/body/bot_body_hooks.h"
 #include "client/ai/body/bot_controller.h"
 #include "client/character/components/aiming_target.h"
@@ -117,7 +118,7 @@ bool IslandMob::IsInventoryViewActive(engine::World& world) {
 
 void IslandMob::OnDie(const std::optional<std::string>& item, ItemType reason) {
   _isDead = true;
-  if (Commands* commands = IslandObjectFacade(GetWorld())) {
+  if (Commands* commands = reach::Facade(GetWorld())) {
     const engine::Vector3 p = GetTransform().Position();
     MemberOf<LocationObjectsModuleCmd>(*commands).ProcessDeathForMob(_islandName, _objectId, item.value_or(""), reason,
                                                                      SharedVector3::FromFloats(p.x, p.y, p.z));
@@ -143,7 +144,7 @@ void IslandMob::SetDeadState(bool isDeadOnStart) {
   }
   if (AimingTarget* aiming = _aimingTarget.Get()) aiming->SetEnabled(false);
 
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands != nullptr && state != nullptr &&
       MemberOf<LocationObjectsModuleCmd>(*commands)->CheckDeadMobHasInventoryContainer(_islandName, _objectId)) {
     bool empty = true;
@@ -191,7 +192,7 @@ void IslandMob::RemoveMiniMapMarker() {
 
 void IslandMob::Update() {
   if (!_isDead || _removing || !_deadActive || _corpceDestroyDelay < 0) return;
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr ||
       !MemberOf<LocationObjectsModuleCmd>(*commands)->NeedRemoveDeadMobContainer(_islandName, _objectId)) {
     return;
@@ -203,7 +204,7 @@ void IslandMob::Update() {
 
 async::Task<void> IslandMob::RemoveCorpse(async::CancellationToken stop) {
   if (MiniMapReceiver* marker = _miniMapReciever.Get()) marker->SetEnabled(false);
-  if (Commands* commands = IslandObjectFacade(GetWorld())) {
+  if (Commands* commands = reach::Facade(GetWorld())) {
     if (MemberOf<LocationObjectsModuleCmd>(*commands)->IsObjectRegistered(_islandName, _objectId)) {
       MemberOf<LocationObjectsModuleCmd>(*commands).RemoveDeadMobContainer(_islandName, _objectId);
     }
