@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/core/core_subscriptions.h"
 #include "client/core/core_reach.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/stat_bars.h"
@@ -46,18 +47,11 @@ void EnergyIndicator::Start() {
 }
 
 void EnergyIndicator::OnEnable() {
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&EnergyIndicator::OnEnergyChange>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&EnergyIndicator::OnEnergyChange>(*this, subscribed_);
 }
 
 void EnergyIndicator::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&EnergyIndicator::OnEnergyChange>(this));
-  }
+  reach::Unsubscribe<&EnergyIndicator::OnEnergyChange>(*this, subscribed_);
 }
 
 void EnergyIndicator::Update() {
@@ -89,19 +83,12 @@ void EnergyRecoveryIndicator::Awake() {
 }
 
 void EnergyRecoveryIndicator::OnEnable() {
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&EnergyRecoveryIndicator::OnEnergyChange>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&EnergyRecoveryIndicator::OnEnergyChange>(*this, subscribed_);
   CheckPanel();
 }
 
 void EnergyRecoveryIndicator::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&EnergyRecoveryIndicator::OnEnergyChange>(this));
-  }
+  reach::Unsubscribe<&EnergyRecoveryIndicator::OnEnergyChange>(*this, subscribed_);
 }
 
 void EnergyRecoveryIndicator::CheckPanel() {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "client/core/core_subscriptions.h"
 #include "client/core/core_reach.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/definition_texts.h"
@@ -78,10 +79,7 @@ std::string IslandTimerTexts::IndicatorText(engine::World& world, const std::str
 // ---- DestinationTitleUI ----
 
 void DestinationTitleUI::OnEnable() {
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&DestinationTitleUI::OnTravelStateUpdate>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&DestinationTitleUI::OnTravelStateUpdate>(*this, subscribed_);
   language_ = GameLocalization::Of(GetWorld()).OnLocalizationChanged().Add([this] { Localize(); });
   Commands* cmd = reach::Facade(GetWorld());
   ShowDestination(cmd != nullptr && MemberOf<GlobalMapTravelModuleCmd>(*cmd)->GetIsTravel());
@@ -89,11 +87,7 @@ void DestinationTitleUI::OnEnable() {
 
 void DestinationTitleUI::OnDisable() {
   if (GameLocalization* texts = GetWorld().Statics().Find<GameLocalization>()) texts->OnLocalizationChanged().Remove(language_);
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&DestinationTitleUI::OnTravelStateUpdate>(this));
-  }
+  reach::Unsubscribe<&DestinationTitleUI::OnTravelStateUpdate>(*this, subscribed_);
 }
 
 void DestinationTitleUI::OnTravelStateUpdate(const RaftTravelStateUpdateEvent&) {
@@ -216,25 +210,16 @@ void TripButtonsUI::Start() {
 }
 
 void TripButtonsUI::OnEnable() {
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&TripButtonsUI::OnLocationSelect>(this));
-    events->SubscribeTo(BindEventHandler<&TripButtonsUI::OnTravelStateUpdate>(this));
-    events->SubscribeTo(BindEventHandler<&TripButtonsUI::OnIslandReached>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&TripButtonsUI::OnLocationSelect, &TripButtonsUI::OnTravelStateUpdate,
+                   &TripButtonsUI::OnIslandReached>(*this, subscribed_);
   const global_map::AreaLocation* selected = global_map::AreaLocation::Selected(GetWorld());
   selected_ = selected != nullptr ? selected->nameKey : std::string();
   Refresh();
 }
 
 void TripButtonsUI::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&TripButtonsUI::OnLocationSelect>(this));
-    events->UnSubscribeTo(BindEventHandler<&TripButtonsUI::OnTravelStateUpdate>(this));
-    events->UnSubscribeTo(BindEventHandler<&TripButtonsUI::OnIslandReached>(this));
-  }
+  reach::Unsubscribe<&TripButtonsUI::OnLocationSelect, &TripButtonsUI::OnTravelStateUpdate,
+                     &TripButtonsUI::OnIslandReached>(*this, subscribed_);
 }
 
 void TripButtonsUI::OnLocationSelect(const global_map::LocationSelectEvent& e) {
@@ -274,18 +259,11 @@ void TripButtonsUI::OnAshore() {
 // ---- the window ----
 
 void GlobalMapUI::OnEnable() {
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&GlobalMapUI::OnLocationManualSelect>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&GlobalMapUI::OnLocationManualSelect>(*this, subscribed_);
 }
 
 void GlobalMapUI::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&GlobalMapUI::OnLocationManualSelect>(this));
-  }
+  reach::Unsubscribe<&GlobalMapUI::OnLocationManualSelect>(*this, subscribed_);
 }
 
 LocationUi* GlobalMapUI::HandleLocationSpawn(global_map::AreaLocation& location) {

@@ -1,5 +1,6 @@
 #include "client/ui/global_map/location_markers.h"
 
+#include "client/core/core_subscriptions.h"
 #include "client/core/core_reach.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/tutorial/tutorial_controller.h"
@@ -153,14 +154,10 @@ void SaveLootAfterDeathIndicator::Check() {
 }
 
 void SaveLootAfterDeathIndicator::Listen(bool on) {
-  if (on == subscribed_) return;
-  InGameEventManager* events = reach::Events(GetWorld());
-  if (events == nullptr) return;
-  subscribed_ = on;
   if (on) {
-    events->SubscribeTo(BindEventHandler<&SaveLootAfterDeathIndicator::OnUnregisterDeadPlayer>(this));
+    reach::Subscribe<&SaveLootAfterDeathIndicator::OnUnregisterDeadPlayer>(*this, subscribed_);
   } else {
-    events->UnSubscribeTo(BindEventHandler<&SaveLootAfterDeathIndicator::OnUnregisterDeadPlayer>(this));
+    reach::Unsubscribe<&SaveLootAfterDeathIndicator::OnUnregisterDeadPlayer>(*this, subscribed_);
   }
 }
 
@@ -324,20 +321,11 @@ engine::RectTransform* LocationUi::GetRunBtn() const {
 }
 
 void LocationUi::OnEnable() {
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&LocationUi::OnLocationSelect>(this));
-    events->SubscribeTo(BindEventHandler<&LocationUi::OnTravelStateUpdate>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&LocationUi::OnLocationSelect, &LocationUi::OnTravelStateUpdate>(*this, subscribed_);
 }
 
 void LocationUi::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&LocationUi::OnLocationSelect>(this));
-    events->UnSubscribeTo(BindEventHandler<&LocationUi::OnTravelStateUpdate>(this));
-  }
+  reach::Unsubscribe<&LocationUi::OnLocationSelect, &LocationUi::OnTravelStateUpdate>(*this, subscribed_);
 }
 
 void LocationUi::OnLocationSelect(const global_map::LocationSelectEvent& e) {

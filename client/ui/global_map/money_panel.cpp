@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "client/core/core_subscriptions.h"
 #include "client/core/core_reach.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/shell/shell_links.h"
@@ -36,21 +37,14 @@ void MoneyPanel::Awake() {
 }
 
 void MoneyPanel::OnEnable() {
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&MoneyPanel::OnMoneyChange>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&MoneyPanel::OnMoneyChange>(*this, subscribed_);
   if (Commands* cmd = reach::Facade(GetWorld())) lastAmount_ = MemberOf<MoneyModuleCmd>(*cmd)->GetMoneyAmount();
   if (engine::Text* label = _countLabel.Get()) label->SetText(std::to_string(lastAmount_));
   if (engine::Button* plus = _plusButton.Get()) plus->SetInteractable(true);
 }
 
 void MoneyPanel::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&MoneyPanel::OnMoneyChange>(this));
-  }
+  reach::Unsubscribe<&MoneyPanel::OnMoneyChange>(*this, subscribed_);
 }
 
 void MoneyPanel::OnMoneyChange(const MoneyChangeEvent& e) {

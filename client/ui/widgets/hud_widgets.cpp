@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "client/core/core_subscriptions.h"
 #include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
@@ -44,10 +45,7 @@ std::string TwoDigits(std::int64_t value) {
 // ---- the experience bar ----
 
 void XPIndicator::OnEnable() {
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&XPIndicator::OnXpUpdate>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&XPIndicator::OnXpUpdate>(*this, subscribed_);
   Redraw();
 }
 
@@ -122,10 +120,7 @@ void XPIndicator::Update() {
 // ---- the fuel warning ----
 
 void FuelIndicator::OnEnable() {
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&FuelIndicator::OnNeedFuel>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&FuelIndicator::OnNeedFuel>(*this, subscribed_);
 }
 
 void FuelIndicator::OnDisable() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/core/core_subscriptions.h"
 #include "client/core/core_reach.h"
 #include "client/character/input/touch_helper.h"
 #include "client/events/in_game_event_manager.h"
@@ -43,18 +44,11 @@ void CameraMover::Awake() {
 
 void CameraMover::OnEnable() {
   GetWorld().Statics().Get<CameraMoverStatics>().instance = this;
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&CameraMover::OnLocationSelect>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&CameraMover::OnLocationSelect>(*this, subscribed_);
 }
 
 void CameraMover::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&CameraMover::OnLocationSelect>(this));
-  }
+  reach::Unsubscribe<&CameraMover::OnLocationSelect>(*this, subscribed_);
 }
 
 void CameraMover::OnLocationSelect(const LocationSelectEvent& e) {

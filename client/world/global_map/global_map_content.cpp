@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/core/core_subscriptions.h"
 #include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
@@ -221,18 +222,11 @@ bool ContentActivator::Setup(const std::string& locationId) {
 }
 
 void ContentActivator::OnEnable() {
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&ContentActivator::OnUnregisterDeadPlayer>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&ContentActivator::OnUnregisterDeadPlayer>(*this, subscribed_);
 }
 
 void ContentActivator::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&ContentActivator::OnUnregisterDeadPlayer>(this));
-  }
+  reach::Unsubscribe<&ContentActivator::OnUnregisterDeadPlayer>(*this, subscribed_);
 }
 
 bool ContentActivator::ReadDeadPlayerOnLocation() const {
@@ -458,18 +452,11 @@ void GlobalMapTool::SetupRaidToken(engine::GameObject* token, const std::string&
 }
 
 void GlobalMapTool::OnEnable() {
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&GlobalMapTool::OnStartDelayedLocationTimer>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&GlobalMapTool::OnStartDelayedLocationTimer>(*this, subscribed_);
 }
 
 void GlobalMapTool::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&GlobalMapTool::OnStartDelayedLocationTimer>(this));
-  }
+  reach::Unsubscribe<&GlobalMapTool::OnStartDelayedLocationTimer>(*this, subscribed_);
 }
 
 // A delayed island whose timer starts while the map is open gets its raid token at once; one
@@ -551,10 +538,7 @@ engine::GameObject* GlobalMapTool::GenerateRaidToken(const GlobalMapAreaLocation
 // ---- LocationShowController ----
 
 void LocationShowController::OnEnable() {
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&LocationShowController::OnLocationSpawn>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&LocationShowController::OnLocationSpawn>(*this, subscribed_);
   _locationsToShow.clear();
   if (const LocationsGeneratorModule* generator = MapGenerator(GetWorld())) {
     for (const Location* location : generator->GetLocationsToWatch()) {
@@ -564,11 +548,7 @@ void LocationShowController::OnEnable() {
 }
 
 void LocationShowController::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&LocationShowController::OnLocationSpawn>(this));
-  }
+  reach::Unsubscribe<&LocationShowController::OnLocationSpawn>(*this, subscribed_);
 }
 
 void LocationShowController::OnLocationSpawn(const LocationSpawnEvent& e) {

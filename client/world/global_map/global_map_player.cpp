@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "client/core/core_subscriptions.h"
 #include "client/core/core_reach.h"
 #include "client/ai/bosses/animator_state_hooks.h"
 #include "client/character/animation/animation_presets.h"
@@ -131,20 +132,11 @@ void GlobalMapPlayer::Start() {
 }
 
 void GlobalMapPlayer::OnEnable() {
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&GlobalMapPlayer::OnTravelStateUpdate>(this));
-    events->SubscribeTo(BindEventHandler<&GlobalMapPlayer::OnResetOnMotorcycle>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&GlobalMapPlayer::OnTravelStateUpdate, &GlobalMapPlayer::OnResetOnMotorcycle>(*this, subscribed_);
 }
 
 void GlobalMapPlayer::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&GlobalMapPlayer::OnTravelStateUpdate>(this));
-    events->UnSubscribeTo(BindEventHandler<&GlobalMapPlayer::OnResetOnMotorcycle>(this));
-  }
+  reach::Unsubscribe<&GlobalMapPlayer::OnTravelStateUpdate, &GlobalMapPlayer::OnResetOnMotorcycle>(*this, subscribed_);
 }
 
 void GlobalMapPlayer::OnTravelStateUpdate(const RaftTravelStateUpdateEvent& e) { RequestView(e.TravelType); }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "client/core/core_subscriptions.h"
 #include "client/core/core_reach.h"
 #include "client/ai/senses/nav_mesh_utils.h"
 #include "client/character/components/way_notifier.h"
@@ -120,23 +121,14 @@ void AreaLocation::Awake() {
 }
 
 void AreaLocation::OnEnable() {
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&AreaLocation::OnIslandReached>(this));
-    events->SubscribeTo(BindEventHandler<&AreaLocation::OnTravelStateUpdate>(this));
-    events->SubscribeTo(BindEventHandler<&AreaLocation::OnCameraDragStart>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&AreaLocation::OnIslandReached, &AreaLocation::OnTravelStateUpdate,
+                   &AreaLocation::OnCameraDragStart>(*this, subscribed_);
   Setup();
 }
 
 void AreaLocation::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&AreaLocation::OnIslandReached>(this));
-    events->UnSubscribeTo(BindEventHandler<&AreaLocation::OnTravelStateUpdate>(this));
-    events->UnSubscribeTo(BindEventHandler<&AreaLocation::OnCameraDragStart>(this));
-  }
+  reach::Unsubscribe<&AreaLocation::OnIslandReached, &AreaLocation::OnTravelStateUpdate,
+                     &AreaLocation::OnCameraDragStart>(*this, subscribed_);
 }
 
 void AreaLocation::OnDestroy() {
@@ -252,18 +244,11 @@ std::vector<AreaLocation*>& TravelManager::AllIslands(engine::World& world) { re
 
 void TravelManager::OnEnable() {
   TravelOf(GetWorld()).manager = this;
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&TravelManager::OnIslandReached>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&TravelManager::OnIslandReached>(*this, subscribed_);
 }
 
 void TravelManager::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&TravelManager::OnIslandReached>(this));
-  }
+  reach::Unsubscribe<&TravelManager::OnIslandReached>(*this, subscribed_);
 }
 
 void TravelManager::Start() {
@@ -369,18 +354,11 @@ RaftMover* RaftMover::Instance(engine::World& world) { return TravelOf(world).ra
 void RaftMover::Awake() {
   TravelOf(GetWorld()).raft = this;
   if (GetComponent<ToTargetWayNotifier>() == nullptr) GetGameObject().AddComponent<ToTargetWayNotifier>();
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&RaftMover::OnFastTravelStarted>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&RaftMover::OnFastTravelStarted>(*this, subscribed_);
 }
 
 void RaftMover::OnDestroy() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&RaftMover::OnFastTravelStarted>(this));
-  }
+  reach::Unsubscribe<&RaftMover::OnFastTravelStarted>(*this, subscribed_);
 }
 
 void RaftMover::OnFastTravelStarted(const FastTravelStarted&) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <utility>
 
+#include "client/core/core_subscriptions.h"
 #include "client/core/core_reach.h"
 #include "client/character/character_die_controller.h"
 #include "client/character/animation/animation_switchers.h"
@@ -215,10 +216,7 @@ void Motorcycle::OnEnable() {
     Chain(use, [this] { StartDrive(); });
     drive->SetOnUse(std::move(use));
   }
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&Motorcycle::OnMotorcycleGetOutButtonClick>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&Motorcycle::OnMotorcycleGetOutButtonClick>(*this, subscribed_);
 }
 
 void Motorcycle::OnDisable() {
@@ -226,11 +224,7 @@ void Motorcycle::OnDisable() {
   if (MotorcycleInteractionPoint* drive = _driveInteractionPoint.Get()) {
     drive->SetOnUse(chainedDriveUse_ ? chainedDriveUse_ : User::NoUse());
   }
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = reach::Events(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&Motorcycle::OnMotorcycleGetOutButtonClick>(this));
-  }
+  reach::Unsubscribe<&Motorcycle::OnMotorcycleGetOutButtonClick>(*this, subscribed_);
 }
 
 void Motorcycle::Initialize(WithIdItemHashName motorcycleID) {
