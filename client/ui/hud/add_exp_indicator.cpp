@@ -19,7 +19,7 @@ AddExpIndicator::AddExpIndicator() {
   _notificationXPSettings.HideTime = 0.5f;
   _notificationXPSettings.MovementTime = 0.5f;
   _notificationXPSettings.MovementStartPos = {0.0f, -30.0f, 0.0f};
-  _notificationXPSettings.DeativateOnComplete = true;
+  _notificationXPSettings.DeactivateOnComplete = true;
 }
 
 void AddExpIndicator::OnEnable() {

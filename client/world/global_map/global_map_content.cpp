@@ -240,10 +240,10 @@ void ContentActivator::OnUnregisterDeadPlayer(const DeathModule::UnregisterDeadP
 }
 
 void ContentActivator::ReceivePointer() {
-  if (_isPointerRecieved || _locationId.empty()) return;
+  if (_isPointerReceived || _locationId.empty()) return;
   const Location* location = FindLocation(GetWorld(), _locationId);
   if (location == nullptr) return;
-  _isPointerRecieved = true;
+  _isPointerReceived = true;
   engine::World& world = GetWorld();
   engine::Resources& resources = world.App().Resources();
   if (location->ShowGlobalMapPointer) {

@@ -50,7 +50,7 @@ void AddMob::Init(const std::string& configId, int exp, const std::string* overr
   _exp = exp;
   _ai = GetComponent<IBot>();
   _aimingTarget = GetComponent<AimingTarget>();
-  _miniMapReciever = GetComponent<MiniMapReceiver>();
+  _miniMapReceiver = GetComponent<MiniMapReceiver>();
   _botController = GetComponent<BotController>();
   if (BotController* body = _botController.Get()) {
     body->Setup(configId, overrideSpawnBehaviourId != nullptr ? *overrideSpawnBehaviourId : std::string());
@@ -78,7 +78,7 @@ void AddMob::OnDie(const std::optional<std::string>& item, ItemType reason) {
 
 void AddMob::SetDeadState() {
   _isDead = true;
-  if (MiniMapReceiver* marker = _miniMapReciever.Get()) marker->OverrideSprite(IslandMob::kDeadMiniMapIcon);
+  if (MiniMapReceiver* marker = _miniMapReceiver.Get()) marker->OverrideSprite(IslandMob::kDeadMiniMapIcon);
   if (AimingTarget* aiming = _aimingTarget.Get()) aiming->SetEnabled(false);
   if (IBot* ai = _ai.Get()) ai->SetDeadState(true);
   Unlist();

@@ -54,7 +54,7 @@ void IslandMob::Init(int32_t objectId, const std::string& islandName, const std:
                      const std::string& configId, const std::string& overrideSpawnBehaviourId) {
   _configId = configId;
   _ai = GetComponent<IBot>();
-  _miniMapReciever = GetComponent<MiniMapReceiver>();
+  _miniMapReceiver = GetComponent<MiniMapReceiver>();
   _botController = GetComponent<BotController>();
   if (BotController* body = _botController.Get()) body->Setup(configId, overrideSpawnBehaviourId);
 
@@ -128,7 +128,7 @@ void IslandMob::OnDie(const std::optional<std::string>& item, ItemType reason) {
 
 void IslandMob::SetDeadState(bool isDeadOnStart) {
   _isDead = true;
-  if (MiniMapReceiver* marker = _miniMapReciever.Get()) {
+  if (MiniMapReceiver* marker = _miniMapReceiver.Get()) {
     // The dead lie under the living and the player, unturned.
     marker->OverrideSprite(kDeadMiniMapIcon);
     marker->SetRotationLocked(true);
@@ -162,7 +162,7 @@ void IslandMob::SetDeadState(bool isDeadOnStart) {
     RemoveMiniMapMarker();
     return;
   }
-  if (MiniMapReceiver* marker = _miniMapReciever.Get()) marker->SetEnabled(false);
+  if (MiniMapReceiver* marker = _miniMapReceiver.Get()) marker->SetEnabled(false);
   GetWorld().Destroy(GetGameObject(), isDeadOnStart ? 0.0f : _corpceDestroyDelay);
 }
 
@@ -186,8 +186,8 @@ void IslandMob::MakeLootable(int32_t inventoryId) {
 }
 
 void IslandMob::RemoveMiniMapMarker() {
-  if (MiniMapReceiver* marker = _miniMapReciever.Get()) GetWorld().Destroy(*marker);
-  _miniMapReciever = nullptr;
+  if (MiniMapReceiver* marker = _miniMapReceiver.Get()) GetWorld().Destroy(*marker);
+  _miniMapReceiver = nullptr;
 }
 
 void IslandMob::Update() {
@@ -203,7 +203,7 @@ void IslandMob::Update() {
 }
 
 async::Task<void> IslandMob::RemoveCorpse(async::CancellationToken stop) {
-  if (MiniMapReceiver* marker = _miniMapReciever.Get()) marker->SetEnabled(false);
+  if (MiniMapReceiver* marker = _miniMapReceiver.Get()) marker->SetEnabled(false);
   if (Commands* commands = reach::Facade(GetWorld())) {
     if (MemberOf<LocationObjectsModuleCmd>(*commands)->IsObjectRegistered(_islandName, _objectId)) {
       MemberOf<LocationObjectsModuleCmd>(*commands).RemoveDeadMobContainer(_islandName, _objectId);
