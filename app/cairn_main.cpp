@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "client/boot/app_settings.h"
@@ -74,6 +76,14 @@ int main(int argc, char** argv) {
   if (cairn::BotPlays(s)) {
     options.Bot = std::make_shared<cairn::bot::BotRun>();
     options.Bot->Road = cairn::bot::WholeRoad();
+    if (!s.BotQuitBefore.empty()) {
+      std::optional<cairn::bot::BotRoad> cut = cairn::bot::QuitBefore(std::move(options.Bot->Road), s.BotQuitBefore);
+      if (!cut) {
+        std::fprintf(stderr, "cairn: --bot-quit-before: the bot's road has no step \"%s\"\n", s.BotQuitBefore.c_str());
+        return 2;
+      }
+      options.Bot->Road = std::move(*cut);
+    }
     options.Bot->Settings.PictureFolder = s.BotPictures;
     options.Bot->Settings.Out = &std::cout;
   }

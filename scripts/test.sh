@@ -55,23 +55,26 @@ cmake --build --preset ci -j "$build_jobs"
 # the build folder removed after the benchmarks.
 run_tests build/ci --preset ci -j "$jobs" --label-exclude display
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" ctest --preset ci --label-regex display
-# The built game as a person starts it: the bot's road in the window under a virtual display for a
-# minute and a half (its end, exit 0, or the time-out's kill, 137, once its first steps are done), then headless on
-# the data folder that run left wherever the time-out stopped it, played to its end.
+# The built game as a person starts it: the bot's road in the window under a virtual display as
+# far as the Driftwood Isle, ashore (about 35 s), where the bot quits the game by the exit
+# question's yes (exit 0; the time-out of 90 s is only a bound), then headless on the data folder
+# that run left away from home, played on to its end: home first, then its trip and home.
 played=$(mktemp -d)
 set +e
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
-  timeout -s KILL 90 build/ci/app/cairn --window --bot --data-dir "$played" >"$played/window.txt" 2>&1
+  timeout -s KILL 90 build/ci/app/cairn --window --bot --bot-quit-before "clear the screen on the quest island" \
+  --data-dir "$played" >"$played/window.txt" 2>&1
 status=$?
 set -e
-if { [ "$status" -ne 0 ] && [ "$status" -ne 137 ]; } || ! grep -q "^bot: reach the game: done in" "$played/window.txt"; then
+if [ "$status" -ne 0 ] || ! grep -q "^bot: quit by the exit question: done by the application's quit" "$played/window.txt"; then
   tail -n 40 "$played/window.txt"
   echo "cairn --window --bot: exit $status"
   exit 1
 fi
-if ! build/ci/app/cairn --data-dir "$played" >"$played/headless.txt" 2>&1; then
+if ! build/ci/app/cairn --data-dir "$played" >"$played/headless.txt" 2>&1 ||
+  ! grep -q "^bot: .*the game stands on driftwood_isle_scene: home first" "$played/headless.txt"; then
   tail -n 40 "$played/headless.txt"
-  echo "cairn on the folder the window run left: failed"
+  echo "cairn on the folder the window run left away from home: failed"
   exit 1
 fi
 rm -rf "$played"

@@ -23,7 +23,7 @@ bool BotPlays(const AppSettings& settings) { return settings.Bot || !settings.Wi
 
 std::string_view AppUsage() {
   return "usage: cairn [--data-dir DIR] [--definitions FILE] [--ui-picture FILE] [--window]\n"
-         "             [--bot [--bot-pictures DIR]]\n"
+         "             [--bot [--bot-pictures DIR] [--bot-quit-before STEP]]\n"
          "             [--server ADDRESS:PORT (--account TOKEN |\n"
          "              --account-service URL --account-secrets FILE [--identity-service URL])]\n"
          "             [--time-server URL] [--probe-server URL] [--probe-attempts N]\n"
@@ -42,6 +42,8 @@ std::string_view AppUsage() {
          "                      --window it plays there for a person to watch, then quits\n"
          "  --bot-pictures DIR  where the bot saves its milestone pictures (PNG) and the\n"
          "                      picture of a failure; default none\n"
+         "  --bot-quit-before STEP  the bot plays its road as far as the first step of that\n"
+         "                      name, then quits the game by the exit question\n"
          "  --server ADDRESS:PORT  plays against this game server (IPv4) instead of on the\n"
          "                      device alone; env CAIRN_SERVER; needs --account or\n"
          "                      --account-service\n"
@@ -153,7 +155,7 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
     if (key != "--data-dir" && key != "--definitions" && key != "--ui-picture" && key != "--server" &&
         key != "--account" && key != "--account-service" && key != "--identity-service" &&
         key != "--account-secrets" && key != "--time-server" && key != "--probe-server" &&
-        key != "--probe-attempts" && key != "--bot-pictures") {
+        key != "--probe-attempts" && key != "--bot-pictures" && key != "--bot-quit-before") {
       return {std::nullopt, "unknown argument " + Quoted(a, '\'')};
     }
     if (!value) {
@@ -183,11 +185,14 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
       probeAttempts = std::string(*value);
     } else if (key == "--bot-pictures") {
       s.BotPictures = std::string(*value);
+    } else if (key == "--bot-quit-before") {
+      s.BotQuitBefore = std::string(*value);
     } else {
       accountSecrets = std::string(*value);
     }
   }
   if (!s.BotPictures.empty() && !BotPlays(s)) return {std::nullopt, "--bot-pictures with --window needs --bot"};
+  if (!s.BotQuitBefore.empty() && !BotPlays(s)) return {std::nullopt, "--bot-quit-before with --window needs --bot"};
   for (const auto& [name, url, into] : {std::tuple{"--time-server", &timeServer, &s.Services.TimeEndpoint},
                                         {"--probe-server", &probeServer, &s.Services.ProbeEndpoint}}) {
     if (!*url) continue;

@@ -39,6 +39,7 @@ struct AppSettings {
   bool Window = false;                      // played in a desktop window instead of headless
   bool Bot = false;                         // --bot: the bot's road played in the window too
   std::filesystem::path BotPictures{};      // where the bot's milestone pictures go; none when empty
+  std::string BotQuitBefore{};              // the bot's road ends before this step, by the exit question
   LoadModes LoadMode = LoadModes::Local;    // Network when a server is given
   std::optional<rpc::IpEndPoint> Server = std::nullopt;  // the game server, IPv4 address and port
   std::string Account{};                    // the account's server token, or empty with AccountService

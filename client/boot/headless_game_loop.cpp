@@ -20,6 +20,7 @@
 #include "client/ui/shell/start_scene_ui.h"
 #include "client/boot/installers.h"
 #include "client/boot/tasks/logic_core_task.h"
+#include "serialization/core/composite_resolver_serializer.h"
 #include "client/boot/world_content.h"
 #include "client/character/animation/character_rigs.h"
 #include "client/character/player_template.h"
@@ -225,6 +226,11 @@ void HeadlessBootRunner::Start() {
           if (!time.Synced()) return std::nullopt;
           return time.GetSyncedTimestamp();
         });
+        // Nor does it read before the commands a killed run left in its log: the start replays
+        // those the server's game lacks, and refuses a command stamped after the clock.
+        if (const auto logged = LastCommandTimeInLog(folder / "commandsQueue.dat", *CompositeResolverSerializer::Shared())) {
+          frames->NotBefore(*logged);
+        }
       }
     }
     // After an in-process reload the new start's bot goes on where the torn-down one was.

@@ -277,6 +277,16 @@ void BotPlayer::Finish() {
   if (settings_.QuitWhenDone) GetWorld().Quit();
 }
 
+void BotPlayer::OnApplicationQuit() {
+  if (progress_->Over || context_ == nullptr || progress_->Step >= road_.size()) return;
+  const BotStep& step = road_[progress_->Step];
+  if (!step.DoneByTheQuit) return;
+  if (settings_.Out) *settings_.Out << "bot: " << step.Name << ": done by the application's quit in " << context_->FramesInStep() << " frames\n";
+  if (report_) report_->StepsDone.push_back(step.Name);
+  ++progress_->Step;
+  if (progress_->Step >= road_.size()) Finish();
+}
+
 void BotPlayer::OnDestroy() {
   if (!listening_) return;
   if (GameCore* core = GameCore::Instance(GetWorld()); core != nullptr && core->HasGameEvents()) {

@@ -70,6 +70,9 @@ struct BotStep {
   // The windows the game opens by itself (UnaskedWindows) that this step deals with; the others
   // are met for it, as a person meets them, before the step goes on.
   std::vector<std::string> Meets = {};
+  // The application's quit while the step is under way is its end (a quit the step asked for
+  // through the screens, which no later frame follows).
+  bool DoneByTheQuit = false;
 };
 
 // The windows the game opens by itself at a calm moment, over whatever the player is doing: the
@@ -270,6 +273,7 @@ class BotPlayer final : public engine::Behaviour {
  protected:
   void Update() override;
   void OnDestroy() override;
+  void OnApplicationQuit() override;
 
  private:
   void Listen();

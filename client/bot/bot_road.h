@@ -227,4 +227,12 @@ BotRoad ReloadStretch();
 // screen cleared.
 BotRoad ResetStretch();
 
+// ---- quitting as a person quits (road_saves.cpp) ----
+// The back key until the exit question stands (a window in front is closed by it first), then
+// the question's yes, until the application quits (its quit hooks run, the preferences are saved).
+BotStep QuitByTheExitQuestion();
+// The road as far as its first step of that name (not played), then the game quit by the exit
+// question; nothing when the road has no step of that name.
+std::optional<BotRoad> QuitBefore(BotRoad road, const std::string& stepName);
+
 }  // namespace cairn::bot

@@ -1,6 +1,8 @@
 // The saves' stretches: the game started again in process as a person's sign-out in the settings
 // does it, and the game reset by the code its window shows, typed on the keyboard.
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "client/bot/bot_road.h"
@@ -246,6 +248,48 @@ BotRoad ReloadStretch() {
 BotRoad ResetStretch() {
   return {TypeAWrongResetCode(), ResetTheGameByItsCode(), ReachTheGame(), ChooseFirstLooks(),
           ClearTheScreen("clear the screen in the new game")};
+}
+
+BotStep QuitByTheExitQuestion() {
+  enum Phase { Back = 0, Question = 1, Answered = 2 };
+  BotStep step{"quit by the exit question", 1200, [](BotContext& c) -> StepOutcome {
+            // The yes's tap quits the application at the end of the frame it lands in: the quit
+            // ends the step (no later frame comes), with the quit hooks run.
+            switch (c.Phase()) {
+              case Back:
+                if (c.Busy() || c.FramesInPhase() <= kSettleFrames) return StepOutcome::Going();
+                c.Tell("the back key");
+                c.PressBack();
+                c.SetPhase(Question);
+                return StepOutcome::Going();
+              case Question: {
+                engine::GameObject* yes = c.ButtonInDialog("YesButton");
+                if (yes == nullptr) {
+                  // The back key closed a window in front instead: it is pressed again.
+                  if (c.FramesInPhase() > kTapAgainFrames) c.SetPhase(Back);
+                  return StepOutcome::Going();
+                }
+                if (c.FramesInPhase() <= kSettleFrames) return StepOutcome::Going();
+                c.Tell("the exit question answered yes");
+                c.TapOn(*yes);
+                c.SetPhase(Answered);
+                return StepOutcome::Going();
+              }
+              default:
+                if (c.FramesInPhase() > kTapAgainFrames) c.SetPhase(Question);
+                return StepOutcome::Going();
+            }
+          }};
+  step.DoneByTheQuit = true;
+  return step;
+}
+
+std::optional<BotRoad> QuitBefore(BotRoad road, const std::string& stepName) {
+  const auto at = std::find_if(road.begin(), road.end(), [&](const BotStep& step) { return step.Name == stepName; });
+  if (at == road.end()) return std::nullopt;
+  road.erase(at, road.end());
+  road.push_back(QuitByTheExitQuestion());
+  return road;
 }
 
 }  // namespace cairn::bot

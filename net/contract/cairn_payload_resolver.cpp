@@ -22,7 +22,12 @@ CairnPayloadResolver::CairnPayloadResolver(std::shared_ptr<IIdentitySource> iden
     : identitySource_(std::move(identitySource)),
       config_(std::move(config)),
       serializer_(std::move(serializer)),
-      delay_(std::move(delay)) {}
+      delay_(std::move(delay)) {
+  // The slot outlives the start that filled it (a sign-out's in-process reload, another game in
+  // the process): a token an earlier start was given is not this start's, and a first connect
+  // with it is refused as an invalid token.
+  SetToken(std::nullopt);
+}
 
 Nullable<std::string> CairnPayloadResolver::GetToken() {
   std::lock_guard lock(TokenMutex());

@@ -67,7 +67,7 @@ class CairnPayloadResolver {
                        std::shared_ptr<const rpc::BaseSerializer> serializer, DelayFunction delay);
   virtual ~CairnPayloadResolver() = default;
 
-  // The cached token; nothing when none is held.
+  // The cached token; nothing when none is held. A new resolver (each start's) holds none.
   static Nullable<std::string> GetToken();
 
   // Forgets the token here and in the identity provider.

@@ -83,6 +83,19 @@ std::string GameOf(const CommandsHistoryData& history) {
 
 }  // namespace
 
+std::optional<int64_t> LastCommandTimeInLog(const std::filesystem::path& path, const SerializerBase& serializer) {
+  if (!std::filesystem::exists(path)) return std::nullopt;
+  CapturingEngineLog quiet;
+  const std::optional<SessionLog<CommandData>> log =
+      SessionStream::ReadLog<CommandData>(path, SerializerRecordReader(serializer), quiet);
+  if (!log) return std::nullopt;
+  std::optional<int64_t> last;
+  for (const std::vector<CommandData>* run : {&log->Records, &log->Behind}) {
+    for (const CommandData& command : *run) last = std::max(last.value_or(command.Time), command.Time);
+  }
+  return last;
+}
+
 WithServerCommandExecutor::WithServerCommandExecutor(std::shared_ptr<ICommandSendJob> sendJob, SharedLogicCore& sl,
                                                      SystemTimer& timer, WithServerExecutorPaths paths,
                                                      std::shared_ptr<EngineLog> log, IClientEventBridge* events)

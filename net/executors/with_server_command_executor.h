@@ -104,6 +104,11 @@ struct WithServerExecutorPaths {
   std::filesystem::path CachedCommandsQueuePath;
 };
 
+// The latest time stamp among the whole commands of the command log at path (a killed run's log
+// may hold commands stamped after the server's game, which the next start replays), or nothing
+// when the log holds none. Reads only; damage is for the executor's start to report.
+std::optional<int64_t> LastCommandTimeInLog(const std::filesystem::path& path, const SerializerBase& serializer);
+
 class WithServerCommandExecutor final : public CommandExecutorBase {
  public:
   // Replaying the previous session's commands failed on the clone of the core: the code of the

@@ -4,6 +4,7 @@
 // parallel (several test binaries, or ctest -j) never share a folder.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace cairn::test {
@@ -21,5 +22,8 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+// The whole content of a file a test's run wrote ("" when it cannot be read).
+std::string FileText(const std::filesystem::path& path);
 
 }  // namespace cairn::test

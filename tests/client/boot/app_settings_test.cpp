@@ -66,6 +66,7 @@ TEST(AppSettings, PrecedenceIsArgumentsThenEnvironmentThenDefaults) {
   EXPECT_TRUE(bot.Settings->Window);
   EXPECT_EQ(bot.Settings->BotPictures, "/arg/bot");
   EXPECT_TRUE(Parse({"--bot"}).Settings->BotPictures.empty());
+  EXPECT_EQ(Parse({"--window", "--bot", "--bot-quit-before=go ashore"}).Settings->BotQuitBefore, "go ashore");
 }
 
 TEST(AppSettings, BadArgumentsAreRefusedWithAReason) {
@@ -84,6 +85,7 @@ TEST(AppSettings, BadArgumentsAreRefusedWithAReason) {
                                          {{"--definitions="}, "--definitions needs a non-empty value"},
                                          {{"--window=yes"}, "unknown argument '--window=yes'"},
                                          {{"--window", "--bot-pictures", "/arg/bot"}, "--bot-pictures with --window needs --bot"},
+                                         {{"--window", "--bot-quit-before", "go ashore"}, "--bot-quit-before with --window needs --bot"},
                                          {{"--bot", "--bot-pictures="}, "--bot-pictures needs a non-empty value"}}) {
     auto r = Parse(c.args);
     EXPECT_FALSE(r.Settings);

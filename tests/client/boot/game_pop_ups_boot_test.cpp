@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@
 #include "client/ui/special_views_shower.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/ui_window.h"
+#include "client/world/objects/object_windows.h"
+#include "client/world/objects/usable_interactions.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
 #include "core/events/event_handler.h"
@@ -43,9 +47,17 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/customization_module_cmd.h"
 #include "logic/commands/members/daily_rewards_module_cmd.h"
+#include "logic/commands/members/broken_factories_module_cmd.h"
 #include "logic/commands/members/experience_module_cmd.h"
+#include "logic/commands/members/items_using_module_cmd.h"
 #include "logic/commands/members/level_up_module_cmd.h"
 #include "logic/commands/members/statistic_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
+#include "logic/commands/members/work_benches_module_cmd.h"
+#include "logic/crafting/broken_factories_module.h"
+#include "logic/crafting/work_benches_module.h"
+#include "logic/items/items_using_module.h"
+#include "logic/items/storages_module.h"
 #include "logic/items/missing_items_check_module.h"
 #include "logic/progression/action_types.h"
 #include "logic/progression/daily_rewards_module.h"
@@ -142,6 +154,71 @@ TEST_F(GamePopUpsBootTest, TheShippedGameShowsTheLevelUpTheDeathAndTheEnergyPopU
   EXPECT_EQ(world.FindObjectsOfType<NotEnoughEnergyDialog>().size(), 1u);
 
   EXPECT_EQ(game.disagreements, 0);
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}), std::vector<std::string>{});
+}
+
+// A recipe learnt while one of the five item windows is up (its blueprint used from the bag, the
+// command a cell's use sends): the window steps aside for the level-up pop-up, which lists the
+// recipe's product. The windows: the inventory, another storage, a workbench, a dismantling bench
+// and a broken bench's hand-in.
+TEST_F(GamePopUpsBootTest, ARecipeLearntOverAnItemWindowHandsOverToTheLevelUpPopUp) {
+  ASSERT_TRUE(game.BootToHome());
+  Commands& cmd = *game.cmd;
+  UiWindowsManager& windows = UiWindowsManager::Instance(world);
+  const int storage = MemberOf<StoragesModuleCmd>(cmd).RegisterStorage(6);
+  const int bench = MemberOf<WorkBenchesModuleCmd>(cmd).RegisterWorkBench("workbench_1");
+  const int dismantling = MemberOf<WorkBenchesModuleCmd>(cmd).RegisterWorkBench("parsing_table");
+  int trade = -1;
+  for (FabriqueInteraction* found : world.FindObjectsOfType<FabriqueInteraction>()) {
+    if (MemberOf<BrokenFactoriesModuleCmd>(cmd)->IsFabriqueBroken(found->FabriqueID()))
+      trade = MemberOf<BrokenFactoriesModuleCmd>(cmd)->GetTradeIdByFabrique(found->FabriqueID());
+  }
+  ASSERT_GE(trade, 0) << "the home has a broken bench";
+  StartItems none;
+  struct Case {
+    const char* Window;
+    const char* Recipe;
+    const char* Product;
+    std::function<void()> Open;
+  };
+  const std::vector<Case> cases{
+      {"PlayerInventoryUI", "crate_craft", "furniture_crate", [&] { OpenWindowByKey(world, "PlayerInventoryUI", "the test's bag"); }},
+      {"OtherStorageUI", "drying_rack_craft", "factory_drying_rack",
+       [&] { WindowByKey<OtherStorageUI>(world, "OtherStorageUI", "the test's box")->ShowForStorage(storage, nullptr, none, ""); }},
+      {"WorkBenchView", "torch_craft", "decor_torch",
+       [&] { WindowByKey<WorkBenchView>(world, "WorkBenchView", "the test's bench")->ShowFor(bench); }},
+      {"ParsingWorkBenchUI", "lantern_craft", "decor_lantern",
+       [&] { ShowWindowByKey(world, ParsingWorkBenchData{dismantling}, true, "the test's bench"); }},
+      {"TradeCompleteView", "smoker_craft", "factory_smoker",
+       [&] { WindowByKey<TradeCompleteView>(world, "TradeCompleteView", "the test's hand-in")->ShowForTrade(trade, ""); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Window);
+    MemberOf<StoragesModuleCmd>(cmd).Add(0, c.Recipe, 1, 0, 1.0f);
+    StepFrames(2);
+    c.Open();
+    StepFrames(12);
+    const WindowType window = WindowTypes::Of(world).Find(c.Window);
+    ASSERT_TRUE(windows.IsActive(window));
+    int slot = -1;
+    const auto& stacks = MemberOf<StoragesModuleCmd>(cmd)->GetAllElements(0);
+    for (std::size_t i = 0; i < stacks.size(); ++i)
+      if (stacks[i].ItemId().value_or("") == c.Recipe) slot = static_cast<int>(i);
+    ASSERT_GE(slot, 0);
+    EXPECT_TRUE(MemberOf<ItemsUsingModuleCmd>(cmd).UseItem(0, slot));
+    StepFrames(12);
+    EXPECT_FALSE(windows.IsActive(window)) << "the window stepped aside";
+    auto* levelUp = dynamic_cast<LevelUpProductsPopUp*>(windows.Get<LevelUpPopUp>());
+    ASSERT_TRUE(levelUp != nullptr && windows.IsActive<LevelUpPopUp>());
+    std::vector<std::string> listed;
+    for (const auto& cell : levelUp->Elements())
+      if (cell->GetGameObject().ActiveSelf() && cell->Product != nullptr) listed.push_back(cell->Product->Id);
+    EXPECT_EQ(listed, std::vector<std::string>{c.Product});
+    TapOn(*levelUp->_closeButton);
+    StepFrames(20);
+  }
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}), std::vector<std::string>{});
 }
 

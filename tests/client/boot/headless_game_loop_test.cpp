@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -478,13 +479,72 @@ bool TripUnderWay(bot::BotContext& c) {
          MemberOf<GlobalMapTravelModuleCmd>(core->SharedLogicCommands())->GetTimeLeftMs().Value > 0;
 }
 
-// Mended: the continued road took the player for home: a game killed (or closed) while the player
-// stood ashore on an island, lay dead, sailed, or had the tutorial half done never played on
-// ("step \"sail to Driftwood Isle\" failed: no island on the map offers a trip"). A run killed at
-// seeded moments of each kind of the whole road, and one closed ashore on the Driftwood Isle, is
-// followed by a start of the whole road on its folder: it continues the save at the hash the
-// killed run had, goes home first where it stands elsewhere, and plays to its end.
-TEST_F(HeadlessGameLoopTest, AWholeRoadKilledAtAnyKindOfMomentPlaysOnToItsEnd) {
+// The game server's double (with the bundled definitions) in a process of its own, so that the
+// process that forks the games runs no thread a fork would cut; the player's game it holds
+// outlives every game killed against it. Stopped (SIGKILL) when it goes, at the latest.
+class ServerProcess {
+ public:
+  explicit ServerProcess(const std::string& token) {
+    int up[2];
+    int down[2];
+    if (::pipe(up) != 0 || ::pipe(down) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      testsupport::BundledGameServer game(token);
+      const std::uint16_t port = game.Defs.Store ? game.Server.EndPoint().Port : 0;
+      (void)!::write(up[1], &port, sizeof port);
+      // Until the test asks for the game's hash, or for ten minutes at most.
+      pollfd asked{down[0], POLLIN, 0};
+      char ask = 0;
+      if (::poll(&asked, 1, 600'000) == 1 && ::read(down[0], &ask, 1) == 1) {
+        const std::int32_t hash = game.Server.ModulesHash();
+        (void)!::write(up[1], &hash, sizeof hash);
+      }
+      ::_exit(0);
+    }
+    ::close(up[1]);
+    ::close(down[0]);
+    from_ = up[0];
+    to_ = down[1];
+    std::uint16_t port = 0;
+    if (pid_ > 0 && ::read(from_, &port, sizeof port) == sizeof port) port_ = port;
+  }
+  ~ServerProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (from_ >= 0) ::close(from_);
+    if (to_ >= 0) ::close(to_);
+  }
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  // Zero when the server did not start.
+  std::uint16_t Port() const { return port_; }
+  rpc::IpEndPoint EndPoint() const { return {rpc::IpAddress::V4(127, 0, 0, 1), port_}; }
+
+  // The all-modules hash of the game the server holds now; the server then ends.
+  std::optional<std::int32_t> StopTellingHash() {
+    std::int32_t hash = 0;
+    const bool told = ::write(to_, "h", 1) == 1 && ::read(from_, &hash, sizeof hash) == sizeof hash;
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    return told ? std::optional(hash) : std::nullopt;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int from_ = -1;
+  int to_ = -1;
+  std::uint16_t port_ = 0;
+};
+
+// A run killed at seeded moments of each kind of the whole road, and one closed ashore on the
+// Driftwood Isle, is followed by a start of the whole road on its folder (in the network mode,
+// against the server its killed run played on): it continues the game at the hash the killed run
+// had, goes home first where it stands elsewhere, and plays to its end.
+void KilledWholeRoadsPlayOn(const AppSettings& settings, const HeadlessOptions& options, bool network) {
   const RoadMoment moments[] = {
       {"the loading scene", "reach the game", 0,
        [](bot::BotContext& c) {
@@ -514,15 +574,28 @@ TEST_F(HeadlessGameLoopTest, AWholeRoadKilledAtAnyKindOfMomentPlaysOnToItsEnd) {
     std::string kind;
     std::string playsOn;
     test::TempFolder folder{"headless-road-killed"};
+    std::unique_ptr<ServerProcess> server;
     pid_t child = -1;
     std::string Out(const char* name) const {
       std::ifstream in(folder.Path() / name);
       return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
   };
+  const std::string token = "player-7";
+  std::deque<Run> runs;
+  const auto addRun = [&](const char* kind, const char* playsOn) -> Run& {
+    Run& run = runs.emplace_back();
+    run.kind = kind;
+    run.playsOn = playsOn;
+    if (network) {
+      run.server = std::make_unique<ServerProcess>(token);
+      EXPECT_NE(run.server->Port(), 0) << "the server's double did not start";
+    }
+    return run;
+  };
   // Every game runs in a process of its own, all of a wave side by side; this one runs none, so no
   // thread of a game is cut by a fork. The child's output goes to files of its folder.
-  const auto inChild = [this](Run& run, const char* name, const std::function<int(std::ostream&, HeadlessOptions&)>& play) {
+  const auto inChild = [&options](Run& run, const char* name, const std::function<int(std::ostream&, HeadlessOptions&)>& play) {
     run.child = ::fork();
     if (run.child != 0) return;
     std::ofstream out(run.folder.Path() / name);
@@ -533,18 +606,20 @@ TEST_F(HeadlessGameLoopTest, AWholeRoadKilledAtAnyKindOfMomentPlaysOnToItsEnd) {
     played.Bot->Settings.Out = &out;  // as cairn tells the bot's steps
     ::_exit(play(out, played));
   };
-  const auto settingsOn = [this](const Run& run) {
+  const auto settingsOn = [&settings, &token](const Run& run) {
     AppSettings on = settings;
     on.DataFolder = run.folder.Path();
+    if (run.server) {
+      on.LoadMode = LoadModes::Network;
+      on.Server = run.server->EndPoint();
+      on.Account = token;
+    }
     return on;
   };
   // The first wave: each moment's killed run, and a game closed as a person closes it, ashore on
   // the Driftwood Isle, its road ending there.
-  std::deque<Run> runs;
   for (const RoadMoment& moment : moments) {
-    Run& run = runs.emplace_back();
-    run.kind = moment.kind;
-    run.playsOn = moment.playsOn;
+    Run& run = addRun(moment.kind, moment.playsOn);
     const int frames = std::min(framesInto(draw), moment.maxFrames);
     inChild(run, "first.txt", [&](std::ostream& out, HeadlessOptions& played) {
       played.Bot->Road = WholeRoadKilledAt(moment, frames, out);
@@ -554,9 +629,7 @@ TEST_F(HeadlessGameLoopTest, AWholeRoadKilledAtAnyKindOfMomentPlaysOnToItsEnd) {
       return 3;  // the run ended before its moment
     });
   }
-  Run& closed = runs.emplace_back();
-  closed.kind = "closed ashore on the Driftwood Isle";
-  closed.playsOn = "the game stands on driftwood_isle_scene: home first";
+  Run& closed = addRun("closed ashore on the Driftwood Isle", "the game stands on driftwood_isle_scene: home first");
   inChild(closed, "first.txt", [&](std::ostream& out, HeadlessOptions& played) {
     for (bot::BotStep& step : bot::WholeRoad()) {
       if (step.Name == "take in a wild pet") break;
@@ -582,7 +655,8 @@ TEST_F(HeadlessGameLoopTest, AWholeRoadKilledAtAnyKindOfMomentPlaysOnToItsEnd) {
       const HeadlessRunResult result = RunHeadlessGameInLoop(settingsOn(run), out, err, played);
       out << err.str() << played.Bot->Report.Failure << "\n"
           << "again: exit " << result.ExitCode << (played.Bot->Report.Finished ? " finished" : " unfinished")
-          << (result.Continued ? " continued" : " new") << " at hash " << result.StartHash << "\n";
+          << (result.Continued ? " continued" : " new") << " at hash " << result.StartHash << " ending at hash "
+          << result.FinalHash << "\n";
       return result.ExitCode;
     });
   }
@@ -603,6 +677,15 @@ TEST_F(HeadlessGameLoopTest, AWholeRoadKilledAtAnyKindOfMomentPlaysOnToItsEnd) {
       }
       return said;
     }();
+    if (run.server) {
+      // The server holds the game the run ended with: it accepted every command of it.
+      static const std::regex ending(R"(again: exit 0 [^\n]* ending at hash (-?\d+)\n)");
+      std::smatch ended;
+      const std::optional<std::int32_t> held = run.server->StopTellingHash();
+      ASSERT_TRUE(held);
+      ASSERT_TRUE(std::regex_search(again, ended, ending)) << tail;
+      EXPECT_EQ(ended[1].str(), std::to_string(*held)) << tail;
+    }
     if (&run == &closed) continue;
     const std::optional<std::string> told = LastToldHash(run.Out("first.txt"));
     ASSERT_TRUE(told) << run.Out("first.txt");
@@ -612,6 +695,19 @@ TEST_F(HeadlessGameLoopTest, AWholeRoadKilledAtAnyKindOfMomentPlaysOnToItsEnd) {
     ASSERT_TRUE(std::regex_search(again, started, first)) << tail;
     EXPECT_EQ(started[1].str(), *told) << "nothing the screens sent was lost\n" << tail;
   }
+}
+
+// Mended: the continued road took the player for home: a game killed (or closed) while the player
+// stood ashore on an island, lay dead, sailed, or had the tutorial half done never played on
+// ("step \"sail to Driftwood Isle\" failed: no island on the map offers a trip").
+TEST_F(HeadlessGameLoopTest, AWholeRoadKilledAtAnyKindOfMomentPlaysOnToItsEnd) {
+  KilledWholeRoadsPlayOn(settings, options, false);
+}
+
+// The same in the network mode: each killed run played against a server that goes on holding the
+// player's game, and the next start takes the server's game with the commands its log kept.
+TEST_F(HeadlessGameLoopTest, AWholeRoadKilledAtAnyKindOfMomentPlaysOnToItsEndOnTheServersGame) {
+  KilledWholeRoadsPlayOn(settings, options, true);
 }
 
 class HeadlessNetworkTest : public HeadlessGameLoopTest {

@@ -46,10 +46,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::FileText;
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -113,7 +110,7 @@ class HeadlessSessionTest : public ::testing::Test {
     auto defs = LoadDefinitionsFile(settings.DefinitionsPath, DefinitionsFromResourcesLoader::kVersion).Store;
     auto s = std::make_shared<SharedLogicSettings>(
         CompositeResolverSerializer::Shared(), std::make_shared<EngineLoggerFactory>(log), defs, hashMaps, std::make_shared<NoAnalytics>(),
-        json::JsonSaveFileUtility::ReadModuleStates(ReadFile(SavePath())), std::make_shared<ManualTimer>(0));
+        json::JsonSaveFileUtility::ReadModuleStates(FileText(SavePath())), std::make_shared<ManualTimer>(0));
     return std::make_unique<SharedLogicCore>(s);
   }
   static int32_t HashOf(SharedLogicCore& core) {
@@ -154,7 +151,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesAtTheHashTheFirstEndedWithAndIt
                                   "\n"))
       << first.Out;
 
-  const std::string text = ReadFile(SavePath());
+  const std::string text = FileText(SavePath());
   auto core = CoreOnSave();
   EXPECT_EQ(HashOf(*core), first.Result.FinalHash);
   std::string again = json::JsonSaveFileUtility::WriteModuleStates(core->ModulesStates());
@@ -211,7 +208,7 @@ TEST_F(HeadlessSessionTest, AnUnusableSaveIsKeptAsideAndReportedAndANewGameStart
     ASSERT_TRUE(run.Result.KeptAside);
     EXPECT_EQ(run.Result.KeptAside->parent_path(), dir);
     EXPECT_TRUE(run.Result.KeptAside->filename().string().starts_with("save.bin.corrupt-"));
-    EXPECT_EQ(ReadFile(*run.Result.KeptAside), c.Text) << "kept as it was";
+    EXPECT_EQ(FileText(*run.Result.KeptAside), c.Text) << "kept as it was";
     // Told as the start-up's warning, on the game's log.
     EXPECT_NE(run.Log.find("Warning The save " + SavePath().string() + " cannot be used: "), std::string::npos) << run.Log;
     EXPECT_NE(run.Log.find(c.Reason), std::string::npos) << run.Log;
@@ -264,7 +261,7 @@ TEST_F(HeadlessSessionTest, ASaveThatIsAFolderIsMovedAsideWhole) {
   const Played run = Play();
   ASSERT_EQ(run.Result.ExitCode, 0) << run.Err;
   ASSERT_TRUE(run.Result.KeptAside);
-  EXPECT_EQ(ReadFile(*run.Result.KeptAside / "inner" / "x"), "keep me");
+  EXPECT_EQ(FileText(*run.Result.KeptAside / "inner" / "x"), "keep me");
   EXPECT_NE(run.Log.find("it is a folder"), std::string::npos) << run.Log;
   EXPECT_TRUE(fs::is_regular_file(SavePath()));
 }
@@ -312,7 +309,7 @@ TEST_F(HeadlessSessionTest, ATornSaveFallsBackToTheFlushedGenerationBesideIt) {
   ASSERT_EQ(first.Result.ExitCode, 0) << first.Err;
   const fs::path flushed = dir / "save.bin.flushed";
   ASSERT_TRUE(fs::is_regular_file(flushed)) << "the session's end flushed its last save";
-  const std::string whole = ReadFile(SavePath());
+  const std::string whole = FileText(SavePath());
   WriteFile(SavePath(), whole.substr(0, whole.size() / 2));  // torn midway
 
   const Played second = Play();
@@ -323,7 +320,7 @@ TEST_F(HeadlessSessionTest, ATornSaveFallsBackToTheFlushedGenerationBesideIt) {
             std::string::npos)
       << second.Log;
   ASSERT_TRUE(second.Result.KeptAside);
-  EXPECT_EQ(ReadFile(*second.Result.KeptAside), whole.substr(0, whole.size() / 2));
+  EXPECT_EQ(FileText(*second.Result.KeptAside), whole.substr(0, whole.size() / 2));
 
   WriteFile(SavePath(), "");
   WriteFile(flushed, std::string(16, '\0'));
@@ -340,7 +337,7 @@ TEST_F(HeadlessSessionTest, ATornSaveFallsBackToTheFlushedGenerationBesideIt) {
 TEST_F(HeadlessSessionTest, AChangedDigitInTheSaveIsDamageAndTheFlushedGenerationCarriesOn) {
   const Played first = Play();
   ASSERT_EQ(first.Result.ExitCode, 0) << first.Err;
-  std::string changed = ReadFile(SavePath());
+  std::string changed = FileText(SavePath());
   const size_t digit = changed.find_first_of("123456789", changed.find("\"Value\": "));
   ASSERT_NE(digit, std::string::npos);
   changed[digit] = static_cast<char>(changed[digit] ^ 0x01);  // one flipped bit, still a digit
@@ -353,7 +350,7 @@ TEST_F(HeadlessSessionTest, AChangedDigitInTheSaveIsDamageAndTheFlushedGeneratio
   EXPECT_NE(second.Log.find("continuing from the save last made safe against a power cut"), std::string::npos)
       << second.Log;
   ASSERT_TRUE(second.Result.KeptAside);
-  EXPECT_EQ(ReadFile(*second.Result.KeptAside), changed);
+  EXPECT_EQ(FileText(*second.Result.KeptAside), changed);
 }
 
 // Mended: a save the game may not open (its read permission taken) was taken for damage, moved
@@ -398,8 +395,8 @@ TEST(KeepSaveAside, TakesATimeStampedNameAndNeverReplacesAnEarlierOne) {
   EXPECT_EQ(KeepSaveAside(dir / "save.bin", error, when), dir / "save.bin.corrupt-20240102T030405Z");
   WriteFile(dir / "save.bin", "two");
   EXPECT_EQ(KeepSaveAside(dir / "save.bin", error, when), dir / "save.bin.corrupt-20240102T030405Z-2");
-  EXPECT_EQ(ReadFile(dir / "save.bin.corrupt-20240102T030405Z"), "one");
-  EXPECT_EQ(ReadFile(dir / "save.bin.corrupt-20240102T030405Z-2"), "two");
+  EXPECT_EQ(FileText(dir / "save.bin.corrupt-20240102T030405Z"), "one");
+  EXPECT_EQ(FileText(dir / "save.bin.corrupt-20240102T030405Z-2"), "two");
   EXPECT_FALSE(fs::exists(dir / "save.bin"));
   EXPECT_FALSE(KeepSaveAside(dir / "save.bin", error, when));
   EXPECT_NE(error.find("cannot be moved aside"), std::string::npos) << error;
@@ -412,7 +409,7 @@ TEST_F(HeadlessSessionTest, AClockBehindTheSavesLastCommandLeavesTheGameAsItWas)
   auto timer = std::make_shared<ManualTimer>(2'000'000'000'000);
   options.Timer = timer;
   ASSERT_EQ(Play().Result.ExitCode, 0);
-  const std::string saved = ReadFile(SavePath());
+  const std::string saved = FileText(SavePath());
 
   timer->Now = 1'000'000'000'000;
   const Played behind = Play();
@@ -420,7 +417,7 @@ TEST_F(HeadlessSessionTest, AClockBehindTheSavesLastCommandLeavesTheGameAsItWas)
   EXPECT_NE(behind.Err.find("cairn: the game waits for a choice nobody here can make: dialog "), std::string::npos)
       << behind.Err;
   EXPECT_FALSE(behind.Bot.Finished);
-  EXPECT_EQ(ReadFile(SavePath()), saved);
+  EXPECT_EQ(FileText(SavePath()), saved);
 }
 
 // The engine log of the game on a terminal: its lines land in the stream the run prints on.
@@ -452,7 +449,7 @@ TEST_F(HeadlessSessionTest, AFailedSaveIsReportedOnceOnALineOfItsOwn) {
     bot::BotRoad road{bot::ReachTheGame(),
                       {"fill the disk", 10,
                        [&](bot::BotContext&) {
-                         before = ReadFile(SavePath());
+                         before = FileText(SavePath());
                          limit.emplace(64);
                          return bot::StepOutcome::Done();
                        }},
@@ -482,7 +479,7 @@ TEST_F(HeadlessSessionTest, AFailedSaveIsReportedOnceOnALineOfItsOwn) {
     EXPECT_EQ(reports[0], "Error could not save " + SavePath().string() + ": write failed: " + std::strerror(EFBIG) +
                               "; the previous save is kept");
     ASSERT_FALSE(before.empty()) << "the session's start saved the game";
-    EXPECT_EQ(ReadFile(SavePath()), before);
+    EXPECT_EQ(FileText(SavePath()), before);
   }
 }
 

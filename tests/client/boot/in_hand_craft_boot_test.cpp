@@ -10,7 +10,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "client/core/game_core.h"
 #include "client/ui/craft/craft_element_layout.h"
@@ -55,6 +61,7 @@ namespace {
 
 class InHandCraftBootTest : public engine::test::EngineTest {
  protected:
+  explicit InHandCraftBootTest(const std::function<void(AppSettings&)>& configure = {}) : game(engine, configure) {}
   static engine::Vector2 Centre(const engine::Component& c) {
     const engine::Rect r = c.GetComponent<engine::RectTransform>()->WorldRect();
     return {r.x + r.width / 2, r.y + r.height / 2};
@@ -80,7 +87,7 @@ class InHandCraftBootTest : public engine::test::EngineTest {
     return static_cast<int>(std::count(game.commandsRun.begin() + static_cast<std::ptrdiff_t>(since), game.commandsRun.end(), id));
   }
 
-  testsupport::ShippedGame game{engine};
+  testsupport::ShippedGame game;
 };
 
 TEST_F(InHandCraftBootTest, AScriptedPlayerCraftsInHandFromTheHudThroughWhereToFind) {
@@ -209,10 +216,92 @@ TEST_F(InHandCraftBootTest, TheHomeBoxUpgradesThroughItsPopUp) {
   BoxDef wanting;
   wanting.ParentContainerLvl = 3;
   EXPECT_EQ(popUp->GetNeededParent(wanting), nullptr);
+
+  // The dismantling bench's side shows the template's four result-slot markers, those from the
+  // two it offers on locked; any other bench's side shows none.
+  const auto* dismantling = GameCore::Instance(world)->GetDefinitions()->Get<FactoryDef>(std::string_view("parsing_table"));
+  ASSERT_TRUE(dismantling != nullptr && dismantling->IsParsingTable);
+  ASSERT_EQ(dismantling->AvailableCraftResultSlotsCount, 2);
+  UpgradeItem& side = *popUp->_upgradeFrom;
+  side.Setup(dismantling);
+  ASSERT_EQ(side._parsingResultSlots.size(), 4u);
+  std::vector<std::string> markers;
+  for (const auto& slot : side._parsingResultSlots) markers.push_back(!Shows(*slot) ? "hidden" : slot->IsLocked() ? "locked" : "open");
+  EXPECT_EQ(markers, (std::vector<std::string>{"open", "open", "locked", "locked"}));
+  side.Setup(workbench2);
+  for (const auto& slot : side._parsingResultSlots) EXPECT_FALSE(slot->GetGameObject().ActiveSelf());
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}), std::vector<std::string>{});
 }
+
+// The copper box's record asks for more than a new game has, so the home box's grade is out of
+// reach: the disabled button names the player level wanted, or the floor the box must stand on
+// (the lowest build item of that level), or says it cannot be had now when no floor is that high.
+struct GradeCase {
+  const char* Name;
+  const char* From;  // a member of the copper box's record, as the bundled document writes it
+  const char* To;
+  BuildObjectUpgradeState State;
+  const char* Caption;
+  const char* Reason;
+};
+
+class UpgradeCaptionsBootTest : public InHandCraftBootTest, public ::testing::WithParamInterface<GradeCase> {
+ protected:
+  UpgradeCaptionsBootTest()
+      : InHandCraftBootTest([](AppSettings& settings) { settings.DefinitionsPath = EditedDefinitions(GetParam()); }) {}
+  static std::filesystem::path EditedDefinitions(const GradeCase& c) {
+    std::ifstream in(testsupport::BundledDefinitionsPath(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t record = text.find("{\"id\": \"\\\"furniture_box_copper\\\"\"");
+    const std::size_t member = record == std::string::npos ? record : text.find(c.From, record);
+    if (member == std::string::npos || member > text.find('\n', record)) throw std::logic_error("the copper box's record changed");
+    text.replace(member, std::string_view(c.From).size(), c.To);
+    const std::filesystem::path path = testsupport::BuildDir() / "edited_definitions" / (std::string(c.Name) + ".json");
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+};
+
+TEST_P(UpgradeCaptionsBootTest, TheDisabledButtonNamesWhatTheNextGradeAsksFor) {
+  const GradeCase& c = GetParam();
+  ASSERT_TRUE(game.BootToHome());
+  BuildUnit* box = nullptr;
+  for (BuildUnit* unit : world.FindObjectsOfType<BuildUnit>()) {
+    if (unit->GetConfigId() == "furniture_box_copper_old") box = unit;
+  }
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(MemberOf<BuildingModuleCmd>(*game.cmd)->GetUpgradeState(box->BuildContainerId()), c.State);
+  ASSERT_TRUE(ShowWindowByKey(world, UpgradePopUpData{box->BuildContainerId()}, true, "the test's decoration"));
+  StepFrames(12);
+  auto* popUp = dynamic_cast<ContainerUpgradePopUp*>(UiWindowsManager::Instance(world).Get<UpgradePopUp>());
+  ASSERT_NE(popUp, nullptr);
+  EXPECT_TRUE(Shows(*popUp->_upgradeTo)) << "the copper box after";
+  EXPECT_TRUE(Shows(*popUp->_canNotUpgradeBtn));
+  EXPECT_FALSE(popUp->_canNotUpgradeBtn->IsInteractable());
+  EXPECT_FALSE(Shows(*popUp->_canUpgradeBtn));
+  EXPECT_FALSE(Shows(*popUp->_whereFindBtn));
+  EXPECT_EQ(popUp->_canNotUpgradeBtnText->GetText(), c.Caption);
+  EXPECT_EQ(popUp->_canNotUpgradeReasonText->GetText(), c.Reason);
+  Picture(std::string("upgrade_pop_up_") + c.Name);
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grades, UpgradeCaptionsBootTest,
+    ::testing::Values(GradeCase{"PlayerLevel", "\"playerLvl\": \"0\"", "\"playerLvl\": \"12\"",
+                                BuildObjectUpgradeState::RequiresHigherPlayerLevel, "Needs level 12",
+                                "A higher level is needed for this upgrade"},
+                      GradeCase{"StoneFloor", "\"parentContainerLvl\": \"0\"", "\"parentContainerLvl\": \"2\"",
+                                BuildObjectUpgradeState::NeedHigherParentContainerLvl, "Needs stone floor",
+                                "It stands on something that must be upgraded first"},
+                      GradeCase{"NoFloorHighEnough", "\"parentContainerLvl\": \"0\"", "\"parentContainerLvl\": \"3\"",
+                                BuildObjectUpgradeState::NeedHigherParentContainerLvl, "Can't upgrade now",
+                                "It stands on something that must be upgraded first"}),
+    [](const ::testing::TestParamInfo<GradeCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace cairn::ui

@@ -233,14 +233,14 @@ INSTANTIATE_TEST_SUITE_P(BothModes, ShippedGameTest, ::testing::Values(LoadModes
 TEST_P(ShippedGameTest, TheFinalContainerHoldsTheRealComponentWhereverOneIsBuilt) {
   // The start-up logs no error. In the network mode two kinds are the network's own: the
   // account's user id is looked up by token introspection, which this build's account settings
-  // leave off, and a connect that did not finish in its time or was cancelled on the way (a
-  // loaded machine) is logged before the manager builds its client anew and tries again, which
-  // the boot that finished here shows it did. Any other connect failure is a fault.
+  // leave off, and a connect that did not finish in its time (a loaded machine) is logged before
+  // the manager builds its client anew and tries again, which the boot that finished here shows
+  // it did. Any other connect failure is a fault (a connect refused for a token an earlier game
+  // in this process was given was one).
   std::erase_if(bootErrors, [](const std::string& e) {
-    const bool recovered = e.ends_with(" , Recreating CairnClient");
     return e == "can not get uid : token introspection is off" ||
-           (recovered && (e.starts_with("Error connect failed : the connect did not finish in ") ||
-                          e == "Error connect failed : The operation was canceled. , Recreating CairnClient"));
+           (e.starts_with("Error connect failed : the connect did not finish in ") &&
+            e.ends_with(" , Recreating CairnClient"));
   });
   EXPECT_TRUE(bootErrors.empty()) << ::testing::PrintToString(bootErrors);
   const testsupport::Resolver resolve = [&](di::ServiceKey type) { return core->GetService(type); };

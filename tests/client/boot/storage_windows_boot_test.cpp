@@ -25,6 +25,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
 #include "client/ui/craft/in_hand_craft_view.h"
+#include "client/ui/items/equip_stats_view.h"
 #include "client/ui/items/equipment_slot.h"
 #include "client/ui/craft/recipe_view.h"
 #include "client/ui/items/inventory_element.h"
@@ -174,6 +175,12 @@ TEST_F(StorageWindowsBootTest, APlayerManagesTheInventoryAHomeBoxAndARepairThrou
     if (slot->_equipType == EquipType::Fastslot) fast = slot.Get();
   }
   ASSERT_TRUE(hand != nullptr && fast != nullptr);
+  // The figures of the club in hand: 4 damage at 1.2 strikes a second shows as 4, and its
+  // critical chance of 0.05 as 5%.
+  EquipStatsView* figures = inventory->GetComponentInChildren<EquipStatsView>();
+  ASSERT_NE(figures, nullptr);
+  EXPECT_EQ(figures->_dps->GetText(), "4");
+  EXPECT_EQ(figures->_criticalChance->GetText(), "5%");
 
   // Compared: the sword against the club in hand, a coloured description.
   InventoryElement& sword = Cell(*inventory, 0, SlotOf(0, "iron_sword"));

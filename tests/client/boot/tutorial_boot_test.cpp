@@ -13,8 +13,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "client/boot/singleton_component.h"
+#include "client/core/game_core.h"
 #include "client/tutorial/animated_hand_tutorial_ui.h"
 #include "client/tutorial/tutorial_controller.h"
 #include "client/tutorial/tutorial_controller_component.h"
@@ -27,6 +30,8 @@
 #include "client/ui/window_by_key.h"
 #include "client/ui/windows/toggle_group_inventory_craft.h"
 #include "client/world/objects/island_resources.h"
+#include "client/world/objects/object_windows.h"
+#include "core/defs/definitions.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/rect_transform.h"
@@ -39,6 +44,7 @@
 #include "logic/crafting/crafting_defs.h"
 #include "logic/items/equipment_module.h"
 #include "logic/items/storages_module.h"
+#include "logic/locations/island_object_defs.h"
 #include "logic/progression/quest_module.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -315,6 +321,50 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     true, false}),
     [](const ::testing::TestParamInfo<NoChestCase>& info) { return std::string(info.param.Name); });
+
+// The first enemy's loot opened while the chest's search step still waits its turn holds the
+// tutorial weapon, put there once and worn (durability 4), so a player who fights before the
+// chest still finds one; a second enemy's loot and a chest's get none.
+TEST_F(TutorialHomeTest, TheFirstEnemysLootHoldsTheTutorialWeaponOnce) {
+  ASSERT_TRUE(Boot());
+  ASSERT_TRUE(Step(client::kChestTakeStepNumber).IsInQueue());
+  ASSERT_EQ(app.Prefs().GetInt("weaponSpawned", 0), 0);
+  const IDefinitions& definitions = *GameCore::Instance(world)->GetDefinitions();
+  const auto* crab = definitions.Get<EnemyConfig>(std::string_view("crab"));
+  const auto* chest = definitions.Get<IslandChests>(std::string_view("driftwood_chest"));
+  ASSERT_TRUE(crab != nullptr && chest != nullptr);
+  auto clubsIn = [&](int storage) {
+    std::vector<int32_t> durabilities;
+    for (const GameItemsStack& stack : MemberOf<StoragesModuleCmd>(*game.cmd)->GetAllElements(storage)) {
+      if (stack.ItemId().value_or("") == "wooden_club") durabilities.push_back(stack.Durability());
+    }
+    return durabilities;
+  };
+  // Each loot opened as a corpse's or a chest's use opens it: the storage window asked by key.
+  auto open = [&](const IslandSpawnable* source) {
+    const int storage = MemberOf<StoragesModuleCmd>(*game.cmd).RegisterStorage(6);
+    MemberOf<StoragesModuleCmd>(*game.cmd).Add(storage, "wood", 2, 0, 1.0f);
+    StartItems none;
+    auto* window = ui::WindowByKey<OtherStorageUI>(world, "OtherStorageUI", "the test's loot");
+    EXPECT_NE(window, nullptr);
+    if (window == nullptr) return storage;
+    window->ShowForStorage(storage, source, none, "");
+    StepFrames(3);
+    EXPECT_TRUE(StorageShows());
+    ui::UiWindowsManager::Instance(world).Hide(ui::WindowTypes::Of(world).Find("OtherStorageUI"));
+    StepFrames(3);
+    return storage;
+  };
+  const int chestLoot = open(chest);
+  EXPECT_TRUE(clubsIn(chestLoot).empty()) << "a chest is no enemy";
+  const int first = open(crab);
+  EXPECT_EQ(clubsIn(first), std::vector<int32_t>{4});
+  EXPECT_EQ(app.Prefs().GetInt("weaponSpawned", 0), 1);
+  const int second = open(crab);
+  EXPECT_TRUE(clubsIn(second).empty()) << "once";
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+}
 
 TEST_F(TutorialBootTest, ALaunchAfterAnInterruptionReopensTheStepThatWasRunning) {
   engine::PrefValues kept;

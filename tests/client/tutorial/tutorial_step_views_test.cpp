@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@
 #include "client/tutorial/tutorial_step_views.h"
 #include "client/tutorial/ui_tutorial.h"
 #include "client/ui/template_parts.h"
+#include "client/world/building/build_unit.h"
+#include "client/world/objects/island_resources.h"
+#include "client/world/objects/object_visuals.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "engine/prefs/player_prefs.h"
@@ -30,7 +34,14 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/items_trade_module_cmd.h"
+#include "logic/commands/members/quest_module_cmd.h"
+#include "logic/commands/members/statistic_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
+#include "logic/commerce/items_trade_module.h"
+#include "logic/items/storages_module.h"
+#include "logic/progression/quest_module.h"
+#include "logic/progression/statistic_module.h"
 #include "tests/client/tutorial/tutorial_test_kit.h"
 #include "tests/support/client/ui_fixture.h"
 
@@ -67,9 +78,21 @@ struct Said {
   Lifetime lifetime;
 };
 
+// Steps of the watchers the bundled tutorial does not use: a tree to cut, the motorbike to aim
+// at, two moto-chest hand-ins and the chest's close that follows a skipped one.
+std::shared_ptr<Definitions> WatcherSteps() {
+  return testsupport::DefinitionsWithSteps({
+      {StepId(1), "CutTree", {}, {}},
+      {StepId(2), "MotoPrebuildPath", {}, {}},
+      {StepId(3), "MotoChestItemAdded", {}, {}},
+      {StepId(4), "MotoChestClosed", {}, {}},
+      {StepId(5), "MotoChestItemAdded", {}, {}},
+  });
+}
+
 class TutorialStepViewsTest : public testsupport::UiTest {
  protected:
-  TutorialStepViewsTest() : UiTest(ViewSteps()) {
+  explicit TutorialStepViewsTest(std::shared_ptr<Definitions> steps = ViewSteps()) : UiTest(std::move(steps)) {
     client::InstallTutorialWindows(world);
     InstallSelectorTemplates(world);
     app.Prefs().SetInt(StepId(6), 1);
@@ -189,6 +212,98 @@ TEST_F(TutorialStepViewsTest, AStepStoredAsCompletedHearsNothingAndASearchedStor
   Push(TutorialStartEvent{StepId(3)});
   MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, "wooden_club", 1, 0, 1.0f);
   EXPECT_TRUE(Step(3).IsCompleted()) << "the weapon reached the inventory";
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+class TutorialWatchersTest : public TutorialStepViewsTest {
+ protected:
+  TutorialWatchersTest() : TutorialStepViewsTest(WatcherSteps()) {}
+  // A target of the island's kind, as the island's objects make them: a resource of that record
+  // (left standing: no state of its own), or a building object.
+  AimingTarget& Resource(const std::string& configId) {
+    engine::GameObject& body = world.CreateObject(configId);
+    AimingTarget& target = body.AddComponent<AimingTarget>();
+    body.AddComponent<SimpleIslandObjectDestroyer>()._destroyOnDie = false;
+    IslandResource& resource = body.AddComponent<IslandResource>();
+    resource.Init(0, "home_location", "home_location", configId, "");
+    target.SetAsIslandRes(&resource);
+    return target;
+  }
+  AimingTarget& Building(const std::string& configId) {
+    engine::GameObject& body = world.CreateObject(configId);
+    body.AddComponent<BuildUnit>().SetConfigId(configId);
+    return body.AddComponent<AimingTarget>();
+  }
+};
+
+// The tree step shows while the player's use aims at a saxaul tree during the tree quest and hides
+// on anything else; the quest's completion passes it. The motorbike step shows while the use aims
+// at the motorbike's building object.
+TEST_F(TutorialWatchersTest, TheTreeAndMotorbikeStepsShowWhileTheirTargetIsAimedAt) {
+  ASSERT_TRUE(MemberOf<QuestModuleCmd>(game.Facade())->IsQuestActive("quest_gather_wood")) << "the bundled trees quest";
+  struct Case {
+    int Step;
+    UITutorial::AimingType Aiming;
+    AimingTarget* Target;
+    AimingTarget* Other;
+  };
+  const std::vector<Case> cases{
+      {1, UITutorial::AimingType::Tree, &Resource("tree_saxaul"), &Resource("palm_tree")},
+      {2, UITutorial::AimingType::MotorbikeFactory, &Building("factory_motorbike_lvl_0"), &Building("furniture_box_copper_old")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Step);
+    UITutorial& view = View(c.Step, c.Aiming);
+    said.Take();
+    Push(SetCurrentUseAimingTarget(c.Target));
+    EXPECT_EQ(Step(c.Step).Phase(), Phase::Executing);
+    EXPECT_TRUE(view.IsAiming());
+    EXPECT_TRUE(HandShown());
+    for (AimingTarget* away : {c.Other, static_cast<AimingTarget*>(nullptr)}) {
+      Push(SetCurrentUseAimingTarget(c.Target));
+      said.Take();
+      Push(SetCurrentUseAimingTarget(away));
+      const std::vector<std::string> told = said.Take();
+      EXPECT_NE(std::find(told.begin(), told.end(), "break " + StepId(c.Step)), told.end());
+      EXPECT_EQ(std::find(told.begin(), told.end(), "start " + StepId(c.Step)), told.end());
+      EXPECT_TRUE(Step(c.Step).IsAwaiting());
+      EXPECT_FALSE(view.IsAiming());
+      EXPECT_FALSE(HandShown());
+    }
+  }
+  MemberOf<StatisticModuleCmd>(game.Facade()).StoreStatitic(ActionType::Get, Nullable<std::string>("wood"), 20);
+  EXPECT_TRUE(Step(1).IsCompleted()) << "the trees quest completed";
+  EXPECT_FALSE(Step(2).IsCompleted());
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+// The moto chest's hand-in step passes once the trade has all the wood it asks for; when the
+// player's bag no longer holds any wood it is skipped and the chest's close step starts instead.
+TEST_F(TutorialWatchersTest, TheMotoChestStepPassesOnAFullHandInAndGivesWayWhenTheWoodIsGone) {
+  View(3);
+  View(4);
+  View(5);
+  StoragesModuleCmd& storages = MemberOf<StoragesModuleCmd>(game.Facade());
+  const int32_t trade = MemberOf<ItemsTradeModuleCmd>(game.Facade()).RegisterTrade("shop_wood_bundle");
+  const TradeNeeds* needs = MemberOf<ItemsTradeModuleCmd>(game.Facade())->GetInfo(trade);
+  ASSERT_TRUE(needs != nullptr && needs->size() == 1u);
+  const int needed = needs->begin()->Value.Needed;
+  ASSERT_GT(needed, 0);
+  storages.Add(0, "wood", needed + 3, 0, 1.0f);
+  Push(TutorialStartEvent{StepId(3)});
+  ASSERT_EQ(Step(3).Phase(), Phase::Executing);
+  MemberOf<ItemsTradeModuleCmd>(game.Facade()).AddItemsFromStorage(trade, 0, 0);
+  EXPECT_TRUE(Step(3).IsCompleted()) << "every wood the hand-in asks for";
+  EXPECT_EQ(app.Prefs().GetInt(StepId(3), 0), 1);
+  EXPECT_FALSE(Step(4).IsExecuting());
+
+  Push(TutorialStartEvent{StepId(5)});
+  ASSERT_EQ(Step(5).Phase(), Phase::Executing);
+  storages.Remove(0, "wood", 1);
+  EXPECT_EQ(Step(5).Phase(), Phase::Executing) << "wood still in the bag";
+  storages.Remove(0, "wood", 2);
+  EXPECT_TRUE(Step(5).IsCompleted()) << "skipped";
+  EXPECT_EQ(Step(4).Phase(), Phase::Executing) << "the chest's close comes instead";
   EXPECT_TRUE(game.CoresAgree());
 }
 

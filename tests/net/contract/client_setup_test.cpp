@@ -270,6 +270,21 @@ TEST(CairnPayloadResolver, TheTokenIsFetchedOnceAndDroppedTogether) {
   EXPECT_EQ(CairnPayloadResolver::GetToken(), std::optional<std::string>("second"));
 }
 
+// Mended: the token outlived the start that was given it, so the next start in the process (after
+// a sign-out's reload, or another game) connected first with the earlier account's token, which
+// the server refused as invalid. Each start's resolver asks its own identity.
+TEST(CairnPayloadResolver, ANewStartsResolverHoldsNoTokenAnEarlierStartWasGiven) {
+  ResolverKit earlier({"earlier-account"});
+  ASSERT_TRUE(earlier.resolver->GetResolver(true).IsCompletedSuccessfully());
+  ASSERT_EQ(CairnPayloadResolver::GetToken(), std::optional<std::string>("earlier-account"));
+  ResolverKit next({"next-account"});
+  EXPECT_FALSE(CairnPayloadResolver::GetToken().has_value());
+  auto made = next.resolver->GetResolver(true);
+  ASSERT_TRUE(made.IsCompletedSuccessfully());
+  EXPECT_EQ(NetworkSerializer().Deserialize<PlayerConnectRequest>(made.Result()->Resolve()).AuthorizationToken,
+            std::optional<std::string>("next-account"));
+}
+
 TEST(CairnPayloadResolver, AnEmptyTokenIsAskedForOnceASecondAndNeverCached) {
   ResolverKit kit({""});
   auto made = kit.resolver->GetResolver(true);

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,10 @@
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/items/player_inventory_module.h"
 #include "logic/pets/pets_abilities.h"
+#include "logic/pets/pet_defs.h"
 #include "logic/pets/pets_module.h"
+#include "logic/pets/pets_state.h"
+#include "core/logic/shared_logic_core.h"
 #include "tests/support/client/item_ui_fixture.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/client/ui_fixture.h"
@@ -71,6 +76,21 @@ class PetPopUpsTest : public testsupport::UiTest {
     return ids;
   }
   std::string Shown(const engine::Ref<engine::Text>& label) { return label ? label->GetText() : "(none)"; }
+  // The catalogue shown, and its view of the acting pets' abilities.
+  const ActiveAbilitiesView& ShownActiveAbilities() {
+    PetsAbilitiesPopUp& popUp = Windows().GetOrCreate<PetsAbilitiesPopUp>();
+    popUp.Show();
+    RunFor(0.5f);
+    return *popUp._activeAbilitiesView;
+  }
+  // Food and water in the enclosure's provision slots, so that fed and watered pets act.
+  void StockProvisions() {
+    for (const auto& [item, slot] : {std::pair<const char*, int32_t>{"food_meat_fried", 0}, {"food_water", 1}}) {
+      MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, item, 5, 0, 1.0f);
+      const int32_t from = MemberOf<PlayerInventoryModuleCmd>(game.Facade()).Get().GetIndexOf(item);
+      Pets().SetItemForProvision(slot, 0, from);
+    }
+  }
 };
 
 TEST_F(PetPopUpsTest, ANewPetIsNamedByACommandAtOnceAndRenamedOnlyByThePattern) {
@@ -231,12 +251,7 @@ TEST_F(PetPopUpsTest, TheCatalogueShowsOneSectionPerTypeEachOpening) {
 
 
 TEST_F(PetPopUpsTest, TheActiveAbilitiesComeStrongestRarityThenLargestIdFirstInWholeRows) {
-  // Fed and watered, so that the pets act.
-  for (const auto& [item, slot] : {std::pair<const char*, int32_t>{"food_meat_fried", 0}, {"food_water", 1}}) {
-    MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, item, 5, 0, 1.0f);
-    const int32_t from = MemberOf<PlayerInventoryModuleCmd>(game.Facade()).Get().GetIndexOf(item);
-    Pets().SetItemForProvision(slot, 0, from);
-  }
+  StockProvisions();
   for (int i = 0; i < 2; ++i) Catch("lion_adult");
   Pets().FeedPets();
   Pets().WaterPets();
@@ -245,10 +260,7 @@ TEST_F(PetPopUpsTest, TheActiveAbilitiesComeStrongestRarityThenLargestIdFirstInW
   ASSERT_EQ(Pets()->GetPetsStoragesInfoProvider().GetStorage(PetStorageType::Guard)->GetFilledCount(), 2);
   const std::vector<PetAbility>& acting = Pets()->GetAbilitiesInfoProvider().GetActivePetsAbilities();
   ASSERT_EQ(acting.size(), 2u);
-  PetsAbilitiesPopUp& popUp = Windows().GetOrCreate<PetsAbilitiesPopUp>();
-  popUp.Show();
-  RunFor(0.5f);
-  const ActiveAbilitiesView& active = *popUp._activeAbilitiesView;
+  const ActiveAbilitiesView& active = ShownActiveAbilities();
   // The bundled lions' abilities are all common: the larger id value first.
   std::vector<int32_t> expected = {acting[0].AbilityId.Value, acting[1].AbilityId.Value};
   std::sort(expected.begin(), expected.end(), std::greater<>());
@@ -262,6 +274,115 @@ TEST_F(PetPopUpsTest, TheActiveAbilitiesComeStrongestRarityThenLargestIdFirstInW
     EXPECT_TRUE(active.Elements()[i]->GetGameObject().ActiveSelf());
     EXPECT_EQ(active.Elements()[i]->HasItem(), i < 2);
   }
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+
+// A saved pet's ability whose record the definitions no longer hold (a save of an older version
+// of them, made here by giving both cores' pet that ability): the active view leaves it out and
+// shows the other lion's.
+TEST_F(PetPopUpsTest, AnActiveAbilityWhoseRecordLeftTheDefinitionsIsLeftOut) {
+  StockProvisions();
+  const int32_t retired = Catch("lion_adult");
+  const int32_t kept = Catch("lion_adult");
+  for (SharedLogicCore* core : {&game.FirstCore(), &game.SecondCore()}) {
+    auto& state = dynamic_cast<PetsModuleState&>(core->GetRequiredService<PetsModule>()->ModuleState());
+    for (PetState& pet : *state.AllPets) {
+      if (pet.PetId == retired) pet.Abilities->at(0).AbilityId = WithIdItemHashName("pet_ability_retired");
+    }
+  }
+  ASSERT_TRUE(game.CoresAgree());
+  Pets().FeedPets();
+  Pets().WaterPets();
+  for (int i = 0; i < 2; ++i) Pets().TryTransferPetElement(0, i, 1);
+  ASSERT_EQ(Pets()->GetAbilitiesInfoProvider().GetActivePetsAbilities().size(), 2u) << "the logic keeps it";
+  const ActiveAbilitiesView& active = ShownActiveAbilities();
+  ASSERT_EQ(active.ActiveAbilities().size(), 1u);
+  EXPECT_EQ(active.ActiveAbilities()[0].first.AbilityId.Value, (*Pet(kept).Abilities)[0].AbilityId.Value);
+  std::size_t filled = 0;
+  for (const auto& element : active.Elements()) filled += element->HasItem() ? 1u : 0u;
+  EXPECT_EQ(filled, 1u);
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+// Abilities are rolled of the pet's own rarity: here the adult lion is rare, a second lion
+// template is epic, and the lions roll the heart and the pride's roar, one of each rarity. The
+// ability of the smaller id is the epic one, so that only the rarity can put it first.
+bool RoarIdIsSmaller() {
+  return WithIdItemHashName("pet_ability_pride_roar").Value < WithIdItemHashName("pet_ability_lion_heart").Value;
+}
+
+std::shared_ptr<Definitions> LionsOfTwoRarities() {
+  std::string text = testsupport::BundledDefinitionsText();
+  // The record's line, which begins with start; throws when the bundled document changed.
+  auto line = [&](const std::string& start) {
+    const std::size_t at = text.find(start);
+    if (at == std::string::npos) throw std::logic_error("the bundled document has no " + start);
+    return std::pair<std::size_t, std::size_t>{at, text.find('\n', at)};
+  };
+  auto edit = [&](const std::string& start, const std::string& from, const std::string& to) {
+    const auto [at, end] = line(start);
+    const std::size_t member = text.find(from, at);
+    if (member == std::string::npos || member > end) throw std::logic_error("the bundled " + start + " changed");
+    text.replace(member, from.size(), to);
+  };
+  // A copy of the record after it, with one member changed.
+  auto copy = [&](const std::string& start, const std::string& from, const std::string& to) {
+    const auto [at, end] = line(start);
+    std::string record = text.substr(at, end - at);
+    if (!record.empty() && record.back() == ',') record.pop_back();
+    const std::size_t member = record.find(from);
+    if (member == std::string::npos) throw std::logic_error("the bundled " + start + " changed");
+    record.replace(member, from.size(), to);
+    text.insert(end, text[end - 1] == ',' ? "\n      " + record + "," : ",\n      " + record);
+  };
+  const std::string lion = "{\"id\": \"\\\"lion_adult\\\"\"";
+  const std::string stats = "{\"petLvl\": \"3\", \"petType\": \"1\", \"rarityType\": \"0\"";
+  copy(lion, "\"petRarity\": \"0\"", "\"petRarity\": \"3\"");
+  edit(lion, "\"petRarity\": \"0\"", "\"petRarity\": \"2\"");
+  // The copy, on the line after the rare one, is the epic template.
+  text.replace(text.find("lion_adult", line(lion).second), std::string("lion_adult").size(), "lion_adult_epic");
+  copy(stats, "\"rarityType\": \"0\"", "\"rarityType\": \"3\"");
+  copy(stats, "\"rarityType\": \"0\"", "\"rarityType\": \"2\"");
+  const std::string roar = "{\"id\": \"\\\"pet_ability_pride_roar\\\"\"";
+  const std::string heart = "{\"id\": \"\\\"pet_ability_lion_heart\\\"\"";
+  edit(roar, "\"petsTypes\": \"[2]\"", "\"petsTypes\": \"[1]\"");
+  edit(roar, "\"rarityType\": \"1\"", RoarIdIsSmaller() ? "\"rarityType\": \"3\"" : "\"rarityType\": \"2\"");
+  edit(heart, "\"rarityType\": \"0\"", RoarIdIsSmaller() ? "\"rarityType\": \"2\"" : "\"rarityType\": \"3\"");
+  return testsupport::LoadGameDocument(text, 0);
+}
+
+class PetAbilitiesOfTwoRaritiesTest : public PetPopUpsTest {
+ protected:
+  PetAbilitiesOfTwoRaritiesTest() : PetPopUpsTest(LionsOfTwoRarities()) {}
+};
+
+TEST_F(PetAbilitiesOfTwoRaritiesTest, AnEpicActiveAbilityComesBeforeARareOneOfALargerId) {
+  StockProvisions();
+  const int32_t first = Catch("lion_adult");
+  const int32_t second = Catch("lion_adult_epic");
+  ASSERT_EQ(Pet(first).Rarity, PetRarityType::Rare);
+  ASSERT_EQ(Pet(second).Rarity, PetRarityType::Epic);
+  Pets().FeedPets();
+  Pets().WaterPets();
+  for (const int32_t pet : {first, second}) {
+    const List<cairn::PetStorageElement>& main = *Pets()->GetPetsStoragesInfoProvider().GetStorage(PetStorageType::Main)->Elements;
+    for (std::size_t i = 0; i < main.size(); ++i) {
+      if (main[i].PetId == pet) {
+        Pets().TryTransferPetElement(0, static_cast<int32_t>(i), 1);
+        break;
+      }
+    }
+  }
+  ASSERT_EQ(Pets()->GetPetsStoragesInfoProvider().GetStorage(PetStorageType::Guard)->GetFilledCount(), 2);
+  const std::vector<PetAbility>& acting = Pets()->GetAbilitiesInfoProvider().GetActivePetsAbilities();
+  ASSERT_EQ(acting.size(), 2u);
+  std::vector<std::string> order;
+  for (const auto& [ability, record] : ShownActiveAbilities().ActiveAbilities()) order.push_back(record->Id);
+  const std::vector<std::string> epicFirst = RoarIdIsSmaller()
+                                                 ? std::vector<std::string>{"pet_ability_pride_roar", "pet_ability_lion_heart"}
+                                                 : std::vector<std::string>{"pet_ability_lion_heart", "pet_ability_pride_roar"};
+  EXPECT_EQ(order, epicFirst);
   EXPECT_TRUE(game.CoresAgree());
 }
 

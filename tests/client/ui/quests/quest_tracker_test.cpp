@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/quest_module_cmd.h"
 #include "logic/commands/members/statistic_module_cmd.h"
+#include "core/defs/definitions.h"
+#include "logic/progression/quest_defs.h"
 #include "logic/progression/quest_module.h"
 #include "logic/progression/statistic_module.h"
 #include "tests/support/client/item_ui_fixture.h"
@@ -168,6 +171,36 @@ TEST_F(QuestTrackerTest, ANewQuestSlidesInIsSeenFollowsItsRowCompletesAndIsClaim
   EXPECT_TRUE(entry.IsAvailable());
   StepFrames(3);
   EXPECT_EQ(EntryOf(panel, "quest_gather_wood"), nullptr);
+}
+
+// A quest handed to an entry in the middle of its slide-in waits: the entry first finishes the
+// slide and then the completion its own quest reached meanwhile, a second transition the first
+// one's end starts, and only then takes the new quest.
+TEST_F(QuestTrackerTest, AQuestHandedToABusyEntryWaitsForEveryTransitionItsStateMachineRunsFirst) {
+  QuestTrackerPanel& panel = Tracker();
+  ASSERT_TRUE(RunUntil([&] { return EntryOf(panel, "quest_gather_wood") != nullptr; }, 10));
+  QuestTrackerQuest& entry = *EntryOf(panel, "quest_gather_wood");
+  ASSERT_TRUE(entry.TransitionInProcess()) << "sliding in";
+  const QuestConfig* story = testsupport::BundledGameDefinitions()->Get<QuestConfig>(std::string_view("Quest_Story_2"));
+  ASSERT_NE(story, nullptr);
+  entry.Setup(std::make_shared<QuestInfo>(*story, world));
+  Store(ActionType::Get, "wood", 20);
+  ASSERT_TRUE(Flag(QuestParameterType::IsCompleted, "quest_gather_wood"));
+
+  // Opened while the sequence still runs: the slide has ended and the completion is running.
+  bool completing = false;
+  auto holds = [&](const char* id) { return entry.GetQuestInfo() != nullptr && entry.GetQuestInfo()->Config->Id == id; };
+  for (int frame = 0; frame < 900 && holds("quest_gather_wood"); ++frame) {
+    if (!entry.TransitionInProcess()) {
+      ADD_FAILURE() << "the old quest rests and the new one is still not taken";
+      break;
+    }
+    completing = completing || entry.CurrentState() == State::Opened;
+    Step();
+  }
+  EXPECT_TRUE(completing) << "the old quest's completion ran before the hand-over";
+  EXPECT_TRUE(holds("Quest_Story_2")) << "the pending quest was not dropped";
+  EXPECT_FALSE(entry.IsAvailable());
 }
 
 TEST_F(QuestTrackerTest, NewQuestsComeOneByOneTheCompletedAfterTheFirstAndTheOverflowAreCounted) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,16 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/equipment_module_cmd.h"
 #include "logic/commands/members/items_trade_module_cmd.h"
+#include "logic/commands/members/player_attack_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/commerce/items_trade_module.h"
 #include "logic/items/equipment_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/locations/island_object_defs.h"
+#include "logic/survival/player_attack_module.h"
+#include "logic/survival/player_stats.h"
 #include "tests/support/client/item_ui_fixture.h"
 #include "tests/support/client/ui_fixture.h"
 
@@ -77,9 +82,10 @@ struct LootHeard {
 
 class StorageWindowsTest : public testsupport::UiTest {
  protected:
-  StorageWindowsTest() : UiTest(testsupport::ItemUiDefinitions()) {
+  explicit StorageWindowsTest(const std::shared_ptr<Definitions>& definitions = testsupport::ItemUiDefinitions())
+      : UiTest(definitions) {
     testsupport::UseEnglishTextsWith(world, kTexts);
-    testsupport::AddItemIcons(world, *testsupport::ItemUiDefinitions());
+    testsupport::AddItemIcons(world, *definitions);
     InstallHints(world);
     loot_box::InstallLootBoxWindow(world);
     InstallStorageNames(world);
@@ -370,6 +376,52 @@ TEST_F(StorageWindowsTest, AStatValuePanelRefusesATypeItHasNoSourceFor) {
     world.DestroyImmediate(made);
     world.DestroyImmediate(model);
   }
+}
+
+// Fractional figures: a knife of critical chance 0.155 and 4 x 1.2 damage per second, hoods of
+// dodge 7.9, 7.5 and 8.1. The labels cut the fraction off, and dodge compares as a whole number.
+class StatFiguresTest : public StorageWindowsTest {
+ protected:
+  StatFiguresTest() : StorageWindowsTest(testsupport::BundledDefinitionsWith("stat_figure_records.json")) {}
+  void WearHood(const char* id) {
+    MemberOf<StoragesModuleCmd>(Cmd()).Add(0, id, 1, 0, 1.0f);
+    for (std::size_t i = 0; i < Inventory().size(); ++i) {
+      if (Inventory()[i].ItemId().value_or("") == id) {
+        MemberOf<EquipmentModuleCmd>(Cmd()).EquipArmor(0, static_cast<int32_t>(i), EquipType::Helm);
+        break;
+      }
+    }
+    ASSERT_EQ(Equipped(EquipType::Helm), std::string(id) + " x1");
+    StepFrames(2);
+  }
+};
+
+TEST_F(StatFiguresTest, TheFiguresCutTheirFractionsAndDodgeFlashesOnlyOnAWholeChange) {
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "keen_knife", 1, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipMainWeaponOnUse(0, 0);
+  WearHood("mist_hood");
+  const AttackInfo hand = MemberOf<PlayerAttackModuleCmd>(Cmd())->GetMainHandAttackInfoWithSkills();
+  ASSERT_FLOAT_EQ(hand.CritChance, 0.155f);
+  ASSERT_FLOAT_EQ(hand.PhysD * hand.ApS, 4.8f);
+  ASSERT_FLOAT_EQ(MemberOf<PlayerStatModuleCmd>(Cmd())->GetStatValue(Stats::Evasion), 7.9f);
+  Windows().Show<PlayerInventoryUI>();
+  StepFrames(3);
+  RunFor(1.0f);  // the first frame's flashes, from the start's other sources, end
+  EquipStatsView& figures = *Windows().Get<PlayerInventoryUI>()->GetComponentInChildren<EquipStatsView>();
+  EXPECT_EQ(figures._criticalChance->GetText(), "15%");
+  EXPECT_EQ(figures._dps->GetText(), "4");
+  EXPECT_EQ(figures._dodge->GetText(), "7");
+  const std::string rest = engine::ToHtmlStringRGBA(figures._accuracy->GetColor());
+  ASSERT_EQ(engine::ToHtmlStringRGBA(figures._dodge->GetColor()), rest);
+
+  WearHood("mist_hood_frayed");
+  ASSERT_FLOAT_EQ(MemberOf<PlayerStatModuleCmd>(Cmd())->GetStatValue(Stats::Evasion), 7.5f);
+  EXPECT_EQ(figures._dodge->GetText(), "7");
+  EXPECT_EQ(engine::ToHtmlStringRGBA(figures._dodge->GetColor()), rest) << "7.9 to 7.5 is no change";
+
+  WearHood("mist_hood_fine");
+  EXPECT_EQ(figures._dodge->GetText(), "8");
+  EXPECT_EQ(engine::ToHtmlStringRGBA(figures._dodge->GetColor()), engine::ToHtmlStringRGBA(RaftColors::Green));
 }
 
 TEST_F(StorageWindowsTest, AnotherStorageReportsWhatWasTakenDownToItsRecordWhenItCloses) {
