@@ -162,7 +162,32 @@ void AnimatedHandTutorialUI::SetPreset(const PointerDirectionSettings& preset) {
       _textCanvasGroup.Get() != nullptr ? _textCanvasGroup->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
   if (const engine::RectTransform* from = preset._descriptionTransform.Get(); panel != nullptr && from != nullptr) {
     panel->SetAnchoredPosition(from->GetAnchoredPosition());
+    KeepWithinScreen(*panel);
   }
+}
+
+// The preset puts the text beside what the hand points at; by an element near an edge (the
+// stick at the bottom left) that can be partly off the screen, so the text slides back in.
+void AnimatedHandTutorialUI::KeepWithinScreen(engine::RectTransform& panel) {
+  const engine::RectTransform* screen = GetComponent<engine::RectTransform>();
+  if (screen == nullptr) return;
+  panel.Apply();
+  const engine::Rect bounds = screen->WorldRect();
+  const engine::Rect box = panel.WorldRect();
+  if (bounds.width <= 0 || box.width <= 0) return;
+  const auto shift = [](float low, float high, float min, float max) {
+    if (high - low > max - min) return (min + max) / 2 - (low + high) / 2;
+    if (low < min) return min - low;
+    if (high > max) return max - high;
+    return 0.0f;
+  };
+  // From screen pixels to the panel's own units, which the window's scale sets.
+  const float units = panel.GetRect().width / box.width;
+  const engine::Vector2 by{shift(box.XMin(), box.XMax(), bounds.XMin(), bounds.XMax()) * units,
+                           shift(box.YMin(), box.YMax(), bounds.YMin(), bounds.YMax()) * units};
+  if (by.x == 0.0f && by.y == 0.0f) return;
+  panel.SetAnchoredPosition(panel.GetAnchoredPosition() + by);
+  panel.Apply();
 }
 
 void AnimatedHandTutorialUI::SetGlowSize(engine::Vector2 size) {

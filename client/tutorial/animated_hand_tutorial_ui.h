@@ -102,6 +102,7 @@ class AnimatedHandTutorialUI final : public ui::UiWindow<AnimatedHandTutorialUI>
 
  private:
   void SetPreset(const PointerDirectionSettings& preset);
+  void KeepWithinScreen(engine::RectTransform& panel);
   void StartLoop();
   void StopSequence();
   void SetGlowSize(engine::Vector2 size);

@@ -393,7 +393,7 @@ void BuildUpgradePopUp(engine::GameObject& root) {
   FlatImage(panel, kPanel, true);
   KeyText(TopLeft(panel, "Title", {30, -20}, {760, 90}), "Label", "upgrade_title_key", 44, TextAnchor::MiddleLeft);
   engine::Text* label = nullptr;
-  popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-70, -65}, {100, 100}, kRed, label);
+  popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-20, -20}, {100, 100}, kRed, label);
   label->SetText("X");
   popUp._upgradeFrom = &BuildUpgradeSide(panel, "From", 40);
   RectTransform& arrow = TopLeft(panel, "Arrow", {420, -300}, {100, 60});

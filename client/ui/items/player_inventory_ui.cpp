@@ -336,13 +336,15 @@ void BuildPlayerInventory(engine::GameObject& root) {
   // The missing bag's placeholder, after the pockets.
   engine::RectTransform& noBag = Anchored(content, "NoBag", {0, 1}, {0, 0}, {1000, 190});
   noBag.GetGameObject().AddComponent<engine::LayoutElement>().SetPreferredHeight(190);
-  engine::RectTransform& noBagCell = Anchored(noBag, "Cell", {0, 0.5f}, {95, 0}, {170, 170});
+  // The cell and its hint side by side, the hint taking what the line leaves.
+  engine::RectTransform& noBagLine = Row(noBag, "Line", {0.5f, 0.5f}, {0, 0}, {960, 170}, 30, TextAnchor::MiddleLeft);
+  engine::RectTransform& noBagCell = Sized(noBagLine, "Cell", {170, 170});
   FlatImage(noBagCell, kStorageSlotBack, true);
   window._noBagElement.Button = &noBagCell.GetGameObject().AddComponent<engine::Button>();
   engine::RectTransform& noBagIcon = Anchored(noBagCell, "Icon", {0.5f, 0.5f}, {0, 0}, {110, 110});
   window._noBagElement.Image = &StoragePicture(noBagIcon, {1, 1, 1, 0.6f});
-  engine::RectTransform& noBagText = Anchored(noBag, "Hint", {0, 0.5f}, {560, 0}, {720, 120});
-  StorageKeyLabel(noBagText, "Label", "no_bag_craft_key", 32, TextAnchor::MiddleLeft);
+  engine::RectTransform& noBagText = Sized(noBagLine, "Hint", {960 - 170 - 30, 120});
+  ShrinkToFit(StorageKeyLabel(noBagText, "Label", "no_bag_craft_key", 32, TextAnchor::MiddleLeft));
   window._noBagElement.Root = &noBag.GetGameObject();
 
   ActionButtons(rect, window, true, 1040);

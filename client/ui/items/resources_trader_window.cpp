@@ -601,7 +601,7 @@ void BuildResourcesTraderWindow(engine::GameObject& root) {
   deal._slider = &slider;
   side._dealSuccessIndicator = &deal;
   side._showTradeRulesButton = &TextButton(sideRect, "TradeRules", {0.5f, 1}, {465, -606}, {80, 44}, kStorageButton, label);
-  label->SetText("?");
+  ShrinkToFit(*label).SetText("?");
 
   auto& storage = sideRect.GetGameObject().AddComponent<TradeStorageUI>();
   const int capacity = 4;

@@ -296,8 +296,9 @@ EnclosureFeederUI::Feeder BuildFeeder(RectTransform& rect, const std::string& na
   feeder.RatioTextColor = color;
   RectTransform& bars = Anchored(panel, "Bars", {0.5f, 1}, {0, -100}, {460, 36});
   FlatImage(bars, {0.1f, 0.1f, 0.12f, 1});
-  auto slider = [&bars](const std::string& part, Color fillColor) -> engine::Slider& {
-    RectTransform& area = Stretched(bars, part);
+  // The supply's bar lies within the expected one's, drawn over it: one bar read in two shades.
+  auto slider = [](RectTransform& over, const std::string& part, Color fillColor) -> engine::Slider& {
+    RectTransform& area = Stretched(over, part);
     RectTransform& fill = Stretched(area, "Fill");
     FlatImage(fill, fillColor);
     auto& bar = area.GetGameObject().AddComponent<engine::Slider>();
@@ -305,8 +306,8 @@ EnclosureFeederUI::Feeder BuildFeeder(RectTransform& rect, const std::string& na
     bar.SetInteractable(false);
     return bar;
   };
-  feeder.ExpectedFillRate = &slider("Expected", {color.r, color.g, color.b, 0.35f});
-  feeder.FillRate = &slider("Supply", color);
+  feeder.ExpectedFillRate = &slider(bars, "Expected", {color.r, color.g, color.b, 0.35f});
+  feeder.FillRate = &slider(*feeder.ExpectedFillRate->GetComponent<RectTransform>(), "Supply", color);
   feeder.RemainsText = &Label(Anchored(panel, "Remains", {0.5f, 1}, {0, -150}, {480, 44}), "Label", 28,
                               engine::TextAnchor::MiddleCenter);
   feeder.ItemElement = &BuildFeederSlot(panel);

@@ -94,26 +94,20 @@ AchievementElement& BuildRow(engine::RectTransform& parent) {
   row._starsCounterImage = &FlatImage(counterRect, engine::Color::White());
   for (int i = 0; i <= kStarObjects; ++i) row._starsCountersImages.push_back(Sprite(parent.GetGameObject(), kStarsCounterPicture + std::to_string(i)));
 
-  RectTransform& blockRect = Anchored(rect, "Rewards", {1, 0.5f}, {-210, 0}, {400, 210});
+  // The reward block stacks its caption, its cells and the claim button, top down.
+  RectTransform& blockRect = Column(rect, "Rewards", {1, 0.5f}, {-20, 0}, {400, 210}, 4);
   engine::Image& canReceive = FlatImage(blockRect, {0.3f, 0.5f, 0.25f, 0.6f});
   auto& block = blockRect.GetGameObject().AddComponent<RewardElementBlock>();
   block._canReceiveBg = &canReceive;
-  RectTransform& topRect = Anchored(blockRect, "Top", {0.5f, 1}, {0, -22}, {380, 40});
-  block._topText = &Label(topRect, "Label", 24, engine::TextAnchor::MiddleCenter);
-  RectTransform& cells = Anchored(blockRect, "Cells", {0.5f, 0.5f}, {0, 10}, {380, 100});
-  auto& layout = cells.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
-  layout.SetChildControlWidth(false);
-  layout.SetChildControlHeight(false);
-  layout.SetChildForceExpandWidth(false);
-  layout.SetChildForceExpandHeight(false);
-  layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
-  layout.SetSpacing(10);
-  layout.SetEnabled(false);
+  RectTransform& topRect = Sized(blockRect, "Top", {380, 40});
+  block._topText = &ShrinkToFit(Label(topRect, "Label", 24, engine::TextAnchor::MiddleCenter));
+  RectTransform& cells = Row(blockRect, "Cells", {0.5f, 0.5f}, {0, 0}, {380, 100}, 10);
+  cells.GetGameObject().GetComponent<engine::HorizontalLayoutGroup>()->SetEnabled(false);
   for (int i = 0; i < kRewardCells; ++i) {
     block._rewardElements.emplace_back(loot_box::MakeRewardCell(cells, "Cell" + std::to_string(i), {0, 0}, {100, 100}));
   }
   engine::Text* claimLabel = nullptr;
-  engine::Button& claim = TextButton(blockRect, "ClaimButton", {0.5f, 0}, {0, 30}, {240, 56}, {0.3f, 0.62f, 0.3f, 1}, claimLabel);
+  engine::Button& claim = TextButton(blockRect, "ClaimButton", {0.5f, 0.5f}, {0, 0}, {240, 56}, {0.3f, 0.62f, 0.3f, 1}, claimLabel);
   claimLabel->SetText("achievements_claim_key");
   claimLabel->GetGameObject().AddComponent<LocalizedLabel>();
   block._receiveRewardButton = &claim;

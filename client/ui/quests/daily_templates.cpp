@@ -284,7 +284,7 @@ void BuildDailyQuestWindow(GameObject& root) {
   auto& window = root.AddComponent<DailyQuestUI>();
   window._toggles = &BuildQuestTabBar(rect);
 
-  RectTransform& list = Anchored(rect, "Quests", {0.5f, 1}, {0, -150}, {1000, 1140});
+  RectTransform& list = Anchored(rect, "Quests", {0.5f, 1}, {0, -kQuestContentTop}, {1000, 1140});
   list.SetPivot({0.5f, 1});
   FlatImage(list, kPanel, true);
   RectTransform& content = Anchored(list, "Content", {0.5f, 1}, {0, -20}, {kRowW, 10});
@@ -296,7 +296,7 @@ void BuildDailyQuestWindow(GameObject& root) {
   column.SetChildForceExpandWidth(false);
   column.SetChildAlignment(engine::TextAnchor::UpperCenter);
   column.SetSpacing(16);
-  RectTransform& templates = Anchored(rect, "Templates", {0.5f, 1}, {0, -150}, {kRowW, 10});
+  RectTransform& templates = Anchored(rect, "Templates", {0.5f, 1}, {0, -kQuestContentTop}, {kRowW, 10});
   window._elementTemplate = &BuildQuestRow(templates);
   window._elementsRoot = &content.GetTransform();
   window._adsElement = &BuildAdsBlock(content, "AdsBlock", "daily_quest_ads_block_key", kAmberAds);

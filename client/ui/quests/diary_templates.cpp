@@ -41,6 +41,7 @@ constexpr Color kGold{0.9f, 0.72f, 0.25f, 1};
 constexpr float kWidth = 1040;
 constexpr float kCellSize = 110;
 constexpr int kRowCells = 4;
+constexpr float kStripHeight = 120;
 
 std::shared_ptr<const engine::Sprite> Picture(GameObject& root, const char* path) {
   return root.GetWorld().App().Resources().Load<engine::Sprite>(path);
@@ -162,8 +163,9 @@ DiaryChapterSwitch& BuildSwitch(RectTransform& parent) {
   rect.GetGameObject().AddComponent<engine::Toggle>();
   RectTransform& selected = Anchored(rect, "Selected", {0.5f, 0}, {0, 4}, {110, 8});
   FlatImage(selected, kGold);
-  engine::Text& name = Label(Stretched(rect, "Name"), "Label", 34, engine::TextAnchor::MiddleCenter);
-  RectTransform& lock = Anchored(rect, "Lock", {0.5f, 0.5f}, {0, 0}, {60, 60});
+  // The name over the lock, the lock over the selection line: a locked chapter still says which.
+  engine::Text& name = Label(Anchored(rect, "Name", {0.5f, 1}, {0, 0}, {120, 56}), "Label", 34, engine::TextAnchor::MiddleCenter);
+  RectTransform& lock = Anchored(rect, "Lock", {0.5f, 0}, {0, 12}, {32, 32});
   FlatImage(lock, {0.35f, 0.35f, 0.4f, 0.95f});
   RectTransform& special = Anchored(rect, "SpecialLock", {0, 1}, {18, -18}, {30, 30});
   FlatImage(special, {0.45f, 0.3f, 0.75f, 1});
@@ -186,7 +188,7 @@ DiaryChapterSwitch& BuildSwitch(RectTransform& parent) {
 }
 
 void BuildStrip(RectTransform& root, RectTransform& templates, DiaryUI& window) {
-  RectTransform& strip = Anchored(root, "Chapters", {0.5f, 1}, {0, -200}, {kWidth, 120});
+  RectTransform& strip = Anchored(root, "Chapters", {0.5f, 1}, {0, -kQuestContentTop}, {kWidth, kStripHeight});
   FlatImage(strip, kPanel);
   RectTransform& viewport = Anchored(strip, "Viewport", {0.5f, 0.5f}, {0, 0}, {kWidth - 200, 110});
   viewport.GetGameObject().AddComponent<engine::RectMask2D>();

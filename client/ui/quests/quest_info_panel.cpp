@@ -19,6 +19,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/quest_module_cmd.h"
@@ -113,6 +115,11 @@ void QuestConditionsPanel::Draw() {
     const int have = done ? condition.Counter
                           : quests->GetConditionProgressCount(*_questConfig, static_cast<int32_t>(i), condition);
     row->Draw(have, condition, "\xE2\x80\xA2", true);  // "•"
+  }
+  // The rows' block takes its height now: the info column laid out in the frame after places
+  // the reward below it by that height, and would keep the old one otherwise.
+  if (engine::Transform* root = _conditionsRoot.Get()) {
+    if (auto* rect = root->GetGameObject().GetComponent<engine::RectTransform>()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
   }
 }
 

@@ -42,6 +42,9 @@ constexpr Color kGreen{0.3f, 0.62f, 0.3f, 1};
 constexpr Color kAmber{0.72f, 0.5f, 0.18f, 1};
 constexpr float kListW = 430;
 constexpr float kElementH = 110;
+constexpr float kTabBarHeight = 120;
+constexpr float kTabBadge = 40;
+constexpr float kLockW = 200;
 
 engine::Text& KeyLabel(RectTransform& parent, const std::string& name, const std::string& key, int size,
                        engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter) {
@@ -101,8 +104,10 @@ void BuildTab(RectTransform& bar, QuestType type, float x) {
   auto& group = rect.GetGameObject().AddComponent<engine::CanvasGroup>();
   RectTransform& highlight = Inset(rect, "Selected", 0, 92, 0, 0);
   FlatImage(highlight, {0.95f, 0.8f, 0.3f, 1});
-  KeyLabel(rect, "Label", "quest_tab_" + name + "_key", 26);
-  RectTransform& badgeRect = Anchored(rect, "Badge", {1, 1}, {-6, -6}, {40, 40});
+  // The caption keeps below the badge's band, so a count never hides a word.
+  RectTransform& caption = Inset(rect, "Caption", 4, kTabBadge + 6, 4, 4);
+  ShrinkToFit(KeyLabel(caption, "Label", "quest_tab_" + name + "_key", 26));
+  RectTransform& badgeRect = Anchored(rect, "Badge", {1, 1}, {-6, -6}, {kTabBadge, kTabBadge});
   badgeRect.SetPivot({1, 1});
   FlatImage(badgeRect, {0.85f, 0.2f, 0.2f, 1});
   auto& badge = badgeRect.GetGameObject().AddComponent<CounterUnit>();
@@ -115,7 +120,8 @@ void BuildTab(RectTransform& bar, QuestType type, float x) {
 }
 
 ToggleGroupQuest& BuildTabBar(RectTransform& root) {
-  RectTransform& bar = Anchored(root, "Tabs", {0.5f, 1}, {0, -70}, {1040, 120});
+  // The bar ends where the family's windows start their content, kQuestContentTop below the top.
+  RectTransform& bar = Anchored(root, "Tabs", {0.5f, 1}, {0, -(kQuestContentTop - kTabBarHeight)}, {1040, kTabBarHeight});
   FlatImage(bar, kPanel);
   float x = 10;
   for (QuestType type : {QuestType::Endless, QuestType::Daily, QuestType::Weekly, QuestType::Task,
@@ -179,7 +185,7 @@ QuestElementGroup& BuildGroup(RectTransform& parent) {
 }
 
 void BuildList(RectTransform& root, QuestUI& window) {
-  RectTransform& list = Anchored(root, "List", {0, 1}, {20, -150}, {kListW, 1620});
+  RectTransform& list = Anchored(root, "List", {0, 1}, {20, -kQuestContentTop}, {kListW, 1620});
   list.SetPivot({0, 1});
   FlatImage(list, kPanel, true);
   list.GetGameObject().AddComponent<engine::RectMask2D>();
@@ -198,7 +204,7 @@ void BuildList(RectTransform& root, QuestUI& window) {
   auto& barGroup = barRect.GetGameObject().AddComponent<engine::CanvasGroup>();
 
   // The templates live hidden in the window, outside the scrolled content.
-  RectTransform& templates = Anchored(root, "Templates", {0, 1}, {20, -150}, {kListW, 10});
+  RectTransform& templates = Anchored(root, "Templates", {0, 1}, {20, -kQuestContentTop}, {kListW, 10});
   templates.SetPivot({0, 1});
   auto& layout = content.GetGameObject().AddComponent<QuestElementLayout>();
   layout._groupTemplate = &BuildGroup(templates);
@@ -236,10 +242,13 @@ QuestConditionElement& BuildConditionRow(RectTransform& parent, float width) {
 
 template <class Panel>
 Panel& BuildRewardPanel(RectTransform& parent, RectTransform& templates, const std::string& name, const std::string& titleKey,
-                        float width) {
+                        float width, RectTransform*& titleRow) {
   RectTransform& rect = Block(parent, name, 330);
   FlatImage(rect, kCell);
-  KeyLabel(Anchored(rect, "Title", {0.5f, 1}, {0, -30}, {width - 40, 50}), "Label", titleKey, 30);
+  // The title's row keeps room for the premium panel's lock marker beside the title.
+  RectTransform& top = Row(rect, "Top", {0.5f, 1}, {0, -20}, {width - 40, 60}, 16);
+  titleRow = &top;
+  ShrinkToFit(KeyLabel(Sized(top, "Title", {width - 40 - kLockW - 16, 50}), "Label", titleKey, 30));
   RectTransform& cells = Anchored(rect, "Rewards", {0.5f, 1}, {0, -145}, {width - 40, 170});
   cells.SetPivot({0.5f, 0.5f});
   auto& row = cells.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
@@ -271,14 +280,14 @@ Panel& BuildRewardPanel(RectTransform& parent, RectTransform& templates, const s
 
 void BuildInfoPanel(RectTransform& root, QuestUI& window) {
   constexpr float kWidth = 590;
-  RectTransform& info = Anchored(root, "Info", {1, 1}, {-20, -150}, {kWidth, 1620});
+  RectTransform& info = Anchored(root, "Info", {1, 1}, {-20, -kQuestContentTop}, {kWidth, 1620});
   info.SetPivot({1, 1});
   FlatImage(info, kPanel);
   RectTransform& content = Anchored(info, "Content", {0.5f, 1}, {0, -10}, {kWidth - 20, 10});
   content.SetPivot({0.5f, 1});
   Column(content, 14);
   FitHeight(content);
-  RectTransform& templates = Anchored(root, "InfoTemplates", {1, 1}, {-20, -150}, {kWidth - 20, 10});
+  RectTransform& templates = Anchored(root, "InfoTemplates", {1, 1}, {-20, -kQuestContentTop}, {kWidth - 20, 10});
   templates.SetPivot({1, 1});
 
   RectTransform& titleRect = Block(content, "Title", 150);
@@ -291,14 +300,14 @@ void BuildInfoPanel(RectTransform& root, QuestUI& window) {
   conditions._condElementPrefab = &BuildConditionRow(templates, kWidth - 20);
   conditions._conditionsRoot = &conditionsRect.GetTransform();
 
-  auto& regular = BuildRewardPanel<QuestRewardPanel>(content, templates, "Reward", "quest_reward_title_key", kWidth - 20);
-  auto& premium =
-      BuildRewardPanel<LockableQuestRewardPanel>(content, templates, "PremiumReward", "quest_premium_reward_title_key", kWidth - 20);
+  RectTransform* titleRow = nullptr;
+  auto& regular = BuildRewardPanel<QuestRewardPanel>(content, templates, "Reward", "quest_reward_title_key", kWidth - 20, titleRow);
+  auto& premium = BuildRewardPanel<LockableQuestRewardPanel>(content, templates, "PremiumReward", "quest_premium_reward_title_key",
+                                                             kWidth - 20, titleRow);
   RectTransform& premiumRect = *premium.GetGameObject().GetComponent<RectTransform>();
   premium._lockView = &premiumRect.GetGameObject().AddComponent<engine::CanvasGroup>();
   premium._lockAlpha = 0.45f;
-  RectTransform& lockRect = Anchored(premiumRect, "Locked", {1, 1}, {-14, -14}, {200, 56});
-  lockRect.SetPivot({1, 1});
+  RectTransform& lockRect = Sized(*titleRow, "Locked", {kLockW, 56});
   FlatImage(lockRect, {0.5f, 0.38f, 0.12f, 1});
   KeyLabel(lockRect, "Label", "quest_premium_locked_key", 26);
   premium._unlockBtn = &lockRect.GetGameObject();

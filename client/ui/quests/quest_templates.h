@@ -16,6 +16,9 @@ namespace cairn::ui {
 class ToggleGroupQuest;
 
 void InstallQuestWindows(engine::World& world);
+// How far below the top of a window of the family its content starts: the tab bar above it ends
+// there.
+inline constexpr float kQuestContentTop = 150;
 // The family's tab bar at the top of a window's root, as every window of the family carries it.
 ToggleGroupQuest& BuildQuestTabBar(engine::RectTransform& root);
 
