@@ -147,6 +147,13 @@ class BotContext {
   std::vector<engine::GameObject*> ElementsIn(const std::string& windowKey, const std::string& elementName) const;
   // What an element reads: the first text (plain or rich) standing in it, "" when none.
   static std::string TextOf(const engine::GameObject& element);
+  // Whether a text shown reads the road's text. The road names what it looks for as the English
+  // screens show it; in another language the player knows its translation: the player's
+  // language's text of each of the game's texts that read so in English. The road's text itself
+  // is always read.
+  bool Reads(const std::string& shown, const std::string& roadText) const;
+  // The same for a text that holds it among more (a mail's name with its count).
+  bool ReadsWithin(const std::string& shown, const std::string& roadText) const;
   // The item cells of the shown window of the key that show the item (by its id), in the
   // window's order; none when the window is not shown.
   std::vector<engine::GameObject*> ItemCellsIn(const std::string& windowKey, const std::string& itemId) const;
@@ -216,7 +223,12 @@ class BotContext {
   friend class BotPlayer;
   // Where a touch on the element goes: its middle (told when something else lies over it there).
   engine::Vector2 MiddleOf(const engine::GameObject& element);
+  // The road's text and its translations into the player's language.
+  std::vector<std::string> InPlayersLanguage(const std::string& roadText) const;
   engine::World& world_;
+  // The keys of each English text of the game, read once from the game's English document.
+  struct EnglishKeys;
+  mutable std::shared_ptr<const EnglishKeys> englishKeys_;
   int64_t frame_ = 0;
   int64_t busyUntil_ = 0;
   int64_t stepStart_ = 0;

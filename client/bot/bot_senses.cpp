@@ -1,17 +1,25 @@
 // The bot's hands and eyes: gestures played through the engine's input, and what the screens
 // show read from the windows the game registered by key.
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "client/bot/bot_player.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/items/inventory_element.h"
+#include "client/ui/shell/game_localization.h"
+#include "client/ui/shell/language_document.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "client/ui/yes_no_dialog.h"
 #include "engine/input/input.h"
+#include "engine/app/application.h"
 #include "engine/render/camera.h"
+#include "engine/resources/asset.h"
+#include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
@@ -177,6 +185,46 @@ std::string BotContext::TextOf(const engine::GameObject& element) {
   if (const auto* text = element.GetComponentInChildren<engine::Text>()) return text->GetText();
   if (const auto* rich = element.GetComponentInChildren<engine::RichText>()) return rich->GetText();
   return {};
+}
+
+struct BotContext::EnglishKeys {
+  std::map<std::string, std::vector<std::string>, std::less<>> Of;
+};
+
+std::vector<std::string> BotContext::InPlayersLanguage(const std::string& roadText) const {
+  std::vector<std::string> texts{roadText};
+  ui::GameLocalization& game = ui::GameLocalization::Of(world_);
+  if (game.CurrentLanguage() == ui::GameLocalization::LanguageType::en) return texts;
+  if (englishKeys_ == nullptr) {
+    auto keys = std::make_shared<EnglishKeys>();
+    const std::shared_ptr<engine::TextAsset> document = world_.App().Resources().Load<engine::TextAsset>("Localization/en");
+    if (document != nullptr) {
+      for (const auto& [key, text] : ui::ReadLanguageDocument(document->Text()).Texts) keys->Of[text].push_back(key);
+    }
+    englishKeys_ = std::move(keys);
+  }
+  const auto found = englishKeys_->Of.find(roadText);
+  if (found == englishKeys_->Of.end()) return texts;
+  for (const std::string& key : found->second) {
+    std::string text;
+    if (game.TryLocalize(key, text) && !text.empty() && std::find(texts.begin(), texts.end(), text) == texts.end()) {
+      texts.push_back(text);
+    }
+  }
+  return texts;
+}
+
+bool BotContext::Reads(const std::string& shown, const std::string& roadText) const {
+  if (shown == roadText) return true;
+  const std::vector<std::string> texts = InPlayersLanguage(roadText);
+  return std::find(texts.begin(), texts.end(), shown) != texts.end();
+}
+
+bool BotContext::ReadsWithin(const std::string& shown, const std::string& roadText) const {
+  for (const std::string& text : InPlayersLanguage(roadText)) {
+    if (shown.find(text) != std::string::npos) return true;
+  }
+  return false;
 }
 
 engine::GameObject* BotContext::ButtonOnScreen(const std::string& buttonName) const {

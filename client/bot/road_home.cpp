@@ -60,7 +60,7 @@ engine::GameObject* ShopTab(BotContext& c, const std::string& shown) {
   auto* shop = ui::UiWindowsManager::Instance(c.World()).Get<ui::ShopUI>();
   if (shop == nullptr || shop->_toggles.Get() == nullptr) return nullptr;
   for (const auto& toggle : shop->_toggles->_toggles) {
-    if (toggle && toggle->GetGameObject().ActiveInHierarchy() && BotContext::TextOf(toggle->GetGameObject()) == shown) {
+    if (toggle && toggle->GetGameObject().ActiveInHierarchy() && c.Reads(BotContext::TextOf(toggle->GetGameObject()), shown)) {
       return &toggle->GetGameObject();
     }
   }
@@ -279,7 +279,7 @@ BotStep CraftInHand(const std::string& shownName) {
                 std::vector<engine::GameObject*> cells = c.ElementsIn(kInHandCraftWindow, "RecipeCell");
                 if (!shownName.empty()) {
                   if (memory->NextCell > 0) return StepOutcome::Fail("the pockets do not pay for " + shownName);
-                  std::erase_if(cells, [&](const engine::GameObject* cell) { return BotContext::TextOf(*cell) != shownName; });
+                  std::erase_if(cells, [&](const engine::GameObject* cell) { return !c.Reads(BotContext::TextOf(*cell), shownName); });
                   if (cells.empty()) return StepOutcome::Fail("the craft window shows no recipe " + shownName);
                 }
                 if (memory->NextCell >= cells.size()) {

@@ -175,7 +175,9 @@ BotStep ClaimFromTheMail(std::vector<std::string> namesShown) {
                 for (engine::GameObject* name : c.ElementsIn(kMailWindow, "Name")) {
                   const engine::Transform* row = name->GetTransform().Parent();
                   const std::string shown = BotContext::TextOf(*name);
-                  if (row == nullptr || std::find(namesShown.begin(), namesShown.end(), shown) == namesShown.end()) continue;
+                  if (row == nullptr || std::none_of(namesShown.begin(), namesShown.end(),
+                                                     [&](const std::string& name) { return c.Reads(shown, name); }))
+                    continue;
                   engine::GameObject* claim = ChildNamed(row->GetGameObject(), "ClaimButton");
                   if (claim == nullptr || !claim->ActiveInHierarchy()) continue;
                   c.Tell("the mail holds \"" + shown + "\": claimed");

@@ -26,7 +26,7 @@ engine::GameObject* Child(const engine::GameObject& element, const std::string& 
 engine::GameObject* QuestRow(BotContext& c, const std::string& shown) {
   for (engine::GameObject* description : c.ElementsIn("DailyQuestUI", "Description")) {
     const engine::Transform* row = description->GetTransform().Parent();
-    if (row != nullptr && BotContext::TextOf(*description) == shown) return &row->GetGameObject();
+    if (row != nullptr && c.Reads(BotContext::TextOf(*description), shown)) return &row->GetGameObject();
   }
   return nullptr;
 }
@@ -192,7 +192,7 @@ BotStep TakeFromTheMail(const std::string& itemShown, const std::string& milesto
                 if (!c.Shows("MailStorageUI") || c.FramesInPhase() < kQuestSettleFrames) return StepOutcome::Going();
                 for (engine::GameObject* name : c.ElementsIn("MailStorageUI", "Name")) {
                   const engine::Transform* row = name->GetTransform().Parent();
-                  if (row == nullptr || BotContext::TextOf(*name).find(itemShown) == std::string::npos) continue;
+                  if (row == nullptr || !c.ReadsWithin(BotContext::TextOf(*name), itemShown)) continue;
                   engine::GameObject* claim = Child(row->GetGameObject(), "ClaimButton");
                   if (claim == nullptr) continue;
                   *heardBefore = c.ItemsHeard().size();
@@ -208,7 +208,7 @@ BotStep TakeFromTheMail(const std::string& itemShown, const std::string& milesto
                 // Taken once the mail no longer lists it.
                 if (c.FramesInPhase() < kQuestSettleFrames) return StepOutcome::Going();
                 for (engine::GameObject* name : c.ElementsIn("MailStorageUI", "Name")) {
-                  if (BotContext::TextOf(*name).find(itemShown) != std::string::npos) return StepOutcome::Going();
+                  if (c.ReadsWithin(BotContext::TextOf(*name), itemShown)) return StepOutcome::Going();
                 }
                 std::string heard;
                 for (size_t i = *heardBefore; i < c.ItemsHeard().size(); ++i) heard += " " + c.ItemsHeard()[i];

@@ -45,7 +45,7 @@ std::vector<engine::Ref<engine::GameObject>> IslandNames(BotContext& c, const st
   for (engine::Button* button : screen->WindowObject().GetComponentsInChildren<engine::Button>()) {
     engine::GameObject& tag = button->GetGameObject();
     if (tag.Name() != "Name" || !button->IsInteractable()) continue;
-    if (shownName.empty() || TextOf(tag) == shownName) names.emplace_back(&tag);
+    if (shownName.empty() || c.Reads(TextOf(tag), shownName)) names.emplace_back(&tag);
   }
   return names;
 }

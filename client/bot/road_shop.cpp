@@ -34,7 +34,7 @@ constexpr int kMostTaps = 3;
 // The standing element of that name in the window whose text reads shown.
 engine::GameObject* Reading(BotContext& c, const std::string& windowKey, const std::string& elementName, const std::string& shown) {
   for (engine::GameObject* element : c.ElementsIn(windowKey, elementName)) {
-    if (BotContext::TextOf(*element) == shown) return element;
+    if (c.Reads(BotContext::TextOf(*element), shown)) return element;
   }
   return nullptr;
 }
@@ -44,7 +44,7 @@ engine::GameObject* Tab(BotContext& c, const std::string& shown) {
   for (engine::GameObject* tabs : c.ElementsIn("ShopUI", "Tabs")) {
     for (engine::RectTransform* rect : tabs->GetComponentsInChildren<engine::RectTransform>()) {
       engine::GameObject& tab = rect->GetGameObject();
-      if (tab.Name().rfind("Tab_", 0) == 0 && BotContext::TextOf(tab) == shown) return &tab;
+      if (tab.Name().rfind("Tab_", 0) == 0 && c.Reads(BotContext::TextOf(tab), shown)) return &tab;
     }
   }
   return nullptr;
@@ -213,7 +213,7 @@ BotStep WatchAnAdvert(const std::string& tabShown, const std::string& entryShown
                 }
                 // Until an advert has loaded the entry offers none: a person waits for it.
                 const std::string reads = BotContext::TextOf(*watch);
-                if (reads != kAdvertReady) {
+                if (!c.Reads(reads, kAdvertReady)) {
                   if (!memory->ToldWaiting) c.Tell("the entry \"" + entryShown + "\" reads " + reads + "; waiting");
                   memory->ToldWaiting = true;
                   return StepOutcome::Going();

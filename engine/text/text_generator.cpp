@@ -545,6 +545,24 @@ TextLayout TextGenerator::Populate(std::string_view text, const TextSettings& se
       ascender = std::max(ascender, impl_->FaceMetrics(clusters[k].FaceIndex).Ascender);
     }
     line.X = column == 0 ? 0 : column == 1 ? (boxW - line.Width) / 2 : boxW - line.Width;
+    // A glyph may reach past its advance (the hook of a capital J left of its pen): a line whose
+    // ink fits the box's width is moved just so far that its ink stays inside the box.
+    bool lineInked = false;
+    float inkFrom = 0, inkTo = 0, advance = 0;  // em, from the line's start
+    for (std::size_t k = span->First; k < span->Last; ++k) {
+      const Cluster& c = clusters[k];
+      if (!c.Ink.Empty) {
+        inkFrom = lineInked ? std::min(inkFrom, advance + c.Ink.XMin) : advance + c.Ink.XMin;
+        inkTo = lineInked ? std::max(inkTo, advance + c.Ink.XMax) : advance + c.Ink.XMax;
+        lineInked = true;
+      }
+      advance += c.Advance;
+    }
+    if (lineInked && (inkTo - inkFrom) * size <= boxW) {
+      const float left = line.X + inkFrom * size, right = line.X + inkTo * size;
+      if (left < 0) line.X -= left;
+      else if (right > boxW) line.X -= right - boxW;
+    }
     line.Top = top;
     line.Baseline = top - ascender * size;
     float pen = line.X;
@@ -566,7 +584,17 @@ TextLayout TextGenerator::Populate(std::string_view text, const TextSettings& se
     top -= line.Height;
     out.Lines.push_back(line);
   }
-  if (anyInk) out.Bounds = Rect(inkX0, inkY0, inkX1 - inkX0, inkY1 - inkY0);
+  if (anyInk) {
+    // The same upward and downward (marks stacked over a capital, as Vietnamese writes them).
+    const float inkHeight = inkY1 - inkY0;
+    float shift = 0;
+    if (inkHeight <= boxH) {
+      if (inkY1 > boxH) shift = boxH - inkY1;
+      else if (inkY0 < 0) shift = -inkY0;
+    }
+    for (TextLine& line : out.Lines) line.Top += shift, line.Baseline += shift;
+    out.Bounds = Rect(inkX0, inkY0 + shift, inkX1 - inkX0, inkHeight);
+  }
   return out;
 }
 

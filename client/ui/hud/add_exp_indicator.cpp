@@ -4,6 +4,7 @@
 
 #include "client/core/core_reach.h"
 #include "client/ui/hud/hud_facade.h"
+#include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_extensions.h"
 #include "engine/scene/world.h"
 #include "logic/commands/commands_member.h"
@@ -38,7 +39,7 @@ void AddExpIndicator::Update() {
   if (_showQueue.empty() || !_notificationXP || _notificationXP->IsShowing()) return;
   const int gain = _showQueue.front();
   _showQueue.pop_front();
-  std::string text = "+" + std::to_string(gain) + "XP";
+  std::string text = GameLocalization::Of(GetWorld()).LocalizeFormat("hud_experience_gain_key", {FormatArg(gain)});
   Commands* facade = reach::Facade(GetWorld());
   if (facade != nullptr && MemberOf<ExpBoostModuleCmd>(*facade)->IsActive())
     text = UIExtensions::Colorize(text, _xpBoostColor);

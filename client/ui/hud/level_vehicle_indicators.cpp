@@ -8,6 +8,7 @@
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/int_to_string_cacher.h"
 #include "client/ui/hud/stat_bars.h"
+#include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_extensions.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
@@ -47,11 +48,15 @@ void PlayerLvl::Awake() {
 
 void PlayerLvl::OnEnable() {
   Follow<&PlayerLvl::OnLevelUp>(*this, true);
+  if (addLvlLine) language_ = GameLocalization::Of(GetWorld()).OnLocalizationChanged().Add([this] { Redraw(); });
   Redraw();
 }
 
 void PlayerLvl::OnDisable() {
   Follow<&PlayerLvl::OnLevelUp>(*this, false);
+  if (language_ == 0) return;
+  if (GameLocalization* texts = GetWorld().Statics().Find<GameLocalization>()) texts->OnLocalizationChanged().Remove(language_);
+  language_ = 0;
 }
 
 void PlayerLvl::Redraw() {
@@ -59,7 +64,7 @@ void PlayerLvl::Redraw() {
   if (facade == nullptr || !_playerLvlText) return;
   const int level = MemberOf<ExperienceModuleCmd>(*facade)->GetLvl();
   const std::string& number = IntToStringCacher::GetString(GetWorld(), level);
-  ShowText(*_playerLvlText, addLvlLine ? number + "\nLVL" : number);
+  ShowText(*_playerLvlText, addLvlLine ? number + "\n" + GameLocalization::Of(GetWorld()).Localize("hud_level_line_key") : number);
 }
 
 void PlayerLvl::Update() {

@@ -14,6 +14,7 @@
 #include "core/defs/hashed_id.h"
 #include "engine/math/color.h"
 #include "engine/scene/component.h"
+#include "engine/scene/signal.h"
 #include "engine/tween/ease.h"
 
 namespace cairn {
@@ -37,7 +38,7 @@ class PlayerLvl final : public engine::Behaviour {
   PlayerLvl() = default;
   PlayerLvl(const PlayerLvl&) = default;
 
-  bool addLvlLine = true;  // "7\nLVL" rather than "7"
+  bool addLvlLine = true;  // "7\nLVL" (the word in the player's language) rather than "7"
   engine::Ref<engine::Text> _lvlLine;  // optional: the label tinted during a boost
   engine::Color _xpBoostLvlLineTextColor{0.28235295f, 0.45490196f, 0.019607844f, 1.0f};
 
@@ -56,6 +57,8 @@ class PlayerLvl final : public engine::Behaviour {
   engine::Color _defaultLvlLineTextColor;
   bool _updateLvlLine = false;
   engine::Ref<engine::Text> _playerLvlText;
+  // The word under the number follows a change of language.
+  engine::Signal<>::Connection language_ = 0;
   Lifetime _lifetime;
 };
 

@@ -291,7 +291,7 @@ async::Task<void> SettingsUI::SendEmail(engine::World& world) {
 
 void SettingsUI::SendEmail(engine::World& world, const std::string& nickname) {
   OpenMail(world, GameLocalization::Of(world).Localize("helpMail"), "Cairn Survival help request from " + nickname,
-           "Describe your problem here.", "the support mail");
+           GameLocalization::Of(world).Localize("help_mail_body_key"), "the support mail");
 }
 
 void SettingsButton::ShowSettingsUI(engine::World& world) {

@@ -47,6 +47,10 @@ Image& Picture(RectTransform& rect, Color color) {
 engine::Text& Caption(RectTransform& rect, int size, engine::TextAnchor alignment) {
   engine::Text& text = rect.GetGameObject().AddComponent<engine::Text>();
   text.SetFontSize(size);
+  // Shrinks where a language's text or its script's line runs higher or wider than the band.
+  text.SetResizeTextForBestFit(true);
+  text.SetResizeTextMinSize(size / 2);
+  text.SetResizeTextMaxSize(size);
   text.SetColor(Color::White());
   text.SetAlignment(alignment);
   text.SetRaycastTarget(false);

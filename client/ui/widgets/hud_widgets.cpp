@@ -10,6 +10,7 @@
 #include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_sounds.h"
 #include "core/events/client_events.h"
 #include "core/events/event_handler.h"
@@ -46,13 +47,16 @@ std::string TwoDigits(std::int64_t value) {
 
 void XPIndicator::OnEnable() {
   reach::Subscribe<&XPIndicator::OnXpUpdate>(*this, subscribed_);
+  language_ = ui::GameLocalization::Of(GetWorld()).OnLocalizationChanged().Add([this] { Redraw(); });
   Redraw();
 }
 
 void XPIndicator::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = reach::Events(GetWorld())) events->UnSubscribeTo(BindEventHandler<&XPIndicator::OnXpUpdate>(this));
+  if (language_ != 0) {
+    if (auto* texts = GetWorld().Statics().Find<ui::GameLocalization>()) texts->OnLocalizationChanged().Remove(language_);
+    language_ = 0;
+  }
+  reach::Unsubscribe<&XPIndicator::OnXpUpdate>(*this, subscribed_);
 }
 
 void XPIndicator::OnXpUpdate(const XPUpdateEvent& e) {
@@ -64,17 +68,19 @@ void XPIndicator::Redraw() {
   if (commands == nullptr) return;
   const auto& experience = MemberOf<ExperienceModuleCmd>(*commands);
   const std::int32_t level = experience->GetLvl();
-  SetTextIfChanged(_levelLabel.Get(), _lvl + std::to_string(level));
+  ui::GameLocalization& texts = ui::GameLocalization::Of(GetWorld());
+  SetTextIfChanged(_levelLabel.Get(), texts.LocalizeFormat(_lvl, {FormatArg(level)}));
   const std::int32_t next = experience->ExpToNextLvl();
   const float levelStart = static_cast<float>(experience->XpForLevel(level));
   const float earned = experience->GetXP() - levelStart;
   const float needed = static_cast<float>(next) - levelStart;
   if (experience->IsMaxLvl()) {
-    _currExpText = "MAX LVL";
+    _currExpText = texts.Localize("hud_max_level_key");
   } else {
-    // Halves to even, as the bar has always counted.
-    _currExpText = "XP " + std::to_string(static_cast<long long>(std::nearbyint(earned))) + " / " +
-                   std::to_string(static_cast<long long>(needed)) + " ";
+    // Halves to even, as the bar has always counted, and ends in a space as it always has.
+    _currExpText = texts.LocalizeFormat("hud_experience_key", {FormatArg(static_cast<long long>(std::nearbyint(earned))),
+                                                               FormatArg(static_cast<long long>(needed))}) +
+                   " ";
   }
   boostSecondsShown_ = -1;
   // A level whose next total is not above its own would divide by nothing: shown full.
@@ -119,15 +125,9 @@ void XPIndicator::Update() {
 
 // ---- the fuel warning ----
 
-void FuelIndicator::OnEnable() {
-  reach::Subscribe<&FuelIndicator::OnNeedFuel>(*this, subscribed_);
-}
+void FuelIndicator::OnEnable() { reach::Subscribe<&FuelIndicator::OnNeedFuel>(*this, subscribed_); }
 
-void FuelIndicator::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = reach::Events(GetWorld())) events->UnSubscribeTo(BindEventHandler<&FuelIndicator::OnNeedFuel>(this));
-}
+void FuelIndicator::OnDisable() { reach::Unsubscribe<&FuelIndicator::OnNeedFuel>(*this, subscribed_); }
 
 void FuelIndicator::OnNeedFuel(const NeedFuelEvent&) {
   _value = 0.0f;

@@ -9,6 +9,7 @@
 #include "core/events/lifetime.h"
 #include "engine/math/color.h"
 #include "engine/scene/component.h"
+#include "engine/scene/signal.h"
 
 namespace cairn::engine {
 class Button;
@@ -61,7 +62,7 @@ class XPIndicator final : public engine::Behaviour {
     float Elapsed = 0.0f;
   };
   Filling _filling;
-  std::string _lvl = "LVL ";
+  std::string _lvl = "hud_level_key";  // the key of the level label ("LVL {0}"), in the player's language
   std::string _currExpText;
 
   void OnXpUpdate(const XPUpdateEvent& e);
@@ -77,6 +78,8 @@ class XPIndicator final : public engine::Behaviour {
   void StepFilling(float frameTime);
   void ShowBoost();
   bool subscribed_ = false;
+  // The labels follow a change of language.
+  engine::Signal<>::Connection language_ = 0;
   std::int64_t boostSecondsShown_ = -1;
   Lifetime lifetime_;  // last: the bus sees it gone before its parts
 };

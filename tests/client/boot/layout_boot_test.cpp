@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,14 +33,19 @@
 #include "client/ui/hud/notification_controllers.h"
 #include "client/ui/layout_rules.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/ui/shell/settings_controller.h"
+#include "client/ui/shell/start_scene_ui.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "client/ui/yes_no_dialog.h"
 #include "engine/app/application.h"
+#include "engine/app/device.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "engine/sdk/main_loop_answers.h"
+#include "engine/ui/button.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/experience_module_cmd.h"
 #include "logic/commands/members/mail_storage_module_cmd.h"
@@ -47,9 +54,11 @@
 #include "logic/items/mail_storage_module.h"
 #include "logic/progression/quest_module.h"
 #include "logic/survival/experience_module.h"
+#include "platform/sdk/fake_games_platform.h"
 #include "tests/support/client/layout_survey.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/platform/sdk_fakes.h"
 
 namespace cairn {
 namespace {
@@ -278,25 +287,44 @@ TEST_P(LayoutBootTest, TheTutorialsFirstHintReadsCleanly) {
 INSTANTIATE_TEST_SUITE_P(English, LayoutBootTest, ::testing::Values(Language::en));
 
 
-// The text-fit part in every language, over the screens every player meets: the HUD, the
-// settings, the shop and the inventory. A label that does not fit shrinks or wraps
-// as its fitter says; what still runs out of its box or off the screen is a fault.
-struct KnownTextFault {
-  Language In;
-  std::string_view Screen;
-  FaultKind Kind;
-  std::string_view First;
-};
-
-// The text faults still to mend, by language. Shrink-only, as kKnownFaults.
-const std::vector<KnownTextFault> kKnownTextFaults = {
-    // The capital J's hook hangs 2 px left of its left-aligned box ("Journal", "Język").
-    {Language::fr, "SettingsUI", FaultKind::TextCut, "SettingsUI/Panel/Rows/LoggingRow/LoggingLabel/Text"},
-    {Language::pl, "SettingsUI", FaultKind::TextCut, "SettingsUI/Panel/Rows/LanguageRow/LanguageLabel/Text"},
-};
-
-class TextFitBootTest : public engine::test::EngineTest, public ::testing::WithParamInterface<Language> {
+// The text-fit part in every language, over the screens every player meets, on a phone set to
+// that language: the start screen (its terms panel, which a phone with the games platform holds
+// the sign-in behind until a tap), the HUD, the settings, the shop and the inventory. A label
+// that does not fit shrinks or wraps as its fitter says; what still runs out of its box or off
+// the screen is a fault.
+class TextFitBootTest : public ::testing::TestWithParam<Language> {
  protected:
+  TextFitBootTest() {
+    platform->ScriptAll(sdk::FakeAnswer::Success(sdk::Latency::Frames(2)));
+    game.gamesPlatform = [platform = platform] { return platform; };
+    game.whileBooting = [this] { LookAtTheStartScreen(); };
+  }
+  void TearDown() override {
+    world.DestroyAllObjects();
+    // The cloud watchers' last pushes, answered by the fake while it and its scheduler live.
+    engine.driver.StepFrames(30);
+  }
+
+  // The phone's language that the game starts in as the one under test; none for a language that
+  // no phone's language starts the game in (Hindi, say: such a phone starts in English).
+  static std::optional<engine::SystemLanguage> PhoneLanguage(Language language) {
+    for (int i = 0; i <= static_cast<int>(engine::SystemLanguage::Vietnamese); ++i) {
+      const auto phone = static_cast<engine::SystemLanguage>(i);
+      if (ui::GameLocalization::GetDefaultLanguage(phone) == language) return phone;
+    }
+    return std::nullopt;
+  }
+
+  // The terms panel checked once it stands, then accepted as the player would.
+  void LookAtTheStartScreen() {
+    auto* screen = world.FindObjectOfType<ui::StartSceneUI>();
+    if (screen == nullptr || screen->CurrentStage() != ui::StartSceneUI::Stage::TermsPending) return;
+    ui::TermsOfServiceAcceptWindow* terms = screen->termsOfServiceAcceptWindow.Get();
+    if (terms == nullptr || !terms->GetGameObject().ActiveInHierarchy()) return;
+    if (checked.count("StartScene") == 0) Check("StartScene", screen->GetGameObject());
+    terms->_acceptButton->Press();
+  }
+
   void Check(const std::string& screen, const engine::GameObject& root) {
     checked.insert(screen);
     const std::string name = std::string(ui::GameLocalization::LanguageName(GetParam())) + "_" + screen;
@@ -308,52 +336,55 @@ class TextFitBootTest : public engine::test::EngineTest, public ::testing::WithP
             return k.Screen == screen && k.Kind == f.Kind && k.First == f.First && k.Second == f.Second;
           }))
         continue;
-      const auto known = std::find_if(kKnownTextFaults.begin(), kKnownTextFaults.end(), [&](const KnownTextFault& k) {
-        return k.In == GetParam() && k.Screen == screen && k.Kind == f.Kind && k.First == f.First;
-      });
-      if (known == kKnownTextFaults.end()) {
-        report += testsupport::DescribeFaults(name, {f});
-      } else {
-        seenKnown.insert(static_cast<std::size_t>(known - kKnownTextFaults.begin()));
-      }
+      report += testsupport::DescribeFaults(name, {f});
     }
   }
-  void ExpectKnownFaultsStill() {
-    for (std::size_t i = 0; i < kKnownTextFaults.size(); ++i) {
-      const KnownTextFault& k = kKnownTextFaults[i];
-      if (k.In != GetParam() || checked.count(std::string(k.Screen)) == 0 || seenKnown.count(i) != 0) continue;
-      ADD_FAILURE() << "the known text fault of " << k.Screen << " (" << ui::layout::KindName(k.Kind) << " \"" << k.First
-                    << "\") no longer occurs: strike it off kKnownTextFaults";
-    }
-  }
+
+  engine::test::EngineHarness engine{[language = GetParam()](engine::ApplicationSettings& s) {
+    s.Info.Platform = engine::RuntimePlatform::Android;
+    s.Info.Identifier = "com.cairn.survival";
+    s.Device.Model = "Pixel 7";
+    s.Device.Language = PhoneLanguage(language).value_or(engine::SystemLanguage::English);
+  }};
+  engine::World& world = engine.world;
+  engine::MainLoopAnswers answers{engine.mainLoop};
+  std::shared_ptr<sdk::FakeGamesCloud> cloud =
+      std::make_shared<sdk::FakeGamesCloud>(engine::PlatformClockOf(world.App().WallClock()));
+  std::shared_ptr<sdk::FakeGamesPlatform> platform =
+      std::make_shared<sdk::FakeGamesPlatform>(cloud, answers, test::FailTheTest());
+  testsupport::ShippedGame game{engine};
   std::set<std::string> checked;
-  std::set<std::size_t> seenKnown;
   std::string report;
 };
 
 TEST_P(TextFitBootTest, TheScreensEveryPlayerMeetsFitTheirTexts) {
-  testsupport::ShippedGame game{engine};
+  if (!PhoneLanguage(GetParam()).has_value()) {
+    // The player chose it in the settings on an earlier start, after that start's defaults.
+    ui::SettingsController::SetDeafultOptions(world);
+    ui::SettingsController::SetSettingsByType(world, ui::SettingsController::SettingsType::LanguageNumber,
+                                              static_cast<float>(GetParam()), true);
+  }
   ASSERT_TRUE(game.BootToHome());
-  ui::GameLocalization::Of(world).ChangeLanguage(GetParam());
-  RunFor(0.5f);
+  EXPECT_EQ(checked.count("StartScene"), 1u) << "the terms panel held the sign-in";
+  EXPECT_EQ(ui::GameLocalization::Of(world).CurrentLanguage(), GetParam()) << "the phone's language";
+  engine.driver.RunFor(0.5f);
   auto& windows = ui::UiWindowsManager::Instance(world);
   ui::HUDView* hud = windows.Get<ui::HUDView>();
   ASSERT_NE(hud, nullptr);
   Check("hud", hud->GetGameObject());
   for (const char* name : {"SettingsUI", "ShopUI", "PlayerInventoryUI"}) {
     windows.HideAll();
-    RunFor(0.3f);
+    engine.driver.RunFor(0.3f);
     ASSERT_TRUE(ui::OpenWindowByKey(world, name, "the text-fit check")) << name;
-    RunFor(0.5f);
+    engine.driver.RunFor(0.5f);
     ui::IUiWindow* window = ui::WindowByKey(world, name, "the text-fit check");
     ASSERT_NE(window, nullptr) << name;
     Check(name, window->WindowObject());
   }
   windows.HideAll();
-  RunFor(0.3f);
+  engine.driver.RunFor(0.3f);
   EXPECT_TRUE(report.empty()) << report;
-  ExpectKnownFaultsStill();
-  TakeErrors();
+  EXPECT_EQ(engine.TakeErrors(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, TextFitBootTest, ::testing::ValuesIn(ui::GameLocalization::AllLanguageTypes()),

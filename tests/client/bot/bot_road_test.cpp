@@ -108,14 +108,15 @@ TEST_F(BotRoadTest, TheFirstStretchPlaysFromTheStartUpOverTheMapToAnIslandAndBac
 // loot, crafting and building at home, the motorbike workshop repaired and its motorcycle ridden,
 // the shop, a quest, a wild pet taken in, a death away from home and the buy-back, the nickname
 // changed, then the sign-out's reload in process; every step done, both cores agreeing after every
-// command, the stretches' milestones drawn.
-TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) {
-  testsupport::ShippedGame game{engine};
-  const auto run = MakeRun(bot::WholeRoad(), "whole_road");
-  ASSERT_TRUE(Play(game, run)) << told.str() << game.out.str() << game.err.str();
+// command, the stretches' milestones drawn. Played on the harness given, whose phone's language
+// the game starts in.
+void PlayTheWholeRoad(engine::test::EngineHarness& harness, const std::string& folder, std::ostringstream& told) {
+  testsupport::ShippedGame game{harness};
+  const auto run = testsupport::MakeBotRun(bot::WholeRoad(), folder, told);
+  ASSERT_TRUE(testsupport::PlayBot(game, run)) << told.str() << game.out.str() << game.err.str();
   ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
 
-  EXPECT_EQ(run->Report.StepsDone, Names(bot::WholeRoad()));
+  EXPECT_EQ(run->Report.StepsDone, testsupport::StepNames(bot::WholeRoad()));
   EXPECT_NE(told.str().find("a new game: its first session"), std::string::npos) << told.str();
   EXPECT_NE(told.str().find("the tutorial runs"), std::string::npos) << told.str();
   EXPECT_NE(told.str().find("killed: "), std::string::npos) << told.str();
@@ -125,7 +126,7 @@ TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) {
   EXPECT_EQ(game.result.StartHash, game.result.Reloads.front());
   EXPECT_TRUE(game.result.Continued);
   // The pet the road fed holds its food and water as the logic keeps them.
-  GameCore* core = GameCore::Instance(engine.world);
+  GameCore* core = GameCore::Instance(harness.world);
   ASSERT_NE(core, nullptr);
   const PetsModule& pets = *MemberOf<PetsModuleCmd>(core->SharedLogicCommands()).operator->();
   EXPECT_GT(pets.GetProvisionInfoProvider().GetSupply(PetsProvisionType::Food), 0);
@@ -158,6 +159,18 @@ TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) {
       << "the cannibals' isle's panel shows its offer, the reef's none";
   EXPECT_GT(pixels("nickname", nameField), 5000) << "the nickname window shows its field";
   EXPECT_LT(pixels("home", nameField), pixels("nickname", nameField) / 4);
+}
+
+TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) { PlayTheWholeRoad(engine, "whole_road", told); }
+
+// The same on a Japanese phone: the game starts in Japanese and the road finds its islands, shop
+// tabs, entries, recipes, quest and mails by what they read in Japanese.
+TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThroughOnAJapanesePhone) {
+  engine::test::EngineHarness harness(
+      [](engine::ApplicationSettings& s) { s.Device.Language = engine::SystemLanguage::Japanese; });
+  PlayTheWholeRoad(harness, "whole_road_ja", told);
+  EXPECT_EQ(ui::GameLocalization::Of(harness.world).CurrentLanguage(), ui::GameLocalization::LanguageType::ja);
+  harness.world.DestroyAllObjects();
 }
 
 // What the screen shows that a Japanese player should not read: "#" + key for want of a text, a
@@ -210,7 +223,7 @@ TEST_F(BotRoadTest, TheFirstStretchPlaysInJapaneseOnAJapanesePhoneEveryLabelRead
                             look("at home"), bot::WalkOffTheIsland(), bot::CloseMapAnnouncements(), look("on the map"),
                             bot::SailToAnIsland(), look("with the island picked"), bot::GoAshore(),
                             bot::ClearTheScreen("clear the screen ashore"), look("ashore"), bot::WalkOffTheIsland(),
-                            bot::CloseMapAnnouncements(), bot::SailTo(japanese.Texts.at("home_location_key")),
+                            bot::CloseMapAnnouncements(), bot::SailTo("Home island"),
                             bot::GoAshore(), bot::ClearTheScreen("clear the screen at home again")},
                            "first_stretch_ja");
   ASSERT_TRUE(Play(game, run)) << told.str() << game.out.str() << game.err.str();

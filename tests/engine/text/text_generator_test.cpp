@@ -187,6 +187,26 @@ TEST_F(TextGeneratorTest, BoundsAreTheInkOfTheLines) {
   EXPECT_EQ(generator.Populate("   ", Box(300, 200)).Bounds.width, 0.0f);
 }
 
+// A capital J's hook reaches left of its pen, an f's arm right of its advance, and the marks
+// Vietnamese stacks over a capital above the line: where the ink fits the box (here a line's
+// height, and a little wider than the advances), it stays inside at every alignment.
+TEST_F(TextGeneratorTest, InkThatReachesPastItsAdvanceStaysInsideABoxItFits) {
+  for (const TextAnchor anchor : {TextAnchor::UpperLeft, TextAnchor::MiddleCenter, TextAnchor::LowerRight}) {
+    for (const char* text : {"Journal", "J\u0119zyk", "Jeff", "staff", "Joff", "C\u1ea4P 1"}) {
+      SCOPED_TRACE(std::string(text) + " at " + std::to_string(static_cast<int>(anchor)));
+      TextSettings s = Box(Width(text, 38) + 6.0f, generator.PreferredHeight(text, Box(1e6f, 1e6f, 38)), 38);
+      s.Alignment = anchor;
+      const auto layout = generator.Populate(text, s);
+      ASSERT_GT(layout.Bounds.width, 0.0f);
+      ASSERT_LE(layout.Bounds.height, s.GenerationExtents.y);
+      EXPECT_GE(layout.Bounds.x, -1e-3f);
+      EXPECT_LE(layout.Bounds.x + layout.Bounds.width, s.GenerationExtents.x + 1e-3f);
+      EXPECT_GE(layout.Bounds.y, -1e-3f);
+      EXPECT_LE(layout.Bounds.y + layout.Bounds.height, s.GenerationExtents.y + 1e-3f);
+    }
+  }
+}
+
 TEST_F(TextGeneratorTest, BestFitTakesTheLargestSizeThatFits) {
   struct Case {
     const char* what;

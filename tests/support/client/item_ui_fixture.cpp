@@ -46,7 +46,7 @@ std::shared_ptr<Definitions> ItemUiDefinitions() {
 
 void UseEnglishTextsWith(engine::World& world, const std::string& moreEntries) {
   std::string english = ReadFile(BundledDataDir() / "Localization" / "en.json");
-  english = english.substr(0, english.rfind('}')) + "," + moreEntries + "}";
+  if (!moreEntries.empty()) english = english.substr(0, english.rfind('}')) + "," + moreEntries + "}";
   world.App().Resources().AddText("Localization/en", english);
   ui::GameLocalization::Of(world).ChangeLanguage(ui::GameLocalization::LanguageType::en);
 }

@@ -27,7 +27,7 @@ std::shared_ptr<Definitions> BundledDefinitionsWith(const std::string& recordsFi
 // The app's "Localization/en" with the fixture's names, English chosen.
 void UseItemUiTexts(engine::World& world);
 // The bundled English texts with more entries ("\"key\": \"text\", ..."), English chosen.
-void UseEnglishTextsWith(engine::World& world, const std::string& moreEntries);
+void UseEnglishTextsWith(engine::World& world, const std::string& moreEntries = {});
 // A picture in the item atlas for every item of the definitions (before the first icon is asked).
 void AddItemIcons(engine::World& world, const Definitions& definitions);
 

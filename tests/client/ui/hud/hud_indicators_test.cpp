@@ -24,6 +24,7 @@
 #include "client/ui/hud/player_stat_panels.h"
 #include "client/ui/hud/stat_bars.h"
 #include "client/ui/notification_view.h"
+#include "client/ui/shell/game_localization.h"
 #include "core/events/client_events.h"
 #include "core/logic/shared_logic_core.h"
 #include "engine/resources/asset.h"
@@ -42,6 +43,7 @@
 #include "logic/survival/experience_module.h"
 #include "logic/survival/hunger_and_thirst_module.h"
 #include "tests/engine/ui/widget_builders.h"
+#include "tests/support/client/item_ui_fixture.h"
 #include "tests/support/client/ui_fixture.h"
 #include "tests/support/source_paths.h"
 
@@ -50,8 +52,10 @@ namespace {
 
 class HudIndicatorsTest : public testsupport::UiTest {
  protected:
-  HudIndicatorsTest() = default;
-  explicit HudIndicatorsTest(std::shared_ptr<Definitions> definitions) : UiTest(std::move(definitions)) {}
+  HudIndicatorsTest() { testsupport::UseEnglishTextsWith(world); }
+  explicit HudIndicatorsTest(std::shared_ptr<Definitions> definitions) : UiTest(std::move(definitions)) {
+    testsupport::UseEnglishTextsWith(world);
+  }
 
   engine::RectTransform& Root() {
     if (root_ == nullptr) {
@@ -86,6 +90,10 @@ TEST_F(HudIndicatorsTest, TheBarsShowTheStatsAndAHitAnimatesTheHealthBarsLayers)
             std::to_string(static_cast<int>(std::ceil(MemberOf<PlayerStatModuleCmd>(Facade())->GetStatValue(Stats::Stamina)))))
       << "no maximum on the stamina bar";
   EXPECT_EQ(TextOf(hud.Level->GetComponent<engine::Text>()), "1\nLVL");
+  // The word under the number follows a change of language at once.
+  GameLocalization::Of(world).SetTexts(GameLocalization::LanguageType::ja, {{"hud_level_line_key", "Lv"}});
+  EXPECT_EQ(TextOf(hud.Level->GetComponent<engine::Text>()), "1\nLv");
+  GameLocalization::Of(world).ChangeLanguage(GameLocalization::LanguageType::en);
   StatIndicatorNew& bar = *hud.Health->_statIndicator;
   EXPECT_FLOAT_EQ(Layer(bar._mainBar.Get()), 1.0f);
 

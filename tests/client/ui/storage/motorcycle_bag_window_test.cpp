@@ -112,7 +112,7 @@ TEST_F(MotorcycleBagWindowTest, StacksMoveByDoubleTapAndDragAndTheFuelChargesAnd
   EXPECT_EQ(bag.LockedCount(), 2);
   EXPECT_EQ(bag._elementsContainer->GetTransform().Children().size(), 6u);
   EXPECT_EQ(window._healthText->GetText(), "100 / 100");
-  EXPECT_EQ(window._name->GetText(), "Motorbike");
+  EXPECT_EQ(window._name->GetText(), "Motorcycle");
 
   // Opened twice, one double tap: one stack into the first free bag cell.
   const int wood = SlotOf("wood");

@@ -18,6 +18,7 @@
 #include "client/character/input/character_object.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/shell/game_localization.h"
 #include "client/ui/widgets/hud_widget_builders.h"
 #include "client/ui/widgets/view_helpers.h"
 #include "core/events/client_events.h"
@@ -36,6 +37,7 @@
 #include "logic/commands/members/experience_module_cmd.h"
 #include "logic/survival/experience_module.h"
 #include "tests/engine/ui/widget_builders.h"
+#include "tests/support/client/item_ui_fixture.h"
 #include "tests/support/client/ui_fixture.h"
 #include "tests/support/logic/bundled_definitions.h"
 
@@ -56,7 +58,9 @@ struct ExitRecorder {
 class HudWidgetsTest : public testsupport::UiTest {
  protected:
   explicit HudWidgetsTest(std::shared_ptr<Definitions> definitions = testsupport::BundledGameDefinitions())
-      : UiTest(std::move(definitions)) {}
+      : UiTest(std::move(definitions)) {
+    testsupport::UseEnglishTextsWith(world);
+  }
   RectTransform& Root() { return canvas.Rect(); }
   Image& Box(const std::string& name, engine::Vector2 at = {0, 0}, engine::Vector2 size = {100, 100}) {
     return engine::test::Box(Root(), name, at, size);
@@ -109,6 +113,13 @@ TEST_F(HudWidgetsTest, TheExperienceBarShowsTheLevelAndFillsTowardsTheNextOverAS
   engine.driver.RunFor(0.9f);
   EXPECT_NEAR(bar._mainFiller->GetFillAmount(), target, 1e-4f);
   EXPECT_TRUE(game.CoresAgree());
+  // A change of language redraws both labels at once, the count kept.
+  ui::GameLocalization::Of(world).SetTexts(ui::GameLocalization::LanguageType::ru,
+                                           {{"hud_level_key", "УР. {0}"}, {"hud_experience_key", "Опыт {0} / {1}"}});
+  StepFrames(1);
+  EXPECT_EQ(bar._levelLabel->GetText(), "УР. 1");
+  EXPECT_EQ(bar._expLabel->GetText(), "Опыт " + std::to_string(gained) + " / " + std::to_string(needed) + " ");
+  ui::GameLocalization::Of(world).ChangeLanguage(ui::GameLocalization::LanguageType::en);
 
   // At the maximum level: "MAX LVL" and a full bar, once it is shown again.
   experience.AddExp(100'000'000, ExperienceModule::XPReason::Kill);
