@@ -74,7 +74,8 @@ RectTransform& PopUpPanel(engine::GameObject& root, TW& window, Vector2 size, en
   settings.DisableAtEnd = true;
   settings.ShowPos = {0, 0};
   settings.BetweenPos = {0, 60};
-  settings.HidePos = {0, -1800};
+  // Wholly below the screen, the tallest panel too: one peeking in would take taps.
+  settings.HidePos = {0, -2000};
   return panel;
 }
 

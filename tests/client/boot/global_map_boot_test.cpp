@@ -20,7 +20,9 @@
 #include "client/ai/senses/nav_mesh_utils.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/global_map/energy_widgets.h"
 #include "client/ui/global_map/global_map_ui.h"
+#include "client/ui/global_map/travel_widgets.h"
 #include "client/ui/global_map/global_map_ui_helper.h"
 #include "client/ui/global_map/location_pop_up.h"
 #include "client/ui/global_map/new_location_pop_up.h"
@@ -268,10 +270,14 @@ TEST_F(GlobalMapBootTest, TheScreenTellsWhereTheRaftIsOrGoesTheEnergyAndHealthAn
   ui::GlobalMapUI* screen = ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>();
   ASSERT_NE(screen, nullptr);
   auto* title = screen->GetGameObject().GetComponentInChildren<ui::DestinationTitleUI>();
-  auto* energy = screen->GetGameObject().GetComponentInChildren<ui::EnergyUI>();
+  auto* energy = screen->GetGameObject().GetComponentInChildren<ui::EnergyIndicator>();
+  auto* recovery = screen->GetGameObject().GetComponentInChildren<ui::EnergyRecoveryIndicator>();
   auto* health = screen->GetGameObject().GetComponentInChildren<ui::HealthSatietyUI>();
   auto* aim = screen->GetGameObject().GetComponentInChildren<ui::AimOnPlayerUI>();
-  ASSERT_TRUE(title && energy && health && aim);
+  ASSERT_TRUE(title && energy && recovery && health && aim);
+  // The energy is shown once, by its bar and its recovery timer.
+  EXPECT_EQ(screen->GetGameObject().GetComponentsInChildren<ui::EnergyIndicator>().size(), 1u);
+  EXPECT_EQ(screen->GetGameObject().GetComponentInChildren<ui::EnergyUI>(), nullptr);
   EXPECT_EQ(title->_destinationTitle->GetText(), "You are at");
   EXPECT_EQ(title->_destinationName->GetText(), "Home");
 
@@ -280,9 +286,9 @@ TEST_F(GlobalMapBootTest, TheScreenTellsWhereTheRaftIsOrGoesTheEnergyAndHealthAn
   EXPECT_EQ(health->_healthValueText->GetText(),
             whole(stats->GetStatValue(Stats::Health)) + "/" + whole(stats->GetStatValue(Stats::MaxHealth)));
   auto& energyCmd = MemberOf<EnergyModuleCmd>(*game.cmd);
-  EXPECT_EQ(energy->_counter->GetText(),
+  EXPECT_EQ(energy->_values->GetText(),
             std::to_string(energyCmd->GetCurrentEnergy()) + "/" + std::to_string(energyCmd->GetMaxEnergy()));
-  EXPECT_EQ(energy->_timeLeft->GetGameObject().ActiveSelf(), energyCmd->GetCurrentEnergy() != energyCmd->GetMaxEnergy());
+  EXPECT_EQ(recovery->_panel->ActiveSelf(), energyCmd->GetCurrentEnergy() != energyCmd->GetMaxEnergy());
 
   // Under way, the title follows the trip at once.
   const std::string island = SailableIsland();
@@ -624,7 +630,7 @@ struct EntriesHeard {
 
 // The whole way through the real input: the player walks south off home until the edge zone
 // takes them to the map; on the map's screen a tap selects an island, "Sail" starts the trip
-// (one travel command), the raft lands when the trip's time is up, and "Go ashore" loads that
+// (one travel command), the raft lands when the trip's time is up, and "Enter" loads that
 // island, populated, with the player on it, told to the game as the enter button tells it.
 TEST_F(LocationLeaveBootTest, AWalkOffHomeSailsFromTheMapsScreenAndGoesAshoreOnAnotherIsland) {
   auto logicClock = std::make_shared<testsupport::ManualTimer>();
@@ -652,11 +658,13 @@ TEST_F(LocationLeaveBootTest, AWalkOffHomeSailsFromTheMapsScreenAndGoesAshoreOnA
   auto* trip = screen->GetGameObject().GetComponentInChildren<ui::TripButtonsUI>();
   ASSERT_NE(trip, nullptr);
   engine::GameObject& sail = trip->_sail->GetGameObject();
-  engine::GameObject& ashore = trip->_ashore->GetGameObject();
+  ui::EnterLocationButton* enter = screen->GetEnterLocationButton();
+  ASSERT_NE(enter, nullptr);
+  engine::GameObject& ashore = enter->_button->GetGameObject();
   const auto centre = [](engine::GameObject& button) {
     return button.GetComponent<engine::RectTransform>()->WorldRect().Center();
   };
-  // At home's landing point with nothing chosen: ashore, no sail.
+  // At home's landing point with nothing chosen: enter, no sail.
   EXPECT_TRUE(ashore.ActiveInHierarchy());
   EXPECT_FALSE(sail.ActiveInHierarchy());
 

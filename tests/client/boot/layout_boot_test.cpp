@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -27,18 +28,32 @@
 
 #include "client/ai/body/bot_controller.h"
 #include "client/tutorial/animated_hand_tutorial_ui.h"
+#include "client/ui/global_map/global_map_ui.h"
+#include "client/ui/global_map/location_markers.h"
 #include "client/ui/global_map/location_pop_up.h"
 #include "client/ui/hud/enemy_target_panels.h"
 #include "client/ui/hud/hud_view.h"
+#include "client/ui/hud/hud_reach.h"
 #include "client/ui/hud/notification_controllers.h"
+#include "client/ui/items/other_storage_ui.h"
 #include "client/ui/layout_rules.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/ui/shop/find_definition.h"
+#include "client/ui/shop/first_purchase_reward_view.h"
+#include "client/ui/shop/shop_ui_extensions.h"
+#include "client/ui/shop/special_offer_controller.h"
+#include "client/ui/shop/special_offer_pop_up.h"
 #include "client/ui/shell/settings_controller.h"
 #include "client/ui/shell/start_scene_ui.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "client/ui/yes_no_dialog.h"
+#include "client/resources/scene_loader.h"
+#include "client/resources/scene_names.h"
+#include "client/world/global_map/camera_mover.h"
+#include "client/world/global_map/global_map_travel.h"
+#include "client/world/objects/usable_interactions.h"
 #include "engine/app/application.h"
 #include "engine/app/device.h"
 #include "engine/scene/game_object.h"
@@ -47,9 +62,12 @@
 #include "engine/sdk/main_loop_answers.h"
 #include "engine/ui/button.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/energy_module_cmd.h"
 #include "logic/commands/members/experience_module_cmd.h"
 #include "logic/commands/members/mail_storage_module_cmd.h"
 #include "logic/commands/members/quest_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
+#include "logic/commerce/shop_defs.h"
 #include "logic/items/mail_item_request.h"
 #include "logic/items/mail_storage_module.h"
 #include "logic/progression/quest_module.h"
@@ -82,46 +100,13 @@ const std::vector<KnownFault> kKnownFaults = {
     {"DailyQuestUI", FaultKind::Covered, "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest", "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest"},
     {"DailyQuestUI", FaultKind::TextOverText, "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Points/Label", "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Points/Label"},
     {"DailyQuestUI", FaultKind::SiblingsIntersect, "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest", "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest"},
-    {"LootboxWindow", FaultKind::OffScreen, "LootboxWindow/Panel/CrossButton", ""},
-    {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/CrossButton/Text", ""},
-    {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/RewardStrip/Caption/Label", ""},
-    {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/MoneyPanel/Count/Label", ""},
-    {"LootboxWindow", FaultKind::OffScreen, "LootboxWindow/Panel/MoneyPanel/Plus", ""},
-    {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/MoneyPanel/Plus/Text", ""},
-    {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/ConfirmText/Text", ""},
-    {"LootboxWindow", FaultKind::OffScreen, "LootboxWindow/Panel/BuyButton", ""},
-    {"LootboxWindow", FaultKind::Covered, "LootboxWindow/Panel/BuyButton", "LootboxWindow/Panel/AdsButton"},
-    {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/BuyButton/Text", ""},
-    {"LootboxWindow", FaultKind::TextHidden, "LootboxWindow/Panel/BuyButton/Text", "LootboxWindow/Panel/AdsButton"},
-    {"LootboxWindow", FaultKind::TextOverText, "LootboxWindow/Panel/BuyButton/Text", "LootboxWindow/Panel/AdsButton/Text"},
-    {"LootboxWindow", FaultKind::OffScreen, "LootboxWindow/Panel/AdsButton", ""},
-    {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/AdsButton/Text", ""},
-    {"LootboxWindow", FaultKind::OffScreen, "LootboxWindow/Panel/OpenButton", ""},
-    {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/OpenButton/Text", ""},
-    {"LootboxWindow", FaultKind::OffScreen, "LootboxWindow/Panel/InfoButton", ""},
-    {"LootboxWindow", FaultKind::TextOffScreen, "LootboxWindow/Panel/InfoButton/Text", ""},
-    {"MailStorageView", FaultKind::Covered, "MailStorageView/ShopTabs/Tab_shop_tab_special_key", "MailStorageView/Mails"},
-    {"MailStorageView", FaultKind::Covered, "MailStorageView/ShopTabs/Tab_shop_tab_resources_key", "MailStorageView/Mails"},
-    {"MailStorageView", FaultKind::Covered, "MailStorageView/ShopTabs/Tab_shop_tab_equip_key", "MailStorageView/Mails"},
-    {"MailStorageView", FaultKind::Covered, "MailStorageView/ShopTabs/Tab_shop_tab_coins_key", "MailStorageView/Mails"},
-    {"MailStorageView", FaultKind::Covered, "MailStorageView/ShopTabs/Tab_shop_tab_free_key", "MailStorageView/Mails"},
-    {"MailStorageView", FaultKind::Covered, "MailStorageView/ShopTabs/Tab_shop_mail_btn_key", "MailStorageView/Mails"},
-    {"PackOrLootboxBigWindow", FaultKind::OffScreen, "PackOrLootboxBigWindow/Panel/CrossButton", ""},
-    {"PackOrLootboxBigWindow", FaultKind::TextOffScreen, "PackOrLootboxBigWindow/Panel/CrossButton/Text", ""},
-    {"PackOrLootboxBigWindow", FaultKind::OffScreen, "PackOrLootboxBigWindow/Panel/CloseButton", ""},
-    {"PackOrLootboxBigWindow", FaultKind::TextOffScreen, "PackOrLootboxBigWindow/Panel/CloseButton/Text", ""},
-    {"PackOrLootboxBigWindow", FaultKind::TextOffScreen, "PackOrLootboxBigWindow/Panel/ConfirmText/Text", ""},
-    {"PackOrLootboxBigWindow", FaultKind::OffScreen, "PackOrLootboxBigWindow/Panel/BuyButton", ""},
-    {"PackOrLootboxBigWindow", FaultKind::Covered, "PackOrLootboxBigWindow/Panel/BuyButton", "PackOrLootboxBigWindow/Panel/AdsButton"},
-    {"PackOrLootboxBigWindow", FaultKind::OffScreen, "PackOrLootboxBigWindow/Panel/AdsButton", ""},
-    {"PackOrLootboxBigWindow", FaultKind::TextOffScreen, "PackOrLootboxBigWindow/Panel/AdsButton/Text", ""},
 
 };
 
 // Windows that show a thing given to them (a location, a pet, an item, an offer): opened alone
 // they have nothing to show, so they are checked where the road gives them one.
 const std::set<std::string, std::less<>> kOpenedWithWhatTheyShow = {
-    "LocationPopUp",
+    "LocationPopUp", "LootboxWindow", "PackOrLootboxWindow", "PackOrLootboxBigWindow", "SpecialOfferPopUp",
 };
 
 class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithParamInterface<Language> {
@@ -141,9 +126,12 @@ class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithPa
     }
     return fresh;
   }
-  void Check(const std::string& screen, const engine::GameObject& root) {
+  // `ignore` drops the faults that are none of this check's business.
+  void Check(const std::string& screen, const engine::GameObject& root, const std::function<bool(const Fault&)>& ignore = {}) {
     checked.insert(screen);
-    const std::vector<Fault> fresh = NewFaults(screen, testsupport::CheckScreen(world, root, Prefix() + screen));
+    std::vector<Fault> faults = testsupport::CheckScreen(world, root, Prefix() + screen);
+    if (ignore) std::erase_if(faults, ignore);
+    const std::vector<Fault> fresh = NewFaults(screen, faults);
     if (!fresh.empty()) report += testsupport::DescribeFaults(Prefix() + screen, fresh);
   }
   // Every known fault of the screens checked must still occur.
@@ -279,6 +267,141 @@ TEST_P(LayoutBootTest, TheTutorialsFirstHintReadsCleanly) {
   ASSERT_TRUE(hand != nullptr && hand->IsShowing()) << "a new game starts the movement step";
   RunFor(1.0f);  // faded in
   Check("tutorial_first_hint", hand->GetGameObject());
+  EXPECT_TRUE(report.empty()) << report;
+  ExpectKnownFaultsStill();
+  TakeErrors();
+}
+
+// The shop's detail windows, each given the bundled entry a player opens it with.
+TEST_P(LayoutBootTest, TheShopsDetailWindowsReadCleanlyForTheirBundledEntries) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  const IDefinitions* defs = ui::hud::Definitions(world);
+  ASSERT_NE(defs, nullptr);
+  const std::vector<std::pair<std::string, std::string>> entries = {
+      {"shop_castaway_chest", "LootboxWindow"},
+      {"shop_builder_pack", "PackOrLootboxWindow"},
+      {"shop_beach_lootbox", "PackOrLootboxBigWindow"},
+  };
+  for (const auto& [id, key] : entries) {
+    windows.HideAll();
+    RunFor(0.3f);
+    const auto* entry = ui::FindDefinition<ShopResource>(*defs, id);
+    ASSERT_NE(entry, nullptr) << id;
+    ui::ShopUiExtensions::ShowDetails(world, *entry, false, nullptr);
+    RunFor(0.5f);
+    ui::IUiWindow* window = ui::WindowByKey(world, key, "the layout check");
+    ASSERT_TRUE(window != nullptr && window->WindowObject().ActiveInHierarchy()) << key << " for " << id;
+    ASSERT_TRUE(ShowsAnything(window->WindowObject())) << key;
+    Check(key, window->WindowObject());
+  }
+  windows.HideAll();
+  RunFor(0.3f);
+  EXPECT_TRUE(report.empty()) << report;
+  ExpectKnownFaultsStill();
+  TakeErrors();
+}
+
+// The home box's storage window, the box holding something to take.
+TEST_P(LayoutBootTest, TheStorageWindowReadsCleanlyOverTheHomeBox) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  windows.HideAll();
+  RunFor(0.3f);
+  BoxInteraction* box = nullptr;
+  for (BoxInteraction* found : world.FindObjectsOfType<BoxInteraction>()) box = found;
+  ASSERT_NE(box, nullptr) << "home has a box";
+  MemberOf<StoragesModuleCmd>(*game.cmd).Add(box->InventoryID(), "wood", 6, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "stone", 3, 0, 1.0f);
+  StartItems startItems;
+  windows.GetOrCreate<OtherStorageUI>().ShowForStorage(box->InventoryID(), nullptr, startItems, "");
+  RunFor(0.5f);
+  OtherStorageUI* window = windows.Get<OtherStorageUI>();
+  ASSERT_TRUE(window != nullptr && window->GetGameObject().ActiveInHierarchy());
+  Check("OtherStorageUI", window->GetGameObject());
+  windows.HideAll();
+  RunFor(0.3f);
+  EXPECT_TRUE(report.empty()) << report;
+  ExpectKnownFaultsStill();
+  TakeErrors();
+}
+
+// The special offer a first landing on the reef starts, as its pop-up shows it.
+TEST_P(LayoutBootTest, TheSpecialOfferReadsCleanlyWhileItRuns) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  client::SpecialOfferController::Instance(world).Check(SpecialOfferTriggers::EnterToLocation, "reef_isle");
+  // The start of play's first-purchase splash, when it comes first, closed as a player would.
+  ASSERT_TRUE(engine.driver.RunUntilServed(
+      [&] {
+        if (windows.IsActive<ui::FirstPurchaseRewardView>()) windows.Get<ui::FirstPurchaseRewardView>()->HandleBackButton();
+        return windows.IsActive<ui::SpecialOfferPopUp>();
+      },
+      std::chrono::seconds(30)));
+  RunFor(0.5f);
+  Check("SpecialOfferPopUp", windows.Get<ui::SpecialOfferPopUp>()->GetGameObject());
+  EXPECT_TRUE(report.empty()) << report;
+  ExpectKnownFaultsStill();
+  TakeErrors();
+}
+
+// The global map's screen at rest with the energy short of its maximum, and with a trip under way.
+TEST_P(LayoutBootTest, TheGlobalMapReadsCleanlyAtRestAndUnderWay) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
+  ASSERT_TRUE(engine.driver.RunUntilServed(
+      [&] {
+        return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene &&
+               global_map::RaftMover::Instance(world) != nullptr;
+      },
+      std::chrono::seconds(60)))
+      << SceneLoader::LoadingStatusText(world);
+  ASSERT_TRUE(testsupport::DismissNewIslandAnnouncements(world, engine.driver));
+  auto& energy = MemberOf<EnergyModuleCmd>(*game.cmd);
+  energy.SpendEnergy(energy->GetCurrentEnergy() / 2);
+  RunFor(0.5f);
+  ui::GlobalMapUI* screen = ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>();
+  ASSERT_NE(screen, nullptr);
+  // The islands' markers and the pointers toward them follow the world under the screen's
+  // widgets: where one falls (past the edge, under the energy bar) is the camera's doing, not the
+  // layout's. A marker's own layout is checked apart, over its island.
+  const auto followsTheWorld = [](const Fault& f) {
+    const auto moving = [](const std::string& name) {
+      return name.rfind("GlobalMapUI/Locations/", 0) == 0 || name.rfind("GlobalMapUI/Pointers/", 0) == 0;
+    };
+    return moving(f.First) || moving(f.Second);
+  };
+  global_map::TravelManager& travel = *global_map::TravelManager::Instance(world);
+  const auto checkMarker = [&](const std::string& island, const std::string& name) {
+    global_map::CameraMover::Of(world)->SetPositionToMove(travel.GetIslandByName(island).GetTransform().Position(), true);
+    RunFor(0.3f);
+    ui::LocationUi* marker = screen->GetUi(island);
+    ASSERT_NE(marker, nullptr) << island;
+    Check(name, marker->GetGameObject());
+  };
+  Check("GlobalMapUI", screen->GetGameObject(), followsTheWorld);
+  checkMarker("home_location", "LocationUi_at_rest");
+
+  std::string destination;
+  for (const char* island : {"driftwood_isle", "lagoon_isle", "reef_isle", "cannibal_isle"}) {
+    if (ui::LocationTravelHelper::CanTravel(world, island) && travel.StartNewTrip(island, TravelType::Walk)) {
+      travel.GetIslandByName(island).SelectLocation();
+      destination = island;
+      break;
+    }
+  }
+  ASSERT_FALSE(destination.empty()) << "no island the raft can sail to";
+  RunFor(1.0f);
+  Check("GlobalMapUI_under_way", screen->GetGameObject(), followsTheWorld);
+  checkMarker(destination, "LocationUi_under_way");
   EXPECT_TRUE(report.empty()) << report;
   ExpectKnownFaultsStill();
   TakeErrors();
