@@ -216,12 +216,12 @@ BotStep SailTo(const std::string& shownName) {
                 // title says the raft is at another island, where it offers to go ashore.
                 if (const auto title = MapTitle(c); !title.second.empty() && title.first == memory->TitleAtTap.first &&
                                                     title.second != memory->TitleAtTap.second &&
-                                                    c.ButtonIn("GlobalMapUI", "Ashore") != nullptr) {
+                                                    c.ButtonIn("GlobalMapUI", "EnterButton") != nullptr) {
                   c.Tell("the raft arrived as it set off");
                   return StepOutcome::Done();
                 }
                 // Under way once the screen no longer offers to go ashore where the raft lay.
-                if (c.ButtonIn("GlobalMapUI", "Ashore") == nullptr) {
+                if (c.ButtonIn("GlobalMapUI", "EnterButton") == nullptr) {
                   c.Tell("the raft is under way");
                   c.SetPhase(AtSea);
                   return StepOutcome::Going();
@@ -233,7 +233,7 @@ BotStep SailTo(const std::string& shownName) {
                 c.SetPhase(Pick);
                 return StepOutcome::Going();
               default:
-                if (c.ButtonIn("GlobalMapUI", "Ashore") != nullptr) return StepOutcome::Done();
+                if (c.ButtonIn("GlobalMapUI", "EnterButton") != nullptr) return StepOutcome::Done();
                 // The rest of the way run, for the energy the screen asks, once.
                 if (!memory->Ran) {
                   // Once the island's panel has slid away from over it.
@@ -310,7 +310,7 @@ BotStep LookAtAnIslandsPanel(const std::string& shownName, const std::string& mi
 BotStep GoAshore() {
   return {"go ashore", 6000, [](BotContext& c) {
             if (c.Phase() == 0) {
-              engine::GameObject* ashore = c.ButtonIn("GlobalMapUI", "Ashore");
+              engine::GameObject* ashore = c.ButtonIn("GlobalMapUI", "EnterButton");
               if (ashore == nullptr) return StepOutcome::Fail("the map offers no way ashore");
               // A pop-up over the map (an offer that came with the landing) is closed first, as
               // a person would, its close button given the frames it takes to stand; a close

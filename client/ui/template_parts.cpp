@@ -58,6 +58,14 @@ engine::RectTransform& Grid(engine::RectTransform& parent, const std::string& na
   return rect;
 }
 
+engine::RectTransform& Below(engine::RectTransform& parent, const engine::RectTransform& above, const std::string& name,
+                             engine::Vector2 size, float gap) {
+  // Measured from the parent's top, where `above` hangs: its bottom edge lies its pivot's share
+  // of its height under its anchored position.
+  const float bottom = above.GetAnchoredPosition().y - above.Pivot().y * above.SizeDelta().y;
+  return Anchored(parent, name, {0.5f, 1}, {0, bottom - gap}, size);
+}
+
 engine::RectTransform& Sized(engine::RectTransform& parent, const std::string& name, engine::Vector2 size) {
   return Anchored(parent, name, {0.5f, 0.5f}, {0, 0}, size);
 }

@@ -41,6 +41,11 @@ engine::RectTransform& Column(engine::RectTransform& parent, const std::string& 
                               engine::Vector2 size, float spacing, engine::TextAnchor alignment = engine::TextAnchor::UpperCenter);
 engine::RectTransform& Grid(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
                             engine::Vector2 size, engine::Vector2 cell, engine::Vector2 spacing);
+// An element hanging `gap` under `above`, a sibling anchored at the parent's top (a header, a tab
+// strip), centred across the parent: what follows it down the screen starts where it ends, so
+// moving or resizing the strip moves what hangs under it.
+engine::RectTransform& Below(engine::RectTransform& parent, const engine::RectTransform& above, const std::string& name,
+                             engine::Vector2 size, float gap);
 // An element of a size for a row, column or grid to place.
 engine::RectTransform& Sized(engine::RectTransform& parent, const std::string& name, engine::Vector2 size);
 // An element that fills its parent.

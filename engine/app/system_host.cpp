@@ -112,8 +112,9 @@ int SystemMemoryMb() {
 }
 
 SystemLanguage LanguageOf(const EnvironmentLookup& environment) {
+  // An empty variable counts as unset, as the C library reads the locale.
   for (std::string_view name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    if (auto value = environment(name)) return SystemLanguageFromLocale(*value);
+    if (auto value = environment(name); value.has_value() && !value->empty()) return SystemLanguageFromLocale(*value);
   }
   return SystemLanguage::Unknown;
 }

@@ -2,17 +2,15 @@
 
 #include <cstdio>
 
+#include "client/core/core_subscriptions.h"
+#include "client/core/core_reach.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/definition_texts.h"
 #include "client/ui/shell/game_localization.h"
-#include "client/ui/shell/localized_label.h"
-#include "client/ui/template_parts.h"
 #include "client/ui/ui_sounds.h"
-#include "client/ui/global_map/energy_widgets.h"
 #include "client/ui/global_map/global_map_widgets.h"
-#include "client/ui/hud/hud_indicators_template.h"
 #include "client/ui/global_map/location_markers.h"
 #include "client/ui/global_map/location_pop_up.h"
-#include "client/ui/global_map/money_panel.h"
 #include "client/ui/global_map/travel_widgets.h"
 #include "client/ui/window_by_key.h"
 #include "client/world/global_map/camera_mover.h"
@@ -48,17 +46,13 @@ std::string Format2(const char* format, long long a, long long b) {
 // ---- timers ----
 
 std::string IslandTimerTexts::GetTimerText(int64_t ms) {
-  const int64_t seconds = ms / 1000;
-  const long long hours = seconds > 0 ? seconds / 3600 : 0;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", hours, static_cast<long long>(seconds / 60 % 60),
-                static_cast<long long>(seconds % 60));
-  return buffer;
+  // The same hours-minutes-seconds clock as the special offers' countdown, in seconds.
+  return SpecialOffersExtensions::GetTimeToView(ms / 1000);
 }
 
 std::string IslandTimerTexts::GetLocationCloseTimer(engine::World& world, const std::string& nameKey, bool isRandom,
                                                     bool isRaid) {
-  Commands* cmd = global_map::MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   if (nameKey.empty() || !isRandom || cmd == nullptr) return {};
   auto& generator = MemberOf<LocationsGeneratorModuleCmd>(*cmd);
   const int64_t ms = isRaid ? generator->GetRemainingTimeBeforeSpawn(LocationItemHashName(nameKey)).Value
@@ -71,7 +65,7 @@ std::string IslandTimerTexts::GetLocationCloseTimer(engine::World& world, const 
 
 std::string IslandTimerTexts::IndicatorText(engine::World& world, const std::string& nameKey) {
   if (nameKey.empty()) return "00:00:00";
-  Commands* cmd = global_map::MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   if (cmd == nullptr) return {};
   const int64_t ms = MemberOf<LocationsGeneratorModuleCmd>(*cmd)->GetLocationTimeLeft(LocationItemHashName(nameKey)).Value;
   return ms > kLongestShownMs ? std::string() : GetTimerText(ms);
@@ -80,32 +74,25 @@ std::string IslandTimerTexts::IndicatorText(engine::World& world, const std::str
 // ---- DestinationTitleUI ----
 
 void DestinationTitleUI::OnEnable() {
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&DestinationTitleUI::OnTravelStateUpdate>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&DestinationTitleUI::OnTravelStateUpdate>(*this, subscribed_);
   language_ = GameLocalization::Of(GetWorld()).OnLocalizationChanged().Add([this] { Localize(); });
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   ShowDestination(cmd != nullptr && MemberOf<GlobalMapTravelModuleCmd>(*cmd)->GetIsTravel());
 }
 
 void DestinationTitleUI::OnDisable() {
   if (GameLocalization* texts = GetWorld().Statics().Find<GameLocalization>()) texts->OnLocalizationChanged().Remove(language_);
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&DestinationTitleUI::OnTravelStateUpdate>(this));
-  }
+  reach::Unsubscribe<&DestinationTitleUI::OnTravelStateUpdate>(*this, subscribed_);
 }
 
 void DestinationTitleUI::OnTravelStateUpdate(const RaftTravelStateUpdateEvent&) {
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   ShowDestination(cmd != nullptr && MemberOf<GlobalMapTravelModuleCmd>(*cmd)->GetIsTravel());
 }
 
 void DestinationTitleUI::ShowDestination(bool state) {
   _currentState = state;
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   GameLocalization& texts = GameLocalization::Of(GetWorld());
   if (engine::Text* name = _destinationName.Get(); name != nullptr && cmd != nullptr) {
     name->SetText(texts.Localize(MemberOf<GlobalMapTravelModuleCmd>(*cmd)->GetToTravel() + "_name"));
@@ -131,7 +118,7 @@ void EnergyUI::LateUpdate() {
 }
 
 void EnergyUI::Refresh() {
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   if (cmd == nullptr) return;
   auto& energy = MemberOf<EnergyModuleCmd>(*cmd);
   const uint32_t current = energy->GetCurrentEnergy();
@@ -147,7 +134,7 @@ void EnergyUI::Refresh() {
 // ---- HealthSatietyUI ----
 
 void HealthSatietyUI::Update() {
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   if (cmd == nullptr) return;
   auto& stats = MemberOf<PlayerStatModuleCmd>(*cmd);
   const float health = stats->GetStatValue(Stats::Health);
@@ -196,7 +183,7 @@ void StartTripButtonUI::State(bool canUse) {
 }
 
 bool LocationTravelHelper::CanTravel(engine::World& world, const std::string& locationId) {
-  Commands* cmd = global_map::MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   const global_map::RaftMover* raft = global_map::RaftMover::Instance(world);
   if (cmd == nullptr || raft == nullptr || locationId.empty()) return false;
   const uint32_t time = raft->GetTravelTime(locationId);
@@ -213,30 +200,20 @@ bool LocationTravelHelper::StartTravel(engine::World& world, const std::string& 
 
 void TripButtonsUI::Start() {
   if (engine::Button* sail = _sail.Get()) sail->OnClick().AddListener([this] { OnSail(); });
-  if (engine::Button* ashore = _ashore.Get()) ashore->OnClick().AddListener([this] { OnAshore(); });
   Refresh();
 }
 
 void TripButtonsUI::OnEnable() {
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&TripButtonsUI::OnLocationSelect>(this));
-    events->SubscribeTo(BindEventHandler<&TripButtonsUI::OnTravelStateUpdate>(this));
-    events->SubscribeTo(BindEventHandler<&TripButtonsUI::OnIslandReached>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&TripButtonsUI::OnLocationSelect, &TripButtonsUI::OnTravelStateUpdate,
+                   &TripButtonsUI::OnIslandReached>(*this, subscribed_);
   const global_map::AreaLocation* selected = global_map::AreaLocation::Selected(GetWorld());
   selected_ = selected != nullptr ? selected->nameKey : std::string();
   Refresh();
 }
 
 void TripButtonsUI::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&TripButtonsUI::OnLocationSelect>(this));
-    events->UnSubscribeTo(BindEventHandler<&TripButtonsUI::OnTravelStateUpdate>(this));
-    events->UnSubscribeTo(BindEventHandler<&TripButtonsUI::OnIslandReached>(this));
-  }
+  reach::Unsubscribe<&TripButtonsUI::OnLocationSelect, &TripButtonsUI::OnTravelStateUpdate,
+                     &TripButtonsUI::OnIslandReached>(*this, subscribed_);
 }
 
 void TripButtonsUI::OnLocationSelect(const global_map::LocationSelectEvent& e) {
@@ -245,7 +222,7 @@ void TripButtonsUI::OnLocationSelect(const global_map::LocationSelectEvent& e) {
 }
 
 void TripButtonsUI::Refresh() {
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   bool atSea = true;
   std::string here;
   if (cmd != nullptr) {
@@ -257,7 +234,6 @@ void TripButtonsUI::Refresh() {
   canUse_ = offerSail && LocationTravelHelper::CanTravel(GetWorld(), selected_);
   if (engine::Button* sail = _sail.Get()) sail->GetGameObject().SetActive(offerSail);
   if (StartTripButtonUI* look = _startTrip.Get()) look->State(canUse_);
-  if (engine::Button* ashore = _ashore.Get()) ashore->GetGameObject().SetActive(cmd != nullptr && !atSea);
 }
 
 void TripButtonsUI::OnSail() {
@@ -268,26 +244,14 @@ void TripButtonsUI::OnSail() {
   Refresh();
 }
 
-void TripButtonsUI::OnAshore() {
-  UISounds::PlayBtnClick();
-  EnterWhereTheTripEnded(GetWorld());
-}
-
 // ---- the window ----
 
 void GlobalMapUI::OnEnable() {
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&GlobalMapUI::OnLocationManualSelect>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&GlobalMapUI::OnLocationManualSelect>(*this, subscribed_);
 }
 
 void GlobalMapUI::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&GlobalMapUI::OnLocationManualSelect>(this));
-  }
+  reach::Unsubscribe<&GlobalMapUI::OnLocationManualSelect>(*this, subscribed_);
 }
 
 LocationUi* GlobalMapUI::HandleLocationSpawn(global_map::AreaLocation& location) {
@@ -313,7 +277,7 @@ LocationUi* GlobalMapUI::GetUi(const std::string& locationId) const {
 }
 
 void GlobalMapUI::OnLocationManualSelect(const global_map::LocationManualSelectEvent& e) {
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   if (e.LocationId.empty() || cmd == nullptr) return;
   const auto& travel = MemberOf<GlobalMapTravelModuleCmd>(*cmd);
   if (travel->GetIsTravel() || travel->IsOnLocation(LocationItemHashName(e.LocationId))) return;
@@ -362,127 +326,6 @@ std::vector<GlobalMapObjectPointer*> GlobalMapUI::Pointers() const {
     }
   }
   return all;
-}
-
-namespace {
-
-void BuildGlobalMapUi(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  root.AddComponent<GlobalMapUI>();
-  // First: the islands' markers lie under every widget of the screen.
-  engine::RectTransform& markers = Stretched(rect, "Locations");
-
-  engine::RectTransform& top = Anchored(rect, "Destination", {0.5f, 1.0f}, {0, -180}, {900, 160});
-  top.GetGameObject().AddComponent<engine::Image>().SetColor({0.05f, 0.1f, 0.18f, 0.7f});
-  auto& title = top.GetGameObject().AddComponent<DestinationTitleUI>();
-  title._destinationTitle = &Label(Anchored(top, "Title", {0.5f, 0.5f}, {0, 40}, {860, 60}), "Label", 36,
-                                   engine::TextAnchor::MiddleCenter);
-  title._destinationName = &Label(Anchored(top, "Name", {0.5f, 0.5f}, {0, -30}, {860, 70}), "Label", 52,
-                                  engine::TextAnchor::MiddleCenter);
-
-  engine::RectTransform& energy = Anchored(rect, "Energy", {0.0f, 1.0f}, {200, -330}, {320, 90});
-  energy.GetGameObject().AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.1f, 0.8f});
-  auto& energyUi = energy.GetGameObject().AddComponent<EnergyUI>();
-  auto& energyFill = Stretched(energy, "Fill").GetGameObject().AddComponent<engine::Image>();
-  energyFill.SetColor({0.95f, 0.8f, 0.2f, 1});
-  energyFill.SetType(engine::Image::Type::Filled);
-  energyUi._fillImage = &energyFill;
-  energyUi._counter = &Label(Anchored(energy, "Counter", {0.5f, 0.5f}, {0, 14}, {300, 50}), "Label", 34,
-                             engine::TextAnchor::MiddleCenter);
-  energyUi._timeLeft = &Label(Anchored(energy, "TimeLeft", {0.5f, 0.5f}, {0, -26}, {300, 36}), "Label", 26,
-                              engine::TextAnchor::MiddleCenter);
-
-  // Under it: the energy bar and, while short of the maximum, its recovery timer.
-  engine::RectTransform& energyBarRect = Anchored(rect, "EnergyBar", {0.0f, 1.0f}, {200, -430}, {320, 60});
-  auto& energyIndicator = energyBarRect.GetGameObject().AddComponent<EnergyIndicator>();
-  engine::Text* energyValues = nullptr;
-  energyIndicator._bar = &hud::LayeredBar(energyBarRect, "Bar", {0, 0}, {320, 60}, {0.95f, 0.9f, 0.5f, 1},
-                                          {0.95f, 0.8f, 0.2f, 1}, energyValues);
-  energyIndicator._values = energyValues;
-  energyIndicator._showMax = true;
-  engine::RectTransform& recoveryRect = Anchored(rect, "EnergyRecovery", {0.0f, 1.0f}, {200, -495}, {320, 50});
-  auto& recovery = recoveryRect.GetGameObject().AddComponent<EnergyRecoveryIndicator>();
-  engine::RectTransform& recoveryPanel = Stretched(recoveryRect, "Panel");
-  FlatImage(recoveryPanel, {0.1f, 0.1f, 0.1f, 0.8f});
-  recovery._panel = &recoveryPanel.GetGameObject();
-  recovery._amount = &Label(Anchored(recoveryPanel, "Amount", {0.0f, 0.5f}, {50, 0}, {90, 50}), "Label", 30,
-                            engine::TextAnchor::MiddleCenter);
-  recovery._time = &Label(Anchored(recoveryPanel, "Time", {1.0f, 0.5f}, {-110, 0}, {210, 50}), "Label", 30,
-                          engine::TextAnchor::MiddleCenter);
-
-  engine::RectTransform& health = Anchored(rect, "Health", {1.0f, 1.0f}, {-200, -330}, {320, 90});
-  health.GetGameObject().AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.1f, 0.8f});
-  auto& healthUi = health.GetGameObject().AddComponent<HealthSatietyUI>();
-  auto& healthFill = Stretched(health, "Fill").GetGameObject().AddComponent<engine::Image>();
-  healthFill.SetColor({0.85f, 0.2f, 0.2f, 1});
-  healthFill.SetType(engine::Image::Type::Filled);
-  healthUi._healthImageValue = &healthFill;
-  healthUi._healthValueText = &Label(Anchored(health, "Value", {0.5f, 0.5f}, {0, 0}, {300, 50}), "Label", 34,
-                                     engine::TextAnchor::MiddleCenter);
-
-  engine::RectTransform& coins = Anchored(rect, "Coins", {1.0f, 1.0f}, {-200, -440}, {320, 90});
-  coins.GetGameObject().AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.1f, 0.8f});
-  BuildMoneyPanel(coins);
-
-  engine::RectTransform& aim = Anchored(rect, "AimOnPlayer", {1.0f, 0.0f}, {-140, 260}, {160, 160});
-  aim.GetGameObject().AddComponent<engine::Image>().SetColor({0.2f, 0.45f, 0.7f, 0.9f});
-  auto& aimUi = aim.GetGameObject().AddComponent<AimOnPlayerUI>();
-  aimUi._button = &aim.GetGameObject().AddComponent<engine::Button>();
-
-  engine::RectTransform& pointers = Stretched(rect, "Pointers");
-  pointers.GetGameObject().AddComponent<GlobalMapPointersController>();
-
-  engine::RectTransform& trip = Anchored(rect, "Trip", {0.0f, 0.0f}, {220, 260}, {380, 280});
-  auto& tripUi = trip.GetGameObject().AddComponent<TripButtonsUI>();
-  engine::Text* label = nullptr;
-  engine::Button& sail = TextButton(trip, "Sail", {0.5f, 1.0f}, {0, 0}, {360, 120}, {0.25f, 0.65f, 0.3f, 1.0f}, label);
-  label->SetText("sail_btn_key");
-  label->GetGameObject().AddComponent<LocalizedLabel>();
-  auto& look = sail.GetGameObject().AddComponent<StartTripButtonUI>();
-  look._cover = sail.GetGameObject().GetComponent<engine::Image>();
-  tripUi._startTrip = &look;
-  tripUi._sail = &sail;
-  tripUi._ashore = &TextButton(trip, "Ashore", {0.5f, 0.0f}, {0, 0}, {360, 120}, {0.2f, 0.45f, 0.7f, 1.0f}, label);
-  label->SetText("go_ashore_btn_key");
-  label->GetGameObject().AddComponent<LocalizedLabel>();
-
-  engine::Text* speedUpLabel = nullptr;
-  engine::Button& speedUp =
-      TextButton(rect, "SpeedUp", {0.5f, 0.0f}, {0, 420}, {480, 110}, {0.25f, 0.65f, 0.3f, 1.0f}, speedUpLabel);
-  speedUp.GetGameObject().SetActive(false);
-  auto& speedUpUi = rect.GetGameObject().AddComponent<SpeedUpTravelUIButton>();
-  speedUpUi._button = &speedUp;
-  speedUpUi._label = speedUpLabel;
-
-  // Bottom right, clear of the trip buttons: going ashore where the trip ended.
-  engine::RectTransform& enterRect = Anchored(rect, EnterLocationButton::kObjectName, {1.0f, 0.0f}, {-110, 110}, {420, 130});
-  engine::Text* enterLabel = nullptr;
-  TextButton(enterRect, "Button", {0.5f, 0.5f}, {0, 0}, {420, 130}, {0.25f, 0.65f, 0.3f, 1.0f}, enterLabel);
-  enterLabel->SetText("location_enter_btn_key");
-  enterLabel->GetGameObject().AddComponent<LocalizedLabel>();
-  enterRect.GetGameObject().AddComponent<EnterLocationButton>();
-
-  // Last: in front of everything of the screen.
-  engine::RectTransform& blocker = Stretched(rect, "ModalBlocker");
-  FlatImage(blocker, {0, 0, 0, 0}, true);
-  blocker.GetGameObject().SetActive(false);
-  auto& window = *root.GetComponent<GlobalMapUI>();
-  window._modalBlocker = &blocker.GetGameObject();
-  window._pointersRoot = &pointers;
-  window._locationUiRoot = &markers;
-}
-
-}  // namespace
-
-void InstallGlobalMapUi(engine::World& world) {
-  world.App().Resources().AddTemplate("UI/GlobalMapUI", &BuildGlobalMapUi);
-  InstallLocationMarkers(world);
-  InstallGlobalMapPointers(world);
-  WindowTypes::Of(world).Register<GlobalMapUI>();
 }
 
 }  // namespace cairn::ui

@@ -2,7 +2,7 @@
 // The global map's screen and its small travel widgets: the destination (or current island)
 // title, the energy counter with the time to the next point, the health bar, island timers, the
 // button that centres the map on the raft, and the trip buttons: sail to the selected island,
-// or go ashore on the island the raft lies at. The widgets read the logic through the command
+// or go ashore on the island the raft lies at (the one enter button). The widgets read the logic through the command
 // facade or the travel view and write texts and fills; only the trip buttons act, the sail
 // button through the travel view's trip start (a travel command), the shore button through the
 // scene loader.
@@ -212,19 +212,18 @@ struct LocationTravelHelper {
   static void ShowFuelMiniOffer(engine::World& world);
 };
 
-// The screen's trip buttons: "Sail" for a selected island other than the one the raft lies at
-// (coloured by whether the trip can start), "Go ashore" while no trip is under way (the enter
-// button's way ashore).
+// The screen's trip button: "Sail" for a selected island other than the one the raft lies at
+// (coloured by whether the trip can start). The way ashore is the screen's one enter button
+// (travel_widgets.h).
 class TripButtonsUI final : public engine::Behaviour {
  public:
   const Lifetime& GetLifetime() const { return lifetime_; }
   TripButtonsUI() = default;
   TripButtonsUI(const TripButtonsUI& original)
-      : engine::Behaviour(original), _startTrip(original._startTrip), _sail(original._sail), _ashore(original._ashore) {}
+      : engine::Behaviour(original), _startTrip(original._startTrip), _sail(original._sail) {}
 
   engine::Ref<StartTripButtonUI> _startTrip;
   engine::Ref<engine::Button> _sail;
-  engine::Ref<engine::Button> _ashore;
 
   const std::string& SelectedLocation() const { return selected_; }
   bool CanUse() const { return canUse_; }
@@ -240,7 +239,6 @@ class TripButtonsUI final : public engine::Behaviour {
   void OnTravelStateUpdate(const RaftTravelStateUpdateEvent&) { Refresh(); }
   void OnIslandReached(const IslandReachedEvent&) { Refresh(); }
   void OnSail();
-  void OnAshore();
 
   std::string selected_;
   bool canUse_ = false;

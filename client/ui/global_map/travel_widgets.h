@@ -28,7 +28,7 @@ namespace cairn::ui {
 // The speed-up offer's text: "Run the rest for" with the energy sprite and the energy needed.
 std::string SpeedUpOfferText(engine::World& world, bool tryLocalize);
 
-// The screen's one way ashore where the trip ended (its enter button and its "Go ashore"): nothing
+// The screen's one way ashore where the trip ended (its enter button): nothing
 // during a trip; else beforeEntering (when set), EnterLocationButtonClickEvent and the island's
 // load, with no advert and no sublocation. False when nothing was loaded.
 bool EnterWhereTheTripEnded(engine::World& world, const std::function<void()>& beforeEntering = {});
@@ -36,6 +36,8 @@ bool EnterWhereTheTripEnded(engine::World& world, const std::function<void()>& b
 class EnterLocationButton final : public engine::Behaviour {
  public:
   static constexpr const char* kObjectName = "EnterLocationButton";
+  // Its button's object, which the player taps.
+  static constexpr const char* kButtonName = "EnterButton";
   // A trip's end on this island is the tutorial's own business.
   static constexpr const char* kTutorialLocation = "location_tutorial";
   EnterLocationButton() = default;

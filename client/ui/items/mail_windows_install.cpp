@@ -52,10 +52,9 @@ CounterUnit& Badge(RectTransform& parent, Vector2 anchor, Vector2 at) {
   return badge;
 }
 
-// A vertical list under the parent: its scroll view and the column the rows go in.
-engine::ScrollRect& Column(RectTransform& parent, const std::string& name, Vector2 at, Vector2 size, RectTransform*& content) {
-  RectTransform& list = Anchored(parent, name, {0.5f, 1}, at, size);
-  list.SetPivot({0.5f, 1});
+// A placed list made a vertical scroll view: its rows go in the column it gives back.
+engine::ScrollRect& MailList(RectTransform& list, RectTransform*& content) {
+  const Vector2 size = list.SizeDelta();
   StoragePicture(list, {0.1f, 0.12f, 0.15f, 1}).SetRaycastTarget(true);
   list.GetGameObject().AddComponent<engine::RectMask2D>();
   RectTransform& column = Anchored(list, "Content", {0.5f, 1}, {0, 0}, {size.x, 10});
@@ -160,7 +159,7 @@ void BuildMailStorageUI(engine::GameObject& root) {
   listLabel->GetGameObject().AddComponent<LocalizedLabel>();
   window._listViewButton = &list;
   RectTransform* content = nullptr;
-  window._scrollRect = &Column(rect, "Mails", {0, -170}, {1040, 1080}, content);
+  window._scrollRect = &MailList(Anchored(rect, "Mails", {0.5f, 1}, {0, -170}, {1040, 1080}), content);
   window._contentRoot = content;
   RectTransform& empty = Anchored(rect, "Empty", {0.5f, 1}, {0, -600}, {900, 120});
   StorageKeyLabel(empty, "Label", "mail_storage_empty_key", 40, engine::TextAnchor::MiddleCenter);
@@ -182,23 +181,21 @@ constexpr TabInfo kTabs[] = {
 };
 
 ShopUIToggles& BuildShopTabs(RectTransform& window) {
-  RectTransform& strip = Anchored(window, "ShopTabs", {0.5f, 1}, {0, -170}, {1060, 90});
+  RectTransform& strip = Row(window, "ShopTabs", {0.5f, 1}, {0, -170}, {1060, 90}, 10);
   auto& toggles = strip.GetGameObject().AddComponent<ShopUIToggles>();
-  constexpr float kW = 166;
-  int index = 0;
   for (const TabInfo& tab : kTabs) {
-    RectTransform& rect = Anchored(strip, std::string("Tab_") + tab.Key, {0.5f, 0.5f}, {-440.0f + static_cast<float>(index) * (kW + 10), 0}, {kW, 80});
+    RectTransform& rect = Sized(strip, std::string("Tab_") + tab.Key, {160, 80});
     StoragePicture(rect, kStorageButton).SetRaycastTarget(true);
     auto& toggle = rect.GetGameObject().AddComponent<engine::Toggle>();
     rect.GetGameObject().AddComponent<engine::CanvasGroup>();
-    StorageKeyLabel(rect, "Label", tab.Key, 24, engine::TextAnchor::MiddleCenter);
-    // The mail tab is the one this screen stands on.
+    ShrinkToFit(StorageKeyLabel(rect, "Label", tab.Key, 24, engine::TextAnchor::MiddleCenter));
+    // The mail tab is the one this screen stands on. Its badge hangs over the tab's corner, clear
+    // of the label in every language.
     if (tab.Type == Shop::ShopType::MailStorage) {
       toggle.SetIsOnWithoutNotify(true);
-      rect.GetGameObject().AddComponent<MailStorageBtnNotif>()._counterUnit = &Badge(rect, {1, 1}, {-14, -14});
+      rect.GetGameObject().AddComponent<MailStorageBtnNotif>()._counterUnit = &Badge(rect, {1, 1}, {20, 20});
     }
     toggles._toggleSettings.push_back({&toggle, tab.Type});
-    ++index;
   }
   return toggles;
 }
@@ -239,9 +236,10 @@ void BuildMailStorageView(engine::GameObject& root) {
   auto& window = root.AddComponent<MailStorageView>();
   RectTransform& header = StorageHeader(rect, window._closeBtn);
   StorageKeyLabel(header, "Title", "mail_storage_title_key", 48, engine::TextAnchor::MiddleCenter);
-  window._toggles = &BuildShopTabs(rect);
+  ShopUIToggles& tabs = BuildShopTabs(rect);
+  window._toggles = &tabs;
   RectTransform* content = nullptr;
-  window._elementsScrollRect = &Column(rect, "Mails", {0, -230}, {1040, 1600}, content);
+  window._elementsScrollRect = &MailList(Below(rect, *tabs.GetComponent<RectTransform>(), "Mails", {1040, 1600}, 12), content);
   window._elementsContainer = content;
   RectTransform& empty = Anchored(rect, "Empty", {0.5f, 1}, {0, -700}, {900, 120});
   StorageKeyLabel(empty, "Label", "mail_storage_empty_key", 40, engine::TextAnchor::MiddleCenter);

@@ -372,8 +372,7 @@ void BuildRewardForOnlineWindow(GameObject& root) {
   RectTransform& rect = FullScreen(root);
   auto& window = root.AddComponent<RewardForOnlineUI>();
   window._toggles = &BuildQuestTabBar(rect);
-  RectTransform& panel = Anchored(rect, "Panel", {0.5f, 1}, {0, -150}, {1000, 900});
-  panel.SetPivot({0.5f, 1});
+  RectTransform& panel = Anchored(rect, "Panel", {0.5f, 1}, {0, -kQuestContentTop}, {1000, 900});
   FlatImage(panel, kPanel, true);
   KeyText(Anchored(panel, "Title", {0.5f, 1}, {0, -20}, {900, 80}), "Label", "reward_for_online_title_key", 48);
 

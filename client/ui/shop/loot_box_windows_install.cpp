@@ -74,7 +74,8 @@ RectTransform& PopUpPanel(engine::GameObject& root, TW& window, Vector2 size, en
   settings.DisableAtEnd = true;
   settings.ShowPos = {0, 0};
   settings.BetweenPos = {0, 60};
-  settings.HidePos = {0, -1800};
+  // Wholly below the screen, the tallest panel too: one peeking in would take taps.
+  settings.HidePos = {0, -2000};
   return panel;
 }
 
@@ -359,7 +360,7 @@ void BuildLootboxOpenWindow(engine::GameObject& root) {
   window._lootBoxGrid = &MakeLootBoxGrid(panel, "Grid", {0, 0}, {920, 640}, 3);
   engine::Button* open = nullptr;
   KeyedButton(panel, "OpenButton", {0.5f, 0}, {0, 100}, {420, 120}, kOrange, "open_button_key", open);
-  window._openButoon = open;
+  window._openButton = open;
   engine::Button* ok = nullptr;
   KeyedButton(panel, "OkButton", {0.5f, 0}, {0, 100}, {420, 120}, kGreen, "ok_key", ok);
   window._okButton = ok;

@@ -20,7 +20,6 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
-#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 
 namespace cairn::ui {
@@ -33,19 +32,6 @@ using engine::Vector2;
 constexpr Color kOfferPanel{0.16f, 0.12f, 0.22f, 1};
 constexpr Color kOfferCell{0.24f, 0.2f, 0.32f, 1};
 constexpr Color kOfferGrey{0.35f, 0.37f, 0.4f, 1};
-
-// A centred row of cells, laid out by their own sizes.
-RectTransform& CellRow(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size, float spacing) {
-  RectTransform& row = Anchored(parent, name, anchor, at, size);
-  auto& layout = row.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
-  layout.SetChildControlWidth(false);
-  layout.SetChildControlHeight(false);
-  layout.SetChildForceExpandWidth(false);
-  layout.SetChildForceExpandHeight(false);
-  layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
-  layout.SetSpacing(spacing);
-  return row;
-}
 
 engine::Text& OfferText(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size, int fontSize) {
   return Label(Anchored(parent, name, anchor, at, size), "Label", fontSize, engine::TextAnchor::MiddleCenter);
@@ -90,13 +76,18 @@ ShopElementBase& BuildOfferCell(RectTransform& parent, Vector2 size, int rewardC
   element._defaultImage = &FlatImage(Anchored(rect, "Picture", {0.5f, 1}, {0, -260}, {200, 200}), Color::White());
   element._portraitImage = &FlatImage(Anchored(rect, "Portrait", {0.5f, 1}, {0, -260}, {150, 200}), Color::White());
   element._portraitImage->SetEnabled(false);
-  element._rewardTitle = &OfferText(rect, "RewardTitle", {0.5f, 0}, {0, 390}, {size.x - 20, 32}, 26);
-  RectTransform& cells = CellRow(rect, "Rewards", {0.5f, 0}, {0, 270}, {size.x - 20, 190}, 16);
+  // Along the bottom, one under the other: what the offer gives, its cells, the purchases left and
+  // the buy button (the limit stands only for a limited offer; the rest close up under it).
+  constexpr float kTitleH = 32, kCellsH = 190, kLimitH = 34, kButtonH = 100, kGap = 12;
+  RectTransform& stack = Column(rect, "Purchase", {0.5f, 0}, {0, 20}, {size.x - 20, kTitleH + kCellsH + kLimitH + kButtonH + 3 * kGap},
+                                kGap, engine::TextAnchor::LowerCenter);
+  element._rewardTitle = &ShrinkToFit(Label(Sized(stack, "RewardTitle", {size.x - 20, kTitleH}), "Label", 26, engine::TextAnchor::MiddleCenter));
+  RectTransform& cells = Row(stack, "Rewards", {0.5f, 0}, {0, 0}, {size.x - 20, kCellsH}, 16);
   for (int k = 0; k < rewardCells; ++k) element._rewardElements.emplace_back(&MakeRewardElement(cells, "Reward" + std::to_string(k)));
+  element._limit = &MakeShopLimit(stack, size.x);
+  element._elemBtn = &MakeShopBuyButton(stack, {0, 0}, {size.x - 120, kButtonH});
   element._ribbon = &MakeShopRibbon(rect);
-  element._limit = &MakeShopLimit(rect, size.x);
   element._specialOfferTimer = &MakeOfferTimer(rect);
-  element._elemBtn = &MakeShopBuyButton(rect, {0, 20}, {size.x - 120, 100});
   return element;
 }
 
@@ -118,7 +109,7 @@ void BuildMiniOffer(engine::GameObject& root) {
   window._closeButton = &OfferCross(panel);
   window._title = &OfferText(panel, "Title", {0.5f, 1}, {0, -70}, {760, 70}, 44);
   window._description = &OfferText(panel, "Description", {0.5f, 1}, {0, -150}, {860, 70}, 28);
-  RectTransform& row = CellRow(panel, "Offers", {0.5f, 0}, {0, 200}, {900, 380}, 24);
+  RectTransform& row = Row(panel, "Offers", {0.5f, 0}, {0, 200}, {900, 380}, 24);
   window._offerElementsContainer = &row;
   RectTransform& cell = Anchored(panel, "OfferTemplate", {0.5f, 0.5f}, {0, 0}, {260, 360});
   FlatImage(cell, kOfferCell);
@@ -145,7 +136,7 @@ void BuildUnlockForKey(engine::GameObject& root) {
   window._unlockableIcon = &FlatImage(Anchored(panel, "Icon", {0.5f, 1}, {0, -180}, {200, 200}), Color::White());
   window._windowDescription = &OfferText(panel, "Description", {0.5f, 1}, {0, -440}, {860, 60}, 28);
   window._windowRewardDescription = &OfferText(panel, "RewardDescription", {0.5f, 1}, {0, -500}, {860, 50}, 26);
-  RectTransform& row = CellRow(panel, "Rewards", {0.5f, 1}, {0, -570}, {880, 170}, 16);
+  RectTransform& row = Row(panel, "Rewards", {0.5f, 1}, {0, -570}, {880, 170}, 16);
   window._rewardElementContainer = &row;
   RewardElement& cell = MakeRewardElement(panel, "RewardTemplate");
   cell.GetGameObject().SetActive(false);
@@ -171,7 +162,7 @@ void BuildAdsNpcView(engine::GameObject& root) {
   engine::Text& title = OfferText(panel, "Title", {0.5f, 1}, {0, -70}, {760, 70}, 44);
   title.SetText("adsNpc_view_title");
   title.GetGameObject().AddComponent<LocalizedLabel>();
-  RectTransform& row = CellRow(panel, "Rewards", {0.5f, 0.5f}, {0, 40}, {900, 200}, 24);
+  RectTransform& row = Row(panel, "Rewards", {0.5f, 0.5f}, {0, 40}, {900, 200}, 24);
   for (int k = 0; k < 4; ++k) window._rewards.emplace_back(&MakeRewardElement(row, "Reward" + std::to_string(k)));
   // The healing bonus of the low-health watch.
   engine::Text& heal = OfferText(*window._rewards[3]->GetComponent<RectTransform>(), "Heal", {0.5f, 0.5f}, {0, 0}, {150, 60}, 30);

@@ -3,7 +3,8 @@
 // shows the new-level button, whose tap opens the pop-up listing what opened above the last seen
 // level and marks it seen; a death shows the death pop-up through the player's seam
 // and its respawn loads home again through the loading scene; a want of energy opens the real
-// energy dialog. The first load of home in a run plays the start sequence: the daily reward, then
+// energy dialog; a recipe learnt over any of the five item windows hands over to the level-up
+// pop-up. The first load of home in a run plays the start sequence: the daily reward, then
 // the new-content window once it closed, then the start of play is announced once. The home's
 // lift shows its floors and loads the chosen one. Both cores agree after every command.
 

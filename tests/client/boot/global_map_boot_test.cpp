@@ -16,10 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "client/core/core_reach.h"
 #include "client/ai/senses/nav_mesh_utils.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/global_map/energy_widgets.h"
 #include "client/ui/global_map/global_map_ui.h"
+#include "client/ui/global_map/travel_widgets.h"
 #include "client/ui/global_map/global_map_ui_helper.h"
 #include "client/ui/global_map/location_pop_up.h"
 #include "client/ui/global_map/new_location_pop_up.h"
@@ -267,10 +270,14 @@ TEST_F(GlobalMapBootTest, TheScreenTellsWhereTheRaftIsOrGoesTheEnergyAndHealthAn
   ui::GlobalMapUI* screen = ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>();
   ASSERT_NE(screen, nullptr);
   auto* title = screen->GetGameObject().GetComponentInChildren<ui::DestinationTitleUI>();
-  auto* energy = screen->GetGameObject().GetComponentInChildren<ui::EnergyUI>();
+  auto* energy = screen->GetGameObject().GetComponentInChildren<ui::EnergyIndicator>();
+  auto* recovery = screen->GetGameObject().GetComponentInChildren<ui::EnergyRecoveryIndicator>();
   auto* health = screen->GetGameObject().GetComponentInChildren<ui::HealthSatietyUI>();
   auto* aim = screen->GetGameObject().GetComponentInChildren<ui::AimOnPlayerUI>();
-  ASSERT_TRUE(title && energy && health && aim);
+  ASSERT_TRUE(title && energy && recovery && health && aim);
+  // The energy is shown once, by its bar and its recovery timer.
+  EXPECT_EQ(screen->GetGameObject().GetComponentsInChildren<ui::EnergyIndicator>().size(), 1u);
+  EXPECT_EQ(screen->GetGameObject().GetComponentInChildren<ui::EnergyUI>(), nullptr);
   EXPECT_EQ(title->_destinationTitle->GetText(), "You are at");
   EXPECT_EQ(title->_destinationName->GetText(), "Home");
 
@@ -279,9 +286,9 @@ TEST_F(GlobalMapBootTest, TheScreenTellsWhereTheRaftIsOrGoesTheEnergyAndHealthAn
   EXPECT_EQ(health->_healthValueText->GetText(),
             whole(stats->GetStatValue(Stats::Health)) + "/" + whole(stats->GetStatValue(Stats::MaxHealth)));
   auto& energyCmd = MemberOf<EnergyModuleCmd>(*game.cmd);
-  EXPECT_EQ(energy->_counter->GetText(),
+  EXPECT_EQ(energy->_values->GetText(),
             std::to_string(energyCmd->GetCurrentEnergy()) + "/" + std::to_string(energyCmd->GetMaxEnergy()));
-  EXPECT_EQ(energy->_timeLeft->GetGameObject().ActiveSelf(), energyCmd->GetCurrentEnergy() != energyCmd->GetMaxEnergy());
+  EXPECT_EQ(recovery->_panel->ActiveSelf(), energyCmd->GetCurrentEnergy() != energyCmd->GetMaxEnergy());
 
   // Under way, the title follows the trip at once.
   const std::string island = SailableIsland();
@@ -463,7 +470,7 @@ TEST_F(GlobalMapBootTest, ATapOnTheFogBankTellsAboutItInADialog) {
   ASSERT_EQ(screen.FakeLocations().size(), 1u) << "the map's scenery registers with its screen";
   global_map::FakeLocation& fake = *screen.FakeLocations()[0].Get();
   FakeTaps heard;
-  InGameEventManager& events = *global_map::MapEvents(world);
+  InGameEventManager& events = *reach::Events(world);
   events.SubscribeTo(BindEventHandler<&FakeTaps::On>(&heard));
   global_map::CameraMover::Of(world)->SetPositionToMove(fake.GetTransform().Position(), true);
   StepFrames(1);
@@ -623,7 +630,7 @@ struct EntriesHeard {
 
 // The whole way through the real input: the player walks south off home until the edge zone
 // takes them to the map; on the map's screen a tap selects an island, "Sail" starts the trip
-// (one travel command), the raft lands when the trip's time is up, and "Go ashore" loads that
+// (one travel command), the raft lands when the trip's time is up, and "Enter" loads that
 // island, populated, with the player on it, told to the game as the enter button tells it.
 TEST_F(LocationLeaveBootTest, AWalkOffHomeSailsFromTheMapsScreenAndGoesAshoreOnAnotherIsland) {
   auto logicClock = std::make_shared<testsupport::ManualTimer>();
@@ -651,11 +658,13 @@ TEST_F(LocationLeaveBootTest, AWalkOffHomeSailsFromTheMapsScreenAndGoesAshoreOnA
   auto* trip = screen->GetGameObject().GetComponentInChildren<ui::TripButtonsUI>();
   ASSERT_NE(trip, nullptr);
   engine::GameObject& sail = trip->_sail->GetGameObject();
-  engine::GameObject& ashore = trip->_ashore->GetGameObject();
+  ui::EnterLocationButton* enter = screen->GetEnterLocationButton();
+  ASSERT_NE(enter, nullptr);
+  engine::GameObject& ashore = enter->_button->GetGameObject();
   const auto centre = [](engine::GameObject& button) {
     return button.GetComponent<engine::RectTransform>()->WorldRect().Center();
   };
-  // At home's landing point with nothing chosen: ashore, no sail.
+  // At home's landing point with nothing chosen: enter, no sail.
   EXPECT_TRUE(ashore.ActiveInHierarchy());
   EXPECT_FALSE(sail.ActiveInHierarchy());
 
@@ -725,10 +734,10 @@ TEST_F(LocationLeaveBootTest, AWalkOffHomeSailsFromTheMapsScreenAndGoesAshoreOnA
   EXPECT_TRUE(game.CoresAgree());
 
   EntriesHeard entries;
-  global_map::MapEvents(world)->SubscribeTo(BindEventHandler<&EntriesHeard::On>(&entries));
+  reach::Events(world)->SubscribeTo(BindEventHandler<&EntriesHeard::On>(&entries));
   engine::test::Tap(world, engine.driver, centre(ashore));
   EXPECT_EQ(entries.ids, std::vector<std::string>{island});
-  if (InGameEventManager* events = global_map::MapEvents(world)) events->UnSubscribeTo(BindEventHandler<&EntriesHeard::On>(&entries));
+  if (InGameEventManager* events = reach::Events(world)) events->UnSubscribeTo(BindEventHandler<&EntriesHeard::On>(&entries));
   ASSERT_TRUE(engine.driver.RunUntilServed(
       [&] {
         IslandMapTool* tool = IslandMapTool::Get(world);
@@ -760,7 +769,7 @@ TEST_F(LocationLeaveBootTest, APlayerTriggerSaysItsIdWhenThePlayerStepsInAndNoth
   engine::GameObject* player = game.Player();
   ASSERT_NE(player, nullptr);
   TriggersHeard heard;
-  InGameEventManager& events = *global_map::MapEvents(world);
+  InGameEventManager& events = *reach::Events(world);
   events.SubscribeTo(BindEventHandler<&TriggersHeard::On>(&heard));
 
   const Vector3 ahead = player->GetTransform().Position() + Vector3{0.0f, 0.0f, 6.0f};

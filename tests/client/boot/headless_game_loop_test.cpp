@@ -554,6 +554,11 @@ void KilledWholeRoadsPlayOn(const AppSettings& settings, const HeadlessOptions& 
       {"the tutorial half done", "walk to the chest the tutorial asks for", 0, nullptr, "a continued game: session 2"},
       {"mid-fight", "fight a mob", 0, nullptr, "the game stands on reef_isle_scene: home first"},
       {"on the raft", "sail to Reef Isle", 0, &TripUnderWay, "the game stands on reef_isle_scene: home first"},
+      // The map with no trip under way is no place of the game's: the next start stands where the
+      // player walked off, home.
+      {"on the global map, no trip under way", "close the map's announcements", 0,
+       [](bot::BotContext& c) { return SceneNames::Of(c.World()).IsOnGlobalMap() && !TripUnderWay(c); },
+       "the loading scene took the player to Location_Home"},
       {"in a window", "buy Castaway chest for coins", 0, nullptr},
       {"ashore on the Driftwood Isle", "take in a wild pet", 0, nullptr,
        "the game stands on driftwood_isle_scene: home first"},
@@ -708,6 +713,39 @@ TEST_F(HeadlessGameLoopTest, AWholeRoadKilledAtAnyKindOfMomentPlaysOnToItsEnd) {
 // player's game, and the next start takes the server's game with the commands its log kept.
 TEST_F(HeadlessGameLoopTest, AWholeRoadKilledAtAnyKindOfMomentPlaysOnToItsEndOnTheServersGame) {
   KilledWholeRoadsPlayOn(settings, options, true);
+}
+
+// Whether a game is new is the save's to say: a save deleted on a device whose tutorial is over
+// starts a new game, whose road is the new game's (without the tutorial's stretch), played to its
+// end. The first run quits as a person does, by the exit question, its tutorial done.
+TEST_F(HeadlessGameLoopTest, AWholeRoadAfterTheSaveIsDeletedPlaysANewGameWithoutTheTutorial) {
+  HeadlessOptions first = options;
+  first.Bot = std::make_shared<bot::BotRun>();
+  std::optional<bot::BotRoad> tutorial = bot::QuitBefore(bot::WholeRoad(), "fight a mob");
+  ASSERT_TRUE(tutorial);
+  first.Bot->Road = std::move(*tutorial);
+  std::ostringstream firstOut;
+  first.Bot->Settings.Out = &firstOut;
+  ASSERT_EQ(RunHeadlessGameInLoop(settings, firstOut, err, first).ExitCode, 0) << first.Bot->Report.Failure << firstOut.str() << err.str();
+  EXPECT_NE(firstOut.str().find("bot: quit by the exit question: done by the application's quit"), std::string::npos)
+      << firstOut.str();
+  ASSERT_TRUE(fs::remove(folder.Path() / "save.bin"));
+  fs::remove(folder.Path() / "save.bin.flushed");
+
+  HeadlessOptions again = options;
+  again.Bot = std::make_shared<bot::BotRun>();
+  again.Bot->Road = bot::WholeRoad();
+  std::ostringstream told;
+  again.Bot->Settings.Out = &told;
+  const HeadlessRunResult result = RunHeadlessGameInLoop(settings, out, err, again);
+  EXPECT_EQ(result.ExitCode, 0) << again.Bot->Report.Failure << "\n" << told.str() << err.str();
+  EXPECT_TRUE(out.str().starts_with("cairn: definitions ") && out.str().find("cairn: new game: ") != std::string::npos &&
+              out.str().find("cairn: new game: ") < out.str().find("cairn: continuing the saved game: "))
+      << "a new game first, continued after the road's sign-out\n" << out.str();
+  EXPECT_TRUE(again.Bot->Report.Finished);
+  EXPECT_NE(told.str().find("a new game: its first session"), std::string::npos) << told.str();
+  EXPECT_NE(told.str().find("no tutorial runs"), std::string::npos) << told.str();
+  EXPECT_NE(told.str().find("bot: fight a mob: done in "), std::string::npos) << "the new game's road\n" << told.str();
 }
 
 class HeadlessNetworkTest : public HeadlessGameLoopTest {

@@ -4,7 +4,8 @@
 // gathering them (a command) turns that button into craft, a double tap crafts once, watching
 // the last reachable recipe clears the craft badge, and a new mail shows the mail badge. Both
 // cores agree after every command; the mail window belongs to a later part of the game, so its
-// key is not asked for here.
+// key is not asked for here. The home box's upgrade pop-up: where to find, the upgrade, the
+// captions of a grade out of reach and a dismantling bench's result slots.
 
 #include <gtest/gtest.h>
 

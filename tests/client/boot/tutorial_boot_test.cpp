@@ -6,7 +6,8 @@
 // then the club crafted of the chest's wood in the craft window opened with the HUD's craft
 // button, each where the hand points, take the bundled home steps on, leaving the flags in the player
 // preferences. A player who needs nothing of the chest goes on past its steps; a new launch after
-// an interruption reopens the step that was running. Both cores agree.
+// an interruption reopens the step that was running. The first enemy's loot opened before the
+// chest's search holds the tutorial weapon, once. Both cores agree.
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,9 @@
 // by the prefix and its number, registers while active, skips on start what the scene names,
 // shows the hand while its step runs; an aiming view shows while the player aims at its target
 // and reports each change; a view of a step stored as completed hears nothing; touch elements
-// pass running steps and skip queued ones only when asked.
+// pass running steps and skip queued ones only when asked. The tree, motorbike and moto-chest
+// watchers the bundled tutorial does not use: the aims that show and hide their steps, the quest
+// and the hand-in that pass them, the wood gone that skips one.
 
 #include <gtest/gtest.h>
 

@@ -58,6 +58,7 @@ TEST_F(SystemHostTest, TheDeviceSpeaksTheLanguageOfTheFirstLocaleVariableSet) {
            {{{"LANG", "de_DE.UTF-8"}}, SystemLanguage::German},
            {{{"LANG", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_FR"}}, SystemLanguage::French},
            {{{"LANG", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_FR"}, {"LC_ALL", "ja_JP"}}, SystemLanguage::Japanese},
+           {{{"LANG", "ja_JP.UTF-8"}, {"LC_MESSAGES", ""}, {"LC_ALL", ""}}, SystemLanguage::Japanese},
            {{}, SystemLanguage::Unknown},
        }) {
     const DeviceInfo device = ReadSystemDevice(folder.Path(), *log, [&](std::string_view name) -> std::optional<std::string> {

@@ -1,7 +1,8 @@
 // The pets' pop-ups and ability views over a real game core: a new pet named by a command before
 // any touch, the rename refused and accepted by the pet-name pattern, a nickname that suits no
 // pet, the queue of abilities pop-ups one pet at a time marking each seen, one pet's slots, and
-// the catalogue's one section per type. Both cores agree after every command.
+// the catalogue's one section per type, the active abilities strongest rarity first, one whose
+// record is gone left out. Both cores agree after every command.
 
 #include "client/ui/pets/new_pet_pop_ups.h"
 

@@ -3,7 +3,8 @@
 // row; its completion animates into the green look; a tap opens the quest window at it; the claim
 // pays (both cores agree) and the entry slides out and frees itself. The pool: trader tasks only,
 // completed quests after the first counted in the hidden-quests element, new quests placed one
-// after another. The tracker row caps its count and holds count and completion while locked.
+// after another. A quest handed to a busy entry waits until every transition the entry runs
+// first has ended. The tracker row caps its count and holds count and completion while locked.
 // Pictures of the tracker.
 
 #include "client/ui/quests/quest_tracker_panel.h"

@@ -1,7 +1,7 @@
 // The storage windows as the game builds them (their shipped templates), on the UI fixture, used
 // by a person through the real input: the player inventory window compares and equips by drag
 // and double tap, its equipment cells refuse what their slot cannot take and toggle their
-// selection, its combat figures flash on a change; the description texts are the golden ones;
+// selection, its combat figures flash on a change and cut their fractions; the description texts are the golden ones;
 // another storage reports what was looted when it closes. Every gesture that changes the game
 // sends exactly one command (read from the executor's log) and both cores agree after it.
 
