@@ -112,7 +112,7 @@ with_costs build/asan
 # under the sanitizers, past the tests' time-out, and so do the pets' stretch (played after the
 # home's) and the killed runs with their restarts: there the sanitizer build plays the road's
 # other stretches, each in a test of its own, and the normal build plays them all.
-whole_road='^(BotRoadTest\.TheWholeRoad|BotPetsTest\.TheBotBuildsThePen|HeadlessGameLoopTest\.(AGameKilledAtAnyMoment|AWholeRoad)|CairnApp\.(Finds|Settings|Plays|AServerThatLost|SignsIn|AHeadlessRun))'
+whole_road='^(BotRoadTest\.TheWholeRoad|BotPetsTest\.TheBotBuildsThePen|HeadlessGameLoopTest\.(AGameKilledAtAnyMoment|AWholeRoad|AContinuedGame)|CairnApp\.(Finds|Settings|Plays|AServerThatLost|SignsIn|AHeadlessRun))'
 run_tests build/asan --preset asan -j "$jobs" -E "$whole_road"
 stage "fuzz targets"
 bash scripts/fuzz.sh build/asan 20 "$fuzz_jobs"
