@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const cairn::RemoteData read = cairn::ParsePushPayload(text);
   std::string written;
-  for (const auto& [key, value] : read.RecievedData) {
+  for (const auto& [key, value] : read.ReceivedData) {
     if (key.find(',') != std::string::npos || key.find('=') != std::string::npos) std::abort();
     for (const char* fragment : {"gcm", "from", "google", "android", "collapse_key"}) {
       if (key.find(fragment) != std::string::npos) std::abort();
@@ -23,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!written.empty()) written += ',';
     written += key + "=" + value;
   }
-  if (cairn::ParsePushPayload(written).RecievedData != read.RecievedData) std::abort();
+  if (cairn::ParsePushPayload(written).ReceivedData != read.ReceivedData) std::abort();
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_names.h"
@@ -18,10 +19,6 @@ namespace cairn {
 namespace {
 
 // The facade of a game core that has finished start-up, or null.
-Commands* ReadyFacade(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
-}
 
 float Stat(Commands& commands, Stats stat) { return MemberOf<PlayerStatModuleCmd>(commands)->GetStatValue(stat); }
 
@@ -39,7 +36,7 @@ async::Task<void> TickController::TickLoop() {
     // Game time: a paused game (time scale 0) does not reach the next check.
     co_await WaitSeconds(1.0f);
     if (world.Time().TimeScale() == 0.0f) continue;
-    Commands* commands = ReadyFacade(world);
+    Commands* commands = reach::Facade(world);
     if (commands == nullptr) continue;
     const List<int32_t>& due = MemberOf<TickModulesAggregatorCmd>(*commands).NeedTick(
         [this](TickMode mode) { return IsModeActive(mode); }, [this] { return IsPlayerAliveOnScene(); });
@@ -92,7 +89,7 @@ void ConsumablesTickController::Setup() {
 
 bool ConsumablesTickController::NeedTick() const {
   engine::World& world = GetWorld();
-  Commands* commands = ReadyFacade(world);
+  Commands* commands = reach::Facade(world);
   return commands != nullptr && SceneNames::Of(world).IsOnGameScene() &&
          MemberOf<StatsTickModuleCmd>(*commands)->NeedTick();
 }
@@ -100,7 +97,7 @@ bool ConsumablesTickController::NeedTick() const {
 void ConsumablesTickController::Update() {
   if (!_isInitialized) return;
   engine::World& world = GetWorld();
-  Commands* commands = ReadyFacade(world);
+  Commands* commands = reach::Facade(world);
   if (commands == nullptr || Stat(*commands, Stats::Health) <= 0) return;
   _timer -= world.Time().DeltaTime();
   // While nothing is due the timer keeps running below zero: the first due frame ticks at once.
@@ -118,7 +115,7 @@ void ConsumablesTickController::Update() {
 
 void StatsTicker::Update() {
   engine::World& world = GetWorld();
-  Commands* commands = ReadyFacade(world);
+  Commands* commands = reach::Facade(world);
   if (commands == nullptr || Stat(*commands, Stats::Health) <= 0) return;
   if (SceneNames::Of(world).CurrentSceneName() != SceneNames::HomeScene) return;
   const float maxStamina = Stat(*commands, Stats::MaxStamina);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/core/core_reach.h"
 #include "client/character/animation/character_customization.h"
 #include "client/character/armor_changer.h"
 #include "client/character/components/aiming_target.h"
@@ -22,17 +23,8 @@
 
 namespace cairn {
 
-namespace {
-
-Commands* Facade(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
-}
-
-}  // namespace
-
 void DeadPlayer::Setup(int inventoryId) {
-  Commands* commands = Facade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr) {
     GetWorld().Log().LogError("DeadPlayer: no game core to set the corpse up with");
     return;
@@ -57,7 +49,7 @@ void DeadPlayer::Setup(int inventoryId) {
 
 void DeadPlayer::Update() {
   if (_inventoryId == -1) return;
-  Commands* commands = Facade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr) return;
   const DeathModuleState& state = MemberOf<DeathModuleCmd>(*commands)->GetState();
   if (state.Storage == 0) return;

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/phrases/phrases_shower.h"
@@ -27,11 +28,6 @@ using StatState = HungerAndThirstModule::StatState;
 
 std::shared_ptr<const engine::Sprite> NamedSprite(const char* name) {
   return std::make_shared<engine::Sprite>(name, nullptr, engine::Rect{0, 0, 64, 64});
-}
-
-Commands* Facade(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
 }
 
 }  // namespace
@@ -91,14 +87,14 @@ void PlayerStatsIndicator::OnHungerChange(const HungerAndThirstModule::HungerCha
 void PlayerStatsIndicator::OnThirstChange(const HungerAndThirstModule::ThirstChangeEvent&) { RefreshThirst(); }
 
 void PlayerStatsIndicator::RefreshHunger() {
-  if (Commands* c = Facade(GetWorld())) {
+  if (Commands* c = reach::Facade(GetWorld())) {
     Refresh(_hunger.Get(), MemberOf<HungerAndThirstModuleCmd>(*c)->GetHungerState(), sprites_.HungerCritical,
             sprites_.HungerOnDamage);
   }
 }
 
 void PlayerStatsIndicator::RefreshThirst() {
-  if (Commands* c = Facade(GetWorld())) {
+  if (Commands* c = reach::Facade(GetWorld())) {
     Refresh(_thirst.Get(), MemberOf<HungerAndThirstModuleCmd>(*c)->GetThirstState(), sprites_.ThirstCritical,
             sprites_.ThirstOnDamage);
   }

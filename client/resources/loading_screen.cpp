@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "client/core/core_reach.h"
 #include "client/boot/config.h"
 #include "client/core/game_core.h"
 #include "client/resources/resource_manager.h"
@@ -34,11 +35,6 @@ namespace {
 using engine::Image;
 using engine::RectTransform;
 using engine::Text;
-
-Commands* ReadyFacade(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
-}
 
 // An image of the app's resources or of the game's bundles, or none.
 std::shared_ptr<const engine::Sprite> LoadSprite(engine::World& world, const std::string& name) {
@@ -87,7 +83,7 @@ void ApplicationVersion::Start() {
 
 void TimeOfDayLoaderView::OnEnable() {
   engine::World& world = GetWorld();
-  Commands* commands = ReadyFacade(world);
+  Commands* commands = reach::Facade(world);
   if (commands == nullptr) return;  // no logic to read yet
   const TimeOfDay tod = MemberOf<TimeOfDayModuleCmd>(*commands)->GetTimeOfDay();
   const TimeOfDayModuleState& clock = MemberOf<TimeOfDayModuleCmd>(*commands)->GetTime();
@@ -130,7 +126,7 @@ void LoaderTipsView::Draw(const Location* location) {
   } else if (_locationNameText != nullptr) {
     _locationNameText->SetText(texts.Localize("global_map_key"));
   }
-  Commands* commands = ReadyFacade(world);
+  Commands* commands = reach::Facade(world);
   if (commands == nullptr) return;
   _loaderTip = MemberOf<LoaderTipsModuleCmd>(*commands).GetRandomTip();
   // Definitions without tips give none: the screen then shows no tip and holds for no time.

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/tutorial/animated_hand_tutorial_ui.h"
@@ -48,15 +49,9 @@ TutorialController::~TutorialController() = default;
 
 TutorialsSaver TutorialController::Saver() const { return TutorialsSaver(GetWorld().App().Prefs()); }
 
-InGameEventManager* TutorialController::Events() const {
-  GameCore* core = GameCore::Instance(GetWorld());
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
+InGameEventManager* TutorialController::Events() const { return reach::Events(GetWorld()); }
 
-Commands* TutorialController::Facade() const {
-  GameCore* core = GameCore::Instance(GetWorld());
-  return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
-}
+Commands* TutorialController::Facade() const { return reach::Facade(GetWorld()); }
 
 void TutorialController::OnAwake() {
   ui::TutorialController::Set(GetWorld(), std::shared_ptr<ui::ITutorialController>(std::shared_ptr<void>(), this));

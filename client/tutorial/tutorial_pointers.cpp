@@ -4,6 +4,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "client/core/core_reach.h"
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/ui_extensions.h"
 #include "engine/math/quaternion.h"
@@ -311,7 +312,7 @@ async::Task<void> UpDownPointer::Blink(async::CancellationToken stop) {
 void TutorialZoneTrigger::OnTriggerEnter(engine::Collider& other) {
   if (!other.GetGameObject().CompareTag("Player")) return;
   GetGameObject().SetActive(false);
-  if (InGameEventManager* events = hud::HudEvents(GetWorld())) events->PushEvent(PlayerCrossedTutorialZoneTrigger{_zoneType});
+  if (InGameEventManager* events = reach::Events(GetWorld())) events->PushEvent(PlayerCrossedTutorialZoneTrigger{_zoneType});
 }
 
 // ---- the template ----

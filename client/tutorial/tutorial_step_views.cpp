@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "client/core/core_reach.h"
 #include "client/boot/singleton_component.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
@@ -34,10 +35,7 @@ Tutorial::Tutorial(const Tutorial& original)
 
 TutorialController* Tutorial::Controller() const { return ControllerOf(GetWorld()); }
 
-InGameEventManager* Tutorial::Events() const {
-  GameCore* core = GameCore::Instance(GetWorld());
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
+InGameEventManager* Tutorial::Events() const { return reach::Events(GetWorld()); }
 
 TutorialStepData* Tutorial::Data() const {
   TutorialController* controller = Controller();

@@ -112,22 +112,22 @@ std::string SpecialOffersExtensions::ToTabDelimitedStyleString(const GlobalMapAr
                def.StartRaidPositionRaw, def.RaidTokenPrefabName});
 }
 
-std::string FoundationRegionDefExtentions::ToTabDelimitedStyleString(const FoundationRegionDef& def) {
+std::string FoundationRegionDefExtensions::ToTabDelimitedStyleString(const FoundationRegionDef& def) {
   return Join({def.Id, def.IslandID, "", std::to_string(def.RowsCount), std::to_string(def.ColumnsCount),
                def.IsOpened ? "1" : "0"});
 }
 
-std::string SystemNewsExtentions::GetDateToView(const SystemNews& systemNews) {
+std::string SystemNewsExtensions::GetDateToView(const SystemNews& systemNews) {
   const std::string iso = FormatDateTime(systemNews.Date);  // yyyy-MM-dd...
   return iso.substr(8, 2) + "/" + iso.substr(5, 2) + "/" + iso.substr(0, 4);
 }
 
-std::shared_ptr<const engine::Sprite> SystemNewsExtentions::LoadSprite(engine::World& world,
+std::shared_ptr<const engine::Sprite> SystemNewsExtensions::LoadSprite(engine::World& world,
                                                                       const SystemNews& systemNews) {
   return GameItemExtentions::TryLoadIcon(world, systemNews.Id + "_icon");
 }
 
-async::Task<std::shared_ptr<const engine::Sprite>> SystemNewsExtentions::LoadSpriteAsync(
+async::Task<std::shared_ptr<const engine::Sprite>> SystemNewsExtensions::LoadSpriteAsync(
     engine::World& world, const SystemNews& systemNews) {
   // The entry may be gone by the load point: only its name is kept.
   const std::string name = systemNews.Id + "_icon";

@@ -57,12 +57,12 @@ struct SpecialOffersExtensions {
   static std::string ToTabDelimitedStyleString(const GlobalMapAreaLocation& def);
 };
 
-struct FoundationRegionDefExtentions {
+struct FoundationRegionDefExtensions {
   // Id, island, an empty field, rows, columns, opened as 1 or 0.
   static std::string ToTabDelimitedStyleString(const FoundationRegionDef& def);
 };
 
-struct SystemNewsExtentions {
+struct SystemNewsExtensions {
   // "dd/MM/yyyy".
   static std::string GetDateToView(const SystemNews& systemNews);
   // The picture named id + "_icon"; none when it is missing.
@@ -73,7 +73,7 @@ struct SystemNewsExtentions {
                                                                             const SystemNews& systemNews);
 };
 
-struct SharedVector3Extentions {
+struct SharedVector3Extensions {
   static SharedVector3 ToSharedVector3(engine::Vector3 vector) { return SharedVector3{vector.x, vector.y, vector.z}; }
   static engine::Vector3 ToVector3(const SharedVector3& vector) { return engine::Vector3{vector.X, vector.Y, vector.Z}; }
 };

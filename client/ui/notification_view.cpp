@@ -95,7 +95,7 @@ void NotificationView::Show(const NotificationViewData& data, const std::string&
   if (_label) tweens.Fade(*_label, _labelShowedAlpha, data.ShowTime).SetId(Tag());
   if (_bgImage) tweens.Fade(*_bgImage, _bgImageShowedAlpha, data.ShowTime).SetId(Tag());
   if (_icon) tweens.Fade(*_icon, _iconShowedAlpha, data.ShowTime).SetId(Tag());
-  if (data.DeativateOnComplete) {
+  if (data.DeactivateOnComplete) {
     if (_label) tweens.Fade(*_label, 0.0f, data.HideTime).SetDelay(data.DelayTime).SetId(Tag());
     if (_icon) tweens.Fade(*_icon, 0.0f, data.HideTime).SetDelay(data.DelayTime).SetId(Tag());
     auto finish = [this, onComplete = std::move(onComplete)] {

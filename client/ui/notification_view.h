@@ -69,7 +69,7 @@ struct NotificationViewData {
   float HideTime = 0.0f;
   float MovementTime = 0.0f;
   engine::Vector3 MovementStartPos;
-  bool DeativateOnComplete = true;
+  bool DeactivateOnComplete = true;
 };
 
 class NotificationView final : public engine::Behaviour {

@@ -10,7 +10,7 @@
 namespace cairn {
 namespace {
 
-using Subscribers = std::vector<std::shared_ptr<const OnMessageRecievedDelegate>>;
+using Subscribers = std::vector<std::shared_ptr<const OnMessageReceivedDelegate>>;
 
 struct RemoteMessageEvent {
   std::atomic<std::shared_ptr<const Subscribers>> Current{std::make_shared<const Subscribers>()};
@@ -33,16 +33,16 @@ RemoteData GCMRemote::HandleMessage(std::string_view msg) { return ParsePushPayl
 
 void GCMRemote::OnMessageLoaded(std::string_view lastMessage) {
   if (!lastMessage.empty()) {
-    recievedMessages_.push_back(HandleMessage(lastMessage));
+    receivedMessages_.push_back(HandleMessage(lastMessage));
     return;
   }
-  if (recievedMessages_.empty()) return;
-  const std::vector<RemoteData> batch = std::move(recievedMessages_);
-  recievedMessages_.clear();
-  if (recivedCallback_) recivedCallback_(batch);
+  if (receivedMessages_.empty()) return;
+  const std::vector<RemoteData> batch = std::move(receivedMessages_);
+  receivedMessages_.clear();
+  if (receivedCallback_) receivedCallback_(batch);
 }
 
-void GCMRemote::OnPushRecieved(const std::string& text, const std::map<std::string, std::string>& data) {
+void GCMRemote::OnPushReceived(const std::string& text, const std::map<std::string, std::string>& data) {
   if (!log_) return;
   log_(std::string(GCM_DEBUG_TITLE) + text);
   for (const auto& [key, value] : data) log_(std::string(GCM_DEBUG_TITLE) + "key:" + key + " value:" + value);
@@ -67,18 +67,18 @@ void PushUtility::SetSilent(engine::WallTime& fireTime, engine::WallTime now, co
   if (moved != local) fireTime = zone.ToUtc(moved);
 }
 
-void FirebasePushUpdater::AddOnRemoteMessageRecieved(engine::World& world,
-                                                     std::shared_ptr<const OnMessageRecievedDelegate> callback) {
+void FirebasePushUpdater::AddOnRemoteMessageReceived(engine::World& world,
+                                                     std::shared_ptr<const OnMessageReceivedDelegate> callback) {
   if (!callback) return;
   Swap(world, [&](Subscribers& list) { list.push_back(callback); });
 }
 
-void FirebasePushUpdater::RemoveOnRemoteMessageRecieved(engine::World& world,
-                                                        const std::shared_ptr<const OnMessageRecievedDelegate>& callback) {
+void FirebasePushUpdater::RemoveOnRemoteMessageReceived(engine::World& world,
+                                                        const std::shared_ptr<const OnMessageReceivedDelegate>& callback) {
   Swap(world, [&](Subscribers& list) { std::erase(list, callback); });
 }
 
-void FirebasePushUpdater::OnRemoteMsgRecieved(const std::vector<RemoteData>& messages) {
+void FirebasePushUpdater::OnRemoteMsgReceived(const std::vector<RemoteData>& messages) {
   engine::World& world = GetWorld();
   world.Log().Log("invoke callback in push controller");
   const std::shared_ptr<const Subscribers> subscribers = world.Statics().Get<RemoteMessageEvent>().Current.load();
@@ -96,14 +96,14 @@ async::Task<void> FirebasePushUpdater::Poll() {
 
 void FirebasePushListener::OnEnable() {
   if (!subscription_) {
-    subscription_ = std::make_shared<const OnMessageRecievedDelegate>(
-        [this](const std::vector<RemoteData>& messages) { ProcessRecievedRemoteMessage(messages); });
+    subscription_ = std::make_shared<const OnMessageReceivedDelegate>(
+        [this](const std::vector<RemoteData>& messages) { ProcessReceivedRemoteMessage(messages); });
   }
-  FirebasePushUpdater::AddOnRemoteMessageRecieved(GetWorld(), subscription_);
+  FirebasePushUpdater::AddOnRemoteMessageReceived(GetWorld(), subscription_);
 }
 
-void FirebasePushListener::OnDisable() { FirebasePushUpdater::RemoveOnRemoteMessageRecieved(GetWorld(), subscription_); }
+void FirebasePushListener::OnDisable() { FirebasePushUpdater::RemoveOnRemoteMessageReceived(GetWorld(), subscription_); }
 
-void FirebasePushListener::ProcessRecievedRemoteMessage(const std::vector<RemoteData>&) {}
+void FirebasePushListener::ProcessReceivedRemoteMessage(const std::vector<RemoteData>&) {}
 
 }  // namespace cairn

@@ -25,7 +25,7 @@ class World;
 
 namespace cairn {
 
-using OnMessageRecievedDelegate = std::function<void(const std::vector<RemoteData>&)>;
+using OnMessageReceivedDelegate = std::function<void(const std::vector<RemoteData>&)>;
 
 class IRemotePushService {
  public:
@@ -50,32 +50,32 @@ class GCMRemote final : public IRemotePushService {
  public:
   static constexpr std::string_view GCM_DEBUG_TITLE = "GCM_REMOTE::";
   // A log for the received pushes' lines; none: they go nowhere.
-  explicit GCMRemote(OnMessageRecievedDelegate callback, std::function<void(const std::string&)> log = {})
-      : recivedCallback_(std::move(callback)), log_(std::move(log)) {}
+  explicit GCMRemote(OnMessageReceivedDelegate callback, std::function<void(const std::string&)> log = {})
+      : receivedCallback_(std::move(callback)), log_(std::move(log)) {}
 
   void LoadMessage() override {}
   // A non-empty text is one message of the batch; an empty one ends the batch, handing the
   // messages collected (if any) to the callback.
   void OnMessageLoaded(std::string_view lastMessage);
-  void OnPushRecieved(const std::string& text, const std::map<std::string, std::string>& data);
+  void OnPushReceived(const std::string& text, const std::map<std::string, std::string>& data);
 
   static RemoteData HandleMessage(std::string_view msg);
-  std::size_t PendingCount() const { return recievedMessages_.size(); }
+  std::size_t PendingCount() const { return receivedMessages_.size(); }
 
  private:
-  OnMessageRecievedDelegate recivedCallback_;
+  OnMessageReceivedDelegate receivedCallback_;
   std::function<void(const std::string&)> log_;
-  std::vector<RemoteData> recievedMessages_;
+  std::vector<RemoteData> receivedMessages_;
 };
 
 class FirebaseRemoteBehavior final : public IRemotePushService {
  public:
-  explicit FirebaseRemoteBehavior(const OnMessageRecievedDelegate&) {}
-  void Initialize(OnMessageRecievedDelegate callback) { recievedCallback_ = std::move(callback); }
+  explicit FirebaseRemoteBehavior(const OnMessageReceivedDelegate&) {}
+  void Initialize(OnMessageReceivedDelegate callback) { receivedCallback_ = std::move(callback); }
   void LoadMessage() override {}
 
  private:
-  OnMessageRecievedDelegate recievedCallback_;
+  OnMessageReceivedDelegate receivedCallback_;
 };
 
 class RemoteDummy final : public IRemotePushService {
@@ -112,13 +112,13 @@ class FirebasePushUpdater final : public engine::Behaviour {
  public:
   // Safe from any thread: adding and removing swap the subscriber list in atomically.
   // The world's event (a world static, so a reload starts without subscribers).
-  static void AddOnRemoteMessageRecieved(engine::World& world, std::shared_ptr<const OnMessageRecievedDelegate> callback);
-  static void RemoveOnRemoteMessageRecieved(engine::World& world, const std::shared_ptr<const OnMessageRecievedDelegate>& callback);
+  static void AddOnRemoteMessageReceived(engine::World& world, std::shared_ptr<const OnMessageReceivedDelegate> callback);
+  static void RemoveOnRemoteMessageReceived(engine::World& world, const std::shared_ptr<const OnMessageReceivedDelegate>& callback);
 
   void SetRemoteBehavior(std::shared_ptr<IRemotePushService> remote) { remoteBehavior_ = std::move(remote); }
   const std::shared_ptr<IRemotePushService>& RemoteBehavior() const { return remoteBehavior_; }
   // The callback to hand to a remote source.
-  void OnRemoteMsgRecieved(const std::vector<RemoteData>& messages);
+  void OnRemoteMsgReceived(const std::vector<RemoteData>& messages);
 
  protected:
   void Start() override;
@@ -138,9 +138,9 @@ class FirebasePushListener final : public engine::Behaviour {
   void OnDisable() override;
 
  private:
-  void ProcessRecievedRemoteMessage(const std::vector<RemoteData>& messages);
+  void ProcessReceivedRemoteMessage(const std::vector<RemoteData>& messages);
   std::vector<std::shared_ptr<INotificationHandler>> handlers_;
-  std::shared_ptr<const OnMessageRecievedDelegate> subscription_;
+  std::shared_ptr<const OnMessageReceivedDelegate> subscription_;
 };
 
 class FirebasePushController final : public engine::Behaviour {};

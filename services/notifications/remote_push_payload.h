@@ -16,8 +16,8 @@ namespace cairn {
 struct RemoteData {
   RemoteData() = default;
   RemoteData(std::string messageId, std::string title, std::string message, std::map<std::string, std::string> data)
-      : RecievedData(std::move(data)), Title(std::move(title)), Message(std::move(message)), MessageID(std::move(messageId)) {}
-  std::map<std::string, std::string> RecievedData;  // the pairs that are not technical keys
+      : ReceivedData(std::move(data)), Title(std::move(title)), Message(std::move(message)), MessageID(std::move(messageId)) {}
+  std::map<std::string, std::string> ReceivedData;  // the pairs that are not technical keys
   std::string Title;
   std::string Message;
   std::string MessageID;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "client/core/core_reach.h"
 #include "client/ai/body/bot_events.h"
 #include "client/ai/body/character_visibility.h"
 #include "client/ai/body/enemy_armor.h"
@@ -45,14 +46,9 @@ const Definitions& DefinitionsOf(engine::World& world) {
   return *core->GetDefinitions();
 }
 
-InGameEventManager* EventsOf(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
-
 template <class E>
 void Push(engine::World& world, const E& e) {
-  if (InGameEventManager* events = EventsOf(world)) events->PushEvent(e);
+  if (InGameEventManager* events = reach::Events(world)) events->PushEvent(e);
 }
 
 // The enemy's hit as the weapon and the attack info both carry it (the same field names).

@@ -1,5 +1,6 @@
 #include "client/ai/bosses/boss_arena.h"
 
+#include "client/core/core_reach.h"
 #include "client/ai/body/bot_body_hooks.h"
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/bosses/boss_support.h"
@@ -36,7 +37,7 @@ IGateDoor* BossArenaDoor::Door() const { return GetComponent<IGateDoor>(); }
 IObjectSoundController* BossArenaDoor::Sounds() const { return GetComponent<IObjectSoundController>(); }
 
 void BossArenaDoor::OnEnable() {
-  InGameEventManager* events = BossGameEvents(GetWorld());
+  InGameEventManager* events = reach::Events(GetWorld());
   if (events == nullptr) {
     GetWorld().Log().LogError("the boss arena's gate has no game events: the warchief's death will not open it");
     return;
@@ -48,7 +49,7 @@ void BossArenaDoor::OnEnable() {
 void BossArenaDoor::OnDisable() {
   if (!_subscribed) return;
   _subscribed = false;
-  if (InGameEventManager* events = BossGameEvents(GetWorld())) events->UnSubscribeTo(BindEventHandler<&BossArenaDoor::OnWarchiefDie>(this));
+  if (InGameEventManager* events = reach::Events(GetWorld())) events->UnSubscribeTo(BindEventHandler<&BossArenaDoor::OnWarchiefDie>(this));
 }
 
 void BossArenaDoor::OnTriggerEnter(engine::Collider& other) {

@@ -1,5 +1,6 @@
 #include "client/ai/bosses/boss_support.h"
 
+#include "client/core/core_reach.h"
 #include "client/character/combat/damageable.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
@@ -31,11 +32,6 @@ engine::Transform* BossPlayerChest(engine::World& world) {
 IDamageable* BossPlayerDamageable(engine::World& world) {
   engine::Transform* chest = BossPlayerChest(world);
   return chest != nullptr ? chest->GetGameObject().GetComponentInParent<IDamageable>() : nullptr;
-}
-
-InGameEventManager* BossGameEvents(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
 }
 
 namespace {

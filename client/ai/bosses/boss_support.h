@@ -29,8 +29,6 @@ engine::Transform* BossPlayerChest(engine::World& world);
 // The player's damage receiver, on the chest's object or above it; none without a player.
 IDamageable* BossPlayerDamageable(engine::World& world);
 
-// The game's events; none before the game core has them.
-InGameEventManager* BossGameEvents(engine::World& world);
 // The records of a boss's states variant and spawn behaviour; none, with the error logged, for an
 // id the definitions lack or before they are loaded.
 const BotStatesVariant* FindBossStatesVariant(engine::World& world, const std::string& id);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "client/core/core_reach.h"
 #include "client/ai/body/bot_attacker_mover.h"
 #include "client/ai/body/bot_body_hooks.h"
 #include "client/ai/body/bot_controller.h"
@@ -177,7 +178,7 @@ void CannibalTankAI::LateUpdate() {
 void CannibalTankAI::CheckAttackState(AIStateType oldState, AIStateType newState) {
   const bool wasAttack = IsAttackType(oldState);
   const bool isAttack = IsAttackType(newState);
-  InGameEventManager* events = BossGameEvents(GetWorld());
+  InGameEventManager* events = reach::Events(GetWorld());
   if (wasAttack && !isAttack) {
     if (events != nullptr) events->PushEvent(bot_ai_events::BotStopAttackEvent{this});
     HandleGroupAggression(false, true);

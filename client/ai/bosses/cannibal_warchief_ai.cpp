@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "client/core/core_reach.h"
 #include "client/ai/body/bot_attacker_mover.h"
 #include "client/ai/body/bot_body_hooks.h"
 #include "client/ai/body/bot_controller.h"
@@ -225,7 +226,7 @@ void CannibalWarchiefAI::LateUpdate() {
 void CannibalWarchiefAI::ChangeState(WarchiefStates state) {
   const bool newAttack = IsAttackState(state);
   const bool lastAttack = IsAttackState(_currentState);
-  InGameEventManager* events = BossGameEvents(GetWorld());
+  InGameEventManager* events = reach::Events(GetWorld());
   if (events != nullptr) {
     if (newAttack && !lastAttack) events->PushEvent(bot_ai_events::BotStartAttackEvent{this});
     if (!newAttack && lastAttack) events->PushEvent(bot_ai_events::BotStopAttackEvent{this});
@@ -340,7 +341,7 @@ void CannibalWarchiefAI::SetDeadState(bool isDead) {
   _isDead = isDead;
   ChangeState(WarchiefStates::Dead);
   if (isDead) {
-    if (InGameEventManager* events = BossGameEvents(GetWorld())) events->PushEvent(OnCannibalWarchiefDie{});
+    if (InGameEventManager* events = reach::Events(GetWorld())) events->PushEvent(OnCannibalWarchiefDie{});
   }
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "client/core/core_reach.h"
 #include "client/ai/body/bot_attacker_mover.h"
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/bot/bot_base_states.h"
@@ -48,11 +49,6 @@ using S = BotAllStates;
 struct BotAiPlayerHandle {
   engine::Ref<engine::Transform> Chest;
 };
-
-InGameEventManager* EventsOf(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
 
 const Definitions* DefinitionsOf(engine::World& world) {
   GameCore* core = GameCore::Instance(world);
@@ -147,7 +143,7 @@ void BotAi::OnDisable() { SubscribePlayerDeath(false); }
 
 void BotAi::SubscribePlayerDeath(bool subscribe) {
   if (subscribe == _playerDeathSubscribed) return;
-  InGameEventManager* events = EventsOf(World());
+  InGameEventManager* events = reach::Events(World());
   if (events == nullptr) return;
   if (subscribe) {
     events->SubscribeTo(BindEventHandler<&BotAi::OnPlayerDie>(this));
@@ -308,7 +304,7 @@ void BotAi::ChangeState(AllStates newState) {
   // A refused or ended AI runs nothing, not even its fight events.
   if (_refused || _halted || !StateExist(newState)) return;
   const bool newAttack = IsAttackState(newState);
-  if (InGameEventManager* events = EventsOf(World())) {
+  if (InGameEventManager* events = reach::Events(World())) {
     if (!newAttack && _isCurrentStateAttack) events->PushEvent(bot_ai_events::BotStopAttackEvent{this});
     if (newAttack && !_isCurrentStateAttack) events->PushEvent(bot_ai_events::BotStartAttackEvent{this});
   }
@@ -429,7 +425,7 @@ void BotAi::SetDeadState(bool isDead) {
   if (isDead && _machine && !StateExist(S::Dead)) {
     // Nothing to lie dead in: the AI ends here, its fight with it, rather than chase on as a corpse.
     if (_isCurrentStateAttack) {
-      if (InGameEventManager* events = EventsOf(World())) events->PushEvent(bot_ai_events::BotStopAttackEvent{this});
+      if (InGameEventManager* events = reach::Events(World())) events->PushEvent(bot_ai_events::BotStopAttackEvent{this});
     }
     _isCurrentStateAttack = false;
     _halted = true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_names.h"
@@ -20,15 +21,6 @@
 #include "logic/survival/decor_abilities_module.h"
 
 namespace cairn {
-namespace {
-
-Commands* ReadyFacade(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
-}
-
-}  // namespace
-
 // ---- HomeRegenManager ----
 
 void HomeRegenManager::OnAwake() {
@@ -77,7 +69,7 @@ void HomeRegenManager::Update() {
   // The timer runs on every scene: the first heal after arriving home comes at once.
   _timer += world.Time().DeltaTime();
   if (SceneNames::Of(world).CurrentSceneName() != SceneNames::HomeScene || !(_timer > _data->TickPerSecond)) return;
-  Commands* commands = ReadyFacade(world);
+  Commands* commands = reach::Facade(world);
   if (commands == nullptr || !(MemberOf<PlayerHealthModuleCmd>(*commands)->GetNormalizedHealth() < 1.0f)) return;
   const float health = MemberOf<PlayerHealthModuleCmd>(*commands)->GetHealth();
   const float maximum = MemberOf<PlayerStatModuleCmd>(*commands)->GetStatValue(Stats::MaxHealth);
@@ -99,7 +91,7 @@ void BuffsTickController::Update() {
   engine::World& world = GetWorld();
   const SceneNames& scenes = SceneNames::Of(world);
   if (!scenes.IsOnGameScene()) return;
-  Commands* commands = ReadyFacade(world);
+  Commands* commands = reach::Facade(world);
   if (commands == nullptr) return;
   try {
     if (MemberOf<BuffsModuleCmd>(*commands)->NeedTick()) MemberOf<BuffsModuleCmd>(*commands).Tick();

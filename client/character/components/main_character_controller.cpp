@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -24,8 +25,7 @@ namespace cairn {
 // ---- PlayerStats ----
 
 void PlayerStats::OnEnable() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  _commands = core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
+  _commands = reach::Facade(GetWorld());
 }
 
 bool PlayerStats::Damage(const cairn::Damage& damage) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "client/core/core_reach.h"
 #include "client/character/combat/combat_indication_events.h"
 #include "client/character/player_controller.h"
 #include "client/core/game_core.h"
@@ -30,16 +31,6 @@ namespace cairn {
 
 namespace {
 
-InGameEventManager* EventsOf(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
-
-Commands* FacadeOf(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
-}
-
 std::string IdOf(const Buff& buff) { return buff.Id; }
 
 // A buff's strength for its stacks, or nothing (logged) for an impact type other than Abs and Pct.
@@ -62,7 +53,7 @@ float Applied(float value, const AbsPctModificator& bonus) { return value * (1.0
 
 void BotTemporaryEffectHandler::Awake() {
   engine::World& world = GetWorld();
-  InGameEventManager* events = EventsOf(world);
+  InGameEventManager* events = reach::Events(world);
   if (events != nullptr) events->PushEvent(RegisterStatusEffectHandlerEvent{this});
   _bot = GetComponent<IBuffedBot>();
   for (Stats stat : {Stats::PhysicalDamage, Stats::Evasion, Stats::PhysicalResist, Stats::PhysicalDefence, Stats::AttackSpeed,
@@ -78,7 +69,7 @@ void BotTemporaryEffectHandler::Awake() {
 }
 
 Commands* BotTemporaryEffectHandler::Facade() const {
-  Commands* facade = FacadeOf(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade == nullptr) GetWorld().Log().LogError("BotTemporaryEffectHandler: the game core is not initialised");
   return facade;
 }
@@ -112,7 +103,7 @@ void BotTemporaryEffectHandler::AddEffect(const std::string& id) {
     return;
   }
   if (!added) return;
-  if (InGameEventManager* events = EventsOf(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->PushEvent(BotTemporaryEffectAddEvent{GetComponent<ICombatIndicateTarget>(), id});
   }
 }
@@ -130,7 +121,7 @@ void BotTemporaryEffectHandler::RemoveEffect(const std::string& id) {
 
 void BotTemporaryEffectHandler::Unregister() {
   if (_containerId < 0) return;
-  if (InGameEventManager* events = EventsOf(GetWorld())) events->PushEvent(UnregisterStatusEffectHandlerEvent{this});
+  if (InGameEventManager* events = reach::Events(GetWorld())) events->PushEvent(UnregisterStatusEffectHandlerEvent{this});
   _containerId = -1;
 }
 
@@ -225,7 +216,7 @@ void BotTemporaryEffectHandler::GetArmorWithEffects(ArmorInfo& armor) const {
 
 void PlayerTemporaryEffectsHandler::Start() {
   engine::World& world = GetWorld();
-  InGameEventManager* events = EventsOf(world);
+  InGameEventManager* events = reach::Events(world);
   _player = GetComponent<PlayerController>();
   if (events == nullptr) {
     world.Log().LogError("PlayerTemporaryEffectsHandler: no game core to hear the player's buffs from");
@@ -241,7 +232,7 @@ void PlayerTemporaryEffectsHandler::Start() {
 }
 
 Commands* PlayerTemporaryEffectsHandler::Facade() const {
-  Commands* facade = FacadeOf(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade == nullptr) GetWorld().Log().LogError("PlayerTemporaryEffectsHandler: the game core is not initialised");
   return facade;
 }

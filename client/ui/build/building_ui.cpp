@@ -241,7 +241,7 @@ void BuildingUI::ShowBuiltCount(const BuildableObject* obj) {
   NotificationViewData data;
   data.ShowTime = 0.0f;
   data.DelayTime = 0.0f;
-  data.DeativateOnComplete = false;
+  data.DeactivateOnComplete = false;
   top->Show(data, text, NotificationType::None, nullptr, [] {});
 }
 
@@ -296,7 +296,7 @@ void BuildingUI::OnMoveMode(const ::cairn::OnSetMoveMode& e) {
   NotificationViewData data;
   data.ShowTime = 1.0f;
   data.DelayTime = 1.0f;
-  data.DeativateOnComplete = false;
+  data.DeactivateOnComplete = false;
   down->Show(data, Localize(GetWorld(), "choose_where_to_move_build_notification_key"), NotificationType::None, nullptr,
              [] {});
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "client/core/core_reach.h"
 #include "client/boot/config.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
@@ -105,10 +106,7 @@ CheatsManager::CheatsManager(const CheatsManager& original)
       _itemName(original._itemName),
       _root(original._root) {}
 
-Commands* CheatsManager::Facade() const {
-  GameCore* core = GameCore::Instance(const_cast<CheatsManager*>(this)->GetWorld());
-  return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
-}
+Commands* CheatsManager::Facade() const { return reach::Facade(const_cast<CheatsManager*>(this)->GetWorld()); }
 
 engine::Button* CheatsManager::Control(const std::string& name) const {
   const auto found = _buttons.find(name);

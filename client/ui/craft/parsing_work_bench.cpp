@@ -1,5 +1,6 @@
 #include "client/ui/craft/parsing_work_bench.h"
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/ui/craft/work_bench_slot.h"
 #include "client/events/in_game_event_manager.h"
@@ -46,7 +47,7 @@ ParsingView::ParsingView(const ParsingView& original)
       _speedUpAbstractButtons(original._speedUpAbstractButtons) {}
 
 const WorkBenchStateWrapper* ParsingView::Bench() const {
-  Commands* commands = BenchFacade(const_cast<ParsingView*>(this)->GetWorld());
+  Commands* commands = reach::Facade(const_cast<ParsingView*>(this)->GetWorld());
   return commands == nullptr || _factoryId < 0 ? nullptr : MemberOf<WorkBenchesModuleCmd>(*commands)->GetInfo(_factoryId);
 }
 
@@ -126,7 +127,7 @@ void ParsingView::DrawButtons() {
   RecipeCategoryElement* element = _currentCategoryInCraft.Get();
   if (element == nullptr) return;
   const RecipeCategory* category = nullptr;
-  if (Commands* commands = BenchFacade(GetWorld()); commands != nullptr && bench->RecipeInProcess().Value != 0) {
+  if (Commands* commands = reach::Facade(GetWorld()); commands != nullptr && bench->RecipeInProcess().Value != 0) {
     category = MemberOf<RecipeCategoriesModuleCmd>(*commands)->GetRecipeCategory(bench->RecipeInProcess());
   }
   element->Draw(category, _factoryId);
@@ -134,7 +135,7 @@ void ParsingView::DrawButtons() {
 }
 
 void ParsingView::Take() {
-  Commands* commands = BenchFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   const WorkBenchStateWrapper* bench = Bench();
   if (commands == nullptr || bench == nullptr) return;
   const int storage = _currentStorageIdGetter();
@@ -211,7 +212,7 @@ void ParsingWindow::Start() {
 
 void ParsingWindow::SetParameters(const ParsingWorkBenchData& parameters) {
   _factoryId = parameters.FactoryId;
-  Commands* commands = BenchFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr || MemberOf<WorkBenchesModuleCmd>(*commands)->GetInfo(_factoryId) == nullptr) {
     GetWorld().Log().LogError("the dismantling window has no bench " + std::to_string(_factoryId) + " to show");
     _isSetup = false;

@@ -1,5 +1,6 @@
 #include "client/ui/craft/recipe_category_panels.h"
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/ui/craft/work_bench_slot.h"
 #include "client/events/in_game_event_manager.h"
@@ -39,7 +40,7 @@ RecipeCategoryExpIndicator::RecipeCategoryExpIndicator(const RecipeCategoryExpIn
 void RecipeCategoryExpIndicator::Setup(const RecipeCategory* category, int32_t factoryId) {
   _category = category;
   Refresh(true);
-  Commands* commands = BenchFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr || category == nullptr || factoryId < 0) return;
   const WorkBenchStateWrapper* bench = MemberOf<WorkBenchesModuleCmd>(*commands)->GetInfo(factoryId);
   if (bench == nullptr || bench->RecipeInProcess().Value == 0) return;
@@ -52,7 +53,7 @@ void RecipeCategoryExpIndicator::Setup(const RecipeCategory* category, int32_t f
 }
 
 void RecipeCategoryExpIndicator::Refresh(bool isImmediately) {
-  Commands* commands = BenchFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr || _category == nullptr) return;
   _rangeValue = MemberOf<RecipeCategoriesModuleCmd>(*commands)->GetNormalizedProgressToNextLvl(IdOf(*_category));
   hud::StatIndicatorNew* bar = _statIndicator.Get();
@@ -96,7 +97,7 @@ void RecipeCategoryElement::Draw(const RecipeCategory* category, int32_t factory
   _category = category;
   _factoryId = factoryId;
   engine::World& world = GetWorld();
-  Commands* commands = BenchFacade(world);
+  Commands* commands = reach::Facade(world);
   if (commands == nullptr) return;
   const RecipeCategoriesModule& categories = *MemberOf<RecipeCategoriesModuleCmd>(*commands).operator->();
   if (engine::Image* icon = _categoryIcon.Get()) icon->SetSprite(GameItemExtentions::TryLoadIcon(world, category->GetIconName()));
@@ -151,7 +152,7 @@ void CurrentRecipeCategoryPanel::Awake() {
   if (engine::Button* change = _changeCategoryBtn.Get()) {
     change->OnClick().AddListener([this] {
       // The logic refuses a change the coins do not cover.
-      if (Commands* commands = BenchFacade(GetWorld())) MemberOf<RecipeCategoriesModuleCmd>(*commands).TryChangeCategory();
+      if (Commands* commands = reach::Facade(GetWorld())) MemberOf<RecipeCategoriesModuleCmd>(*commands).TryChangeCategory();
     });
   }
 }
@@ -209,7 +210,7 @@ void CurrentRecipeCategoryPanel::OnDisable() {
 
 void CurrentRecipeCategoryPanel::DrawCategoryData() {
   engine::World& world = GetWorld();
-  Commands* commands = BenchFacade(world);
+  Commands* commands = reach::Facade(world);
   if (commands == nullptr) return;
   const RecipeCategoriesModule& categories = *MemberOf<RecipeCategoriesModuleCmd>(*commands).operator->();
   const RecipeCategory* category = categories.GetCurrentCategoryDef();
@@ -221,7 +222,7 @@ void CurrentRecipeCategoryPanel::DrawCategoryData() {
 }
 
 void CurrentRecipeCategoryPanel::Update() {
-  Commands* commands = BenchFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   engine::Text* boost = _boostTimeText.Get();
   if (commands == nullptr || boost == nullptr) return;
   const int64_t remaining = MemberOf<RecipeCategoriesModuleCmd>(*commands)->GetCurrentCategoryRemainingTime();
@@ -268,7 +269,7 @@ void RecipeCategoriesPopUp::Awake() {
   RecipeCategoryElement* prototype = _recipeCategoryElementTemplate.Get();
   engine::ScrollRect* scroll = _scroll.Get();
   engine::RectTransform* content = scroll != nullptr ? scroll->Content() : nullptr;
-  Commands* commands = BenchFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (prototype == nullptr || content == nullptr || commands == nullptr) return;
   prototype->GetGameObject().SetActive(false);
   engine::World& world = GetWorld();

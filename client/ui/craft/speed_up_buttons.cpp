@@ -1,5 +1,6 @@
 #include "client/ui/craft/speed_up_buttons.h"
 
+#include "client/core/core_reach.h"
 #include "client/ads/advertisement_manager.h"
 #include "client/core/game_core.h"
 #include "client/ui/craft/work_bench_slot.h"
@@ -19,7 +20,7 @@ namespace cairn::ui {
 
 // ---------------------------------------------------------------- the shared frame
 
-Commands* SpeedUpAbstract::Facade() { return BenchFacade(GetWorld()); }
+Commands* SpeedUpAbstract::Facade() { return reach::Facade(GetWorld()); }
 
 void SpeedUpAbstract::ChangeFactoryId(int32_t factoryId) {
   _hasFactory = true;

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/ui/craft/work_bench_slot.h"
 #include "client/ui/hints/hint_view.h"
@@ -152,7 +153,7 @@ void RecipePreview::ShowFor(const RecipeDef* recipe, const FactoryDef* currentFa
     hideTime();
     return;
   }
-  Commands* commands = BenchFacade(world);
+  Commands* commands = reach::Facade(world);
   const bool closedExperimental = commands != nullptr && MemberOf<RecipesModuleCmd>(*commands)->IsClosedExperimentalRecipe(*recipe);
   const bool craftable = currentFactory != nullptr && recipe->CanCraftOnFactory(WithIdItemHashName::FromWithIdItemItem(*currentFactory));
   const std::string productId = recipe->Products.empty() ? std::string() : recipe->Products.front().first;
@@ -210,7 +211,7 @@ void ProcessingLevelPossibleItemsPreview::ShowFor(const std::vector<const Recipe
   if (_recipePreview && _recipesContainer) {
     std::vector<const RecipeDef*> entries = recipes;
     if (entries.empty()) entries.push_back(nullptr);
-    Commands* commands = BenchFacade(world);
+    Commands* commands = reach::Facade(world);
     const RecipeDef* heldBack = nullptr;
     auto make = [&](const RecipeDef* recipe) {
       engine::GameObject& card = world.Instantiate(*_recipePreview, &_recipesContainer->GetTransform());
@@ -244,7 +245,7 @@ WhatCreatesList::WhatCreatesList(const WhatCreatesList& original)
 void WhatCreatesList::Fill(const std::string& fabriqueId, bool showForMax, const std::string& recipeToScroll, bool withCards) {
   engine::World& world = GetWorld();
   GameCore* core = GameCore::Instance(world);
-  Commands* commands = BenchFacade(world);
+  Commands* commands = reach::Facade(world);
   if (core == nullptr || commands == nullptr) return;
   if (engine::RectTransform* content = _content.Get()) {
     for (engine::Transform* child : content->GetTransform().Children()) world.Destroy(child->GetGameObject());

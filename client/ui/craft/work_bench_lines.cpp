@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/craft/work_bench_slot.h"
@@ -94,7 +95,7 @@ WorkBenchLinesRendererController::WorkBenchLinesRendererController(const WorkBen
 LinesRendererReferences* WorkBenchLinesRendererController::Shared(engine::World& world) { return Lines(world).refinery.Get(); }
 
 const WorkBenchStateWrapper* WorkBenchLinesRendererController::Bench() const {
-  Commands* commands = BenchFacade(const_cast<WorkBenchLinesRendererController*>(this)->GetWorld());
+  Commands* commands = reach::Facade(const_cast<WorkBenchLinesRendererController*>(this)->GetWorld());
   return commands == nullptr || _factoryId < 0 ? nullptr : MemberOf<WorkBenchesModuleCmd>(*commands)->GetInfo(_factoryId);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <typeinfo>
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/items/inventory_element.h"
@@ -83,12 +84,7 @@ std::string RefineryItemTouchHandler::DropChanceText(float chance) {
   return text;
 }
 
-Commands* BenchFacade(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core == nullptr || !core->IsInitialized() ? nullptr : &core->SharedLogicCommands();
-}
-
-Commands* RefineryItemTouchHandler::Facade() const { return BenchFacade(const_cast<RefineryItemTouchHandler*>(this)->GetWorld()); }
+Commands* RefineryItemTouchHandler::Facade() const { return reach::Facade(const_cast<RefineryItemTouchHandler*>(this)->GetWorld()); }
 
 const WorkBenchStateWrapper* RefineryItemTouchHandler::State() const {
   const Commands* commands = Facade();
@@ -340,7 +336,7 @@ WorkBenchItemsComparer::WorkBenchItemsComparer(const WorkBenchItemsComparer& ori
 void WorkBenchItemsComparer::Awake() { _rectTransform = GetGameObject().GetComponent<engine::RectTransform>(); }
 
 const WorkBenchStateWrapper* WorkBenchItemsComparer::State() const {
-  Commands* commands = BenchFacade(const_cast<WorkBenchItemsComparer*>(this)->GetWorld());
+  Commands* commands = reach::Facade(const_cast<WorkBenchItemsComparer*>(this)->GetWorld());
   return commands == nullptr ? nullptr : MemberOf<WorkBenchesModuleCmd>(*commands)->GetInfo(_factoryId);
 }
 

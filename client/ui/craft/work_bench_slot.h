@@ -49,9 +49,6 @@ class HintTouchHandler;
 class ItemSpecialPropertiesGroup;
 class UIGameItemTouchHandler;
 
-// The command facade of the started game, or none before it (the bench screens' one way in).
-Commands* BenchFacade(engine::World& world);
-
 class RefineryItemTouchHandler final : public engine::Behaviour, public IWorkBenchSlot {
  public:
   // Tint of a locked result and of a product preview.

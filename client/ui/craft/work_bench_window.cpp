@@ -1,5 +1,6 @@
 #include "client/ui/craft/work_bench_window.h"
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/ui/craft/work_bench_slot.h"
 #include "client/events/in_game_event_manager.h"
@@ -86,7 +87,7 @@ void BindCloseButton(engine::Button* close, engine::GameObject& window) {
 }
 
 void OpenFactoryUpgrade(engine::World& world, int32_t factoryId) {
-  Commands* commands = BenchFacade(world);
+  Commands* commands = reach::Facade(world);
   if (commands == nullptr) return;
   UISounds::PlayBtnClick();
   const int32_t container = MemberOf<BuildingModuleCmd>(*commands)->GetFactoryContainerId(factoryId);
@@ -94,7 +95,7 @@ void OpenFactoryUpgrade(engine::World& world, int32_t factoryId) {
 }
 
 bool ShowUpgradeButton(engine::World& world, engine::Button* button, int32_t factoryId) {
-  Commands* commands = BenchFacade(world);
+  Commands* commands = reach::Facade(world);
   const bool upgradable = commands != nullptr &&
                           MemberOf<BuildingModuleCmd>(*commands)->GetFactoryUpgradeState(factoryId) != BuildObjectUpgradeState::FullUpgrade;
   if (button != nullptr) {
@@ -148,13 +149,13 @@ RefineryView::RefineryView(const RefineryView& original)
       linesController(original.linesController) {}
 
 const WorkBenchStateWrapper* RefineryView::Bench() const {
-  Commands* commands = BenchFacade(const_cast<RefineryView*>(this)->GetWorld());
+  Commands* commands = reach::Facade(const_cast<RefineryView*>(this)->GetWorld());
   return commands == nullptr || _factoryId < 0 ? nullptr : MemberOf<WorkBenchesModuleCmd>(*commands)->GetInfo(_factoryId);
 }
 
 void RefineryView::TrySetup(int32_t factoryId, std::function<int()> currentStorageIdGetter) {
   engine::World& world = GetWorld();
-  Commands* commands = BenchFacade(world);
+  Commands* commands = reach::Facade(world);
   if (commands == nullptr) return;
   _currentStorageIdGetter = std::move(currentStorageIdGetter);
   _factoryId = factoryId;
@@ -269,7 +270,7 @@ void RefineryView::Update() {
 }
 
 void RefineryView::Take() {
-  Commands* commands = BenchFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   const WorkBenchStateWrapper* bench = Bench();
   // Only what the logic would hand over: a take of nothing is not sent.
   if (commands != nullptr && bench != nullptr) {
@@ -320,7 +321,7 @@ void WorkBenchWindow::Start() {
 
 void WorkBenchWindow::ShowFor(int32_t fabriqueId) {
   engine::World& world = GetWorld();
-  Commands* commands = BenchFacade(world);
+  Commands* commands = reach::Facade(world);
   if (commands == nullptr || MemberOf<WorkBenchesModuleCmd>(*commands)->GetInfo(fabriqueId) == nullptr) {
     world.Log().LogError("the work bench window cannot show the bench " + std::to_string(fabriqueId) + ": the logic has no such bench");
     return;

@@ -1,6 +1,5 @@
 #include "client/ui/global_map/elevator_window.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "client/resources/scene_names.h"
 #include "client/ui/global_map/location_view_parts.h"
 #include "client/ui/hud/hud_reach.h"
+#include "client/ui/roman_numeral.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -72,8 +72,8 @@ void ElevatorWindow::OnDestroy() {
 void ElevatorWindow::Close() { UiWindowsManager::Instance(GetWorld()).Hide<ElevatorWindowUI>(); }
 
 std::string ElevatorWindow::GetFloorCountTitle(int value) {
-  static const std::array<const char*, 7> numerals = {"I", "II", "III", "IV", "V", "VI", "VII"};
-  return value >= 1 && value <= 7 ? numerals[static_cast<std::size_t>(value - 1)] : "";
+  // The lobby and six floors at most.
+  return RomanNumeral(value, 7);
 }
 
 void ElevatorWindow::SetParameters(const ElevatorWindowUIParameters& parameters) {

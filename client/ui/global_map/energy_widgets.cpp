@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/core/core_subscriptions.h"
+#include "client/core/core_reach.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/stat_bars.h"
 #include "client/ui/shell/game_item_extentions.h"
@@ -20,7 +22,7 @@ namespace cairn::ui {
 namespace {
 
 const EnergyModule* Energy(engine::World& world) {
-  Commands* cmd = global_map::MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   return cmd != nullptr ? MemberOf<EnergyModuleCmd>(*cmd).operator->() : nullptr;
 }
 
@@ -45,18 +47,11 @@ void EnergyIndicator::Start() {
 }
 
 void EnergyIndicator::OnEnable() {
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&EnergyIndicator::OnEnergyChange>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&EnergyIndicator::OnEnergyChange>(*this, subscribed_);
 }
 
 void EnergyIndicator::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&EnergyIndicator::OnEnergyChange>(this));
-  }
+  reach::Unsubscribe<&EnergyIndicator::OnEnergyChange>(*this, subscribed_);
 }
 
 void EnergyIndicator::Update() {
@@ -88,19 +83,12 @@ void EnergyRecoveryIndicator::Awake() {
 }
 
 void EnergyRecoveryIndicator::OnEnable() {
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&EnergyRecoveryIndicator::OnEnergyChange>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&EnergyRecoveryIndicator::OnEnergyChange>(*this, subscribed_);
   CheckPanel();
 }
 
 void EnergyRecoveryIndicator::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&EnergyRecoveryIndicator::OnEnergyChange>(this));
-  }
+  reach::Unsubscribe<&EnergyRecoveryIndicator::OnEnergyChange>(*this, subscribed_);
 }
 
 void EnergyRecoveryIndicator::CheckPanel() {

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "client/core/core_subscriptions.h"
+#include "client/core/core_reach.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/definition_texts.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/global_map/global_map_widgets.h"
@@ -43,17 +46,13 @@ std::string Format2(const char* format, long long a, long long b) {
 // ---- timers ----
 
 std::string IslandTimerTexts::GetTimerText(int64_t ms) {
-  const int64_t seconds = ms / 1000;
-  const long long hours = seconds > 0 ? seconds / 3600 : 0;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", hours, static_cast<long long>(seconds / 60 % 60),
-                static_cast<long long>(seconds % 60));
-  return buffer;
+  // The same hours-minutes-seconds clock as the special offers' countdown, in seconds.
+  return SpecialOffersExtensions::GetTimeToView(ms / 1000);
 }
 
 std::string IslandTimerTexts::GetLocationCloseTimer(engine::World& world, const std::string& nameKey, bool isRandom,
                                                     bool isRaid) {
-  Commands* cmd = global_map::MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   if (nameKey.empty() || !isRandom || cmd == nullptr) return {};
   auto& generator = MemberOf<LocationsGeneratorModuleCmd>(*cmd);
   const int64_t ms = isRaid ? generator->GetRemainingTimeBeforeSpawn(LocationItemHashName(nameKey)).Value
@@ -66,7 +65,7 @@ std::string IslandTimerTexts::GetLocationCloseTimer(engine::World& world, const 
 
 std::string IslandTimerTexts::IndicatorText(engine::World& world, const std::string& nameKey) {
   if (nameKey.empty()) return "00:00:00";
-  Commands* cmd = global_map::MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   if (cmd == nullptr) return {};
   const int64_t ms = MemberOf<LocationsGeneratorModuleCmd>(*cmd)->GetLocationTimeLeft(LocationItemHashName(nameKey)).Value;
   return ms > kLongestShownMs ? std::string() : GetTimerText(ms);
@@ -75,32 +74,25 @@ std::string IslandTimerTexts::IndicatorText(engine::World& world, const std::str
 // ---- DestinationTitleUI ----
 
 void DestinationTitleUI::OnEnable() {
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&DestinationTitleUI::OnTravelStateUpdate>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&DestinationTitleUI::OnTravelStateUpdate>(*this, subscribed_);
   language_ = GameLocalization::Of(GetWorld()).OnLocalizationChanged().Add([this] { Localize(); });
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   ShowDestination(cmd != nullptr && MemberOf<GlobalMapTravelModuleCmd>(*cmd)->GetIsTravel());
 }
 
 void DestinationTitleUI::OnDisable() {
   if (GameLocalization* texts = GetWorld().Statics().Find<GameLocalization>()) texts->OnLocalizationChanged().Remove(language_);
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&DestinationTitleUI::OnTravelStateUpdate>(this));
-  }
+  reach::Unsubscribe<&DestinationTitleUI::OnTravelStateUpdate>(*this, subscribed_);
 }
 
 void DestinationTitleUI::OnTravelStateUpdate(const RaftTravelStateUpdateEvent&) {
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   ShowDestination(cmd != nullptr && MemberOf<GlobalMapTravelModuleCmd>(*cmd)->GetIsTravel());
 }
 
 void DestinationTitleUI::ShowDestination(bool state) {
   _currentState = state;
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   GameLocalization& texts = GameLocalization::Of(GetWorld());
   if (engine::Text* name = _destinationName.Get(); name != nullptr && cmd != nullptr) {
     name->SetText(texts.Localize(MemberOf<GlobalMapTravelModuleCmd>(*cmd)->GetToTravel() + "_name"));
@@ -126,7 +118,7 @@ void EnergyUI::LateUpdate() {
 }
 
 void EnergyUI::Refresh() {
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   if (cmd == nullptr) return;
   auto& energy = MemberOf<EnergyModuleCmd>(*cmd);
   const uint32_t current = energy->GetCurrentEnergy();
@@ -142,7 +134,7 @@ void EnergyUI::Refresh() {
 // ---- HealthSatietyUI ----
 
 void HealthSatietyUI::Update() {
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   if (cmd == nullptr) return;
   auto& stats = MemberOf<PlayerStatModuleCmd>(*cmd);
   const float health = stats->GetStatValue(Stats::Health);
@@ -191,7 +183,7 @@ void StartTripButtonUI::State(bool canUse) {
 }
 
 bool LocationTravelHelper::CanTravel(engine::World& world, const std::string& locationId) {
-  Commands* cmd = global_map::MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   const global_map::RaftMover* raft = global_map::RaftMover::Instance(world);
   if (cmd == nullptr || raft == nullptr || locationId.empty()) return false;
   const uint32_t time = raft->GetTravelTime(locationId);
@@ -212,25 +204,16 @@ void TripButtonsUI::Start() {
 }
 
 void TripButtonsUI::OnEnable() {
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&TripButtonsUI::OnLocationSelect>(this));
-    events->SubscribeTo(BindEventHandler<&TripButtonsUI::OnTravelStateUpdate>(this));
-    events->SubscribeTo(BindEventHandler<&TripButtonsUI::OnIslandReached>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&TripButtonsUI::OnLocationSelect, &TripButtonsUI::OnTravelStateUpdate,
+                   &TripButtonsUI::OnIslandReached>(*this, subscribed_);
   const global_map::AreaLocation* selected = global_map::AreaLocation::Selected(GetWorld());
   selected_ = selected != nullptr ? selected->nameKey : std::string();
   Refresh();
 }
 
 void TripButtonsUI::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&TripButtonsUI::OnLocationSelect>(this));
-    events->UnSubscribeTo(BindEventHandler<&TripButtonsUI::OnTravelStateUpdate>(this));
-    events->UnSubscribeTo(BindEventHandler<&TripButtonsUI::OnIslandReached>(this));
-  }
+  reach::Unsubscribe<&TripButtonsUI::OnLocationSelect, &TripButtonsUI::OnTravelStateUpdate,
+                     &TripButtonsUI::OnIslandReached>(*this, subscribed_);
 }
 
 void TripButtonsUI::OnLocationSelect(const global_map::LocationSelectEvent& e) {
@@ -239,7 +222,7 @@ void TripButtonsUI::OnLocationSelect(const global_map::LocationSelectEvent& e) {
 }
 
 void TripButtonsUI::Refresh() {
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   bool atSea = true;
   std::string here;
   if (cmd != nullptr) {
@@ -264,18 +247,11 @@ void TripButtonsUI::OnSail() {
 // ---- the window ----
 
 void GlobalMapUI::OnEnable() {
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&GlobalMapUI::OnLocationManualSelect>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&GlobalMapUI::OnLocationManualSelect>(*this, subscribed_);
 }
 
 void GlobalMapUI::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&GlobalMapUI::OnLocationManualSelect>(this));
-  }
+  reach::Unsubscribe<&GlobalMapUI::OnLocationManualSelect>(*this, subscribed_);
 }
 
 LocationUi* GlobalMapUI::HandleLocationSpawn(global_map::AreaLocation& location) {
@@ -301,7 +277,7 @@ LocationUi* GlobalMapUI::GetUi(const std::string& locationId) const {
 }
 
 void GlobalMapUI::OnLocationManualSelect(const global_map::LocationManualSelectEvent& e) {
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   if (e.LocationId.empty() || cmd == nullptr) return;
   const auto& travel = MemberOf<GlobalMapTravelModuleCmd>(*cmd);
   if (travel->GetIsTravel() || travel->IsOnLocation(LocationItemHashName(e.LocationId))) return;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "client/core/core_reach.h"
 #include "client/ads/advertisement_manager.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_loader.h"
@@ -49,7 +50,7 @@ std::string GlobalMapUiHelper::GetTimerText(engine::World& world, int64_t ms) {
 }
 
 void GlobalMapUiHelper::EnterLocation(engine::World& world, const std::string& locationId) {
-  Commands* cmd = global_map::MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   if (cmd == nullptr || !MemberOf<GlobalMapTravelModuleCmd>(*cmd)->IsOnLocation(LocationItemHashName(locationId))) return;
   const float r = world.Random().Value();
   const bool tutorialCompleted = world.App().Prefs().GetInt(kTutorialCompletedPref, 0) != 0;
@@ -71,7 +72,7 @@ void GlobalMapUiHelper::EnterLocation(engine::World& world, const std::string& l
 }
 
 std::string GlobalMapUiHelper::SceneToEnter(engine::World& world, const std::string& locationId) {
-  Commands* cmd = global_map::MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   if (cmd == nullptr) return locationId;
   const auto& generator = MemberOf<LocationsGeneratorModuleCmd>(*cmd);
   const Nullable<std::string> last = generator->GetLastEnteredLocationId();
@@ -84,12 +85,12 @@ std::string GlobalMapUiHelper::SceneToEnter(engine::World& world, const std::str
 }
 
 void GlobalMapUiHelper::ProceedEnterLocation(engine::World& world, const std::string& locationId) {
-  if (InGameEventManager* events = global_map::MapEvents(world)) events->PushEvent(EnterLocationButtonClickEvent{locationId});
+  if (InGameEventManager* events = reach::Events(world)) events->PushEvent(EnterLocationButtonClickEvent{locationId});
   SceneLoader::LoadSceneByLocationId(world, SceneToEnter(world, locationId), false);
 }
 
 bool GlobalMapUiHelper::SpeedUpTravelToLocation(engine::World& world, const Location& islandConfig, TravelType travel) {
-  Commands* cmd = global_map::MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   if (cmd == nullptr) return false;
   const auto& trip = MemberOf<GlobalMapTravelModuleCmd>(*cmd);
   if (!trip->GetIsTravel() || !trip->IsTravelTo(LocationItemHashName(islandConfig.Id)) || travel != TravelType::Run ||
@@ -101,7 +102,7 @@ bool GlobalMapUiHelper::SpeedUpTravelToLocation(engine::World& world, const Loca
 }
 
 void GlobalMapUiHelper::TryStartFastTravel(engine::World& world, const std::string& locationId) {
-  Commands* cmd = global_map::MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   if (cmd == nullptr) return;
   auto& trip = MemberOf<GlobalMapTravelModuleCmd>(*cmd);
   if (trip->CanSetFastTravel()) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "client/core/core_subscriptions.h"
+#include "client/core/core_reach.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/template_parts.h"
 #include "client/world/global_map/camera_mover.h"
@@ -147,18 +149,11 @@ void GlobalMapObjectPointer::LateUpdate() {
 }
 
 void GlobalMapPointersController::OnEnable() {
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&GlobalMapPointersController::OnReceivePointer>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&GlobalMapPointersController::OnReceivePointer>(*this, subscribed_);
 }
 
 void GlobalMapPointersController::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&GlobalMapPointersController::OnReceivePointer>(this));
-  }
+  reach::Unsubscribe<&GlobalMapPointersController::OnReceivePointer>(*this, subscribed_);
 }
 
 void GlobalMapPointersController::OnReceivePointer(const global_map::ReceiveGlobalMapPointerEvent& e) {

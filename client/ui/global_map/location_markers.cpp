@@ -1,5 +1,7 @@
 #include "client/ui/global_map/location_markers.h"
 
+#include "client/core/core_subscriptions.h"
+#include "client/core/core_reach.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/tutorial/tutorial_controller.h"
 #include "client/ui/global_map/global_map_ui_helper.h"
@@ -39,7 +41,7 @@ namespace cairn::ui {
 namespace {
 
 const GlobalMapTravelModule* TravelOf(engine::World& world) {
-  Commands* cmd = global_map::MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   return cmd != nullptr ? MemberOf<GlobalMapTravelModuleCmd>(*cmd).operator->() : nullptr;
 }
 
@@ -78,7 +80,7 @@ void LocationNameIndicator::Relabel() {
 void LocationNameIndicator::OnClick() {
   global_map::AreaLocation* island = island_.Get();
   if (island == nullptr) return;
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->PushEvent(global_map::LocationManualSelectEvent{island->nameKey});
   }
   island->SelectLocation();
@@ -87,7 +89,7 @@ void LocationNameIndicator::OnClick() {
 // ---- the state ----
 
 std::string LocationStateIndicator::StateText(engine::World& world, const Location* location) {
-  Commands* cmd = global_map::MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   if (location == nullptr || cmd == nullptr) return {};
   const auto& generator = MemberOf<LocationsGeneratorModuleCmd>(*cmd);
   const LocationItemHashName id(location->Id);
@@ -121,7 +123,7 @@ void LocationStateIndicator::Update() {
 void LocationTipIndicator::Setup(const Location* location, global_map::AreaLocation& areaLocation) {
   location_ = location;
   island_ = &areaLocation;
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   SetTipActive(cmd != nullptr && location != nullptr &&
                MemberOf<QuestModuleCmd>(*cmd)->HasActiveQuestForLocation(location->Id));
 }
@@ -144,7 +146,7 @@ bool SaveLootAfterDeathIndicator::IsShown() const {
 }
 
 void SaveLootAfterDeathIndicator::Check() {
-  Commands* cmd = global_map::MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   const bool shown = cmd != nullptr && location_ != nullptr &&
                      MemberOf<DeathModuleCmd>(*cmd)->IsDeadPlayerOnLocationOrSubLocation(LocationItemHashName(location_->Id));
   if (engine::GameObject* sign = _sign.Get()) sign->SetActive(shown);
@@ -152,14 +154,10 @@ void SaveLootAfterDeathIndicator::Check() {
 }
 
 void SaveLootAfterDeathIndicator::Listen(bool on) {
-  if (on == subscribed_) return;
-  InGameEventManager* events = global_map::MapEvents(GetWorld());
-  if (events == nullptr) return;
-  subscribed_ = on;
   if (on) {
-    events->SubscribeTo(BindEventHandler<&SaveLootAfterDeathIndicator::OnUnregisterDeadPlayer>(this));
+    reach::Subscribe<&SaveLootAfterDeathIndicator::OnUnregisterDeadPlayer>(*this, subscribed_);
   } else {
-    events->UnSubscribeTo(BindEventHandler<&SaveLootAfterDeathIndicator::OnUnregisterDeadPlayer>(this));
+    reach::Unsubscribe<&SaveLootAfterDeathIndicator::OnUnregisterDeadPlayer>(*this, subscribed_);
   }
 }
 
@@ -323,20 +321,11 @@ engine::RectTransform* LocationUi::GetRunBtn() const {
 }
 
 void LocationUi::OnEnable() {
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&LocationUi::OnLocationSelect>(this));
-    events->SubscribeTo(BindEventHandler<&LocationUi::OnTravelStateUpdate>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&LocationUi::OnLocationSelect, &LocationUi::OnTravelStateUpdate>(*this, subscribed_);
 }
 
 void LocationUi::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&LocationUi::OnLocationSelect>(this));
-    events->UnSubscribeTo(BindEventHandler<&LocationUi::OnTravelStateUpdate>(this));
-  }
+  reach::Unsubscribe<&LocationUi::OnLocationSelect, &LocationUi::OnTravelStateUpdate>(*this, subscribed_);
 }
 
 void LocationUi::OnLocationSelect(const global_map::LocationSelectEvent& e) {
@@ -391,7 +380,7 @@ void LocationUi::TryTutorialSetup() {
   engine::RectTransform* anchor = _tutorialAnchor.Get();
   if (tutorial == nullptr || !tutorial->IsWorking() || island == nullptr || anchor == nullptr) return;
   const ITutorialController::TravelSteps steps = tutorial->TravelStepIds();
-  Commands* cmd = global_map::MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   if (island->nameKey == steps.TravelLocationId && cmd != nullptr &&
       MemberOf<QuestModuleCmd>(*cmd)->IsQuestActive(steps.TravelLocationQuestId) &&
       !tutorial->IsConditionStepCompleted(CompleteConditions::IslandSelected)) {
@@ -402,7 +391,7 @@ void LocationUi::TryTutorialSetup() {
     tutorial->UpdateHandTransformOnTutorial(*anchor, CompleteConditions::HomeIslandSelected);
     // The camera centres on the home island when it is there to hear it.
     if (global_map::CameraMover::Instance(world) != nullptr) {
-      if (InGameEventManager* events = global_map::MapEvents(world)) {
+      if (InGameEventManager* events = reach::Events(world)) {
         events->PushEvent(global_map::LocationSelectEvent{island->nameKey, island});
       }
     }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "client/core/core_subscriptions.h"
+#include "client/core/core_reach.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/shell/shell_links.h"
 #include "client/ui/template_parts.h"
@@ -35,21 +37,14 @@ void MoneyPanel::Awake() {
 }
 
 void MoneyPanel::OnEnable() {
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&MoneyPanel::OnMoneyChange>(this));
-    subscribed_ = true;
-  }
-  if (Commands* cmd = global_map::MapCommands(GetWorld())) lastAmount_ = MemberOf<MoneyModuleCmd>(*cmd)->GetMoneyAmount();
+  reach::Subscribe<&MoneyPanel::OnMoneyChange>(*this, subscribed_);
+  if (Commands* cmd = reach::Facade(GetWorld())) lastAmount_ = MemberOf<MoneyModuleCmd>(*cmd)->GetMoneyAmount();
   if (engine::Text* label = _countLabel.Get()) label->SetText(std::to_string(lastAmount_));
   if (engine::Button* plus = _plusButton.Get()) plus->SetInteractable(true);
 }
 
 void MoneyPanel::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&MoneyPanel::OnMoneyChange>(this));
-  }
+  reach::Unsubscribe<&MoneyPanel::OnMoneyChange>(*this, subscribed_);
 }
 
 void MoneyPanel::OnMoneyChange(const MoneyChangeEvent& e) {

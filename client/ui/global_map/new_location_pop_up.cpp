@@ -1,5 +1,6 @@
 #include "client/ui/global_map/new_location_pop_up.h"
 
+#include "client/core/core_reach.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/tutorial/tutorial_controller.h"
@@ -62,12 +63,12 @@ void NewLocationPopUp::SetParameters(const NewLocationPopUpData& parameters) {
   if (location != nullptr && !location->IsRenewable && location->HasLifeTime) {
     const LocationItemHashName id(location->Id);
     timerText_ = [&world, id] {
-      Commands* cmd = global_map::MapCommands(world);
+      Commands* cmd = reach::Facade(world);
       const int64_t left = cmd != nullptr ? MemberOf<LocationsGeneratorModuleCmd>(*cmd)->GetLocationTimeLeft(id).Value : 0;
       return left < 1 ? std::string() : GameItemExtentions::GetTimerText(world, left, true);
     };
   }
-  if (InGameEventManager* events = global_map::MapEvents(world)) events->PushEvent(NewLocationPopUpShowEvent{data_.LocationId});
+  if (InGameEventManager* events = reach::Events(world)) events->PushEvent(NewLocationPopUpShowEvent{data_.LocationId});
   Update();
 }
 
@@ -80,7 +81,7 @@ void NewLocationPopUp::Update() {
 }
 
 void NewLocationPopUp::Close() {
-  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->PushEvent(NewLocationPopUpClosedEvent{data_.LocationId, false});
   }
   if (PopUp* motion = _motion.Get()) motion->DisableWindow();
@@ -88,7 +89,7 @@ void NewLocationPopUp::Close() {
 
 void NewLocationPopUp::Show() {
   engine::World& world = GetWorld();
-  if (InGameEventManager* events = global_map::MapEvents(world)) {
+  if (InGameEventManager* events = reach::Events(world)) {
     events->PushEvent(NewLocationPopUpClosedEvent{data_.LocationId, true});
   }
   if (PopUp* motion = _motion.Get()) motion->DisableWindow();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/core/core_reach.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_loader.h"
 #include "client/ui/global_map/global_map_ui_helper.h"
@@ -20,7 +21,7 @@ namespace cairn::ui {
 namespace {
 
 const GlobalMapTravelModule* Travel(engine::World& world) {
-  Commands* cmd = global_map::MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   return cmd != nullptr ? MemberOf<GlobalMapTravelModuleCmd>(*cmd).operator->() : nullptr;
 }
 
@@ -71,7 +72,7 @@ bool EnterWhereTheTripEnded(engine::World& world, const std::function<void()>& b
   if (travel == nullptr || travel->GetIsTravel()) return false;
   const std::string destination = travel->GetToTravel();
   if (beforeEntering) beforeEntering();
-  if (InGameEventManager* events = global_map::MapEvents(world)) events->PushEvent(EnterLocationButtonClickEvent{destination});
+  if (InGameEventManager* events = reach::Events(world)) events->PushEvent(EnterLocationButtonClickEvent{destination});
   SceneLoader::LoadSceneByLocationId(world, destination, false);
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/core/core_reach.h"
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_extensions.h"
@@ -19,7 +20,7 @@ AddExpIndicator::AddExpIndicator() {
   _notificationXPSettings.HideTime = 0.5f;
   _notificationXPSettings.MovementTime = 0.5f;
   _notificationXPSettings.MovementStartPos = {0.0f, -30.0f, 0.0f};
-  _notificationXPSettings.DeativateOnComplete = true;
+  _notificationXPSettings.DeactivateOnComplete = true;
 }
 
 void AddExpIndicator::OnEnable() {
@@ -39,7 +40,7 @@ void AddExpIndicator::Update() {
   const int gain = _showQueue.front();
   _showQueue.pop_front();
   std::string text = GameLocalization::Of(GetWorld()).LocalizeFormat("hud_experience_gain_key", {FormatArg(gain)});
-  Commands* facade = HudFacade(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade != nullptr && MemberOf<ExpBoostModuleCmd>(*facade)->IsActive())
     text = UIExtensions::Colorize(text, _xpBoostColor);
   _notificationXP->Show(_notificationXPSettings, text, NotificationType::None, nullptr, [] {});

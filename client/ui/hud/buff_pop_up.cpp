@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "client/core/core_reach.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/int_to_string_cacher.h"
@@ -58,7 +59,7 @@ EffectSprite FixedEffectIcon(engine::World& world, const std::string& id) {
 }
 
 int64_t LogicNowMs(engine::World& world) {
-  Commands* facade = HudFacade(world);
+  Commands* facade = reach::Facade(world);
   if (facade == nullptr) return 0;
   return FacadeBase(*facade).Core().GetRequiredService<SharedLogicTime>()->GetTimeStamp().Value;
 }
@@ -114,7 +115,7 @@ void EffectView::Update() {
     }
     return;
   }
-  Commands* facade = HudFacade(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade == nullptr) return;
   const int32_t stacks = MemberOf<ExpBoostModuleCmd>(*facade)->GetStackCount();
   if (stacks != _stackCount) {
@@ -147,7 +148,7 @@ void EffectView::UpdateDuration(float durationLeft, float maxDuration, bool toMa
 }
 
 void EffectView::UpdateExpBoostDurationValues() {
-  Commands* facade = HudFacade(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade == nullptr) return;
   _maxDuration = _durationLeft = Seconds(MemberOf<ExpBoostModuleCmd>(*facade)->Duration());
 }
@@ -155,7 +156,7 @@ void EffectView::UpdateExpBoostDurationValues() {
 EffectData EffectView::GenerateData() {
   std::string descriptionId = _id;
   if (_isExpBoostBuff) {
-    if (Commands* facade = HudFacade(GetWorld())) {
+    if (Commands* facade = reach::Facade(GetWorld())) {
       descriptionId = MemberOf<ExpBoostModuleCmd>(*facade)->GetCurrentBoostId();
       _durationLeft = Seconds(MemberOf<ExpBoostModuleCmd>(*facade)->TimeToEnd());
     }
@@ -354,7 +355,7 @@ void InventoryBuffIconView::Follow(bool subscribe) {
 }
 
 void InventoryBuffIconView::Redraw() {
-  Commands* facade = HudFacade(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade == nullptr) return;
   _effectList = AllPlayerEffects(GetWorld(), *facade);
   if (_buffPopUp) _buffPopUp->Initialize(_effectList, _positiveBuffColor, _negativeBuffColor, false);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
 #include "client/ui/hud/hud_facade.h"
@@ -87,7 +88,7 @@ DialogueView::DialogueView(const DialogueView& original)
       _marginNoIcon(original._marginNoIcon) {}
 
 void DialogueView::Show(engine::World& world, const std::string& chainId) {
-  Commands* facade = hud::HudFacade(world);
+  Commands* facade = reach::Facade(world);
   if (facade == nullptr) throw std::logic_error("DialogueView: the game core is not ready");
   const DialogueChain& chain = MemberOf<DialogueModuleCmd>(*facade)->GetChain(chainId);
   Show(world, DialogueViewSettings::FromDialogueChain(world, chain, nullptr));
@@ -150,7 +151,7 @@ void DialogueView::Setup(DialogueViewSettings settings) {
 void DialogueView::NextView(bool isSkipped) {
   if (_closed) return;
   if (const DialogueSettings* shown = _currentDialogueSettings.get()) {
-    if (InGameEventManager* events = hud::HudEvents(GetWorld())) events->PushEvent(OnPhraseCompleted{shown->DialogueId, isSkipped});
+    if (InGameEventManager* events = reach::Events(GetWorld())) events->PushEvent(OnPhraseCompleted{shown->DialogueId, isSkipped});
   }
   _currentDialogueSettings = _dialogueViewSettings.GetNext(_currentDialogueSettings.get());
   if (_currentDialogueSettings) {

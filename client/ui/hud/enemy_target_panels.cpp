@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "client/core/core_reach.h"
 #include "client/ai/body/bot_controller.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/effects/temporary_effects.h"
@@ -214,7 +215,7 @@ void BotStatusShower::OnDestroy() { Follow(false); }
 
 void BotStatusShower::Follow(bool subscribe) {
   if (subscribe == _subscribed) return;
-  InGameEventManager* events = HudEvents(GetWorld());
+  InGameEventManager* events = reach::Events(GetWorld());
   if (events == nullptr) return;
   hud::Follow<&BotStatusShower::OnSetCurrentEnemyAimingTarget>(*this, subscribe);
   hud::Follow<&BotStatusShower::OnBotDamage>(*this, subscribe);
@@ -312,7 +313,7 @@ void TargetStatsShower::OnDestroy() { Follow(false); }
 
 void TargetStatsShower::Follow(bool subscribe) {
   if (subscribe == _subscribed) return;
-  if (HudEvents(GetWorld()) == nullptr) return;
+  if (reach::Events(GetWorld()) == nullptr) return;
   hud::Follow<&TargetStatsShower::OnSetCurrentEnemyAimingTarget>(*this, subscribe);
   hud::Follow<&TargetStatsShower::OnBotHealthChanged>(*this, subscribe);
   hud::Follow<&TargetStatsShower::OnBuffAdd>(*this, subscribe);

@@ -1,21 +1,13 @@
 #pragma once
-// How the HUD's components reach the game: the client event bridge and the command facade of
-// the world's game core, or none while the core is missing or not yet initialised (a HUD shown
-// before the game is ready draws nothing and subscribes to nothing).
+// The HUD's components reach the game as every client component does (client/core/core_reach.h):
+// none while the core is missing or not yet initialised.
 
-namespace cairn {
-class Commands;
-class IDefinitions;
-class InGameEventManager;
-namespace engine {
-class World;
-}
-}  // namespace cairn
+#include "client/core/core_reach.h"
 
 namespace cairn::ui::hud {
 
-InGameEventManager* Events(engine::World& world);
-Commands* Facade(engine::World& world);
-const IDefinitions* Definitions(engine::World& world);
+using reach::Definitions;
+using reach::Events;
+using reach::Facade;
 
 }  // namespace cairn::ui::hud

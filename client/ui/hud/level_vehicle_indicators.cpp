@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/int_to_string_cacher.h"
@@ -29,7 +30,7 @@ namespace cairn::ui::hud {
 namespace {
 
 bool BoostActive(engine::World& world) {
-  Commands* facade = HudFacade(world);
+  Commands* facade = reach::Facade(world);
   return facade != nullptr && MemberOf<ExpBoostModuleCmd>(*facade)->IsActive();
 }
 
@@ -59,7 +60,7 @@ void PlayerLvl::OnDisable() {
 }
 
 void PlayerLvl::Redraw() {
-  Commands* facade = HudFacade(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade == nullptr || !_playerLvlText) return;
   const int level = MemberOf<ExperienceModuleCmd>(*facade)->GetLvl();
   const std::string& number = IntToStringCacher::GetString(GetWorld(), level);
@@ -83,7 +84,7 @@ void ViewPlayerLvlIndicator::OnDisable() {
 }
 
 void ViewPlayerLvlIndicator::Redraw() {
-  Commands* facade = HudFacade(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade == nullptr || !_playerLvlText) return;
   const int level = MemberOf<ExperienceModuleCmd>(*facade)->GetLvl();
   ShowText(*_playerLvlText,
@@ -119,7 +120,7 @@ void TransportFuelIndicator::Awake() {
 }
 
 void TransportFuelIndicator::Initialise() {
-  Commands* facade = HudFacade(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade == nullptr) return;
   const bool has = MemberOf<MotorcycleModuleCmd>(*facade)->PlayerHasMotorcycle();
   if (_icon) _icon->GetGameObject().SetActive(has);
@@ -128,7 +129,7 @@ void TransportFuelIndicator::Initialise() {
 }
 
 float TransportFuelIndicator::Value() {
-  Commands* facade = HudFacade(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade == nullptr) return 0.0f;
   auto& motorcycles = MemberOf<MotorcycleModuleCmd>(*facade);
   if (!motorcycles->PlayerHasMotorcycle()) return 0.0f;
@@ -163,7 +164,7 @@ MotorcycleIndicators::MotorcycleIndicators(const MotorcycleIndicators& original)
       _warningAnimationEase(original._warningAnimationEase) {}
 
 void MotorcycleIndicators::Awake() {
-  if (Commands* facade = HudFacade(GetWorld())) {
+  if (Commands* facade = reach::Facade(GetWorld())) {
     _motorcycleID = MemberOf<MotorcycleModuleCmd>(*facade)->GetPlayerMotorcycleID();
     if (_motorcycleID.Value != 0) {
       _heldDefinitions = GameCore::Instance(GetWorld())->GetDefinitions();
@@ -186,7 +187,7 @@ void MotorcycleIndicators::OnDisable() {
 
 void MotorcycleIndicators::ShowPercentage() {
   if (_motorcycleID.Value == 0 || _definitions == nullptr || !_fuelText) return;
-  Commands* facade = HudFacade(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade == nullptr) return;
   // The definitions load refuses a motorcycle without a positive maximum charge.
   const int64_t charge = MemberOf<MotorcycleModuleCmd>(*facade)->GetChargeValue(_motorcycleID);

@@ -62,7 +62,7 @@ void NotificationElement::Show(const NotificationViewData& data, const Notificat
   auto get = [this] { return Alpha(); };
   auto set = [this](float alpha) { SetCanvasGroupAlpha(alpha); };
   tweens.To<float>(get, set, 1.0f, data.ShowTime).SetId(Tag());
-  if (data.DeativateOnComplete) {
+  if (data.DeactivateOnComplete) {
     tweens.To<float>(get, set, 0.0f, data.HideTime)
         .SetDelay(data.DelayTime)
         .SetId(Tag())

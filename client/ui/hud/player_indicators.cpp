@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "client/core/core_reach.h"
 #include "client/ui/hud/fade_out_text.h"
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/int_to_string_cacher.h"
@@ -58,7 +59,7 @@ void PlayerStatBarIndicator::ShowValue(float value, float max) {
 }
 
 void PlayerStatBarIndicator::Initialise() {
-  Commands* facade = HudFacade(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade == nullptr) return;
   const float max = StatValue(*facade, maxStat_);
   const float value = std::min(StatValue(*facade, stat_), max);
@@ -67,7 +68,7 @@ void PlayerStatBarIndicator::Initialise() {
 }
 
 void PlayerStatBarIndicator::Changed() {
-  Commands* facade = HudFacade(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade == nullptr) return;
   const float max = StatValue(*facade, maxStat_);
   const float value = StatValue(*facade, stat_);
@@ -77,7 +78,7 @@ void PlayerStatBarIndicator::Changed() {
 
 void PlayerHealthIndicator::OnEnable() {
   Follow<&PlayerHealthIndicator::OnChanged>(*this, true);
-  if (HudFacade(GetWorld()) != nullptr) Initialise();
+  if (reach::Facade(GetWorld()) != nullptr) Initialise();
 }
 
 void PlayerHealthIndicator::OnDisable() {
@@ -86,7 +87,7 @@ void PlayerHealthIndicator::OnDisable() {
 
 void PlayerStaminaIndicator::OnEnable() {
   Follow<&PlayerStaminaIndicator::OnChanged>(*this, true);
-  if (HudFacade(GetWorld()) != nullptr) Initialise();
+  if (reach::Facade(GetWorld()) != nullptr) Initialise();
 }
 
 void PlayerStaminaIndicator::OnDisable() {
@@ -110,7 +111,7 @@ const std::string& StatIndicator::LabelText(engine::World& world, float value, f
 }
 
 float StatIndicator::Read(Stats stat) const {
-  Commands* facade = HudFacade(const_cast<StatIndicator*>(this)->GetWorld());
+  Commands* facade = reach::Facade(const_cast<StatIndicator*>(this)->GetWorld());
   return facade == nullptr ? 0.0f : StatValue(*facade, stat);
 }
 
@@ -221,7 +222,7 @@ engine::Color BodyStatusShower::ColorFor(float durability) {
 
 void BodyStatusShower::Update() {
   _anyYellowoOrRed = false;
-  Commands* facade = HudFacade(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade == nullptr) return;
   auto& equipment = MemberOf<EquipmentModuleCmd>(*facade);
   const EquipmentModuleState& info = equipment->GetInfo();

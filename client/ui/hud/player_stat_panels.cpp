@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "client/core/core_reach.h"
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/int_to_string_cacher.h"
 #include "client/ui/hud/stat_bars.h"
@@ -32,7 +33,7 @@ PanelState AlwaysNormal(Commands&) { return PanelState::Normal; }
 }  // namespace
 
 void StatSliderPanel::Update() {
-  Commands* facade = HudFacade(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade == nullptr) return;
   const float value = MemberOf<PlayerStatModuleCmd>(*facade)->GetStatValue(_stat);
   const float max = MemberOf<PlayerStatModuleCmd>(*facade)->GetStatValue(_maxStat);
@@ -56,7 +57,7 @@ void StatValuePanel::Awake() {
 }
 
 void StatValuePanel::Update() {
-  Commands* facade = HudFacade(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade == nullptr) return;
   if (_valueText) {
     ShowText(*_valueText,

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <stdexcept>
 
+#include "client/core/core_reach.h"
 #include "client/character/effects/temporary_effects.h"
 #include "client/core/game_core.h"
 #include "client/resources/scene_names.h"
@@ -215,7 +216,7 @@ void PlayerTemporaryEffectsUIContainer::AddStarveView(const std::string& id) {
 }
 
 void PlayerTemporaryEffectsUIContainer::UpdateXPBoostIndicator() {
-  Commands* facade = HudFacade(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade != nullptr && MemberOf<ExpBoostModuleCmd>(*facade)->IsActive()) {
     AddXPBoostView(kXPBoostEffectId);
   } else {
@@ -224,7 +225,7 @@ void PlayerTemporaryEffectsUIContainer::UpdateXPBoostIndicator() {
 }
 
 void PlayerTemporaryEffectsUIContainer::AddXPBoostView(const std::string& id) {
-  Commands* facade = HudFacade(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade == nullptr) return;
   RemoveBuffView(id);
   auto& boost = MemberOf<ExpBoostModuleCmd>(*facade);
@@ -280,7 +281,7 @@ namespace {
 
 template <auto Method, typename T>
 void Hear(T& component) {
-  if (InGameEventManager* events = HudEvents(component.GetWorld())) {
+  if (InGameEventManager* events = reach::Events(component.GetWorld())) {
     events->SubscribeTo(BindEventHandler<Method>(&component));
   }
 }
@@ -317,7 +318,7 @@ void PlayerBuffsEffectsUI::Awake() {
 }
 
 void PlayerBuffsEffectsUI::OnEnable() {
-  Commands* facade = HudFacade(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade == nullptr || !_temporaryEffectsUI) return;
   auto& needs = MemberOf<HungerAndThirstModuleCmd>(*facade);
   _temporaryEffectsUI->UpdateHungerIndicator(StateOf(*facade, needs->GetNormalizedHunger()));
@@ -325,7 +326,7 @@ void PlayerBuffsEffectsUI::OnEnable() {
 }
 
 void PlayerBuffsEffectsUI::OnRegisterPlayerHandler(const RegisterPlayerStatusEffectHandlerEvent& e) {
-  Commands* facade = HudFacade(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade == nullptr || !_temporaryEffectsUI) return;
   _effectHandler = e.Handler;
   _temporaryEffectsUI->_effectHandler = e.Handler;
@@ -355,7 +356,7 @@ void PlayerBuffsEffectsUI::OnBuffEvent(const E& e) {
 
 template <class E>
 void PlayerBuffsEffectsUI::OnNeedChange(const E& e) {
-  Commands* facade = HudFacade(GetWorld());
+  Commands* facade = reach::Facade(GetWorld());
   if (facade == nullptr || !_temporaryEffectsUI) return;
   if constexpr (std::is_same_v<E, HungerAndThirstModule::HungerChangeEvent>) {
     _temporaryEffectsUI->UpdateHungerIndicator(StateOf(*facade, e.NormalizedHunger));

@@ -1,5 +1,6 @@
 #include "client/ui/hud/use_attack_button_switcher.h"
 
+#include "client/core/core_reach.h"
 #include "client/character/components/aiming_target.h"
 #include "client/events/player_controller_events.h"
 #include "client/events/use_attack_events.h"
@@ -53,7 +54,7 @@ void UseAttackButtonSwitcher::Resolve() {
   if (target == _currentTarget.Get()) return;
   Unhook();
   Hook(target);
-  if (InGameEventManager* events = hud::HudEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->PushEvent(UseAttackButtonStateSwitchEvent(target));
   }
 }

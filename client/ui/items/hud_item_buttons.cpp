@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_template.h"
@@ -29,15 +30,6 @@
 #include "logic/survival/experience_module.h"
 
 namespace cairn::ui {
-namespace {
-
-InGameEventManager* Events(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
-
-}  // namespace
-
 bool HasUnwatchedInHandRecipe(engine::World& world) {
   GameCore* core = GameCore::Instance(world);
   return core != nullptr && MemberOf<RecipesModuleCmd>(core->SharedLogicCommands())
@@ -47,7 +39,7 @@ bool HasUnwatchedInHandRecipe(engine::World& world) {
 // ---- the craft badge ----
 
 void CraftBadge::OnEnable() {
-  if (InGameEventManager* events = Events(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->SubscribeTo(BindEventHandler<&CraftBadge::OnLevelUp>(this));
     events->SubscribeTo(BindEventHandler<&CraftBadge::OnRecipeWatch>(this));
   }
@@ -55,7 +47,7 @@ void CraftBadge::OnEnable() {
 }
 
 void CraftBadge::OnDisable() {
-  if (InGameEventManager* events = Events(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&CraftBadge::OnLevelUp>(this));
     events->UnSubscribeTo(BindEventHandler<&CraftBadge::OnRecipeWatch>(this));
   }
@@ -93,7 +85,7 @@ void OpenInHandCraftBtn::Awake() {
 // ---- the mail badge ----
 
 void MailBadge::OnEnable() {
-  if (InGameEventManager* events = Events(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->SubscribeTo(BindEventHandler<&MailBadge::OnUpdated>(this));
     events->SubscribeTo(BindEventHandler<&MailBadge::OnSeen>(this));
   }
@@ -101,7 +93,7 @@ void MailBadge::OnEnable() {
 }
 
 void MailBadge::OnDisable() {
-  if (InGameEventManager* events = Events(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&MailBadge::OnUpdated>(this));
     events->UnSubscribeTo(BindEventHandler<&MailBadge::OnSeen>(this));
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/resources/resource_manager.h"
 #include "client/ui/hud/int_to_string_cacher.h"
@@ -225,10 +226,6 @@ void InventoryElement::ClearEvents() {
 }
 
 namespace {
-Commands* Facade(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core == nullptr ? nullptr : &core->SharedLogicCommands();
-}
 }  // namespace
 
 bool InventoryElement::CanReceive(IGameItemReciever& sender) {
@@ -239,7 +236,7 @@ bool InventoryElement::CanReceive(IGameItemReciever& sender) {
     const EquipType type = slot->GetTypeOfEquippedItem();
     if (type == EquipType::MainWeapon || type == EquipType::OffhandWeapon) {
       if (!empty) return sender.CanReceive(*this);
-      const Commands* commands = Facade(GetWorld());
+      const Commands* commands = reach::Facade(GetWorld());
       return commands != nullptr && MemberOf<EquipmentModuleCmd>(*commands)->CanUnEquipSlot(StorageIndex(), _indexOfStack, type);
     }
     // The bag cannot go into one of its own slots: the bag slot decides.
@@ -267,7 +264,7 @@ void InventoryElement::ReceiveGameItem(IGameItemReciever& sender) {
     return;
   }
   auto* slot = dynamic_cast<IEquipmentSlot*>(&sender);
-  Commands* commands = Facade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (slot == nullptr || commands == nullptr || _storage == nullptr) return;
   auto& equipment = MemberOf<EquipmentModuleCmd>(*commands);
   const EquipType type = slot->GetTypeOfEquippedItem();

@@ -90,8 +90,8 @@ void InventoryElementsController::Refresh() {
         view->ProccedDoubleClick(*sender, clicked);
       }
     });
-    touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReciever* sender, IGameItemReciever* reciever) {
-      ProceedDragOnHit(sender, reciever);
+    touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReciever* sender, IGameItemReciever* receiver) {
+      ProceedDragOnHit(sender, receiver);
     });
     touch->OneClickEvent.AddListener([this](IGameItemReciever* sender, const GameItemDef*) { ProceedOneClick(sender); });
     touch->ScrollUseEvent.AddListener([this](IGameItemReciever*, const GameItemDef*) {
@@ -163,9 +163,9 @@ void InventoryElementsController::ShowAvaliableSlots(IGameItemReciever* sender) 
   if (view != nullptr && sender != nullptr) view->ColoriseRecievers(*sender);
 }
 
-void InventoryElementsController::ProceedDragOnHit(IGameItemReciever* sender, IGameItemReciever* reciever) {
-  if (sender == nullptr || reciever == nullptr) return;
-  if (reciever->CanReceive(*sender)) reciever->ReceiveGameItem(*sender);
+void InventoryElementsController::ProceedDragOnHit(IGameItemReciever* sender, IGameItemReciever* receiver) {
+  if (sender == nullptr || receiver == nullptr) return;
+  if (receiver->CanReceive(*sender)) receiver->ReceiveGameItem(*sender);
 }
 
 void InventoryElementsController::ProceedOneClick(IGameItemReciever* sender) {

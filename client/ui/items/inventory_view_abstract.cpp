@@ -4,6 +4,7 @@
 #include <cctype>
 #include <functional>
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_simple_widgets.h"
@@ -61,10 +62,7 @@ InventoryViewAbstract::InventoryViewAbstract(const InventoryViewAbstract& origin
       _deleteButton(original._deleteButton),
       _equipToFastUsageBtn(original._equipToFastUsageBtn) {}
 
-Commands* InventoryViewAbstract::Facade() const {
-  GameCore* core = GameCore::Instance(GetWorld());
-  return core == nullptr ? nullptr : &core->SharedLogicCommands();
-}
+Commands* InventoryViewAbstract::Facade() const { return reach::Facade(GetWorld()); }
 
 void InventoryViewAbstract::Awake() { OnAwake(); }
 

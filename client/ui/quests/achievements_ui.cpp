@@ -98,7 +98,7 @@ AchievementElement& BuildRow(engine::RectTransform& parent) {
   RectTransform& blockRect = Column(rect, "Rewards", {1, 0.5f}, {-20, 0}, {400, 210}, 4);
   engine::Image& canReceive = FlatImage(blockRect, {0.3f, 0.5f, 0.25f, 0.6f});
   auto& block = blockRect.GetGameObject().AddComponent<RewardElementBlock>();
-  block._canRecieveBg = &canReceive;
+  block._canReceiveBg = &canReceive;
   RectTransform& topRect = Sized(blockRect, "Top", {380, 40});
   block._topText = &ShrinkToFit(Label(topRect, "Label", 24, engine::TextAnchor::MiddleCenter));
   RectTransform& cells = Row(blockRect, "Cells", {0.5f, 0.5f}, {0, 0}, {380, 100}, 10);
@@ -110,7 +110,7 @@ AchievementElement& BuildRow(engine::RectTransform& parent) {
   engine::Button& claim = TextButton(blockRect, "ClaimButton", {0.5f, 0.5f}, {0, 0}, {240, 56}, {0.3f, 0.62f, 0.3f, 1}, claimLabel);
   claimLabel->SetText("achievements_claim_key");
   claimLabel->GetGameObject().AddComponent<LocalizedLabel>();
-  block._recieveRewardButton = &claim;
+  block._receiveRewardButton = &claim;
   row._getRewardButton = &claim;
   row._rewardElementBlock = &block;
   rect.GetGameObject().SetActive(false);
@@ -234,8 +234,8 @@ void AchievementElement::Setup(const Pair& element, bool withAnim) {
       top->SetText(texts.Localize(data.RewardClaimed ? "achievementsRewardReceived_key" : "achievementsReward_key"));
     }
     const bool canClaim = tracker->CanGetReward();
-    if (engine::Image* bg = block->_canRecieveBg.Get()) bg->SetEnabled(canClaim);
-    if (engine::Button* claim = block->_recieveRewardButton.Get()) {
+    if (engine::Image* bg = block->_canReceiveBg.Get()) bg->SetEnabled(canClaim);
+    if (engine::Button* claim = block->_receiveRewardButton.Get()) {
       claim->GetGameObject().SetActive(canClaim);
       claim->OnClick().RemoveAllListeners();
       if (canClaim) {

@@ -51,9 +51,9 @@ class RewardElementBlock final : public engine::Behaviour {
  public:
   RewardElementBlock() = default;
   RewardElementBlock(const RewardElementBlock&) = default;
-  engine::Ref<engine::Image> _canRecieveBg;
+  engine::Ref<engine::Image> _canReceiveBg;
   engine::Ref<engine::Text> _topText;
-  engine::Ref<engine::Button> _recieveRewardButton;
+  engine::Ref<engine::Button> _receiveRewardButton;
   std::vector<engine::Ref<loot_box::RewardElement>> _rewardElements;
 };
 

@@ -1,6 +1,5 @@
 #include "client/ui/quests/diary_ui.h"
 
-#include <array>
 #include <cmath>
 
 #include "client/ui/hud/hud_facade.h"
@@ -8,6 +7,7 @@
 #include "client/ui/pop_up.h"
 #include "client/ui/quests/diary_progress.h"
 #include "client/ui/quests/diary_rewards_pop_up.h"
+#include "client/ui/roman_numeral.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_extensions.h"
@@ -32,9 +32,6 @@ namespace cairn::ui {
 namespace diary_window {
 namespace {
 
-constexpr std::array<const char*, 13> kRomanNumerals = {"M", "CM", "D", "CD", "C", "XC", "L", "XL", "X", "IX", "V", "IV", "I"};
-constexpr std::array<int, 13> kNumerals = {1000, 900, 500, 400, 100, 90, 50, 40, 10, 9, 5, 4, 1};
-
 UIScrollExtensions::ScrollOrientation Orientation(DiaryChaptersScroll::ScrollOrientation orientation) {
   return orientation == DiaryChaptersScroll::ScrollOrientation::Start ? UIScrollExtensions::ScrollOrientation::Start
                                                                       : UIScrollExtensions::ScrollOrientation::End;
@@ -43,8 +40,6 @@ UIScrollExtensions::ScrollOrientation Orientation(DiaryChaptersScroll::ScrollOri
 }  // namespace
 }  // namespace diary_window
 
-using diary_window::kNumerals;
-using diary_window::kRomanNumerals;
 using diary_window::Orientation;
 
 // ---- a chapter switch ----
@@ -65,21 +60,7 @@ DiaryChapterSwitch::DiaryChapterSwitch(const DiaryChapterSwitch& original)
       _lockMovePosition(original._lockMovePosition),
       _lockMoveDuration(original._lockMoveDuration) {}
 
-std::string DiaryChapterSwitch::OrderToRomanNum(int order) {
-  std::string text;
-  if (order < 1) return text;
-  int rest = order;
-  while (rest > 0) {
-    for (std::size_t i = 0; i < kNumerals.size(); ++i) {
-      if (kNumerals[i] <= rest) {
-        text += kRomanNumerals[i];
-        rest -= kNumerals[i];
-        break;
-      }
-    }
-  }
-  return text;
-}
+std::string DiaryChapterSwitch::OrderToRomanNum(int order) { return RomanNumeral(order, kHighestRomanNumeral); }
 
 void DiaryChapterSwitch::Setup(const DiaryChapter& chapter) {
   Chapter = &chapter;

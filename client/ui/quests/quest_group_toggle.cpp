@@ -1,5 +1,6 @@
 #include "client/ui/quests/quest_group_toggle.h"
 
+#include "client/core/core_reach.h"
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/ui_widgets.h"
 #include "core/events/logic_events.h"
@@ -60,7 +61,7 @@ void QuestGroupToggle::DrawCounter() {
 }
 
 bool QuestGroupToggle::CheckCounter() {
-  Commands* cmd = hud::HudFacade(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   if (cmd == nullptr) return false;
   switch (_questType) {
     case cairn::QuestType::Diary: return MemberOf<DiaryModuleCmd>(*cmd)->HasAnyAvailableRewardsOrUnseenChanges();

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "client/core/core_reach.h"
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/hud/hud_template.h"
@@ -154,7 +155,7 @@ void QuestTrackerPanel::FullRefresh() {
 }
 
 bool QuestTrackerPanel::ValidateQuestForActive(const QuestConfig& quest) const {
-  Commands* cmd = hud::HudFacade(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   switch (quest.QuestType) {
     case QuestType::Daily:
     case QuestType::Diary:
@@ -169,7 +170,7 @@ bool QuestTrackerPanel::ValidateQuestForActive(const QuestConfig& quest) const {
 
 bool QuestTrackerPanel::IsCorrectLevel(const QuestConfig& quest) const {
   if (quest.QuestType != QuestType::Daily && quest.QuestType != QuestType::Diary) return true;
-  Commands* cmd = hud::HudFacade(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   const IDefinitions* definitions = hud::Definitions(GetWorld());
   if (cmd == nullptr || definitions == nullptr) return false;
   const int32_t level = MemberOf<ExperienceModuleCmd>(*cmd)->GetLvl();
@@ -178,7 +179,7 @@ bool QuestTrackerPanel::IsCorrectLevel(const QuestConfig& quest) const {
 
 bool QuestTrackerPanel::CanBeShown(const QuestConfig& quest) const {
   if (!IsCorrectLevel(quest)) return false;
-  Commands* cmd = hud::HudFacade(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   if (cmd == nullptr) return false;
   if (quest.QuestType == QuestType::Diary) {
     const auto& diary = MemberOf<DiaryModuleCmd>(*cmd);
@@ -203,12 +204,12 @@ void QuestTrackerPanel::CheckOnActivePool(const QuestConfig& quest) {
 
 void QuestTrackerPanel::RefreshActiveQuestPool() {
   _activeQuests.clear();
-  if (hud::HudFacade(GetWorld()) == nullptr) return;
+  if (reach::Facade(GetWorld()) == nullptr) return;
   for (const QuestConfig* quest : AllQuestConfigs()) CheckOnActivePool(*quest);
 }
 
 void QuestTrackerPanel::RefreshQuests() {
-  Commands* cmd = hud::HudFacade(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   for (const std::shared_ptr<QuestInfo>& info : _activeQuests) info->UpdateInfo();
   std::stable_sort(_activeQuests.begin(), _activeQuests.end(), ActiveQuestComparer());
   if (CounterUnit* badge = _counterUnit.Get()) {

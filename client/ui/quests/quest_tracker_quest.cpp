@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "client/core/core_reach.h"
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/quests/quest_condition_rows.h"
 #include "client/ui/quests/quest_ui.h"
@@ -35,7 +36,7 @@ QuestInfo::QuestInfo(const QuestConfig& config, engine::World& world) : Config(&
 }
 
 void QuestInfo::UpdateInfo() {
-  Commands* cmd = hud::HudFacade(*world_);
+  Commands* cmd = reach::Facade(*world_);
   if (cmd == nullptr) return;
   const auto& quests = MemberOf<QuestModuleCmd>(*cmd);
   const auto& conditions = quests->GetConditions(Config->Id);
@@ -324,7 +325,7 @@ QuestTrackerQuest::QuestTrackerQuest(const QuestTrackerQuest& original)
 
 QuestTrackerQuest::~QuestTrackerQuest() = default;
 
-Commands* QuestTrackerQuest::Facade() const { return hud::HudFacade(GetWorld()); }
+Commands* QuestTrackerQuest::Facade() const { return reach::Facade(GetWorld()); }
 
 void QuestTrackerQuest::Awake() {
   if (!_btn) _btn = GetComponent<engine::Button>();

@@ -360,7 +360,7 @@ void BuildLootboxOpenWindow(engine::GameObject& root) {
   window._lootBoxGrid = &MakeLootBoxGrid(panel, "Grid", {0, 0}, {920, 640}, 3);
   engine::Button* open = nullptr;
   KeyedButton(panel, "OpenButton", {0.5f, 0}, {0, 100}, {420, 120}, kOrange, "open_button_key", open);
-  window._openButoon = open;
+  window._openButton = open;
   engine::Button* ok = nullptr;
   KeyedButton(panel, "OkButton", {0.5f, 0}, {0, 100}, {420, 120}, kGreen, "ok_key", ok);
   window._okButton = ok;

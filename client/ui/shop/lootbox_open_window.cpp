@@ -90,9 +90,9 @@ void LootboxOpenWindow::Show(const LootBoxDef& def, GetDrop getDrop) {
 
 void LootboxOpenWindow::SetupState(LootboxStates state) {
   _state = state;
-  SetShown(_openButoon, state == LootboxStates::Start);
+  SetShown(_openButton, state == LootboxStates::Start);
   SetShown(_okButton, state == LootboxStates::OpenEnd);
-  if (state == LootboxStates::Start) Rewire(_openButoon, [this] { OpenBox(); });
+  if (state == LootboxStates::Start) Rewire(_openButton, [this] { OpenBox(); });
   if (state == LootboxStates::OpenEnd) Rewire(_okButton, [this] { Hide(); });
 }
 

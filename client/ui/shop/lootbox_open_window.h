@@ -40,7 +40,7 @@ class LootboxOpenWindow final : public UiWindow<LootboxOpenWindow, PopUp>, publi
   engine::Ref<RewardElement> _lootBoxElement;
   engine::Ref<engine::Text> _descriptionWrapper;
   engine::Ref<engine::Button> _closeBtn;
-  engine::Ref<engine::Button> _openButoon;
+  engine::Ref<engine::Button> _openButton;
   engine::Ref<engine::Button> _okButton;
   engine::Ref<LootBoxGrid> _lootBoxGrid;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "client/core/core_reach.h"
 #include "client/ads/advertisement_events.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
@@ -188,7 +189,7 @@ void ShopTypeToggleGroup::OnDisable() { Follow(false); }
 
 void ShopUI::Awake() {
   if (engine::Button* close = _closeBtn.Get()) close->OnClick().AddListener([this] { Close(); });
-  if (hud::HudEvents(GetWorld()) != nullptr) {
+  if (reach::Events(GetWorld()) != nullptr) {
     hud::Follow<&ShopUI::OnSpendMoneyFalse>(*this, true);
     hud::Follow<&ShopUI::OnAdWatched>(*this, true);
     lifeSubscribed_ = true;

@@ -6,6 +6,8 @@
 #include <numbers>
 #include <string>
 
+#include "client/core/core_subscriptions.h"
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/shell/game_localization.h"
@@ -29,15 +31,6 @@ namespace cairn {
 namespace {
 
 // The root's commands once the logic is wired in, else null.
-Commands* ReadyCommands(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
-}
-
-InGameEventManager* Events(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
 
 void SetTextIfChanged(engine::Text* text, const std::string& value) {
   if (text != nullptr && text->GetText() != value) text->SetText(value);
@@ -53,10 +46,7 @@ std::string TwoDigits(std::int64_t value) {
 // ---- the experience bar ----
 
 void XPIndicator::OnEnable() {
-  if (InGameEventManager* events = Events(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&XPIndicator::OnXpUpdate>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&XPIndicator::OnXpUpdate>(*this, subscribed_);
   language_ = ui::GameLocalization::Of(GetWorld()).OnLocalizationChanged().Add([this] { Redraw(); });
   Redraw();
 }
@@ -66,9 +56,7 @@ void XPIndicator::OnDisable() {
     if (auto* texts = GetWorld().Statics().Find<ui::GameLocalization>()) texts->OnLocalizationChanged().Remove(language_);
     language_ = 0;
   }
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = Events(GetWorld())) events->UnSubscribeTo(BindEventHandler<&XPIndicator::OnXpUpdate>(this));
+  reach::Unsubscribe<&XPIndicator::OnXpUpdate>(*this, subscribed_);
 }
 
 void XPIndicator::OnXpUpdate(const XPUpdateEvent& e) {
@@ -76,7 +64,7 @@ void XPIndicator::OnXpUpdate(const XPUpdateEvent& e) {
 }
 
 void XPIndicator::Redraw() {
-  Commands* commands = ReadyCommands(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr) return;
   const auto& experience = MemberOf<ExperienceModuleCmd>(*commands);
   const std::int32_t level = experience->GetLvl();
@@ -115,7 +103,7 @@ void XPIndicator::StepFilling(float frameTime) {
 
 void XPIndicator::Update() {
   StepFilling(GetWorld().Time().DeltaTime());
-  Commands* commands = ReadyCommands(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   const bool boosted = commands != nullptr && MemberOf<ExpBoostModuleCmd>(*commands)->IsActive();
   const ColorPreset& colors = boosted ? _expBoostColors : _defaultColors;
   if (engine::Image* image = _mainFillerColor.Get()) image->SetColor(colors.FirstFillerColor);
@@ -137,18 +125,9 @@ void XPIndicator::Update() {
 
 // ---- the fuel warning ----
 
-void FuelIndicator::OnEnable() {
-  if (InGameEventManager* events = Events(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&FuelIndicator::OnNeedFuel>(this));
-    subscribed_ = true;
-  }
-}
+void FuelIndicator::OnEnable() { reach::Subscribe<&FuelIndicator::OnNeedFuel>(*this, subscribed_); }
 
-void FuelIndicator::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = Events(GetWorld())) events->UnSubscribeTo(BindEventHandler<&FuelIndicator::OnNeedFuel>(this));
-}
+void FuelIndicator::OnDisable() { reach::Unsubscribe<&FuelIndicator::OnNeedFuel>(*this, subscribed_); }
 
 void FuelIndicator::OnNeedFuel(const NeedFuelEvent&) {
   _value = 0.0f;
@@ -230,7 +209,7 @@ void MotorcycleGetOutButton::Awake() {
   if (button == nullptr) return;
   button->OnClick().RemoveAllListeners();
   button->OnClick().AddListener([this] {
-    if (InGameEventManager* events = Events(GetWorld())) events->PushEvent(MotorcycleGetOutButtonClickEvent{});
+    if (InGameEventManager* events = reach::Events(GetWorld())) events->PushEvent(MotorcycleGetOutButtonClickEvent{});
     ui::UISounds::PlayBtnClick();
   });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/core/core_reach.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/input/touch_helper.h"
 #include "client/character/player_controller.h"
@@ -84,7 +85,7 @@ void BuildManager::Start() {
 
 template <class E>
 void BuildManager::Push(const E& event) {
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) events->PushEvent(event);
+  if (InGameEventManager* events = reach::Events(GetWorld())) events->PushEvent(event);
 }
 
 std::vector<FoundationRegion*> BuildManager::Regions() const {
@@ -99,7 +100,7 @@ std::vector<FoundationRegion*> BuildManager::Regions() const {
 
 void BuildManager::Load() {
   engine::World& world = GetWorld();
-  Commands* c = BuildingFacade(world);
+  Commands* c = reach::Facade(world);
   const Definitions* defs = IslandObjectDefinitions(world);
   _regions.clear();
   for (FoundationRegion* region : world.FindObjectsOfType<FoundationRegion>()) _regions.emplace_back(region);
@@ -141,7 +142,7 @@ void BuildManager::LoadSubContainer(const MultitypeBuildContainer& container, st
   if (!container.SectorSubAnchor) return LoadOnFoundationContainer(container, loaded);
   // Marked before its parents load, so that a saved loop of owners ends instead of recursing.
   loaded.push_back(container.ContainerID);
-  Commands& c = *BuildingFacade(GetWorld());
+  Commands& c = *reach::Facade(GetWorld());
   const int32_t parentId = container.SectorSubAnchor->MainAnchor.ContainerID;
   if (!MemberOf<BuildingModuleCmd>(c)->IsBuildContainerExists(parentId)) {
     GetWorld().Log().LogError("the container " + std::to_string(container.ContainerID) + " stands on the missing container " +
@@ -160,7 +161,7 @@ void BuildManager::LoadSubContainer(const MultitypeBuildContainer& container, st
 
 Anchor* BuildManager::GetAnchorForBuilt(int32_t containerId) const {
   engine::World& world = GetWorld();
-  Commands* c = BuildingFacade(world);
+  Commands* c = reach::Facade(world);
   if (c == nullptr || !MemberOf<BuildingModuleCmd>(*c)->IsBuildContainerExists(containerId)) return nullptr;
   const MultitypeBuildContainer& container = MemberOf<BuildingModuleCmd>(*c)->GetBuildContainer(containerId);
   if (container.IsOnFoundation()) {
@@ -326,7 +327,7 @@ void BuildManager::Build() {
     BuildHelper::ActivateBuildEffects(*preview);
     const std::string configId = preview->GetConfigId();
     ResetActualPreBuild();
-    Commands* c = BuildingFacade(GetWorld());
+    Commands* c = reach::Facade(GetWorld());
     if (_lastPrebuildId && c != nullptr && MemberOf<BuildingModuleCmd>(*c)->CanSpendResourcesForBuild(configId)) {
       GenerateNewPrebuild(*_lastPrebuildId);
     }
@@ -341,7 +342,7 @@ void BuildManager::Build() {
 
 void BuildManager::SetMoveMode() {
   BuildUnit* selected = ActualBuild();
-  Commands* c = BuildingFacade(GetWorld());
+  Commands* c = reach::Facade(GetWorld());
   if (selected == nullptr || c == nullptr) return;
   if (MemberOf<BuildingModuleCmd>(*c)->CanMove(selected->BuildContainerId())) {
     selected->SetIsMoving(true);
@@ -376,7 +377,7 @@ void BuildManager::NextPrebuildRotation() {
 
 void BuildManager::Remove() {
   BuildUnit* selected = ActualBuild();
-  Commands* c = BuildingFacade(GetWorld());
+  Commands* c = reach::Facade(GetWorld());
   if (selected == nullptr || c == nullptr) return;
   const int32_t id = selected->BuildContainerId();
   if (!MemberOf<BuildingModuleCmd>(*c)->CanPlaceToInventory(id)) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "client/core/core_reach.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/player_controller.h"
 #include "client/core/game_core.h"
@@ -261,7 +262,7 @@ void BuildUnit::MoveToNextSubAnchor() {
 
 void BuildUnit::ResetRotation() {
   if (!isBuilt_) return;
-  Commands* c = BuildingFacade(GetWorld());
+  Commands* c = reach::Facade(GetWorld());
   if (c == nullptr || !MemberOf<BuildingModuleCmd>(*c)->IsBuildContainerExists(buildContainerId_)) return;
   rotation_ = MemberOf<BuildingModuleCmd>(*c)->GetBuildContainer(buildContainerId_).LocalRotationY;
   GoToAnchor(currentAnchor_.Get());
@@ -297,7 +298,7 @@ bool BuildUnit::IsFreeVolumeOnAnchor(Anchor& anchor) {
 // ---- building ----
 
 CanBuildResult BuildUnit::CanBuildOnCurrentAnchor() {
-  Commands* c = BuildingFacade(GetWorld());
+  Commands* c = reach::Facade(GetWorld());
   if (c != nullptr && item_ != nullptr && MemberOf<BuildingModuleCmd>(*c)->IsBuildLimitReached(_configId)) {
     return CanBuildResult::BuildLimitReached;
   }
@@ -334,13 +335,13 @@ void BuildUnit::SetupAfterLoad(Anchor* anchor, int32_t containerId, int32_t rota
 // ---- committing a move ----
 
 void BuildUnit::SaveRotation() {
-  Commands* c = BuildingFacade(GetWorld());
+  Commands* c = reach::Facade(GetWorld());
   if (c == nullptr || !MemberOf<BuildingModuleCmd>(*c)->IsBuildContainerExists(buildContainerId_)) return;
   MemberOf<BuildingModuleCmd>(*c).SetRotation(buildContainerId_, rotation_);
 }
 
 void BuildUnit::SaveAnchor() {
-  Commands* c = BuildingFacade(GetWorld());
+  Commands* c = reach::Facade(GetWorld());
   Anchor* anchor = currentAnchor_.Get();
   if (c == nullptr || anchor == nullptr || !MemberOf<BuildingModuleCmd>(*c)->IsBuildContainerExists(buildContainerId_))
     return;
@@ -360,7 +361,7 @@ void BuildUnit::SaveAnchor() {
 
 Anchor* BuildUnit::GetAnchorForBuilt() const {
   if (const BuildManager* manager = BuildManager::Instance(GetWorld())) return manager->GetAnchorForBuilt(buildContainerId_);
-  Commands* c = BuildingFacade(GetWorld());
+  Commands* c = reach::Facade(GetWorld());
   if (c == nullptr || !MemberOf<BuildingModuleCmd>(*c)->IsBuildContainerExists(buildContainerId_)) return nullptr;
   const MultitypeBuildContainer& container = MemberOf<BuildingModuleCmd>(*c)->GetBuildContainer(buildContainerId_);
   if (container.SectorVector2) {
@@ -389,7 +390,7 @@ bool BuildUnit::TryUpgrade() {
     Push(CanNotUpgradeBuildEvent{state});
     return false;
   }
-  Commands* c = BuildingFacade(GetWorld());
+  Commands* c = reach::Facade(GetWorld());
   engine::Transform* parent = GetTransform().Parent();
   BuildUnit* upgraded = parent != nullptr ? BuildHelper::InstantiateBuildUnit(GetWorld(), item_->UpgradeItem, *parent)
                                           : BuildHelper::InstantiateBuildUnit(GetWorld(), item_->UpgradeItem);
@@ -512,7 +513,7 @@ BuildUnit* BuildHelper::InstantiateBuildUnit(engine::World& world, const std::st
 
 BuildUnit* BuildHelper::TryInstantiateLoadedBuildUnit(engine::World& world, const MultitypeBuildContainer& container,
                                                       Anchor* anchor) {
-  Commands* c = BuildingFacade(world);
+  Commands* c = reach::Facade(world);
   if (const Definitions* defs = IslandObjectDefinitions(world); defs != nullptr && c != nullptr) {
     try {
       if (container.ItemConfigID == defs->Get<MotorcycleConstants>().PrebuildID &&
@@ -530,7 +531,7 @@ BuildUnit* BuildHelper::TryInstantiateLoadedBuildUnit(engine::World& world, cons
 
 void BuildHelper::ConfigureToBuiltState(BuildUnit& unit, int32_t containerID) {
   engine::World& world = unit.GetWorld();
-  Commands* c = BuildingFacade(world);
+  Commands* c = reach::Facade(world);
   if (c == nullptr || !MemberOf<BuildingModuleCmd>(*c)->IsBuildContainerExists(containerID)) return;
   const MultitypeBuildContainer& container = MemberOf<BuildingModuleCmd>(*c)->GetBuildContainer(containerID);
   engine::GameObject& object = unit.GetGameObject();
@@ -544,7 +545,7 @@ void BuildHelper::ConfigureToBuiltState(BuildUnit& unit, int32_t containerID) {
     use.SetBoxInteractionType(BoxInteractionType::Furniture);
     engine::World* w = &world;
     User::AddOnUse(use, [w, containerID] {
-      if (Commands* facade = BuildingFacade(*w))
+      if (Commands* facade = reach::Facade(*w))
         MemberOf<BuildingModuleCmd>(*facade).ProcessBoxContainerInteraction(containerID);
     });
     unit.TrySetAimingTargetEnabled(true);
@@ -587,7 +588,7 @@ void BuildHelper::ActivateBuildEffects(BuildUnit& unit) {
 }
 
 BuildObjectUpgradeState BuildHelper::TrySpendForUpgradeContainer(BuildUnit& unit) {
-  Commands* c = BuildingFacade(unit.GetWorld());
+  Commands* c = reach::Facade(unit.GetWorld());
   if (c == nullptr) return BuildObjectUpgradeState::NotEnoughResources;
   const BuildObjectUpgradeState state = MemberOf<BuildingModuleCmd>(*c)->GetUpgradeState(unit.BuildContainerId());
   switch (state) {
@@ -646,7 +647,7 @@ Anchor* BuildHelper::GetNearestAnchor(BuildUnit& unit) {
 }
 
 bool BuildHelper::IsFactoryPrebuild(BuildUnit& unit) {
-  Commands* c = BuildingFacade(unit.GetWorld());
+  Commands* c = reach::Facade(unit.GetWorld());
   return unit.IsBuilt() && c != nullptr && MemberOf<BuildingModuleCmd>(*c)->IsBrokenFactory(unit.BuildContainerId());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/core/core_reach.h"
 #include "client/world/building/build_unit.h"
 #include "client/world/building/foundation_region.h"
 #include "client/world/objects/island_object.h"
@@ -25,8 +26,6 @@ struct BuildingAnchorRegistry {
 };
 bool Contains(const auto& list, const auto& value) { return std::find(list.begin(), list.end(), value) != list.end(); }
 }  // namespace
-
-Commands* BuildingFacade(engine::World& world) { return IslandObjectFacade(world); }
 
 // ---- shared ----
 
@@ -89,7 +88,7 @@ BuildUnit* FoundationAnchor::CurrentUnit() const { return _currentUnit.Get(); }
 
 bool FoundationAnchor::IsCorrect(BuildUnit& unit) const {
   const FoundationCell* cell = _foundationCell.Get();
-  Commands* c = BuildingFacade(GetWorld());
+  Commands* c = reach::Facade(GetWorld());
   if (cell == nullptr || cell->Region() == nullptr || c == nullptr || unit.Item() == nullptr) return false;
   const int32_t s = unit.Item()->Size;
   if (!cell->Region()->IsSectorEmpty(cell->X, cell->Y, s)) return false;
@@ -107,7 +106,7 @@ CanBuildResult FoundationAnchor::CompareCorrectAnchor(BuildUnit& unit) {
 
 CanBuildResult FoundationAnchor::CanBuildOnAnchor(BuildUnit& unit) {
   const FoundationCell* cell = _foundationCell.Get();
-  Commands* c = BuildingFacade(GetWorld());
+  Commands* c = reach::Facade(GetWorld());
   if (cell == nullptr || cell->Region() == nullptr || c == nullptr || unit.Item() == nullptr) return CanBuildResult::NoAnchor;
   const int32_t s = unit.Item()->Size;
   if (!IsFreeVolume()) return CanBuildResult::NotFreeVolume;
@@ -122,14 +121,14 @@ CanBuildResult FoundationAnchor::CanBuildOnAnchor(BuildUnit& unit) {
 
 bool FoundationAnchor::IsCorrectAnchor(BuildUnit& unit) {
   const FoundationCell* cell = _foundationCell.Get();
-  Commands* c = BuildingFacade(GetWorld());
+  Commands* c = reach::Facade(GetWorld());
   if (!IsCorrectAnchorType(unit) || cell == nullptr || c == nullptr) return false;
   return MemberOf<BuildingModuleCmd>(*c)->IsRegionCellEmpty(RegionId(), cell->X, cell->Y);
 }
 
 int32_t FoundationAnchor::ApplyBuild(BuildUnit& unit) {
   const FoundationCell* cell = _foundationCell.Get();
-  Commands* c = BuildingFacade(GetWorld());
+  Commands* c = reach::Facade(GetWorld());
   if (cell == nullptr || c == nullptr) return -1;
   return MemberOf<BuildingModuleCmd>(*c).SpendAndApplyOnFoundationBuild(RegionId(), unit.GetConfigId(), unit.Rotation(),
                                                                         cell->X, cell->Y);
@@ -137,7 +136,7 @@ int32_t FoundationAnchor::ApplyBuild(BuildUnit& unit) {
 
 bool FoundationAnchor::MoveBuiltContainerToThisAnchor(BuildUnit& unit) {
   const FoundationCell* cell = _foundationCell.Get();
-  Commands* c = BuildingFacade(GetWorld());
+  Commands* c = reach::Facade(GetWorld());
   if (!unit.IsBuilt() || cell == nullptr || c == nullptr) return false;
   return MemberOf<BuildingModuleCmd>(*c).MoveToFoundationAnchor(RegionId(), cell->X, cell->Y, unit.BuildContainerId());
 }
@@ -204,7 +203,7 @@ CanBuildResult SubAnchor::CheckMove(Commands& c, const BuildUnit& unit) const {
 
 CanBuildResult SubAnchor::CompareCorrectAnchor(BuildUnit& unit) {
   if (!IsCorrectAnchorType(unit)) return CanBuildResult::NotCorrectAnchorType;
-  Commands* c = BuildingFacade(GetWorld());
+  Commands* c = reach::Facade(GetWorld());
   // An owner the logic does not hold (a preview's own anchors) takes nothing.
   if (c == nullptr || !OwnerBuilt(*c)) return CanBuildResult::NotEmpty;
   const int32_t owner = _buildUnit->BuildContainerId();
@@ -224,7 +223,7 @@ CanBuildResult SubAnchor::CompareCorrectAnchor(BuildUnit& unit) {
 }
 
 CanBuildResult SubAnchor::CanBuildOnAnchor(BuildUnit& unit) {
-  Commands* c = BuildingFacade(GetWorld());
+  Commands* c = reach::Facade(GetWorld());
   if (c == nullptr || unit.Item() == nullptr || !OwnerBuilt(*c)) return CanBuildResult::NoAnchor;
   if (!IsFreeVolume()) return CanBuildResult::NotFreeVolume;
   const BuildUnit& owner = *_buildUnit;
@@ -247,27 +246,27 @@ CanBuildResult SubAnchor::CanBuildOnAnchor(BuildUnit& unit) {
 
 bool SubAnchor::IsCorrectAnchor(BuildUnit& unit) {
   if (!IsCorrectAnchorType(unit) || !IsCorrectSubAnchorType(unit)) return false;
-  Commands* c = BuildingFacade(GetWorld());
+  Commands* c = reach::Facade(GetWorld());
   if (c == nullptr || !OwnerBuilt(*c)) return false;
   return CheckMove(*c, unit) == CanBuildResult::CanBuild && IsCorrectSize(unit) && IsCorrectBuildUnitLevel(unit);
 }
 
 int32_t SubAnchor::ApplyBuild(BuildUnit& unit) {
-  Commands* c = BuildingFacade(GetWorld());
+  Commands* c = reach::Facade(GetWorld());
   if (c == nullptr || !OwnerBuilt(*c)) return -1;
   return MemberOf<BuildingModuleCmd>(*c).SpendAndApplyBuildOnSubAnchor(RegionId(), unit.GetConfigId(), unit.Rotation(),
                                                                        _buildUnit->BuildContainerId(), _anchorID);
 }
 
 bool SubAnchor::MoveBuiltContainerToThisAnchor(BuildUnit& unit) {
-  Commands* c = BuildingFacade(GetWorld());
+  Commands* c = reach::Facade(GetWorld());
   if (!unit.IsBuilt() || c == nullptr || !OwnerBuilt(*c)) return false;
   return MemberOf<BuildingModuleCmd>(*c).MoveToSubAnchor(RegionId(), _buildUnit->BuildContainerId(), _anchorID,
                                                          unit.BuildContainerId());
 }
 
 bool SubAnchor::IsAnchorEmpty() const {
-  Commands* c = BuildingFacade(GetWorld());
+  Commands* c = reach::Facade(GetWorld());
   if (c == nullptr || !OwnerBuilt(*c)) return false;
   return MemberOf<BuildingModuleCmd>(*c)->IsAnchorEmpty(RegionId(), _buildUnit->BuildContainerId(), _anchorID);
 }

@@ -34,9 +34,6 @@ enum class BuildingAnchorType : int32_t;
 enum class SubAnchorType : int32_t;
 enum class CanBuildResult : int32_t;
 
-// The building module as the building components read it; null before the core is up.
-Commands* BuildingFacade(engine::World& world);
-
 class Anchor : public engine::Behaviour {
  public:
   // Every anchor that has woken and is not destroyed, in wake order.

@@ -1,5 +1,6 @@
 #include "client/world/building/factory_motorcycle.h"
 
+#include "client/core/core_reach.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/world/objects/island_object.h"
 #include "client/world/transport/motorcycle.h"
@@ -35,7 +36,7 @@ std::string WreckPrebuildId(engine::World& world) {
 
 void FabriqueMotorcycleSwitcher::Awake() {
   _soundController = GetComponent<UsableSoundController>();
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr) return;
   const std::string prebuild = WreckPrebuildId(GetWorld());
   _fabriqueID = prebuild.empty() ? -1 : MemberOf<BuildingModuleCmd>(*commands)->GetFabriqueId(prebuild);
@@ -43,7 +44,7 @@ void FabriqueMotorcycleSwitcher::Awake() {
 }
 
 void FabriqueMotorcycleSwitcher::OnEnable() {
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld()); events != nullptr && !subscribed_) {
+  if (InGameEventManager* events = reach::Events(GetWorld()); events != nullptr && !subscribed_) {
     events->SubscribeTo(BindEventHandler<&FabriqueMotorcycleSwitcher::OnRecovery>(this));
     subscribed_ = true;
   }
@@ -52,7 +53,7 @@ void FabriqueMotorcycleSwitcher::OnEnable() {
 void FabriqueMotorcycleSwitcher::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld()))
+  if (InGameEventManager* events = reach::Events(GetWorld()))
     events->UnSubscribeTo(BindEventHandler<&FabriqueMotorcycleSwitcher::OnRecovery>(this));
 }
 
@@ -63,7 +64,7 @@ void FabriqueMotorcycleSwitcher::OnRecovery(const FactoryRecoveryEvent& e) {
 void FabriqueMotorcycleSwitcher::Switch() {
   // Once: the wreck is gone after the first switch, a second recovery event finds nothing to do.
   if (_switched) return;
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr) return;
   _switched = true;
   if (UsableSoundController* sound = _soundController.Get()) sound->PlayUseSound();

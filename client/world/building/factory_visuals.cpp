@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/core/core_reach.h"
 #include "client/character/components/world_object_indicators.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/shell/game_item_extentions.h"
@@ -104,7 +105,7 @@ void FactoryPercentProgressVisual::SetProgress(CraftStatus status, float progres
 
 void FactoryCraftProgressPercentVisual::Setup(int32_t factoryID) {
   _factoryID = factoryID;
-  _commands = IslandObjectFacade(GetWorld());
+  _commands = reach::Facade(GetWorld());
   UpdateVisual(true);
 }
 
@@ -125,7 +126,7 @@ void FactoryCraftProgressPercentVisual::UpdateVisual(bool isForce) {
 }
 
 void FactoryCraftProgressPercentVisual::OnEnable() {
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld()); events != nullptr && !subscribed_) {
+  if (InGameEventManager* events = reach::Events(GetWorld()); events != nullptr && !subscribed_) {
     events->SubscribeTo(BindEventHandler<&FactoryCraftProgressPercentVisual::OnRecovery>(this));
     subscribed_ = true;
   }
@@ -134,7 +135,7 @@ void FactoryCraftProgressPercentVisual::OnEnable() {
 void FactoryCraftProgressPercentVisual::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld()))
+  if (InGameEventManager* events = reach::Events(GetWorld()))
     events->UnSubscribeTo(BindEventHandler<&FactoryCraftProgressPercentVisual::OnRecovery>(this));
 }
 
@@ -164,7 +165,7 @@ bool FactoryProgressVFX::IsCorrectProductType(CraftProductType type) const { ret
 
 void FactoryProgressVisual::Setup(int32_t factoryID) {
   _factoryId = factoryID;
-  _commands = IslandObjectFacade(GetWorld());
+  _commands = reach::Facade(GetWorld());
   _progressVfx.clear();
   for (FactoryProgressVFX* vfx : GetComponentsInChildren<FactoryProgressVFX>(true)) _progressVfx.emplace_back(*vfx);
   UpdateVisual(true);
@@ -216,7 +217,7 @@ void FactoryProgressVisual::UpdateVisual(bool isForce) {
 }
 
 void FactoryProgressVisual::OnEnable() {
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld()); events != nullptr && !subscribed_) {
+  if (InGameEventManager* events = reach::Events(GetWorld()); events != nullptr && !subscribed_) {
     events->SubscribeTo(BindEventHandler<&FactoryProgressVisual::OnRecovery>(this));
     events->SubscribeTo(BindEventHandler<&FactoryProgressVisual::OnCraftStart>(this));
     events->SubscribeTo(BindEventHandler<&FactoryProgressVisual::OnCraftComplete>(this));
@@ -227,7 +228,7 @@ void FactoryProgressVisual::OnEnable() {
 void FactoryProgressVisual::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&FactoryProgressVisual::OnRecovery>(this));
     events->UnSubscribeTo(BindEventHandler<&FactoryProgressVisual::OnCraftStart>(this));
     events->UnSubscribeTo(BindEventHandler<&FactoryProgressVisual::OnCraftComplete>(this));
@@ -252,7 +253,7 @@ void FactoryProgressVisual::OnCraftComplete(const work_bench_events::CraftComple
 
 void FactoryCraftProgressProductTypeVisual::Setup(int32_t factoryID) {
   _factoryID = factoryID;
-  _commands = IslandObjectFacade(GetWorld());
+  _commands = reach::Facade(GetWorld());
   UpdateCraftStatus();
 }
 
@@ -272,7 +273,7 @@ void FactoryCraftProgressProductTypeVisual::UpdateVisual(CraftProductType type) 
 }
 
 void FactoryCraftProgressProductTypeVisual::OnEnable() {
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld()); events != nullptr && !subscribed_) {
+  if (InGameEventManager* events = reach::Events(GetWorld()); events != nullptr && !subscribed_) {
     events->SubscribeTo(BindEventHandler<&FactoryCraftProgressProductTypeVisual::OnCraftStart>(this));
     events->SubscribeTo(BindEventHandler<&FactoryCraftProgressProductTypeVisual::OnCraftComplete>(this));
     events->SubscribeTo(BindEventHandler<&FactoryCraftProgressProductTypeVisual::OnTakeResult>(this));
@@ -283,7 +284,7 @@ void FactoryCraftProgressProductTypeVisual::OnEnable() {
 void FactoryCraftProgressProductTypeVisual::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&FactoryCraftProgressProductTypeVisual::OnCraftStart>(this));
     events->UnSubscribeTo(BindEventHandler<&FactoryCraftProgressProductTypeVisual::OnCraftComplete>(this));
     events->UnSubscribeTo(BindEventHandler<&FactoryCraftProgressProductTypeVisual::OnTakeResult>(this));
@@ -311,7 +312,7 @@ std::string FactoryMiniMapSpriteSwitcher::GetSpriteName() const {
 }
 
 void FactoryMiniMapSpriteSwitcher::Start() {
-  _commands = IslandObjectFacade(GetWorld());
+  _commands = reach::Facade(GetWorld());
   MiniMapReceiver* receiver = GetComponent<MiniMapReceiver>();
   if (receiver == nullptr) receiver = &GetGameObject().AddComponent<MiniMapReceiver>();
   _miniMapReceiver = *receiver;
@@ -333,7 +334,7 @@ void FactoryMiniMapSpriteSwitcher::UpdateState() {
 }
 
 void FactoryMiniMapSpriteSwitcher::OnEnable() {
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld()); events != nullptr && !subscribed_) {
+  if (InGameEventManager* events = reach::Events(GetWorld()); events != nullptr && !subscribed_) {
     events->SubscribeTo(BindEventHandler<&FactoryMiniMapSpriteSwitcher::OnRecovery>(this));
     events->SubscribeTo(BindEventHandler<&FactoryMiniMapSpriteSwitcher::OnCraftStart>(this));
     events->SubscribeTo(BindEventHandler<&FactoryMiniMapSpriteSwitcher::OnCraftComplete>(this));
@@ -346,7 +347,7 @@ void FactoryMiniMapSpriteSwitcher::OnEnable() {
 void FactoryMiniMapSpriteSwitcher::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&FactoryMiniMapSpriteSwitcher::OnRecovery>(this));
     events->UnSubscribeTo(BindEventHandler<&FactoryMiniMapSpriteSwitcher::OnCraftStart>(this));
     events->UnSubscribeTo(BindEventHandler<&FactoryMiniMapSpriteSwitcher::OnCraftComplete>(this));
@@ -387,7 +388,7 @@ void FactoryResultShower::Update() {
   if (!_isSetUp) return;
   WordObjectInteractionIcon* icon = _spriteRenderer.Get();
   if (icon == nullptr) return;
-  const WorkBenchStateWrapper* bench = Bench(IslandObjectFacade(GetWorld()), _fabriqueId);
+  const WorkBenchStateWrapper* bench = Bench(reach::Facade(GetWorld()), _fabriqueId);
   const GameItemsStack* first = bench != nullptr ? &bench->Results().GetAt(0) : nullptr;
   if (first == nullptr || first->IsEmpty()) {
     icon->GetGameObject().SetActive(false);
@@ -407,7 +408,7 @@ void FactoryResultShower::Update() {
 
 void FabriqueStateSwitcher::InitWithID(int32_t fabriqueID) {
   _fabriqueID = fabriqueID;
-  SetState(IsBroken(IslandObjectFacade(GetWorld()), fabriqueID));
+  SetState(IsBroken(reach::Facade(GetWorld()), fabriqueID));
 }
 
 void FabriqueStateSwitcher::SetState(bool isBroken) {
@@ -419,7 +420,7 @@ void FabriqueStateSwitcher::SetState(bool isBroken) {
 }
 
 void FabriqueStateSwitcher::OnEnable() {
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld()); events != nullptr && !subscribed_) {
+  if (InGameEventManager* events = reach::Events(GetWorld()); events != nullptr && !subscribed_) {
     events->SubscribeTo(BindEventHandler<&FabriqueStateSwitcher::OnRecovery>(this));
     subscribed_ = true;
   }
@@ -428,7 +429,7 @@ void FabriqueStateSwitcher::OnEnable() {
 void FabriqueStateSwitcher::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld()))
+  if (InGameEventManager* events = reach::Events(GetWorld()))
     events->UnSubscribeTo(BindEventHandler<&FabriqueStateSwitcher::OnRecovery>(this));
 }
 

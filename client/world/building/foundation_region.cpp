@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/core/core_reach.h"
 #include "client/world/building/building_anchors.h"
 #include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
@@ -50,7 +51,7 @@ void FoundationCell::SetActiveFvx(bool isActive) {
 // ---- region ----
 
 void FoundationRegion::Setup(const FoundationRegionDef& def) {
-  if (Commands* c = BuildingFacade(GetWorld())) _isOpened = MemberOf<BuildingModuleCmd>(*c)->IsRegionOpened(def.Id);
+  if (Commands* c = reach::Facade(GetWorld())) _isOpened = MemberOf<BuildingModuleCmd>(*c)->IsRegionOpened(def.Id);
   _regionId = def.Id;
   _rowsCount = def.RowsCount;
   _columnsCount = def.ColumnsCount;
@@ -83,7 +84,7 @@ bool FoundationRegion::GetCellContainingPoint(engine::Vector3 point, FoundationC
 }
 
 bool FoundationRegion::IsSectorEmpty(int32_t startX, int32_t startY, int32_t size) const {
-  Commands* c = BuildingFacade(GetWorld());
+  Commands* c = reach::Facade(GetWorld());
   if (c == nullptr || !MemberOf<BuildingModuleCmd>(*c)->IsSectorExists(_regionId, startX, startY, size)) return false;
   for (const Vector2Int& at : BuildModuleStateController::GetSector(startX, startY, size)) {
     const FoundationCell* cell = GetCell(at.X, at.Y);

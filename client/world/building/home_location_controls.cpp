@@ -1,5 +1,6 @@
 #include "client/world/building/home_location_controls.h"
 
+#include "client/core/core_reach.h"
 #include "client/character/player_controller.h"
 #include "client/character/rendering/render_manager.h"
 #include "client/events/in_game_event_manager.h"
@@ -13,7 +14,7 @@
 namespace cairn {
 
 void ShadowHomeLocationController::OnEnable() {
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld()); events != nullptr && !subscribed_) {
+  if (InGameEventManager* events = reach::Events(GetWorld()); events != nullptr && !subscribed_) {
     events->SubscribeTo(BindEventHandler<&ShadowHomeLocationController::OnActivate>(this));
     events->SubscribeTo(BindEventHandler<&ShadowHomeLocationController::OnDeactivate>(this));
     subscribed_ = true;
@@ -23,7 +24,7 @@ void ShadowHomeLocationController::OnEnable() {
 void ShadowHomeLocationController::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&ShadowHomeLocationController::OnActivate>(this));
     events->UnSubscribeTo(BindEventHandler<&ShadowHomeLocationController::OnDeactivate>(this));
   }

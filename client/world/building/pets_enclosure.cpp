@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/core/core_reach.h"
 #include "client/ai/bot/bot_ai.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/pet_controller.h"
@@ -54,7 +55,7 @@ PetsEnclosure::PetsEnclosure(const PetsEnclosure& original)
       _soundType(original._soundType) {}
 
 void PetsEnclosure::Setup() {
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr) return;
   const auto& pets = MemberOf<PetsModuleCmd>(*commands);
   const List<int32_t> ids = pets->GetPetsStoragesInfoProvider().GetPetsIdsInStorages(
@@ -153,7 +154,7 @@ const std::vector<engine::Ref<engine::GameObject>>* PetsEnclosure::Pool(const st
 }
 
 void PetsEnclosure::OnEnable() {
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld()); events != nullptr && !subscribed_) {
+  if (InGameEventManager* events = reach::Events(GetWorld()); events != nullptr && !subscribed_) {
     events->SubscribeTo(BindEventHandler<&PetsEnclosure::OnStorageChanged>(this));
     events->SubscribeTo(BindEventHandler<&PetsEnclosure::OnStageChanged>(this));
     subscribed_ = true;
@@ -163,7 +164,7 @@ void PetsEnclosure::OnEnable() {
 void PetsEnclosure::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&PetsEnclosure::OnStorageChanged>(this));
     events->UnSubscribeTo(BindEventHandler<&PetsEnclosure::OnStageChanged>(this));
   }
@@ -202,12 +203,12 @@ void EnclosureInitializer::WireUse(AimingTarget* target, const char* windowName,
   if (usable == nullptr) return;
   User::AddOnUse(*usable, [world = &GetWorld(), windowName, configId] {
     ShowEnclosureWindow(*world, windowName);
-    if (InGameEventManager* events = IslandObjectEvents(*world)) events->PushEvent(OnUseSingleFurniture{configId});
+    if (InGameEventManager* events = reach::Events(*world)) events->PushEvent(OnUseSingleFurniture{configId});
   });
 }
 
 void EnclosureInitializer::OnEnable() {
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld()); events != nullptr && !subscribed_) {
+  if (InGameEventManager* events = reach::Events(GetWorld()); events != nullptr && !subscribed_) {
     events->SubscribeTo(BindEventHandler<&EnclosureInitializer::OnActivate>(this));
     events->SubscribeTo(BindEventHandler<&EnclosureInitializer::OnDeactivate>(this));
     subscribed_ = true;
@@ -217,7 +218,7 @@ void EnclosureInitializer::OnEnable() {
 void EnclosureInitializer::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&EnclosureInitializer::OnActivate>(this));
     events->UnSubscribeTo(BindEventHandler<&EnclosureInitializer::OnDeactivate>(this));
   }

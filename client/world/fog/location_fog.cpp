@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string_view>
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
@@ -38,11 +39,6 @@ constexpr float kInBoundsSqrDistance = 9.9999994e-11f;
 
 constexpr std::array<std::string_view, 5> kLargeFogScenes{"Dung_lobby", "Spider_minidung", "Skolopendra_minidung",
                                                          "Location_Hospital", "Location_lab_hospital"};
-
-InGameEventManager* EventsOf(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
 
 // Three great circles: the debug record keeps lines only.
 void WireSphere(engine::World& world, engine::Vector3 centre, float radius, engine::Color colour) {
@@ -101,7 +97,7 @@ bool LocationFogBehaviour::IsAlive() const {
 }
 
 bool LocationFogBehaviour::IsOn() const {
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   return commands != nullptr && MemberOf<LocationObjectsModuleCmd>(*commands)->IsFogOn(_islandName, _objectId);
 }
 
@@ -149,7 +145,7 @@ void LocationFogBehaviour::OnFogHide(const LocationFogHideEvent& e) {
 
 void LocationFogBehaviour::Listen(bool on) {
   if (on == listening_) return;
-  InGameEventManager* events = EventsOf(GetWorld());
+  InGameEventManager* events = reach::Events(GetWorld());
   if (events == nullptr) return;
   if (on) {
     events->SubscribeTo(BindEventHandler<&LocationFogBehaviour::OnFogHide>(this));
@@ -211,7 +207,7 @@ void LocationTriggerBehaviour::OnTriggerEnter(engine::Collider& other) {
     report = true;
     _lastAnalyticsTime = now;
   }
-  InGameEventManager* events = EventsOf(world);
+  InGameEventManager* events = reach::Events(world);
   if (events == nullptr) return;
   auto crossing = std::make_shared<CrossLocationTriggerEvent>();
   crossing->TriggerId = _id;

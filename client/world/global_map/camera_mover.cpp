@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/core/core_subscriptions.h"
+#include "client/core/core_reach.h"
 #include "client/character/input/touch_helper.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/world/global_map/global_map_travel.h"
@@ -42,18 +44,11 @@ void CameraMover::Awake() {
 
 void CameraMover::OnEnable() {
   GetWorld().Statics().Get<CameraMoverStatics>().instance = this;
-  if (InGameEventManager* events = MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&CameraMover::OnLocationSelect>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&CameraMover::OnLocationSelect>(*this, subscribed_);
 }
 
 void CameraMover::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&CameraMover::OnLocationSelect>(this));
-  }
+  reach::Unsubscribe<&CameraMover::OnLocationSelect>(*this, subscribed_);
 }
 
 void CameraMover::OnLocationSelect(const LocationSelectEvent& e) {
@@ -117,7 +112,7 @@ void CameraMover::GlideStep() {
 
 void CameraMover::StartDrag() {
   dragStarted_ = true;
-  if (InGameEventManager* events = MapEvents(GetWorld())) events->PushEvent(GlobalMapCameraDragStart{});
+  if (InGameEventManager* events = reach::Events(GetWorld())) events->PushEvent(GlobalMapCameraDragStart{});
 }
 
 void CameraMover::HandleTouches() {

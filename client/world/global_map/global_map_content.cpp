@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/core/core_subscriptions.h"
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
@@ -68,7 +70,7 @@ const Definitions* MapDefinitions(engine::World& world) {
 }
 
 const LocationsGeneratorModule* MapGenerator(engine::World& world) {
-  Commands* cmd = MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   return cmd != nullptr ? MemberOf<LocationsGeneratorModuleCmd>(*cmd).operator->() : nullptr;
 }
 
@@ -147,7 +149,7 @@ void BuildFakeIsland(engine::GameObject& root) {
 
 template <class E>
 void PushMapEvent(engine::World& world, const E& e) {
-  if (InGameEventManager* events = MapEvents(world)) events->PushEvent(e);
+  if (InGameEventManager* events = reach::Events(world)) events->PushEvent(e);
 }
 
 ui::GlobalMapUI* MapScreen(engine::World& world) { return ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>(); }
@@ -211,7 +213,7 @@ bool ContentActivator::Setup(const std::string& locationId) {
     return false;
   }
   if (_isRandomLocation && generator != nullptr) {
-    Commands* cmd = MapCommands(GetWorld());
+    Commands* cmd = reach::Facade(GetWorld());
     const bool travellingThere = cmd != nullptr && MemberOf<GlobalMapTravelModuleCmd>(*cmd)->GetToTravel() == locationId;
     TrySetActive(generator->IsLocationActive(LocationItemHashName(locationId)) || travellingThere);
   }
@@ -220,22 +222,15 @@ bool ContentActivator::Setup(const std::string& locationId) {
 }
 
 void ContentActivator::OnEnable() {
-  if (InGameEventManager* events = MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&ContentActivator::OnUnregisterDeadPlayer>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&ContentActivator::OnUnregisterDeadPlayer>(*this, subscribed_);
 }
 
 void ContentActivator::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&ContentActivator::OnUnregisterDeadPlayer>(this));
-  }
+  reach::Unsubscribe<&ContentActivator::OnUnregisterDeadPlayer>(*this, subscribed_);
 }
 
 bool ContentActivator::ReadDeadPlayerOnLocation() const {
-  Commands* cmd = MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   return cmd != nullptr && MemberOf<DeathModuleCmd>(*cmd)->IsDeadPlayerOnLocationOrSubLocation(LocationItemHashName(_locationId));
 }
 
@@ -245,10 +240,10 @@ void ContentActivator::OnUnregisterDeadPlayer(const DeathModule::UnregisterDeadP
 }
 
 void ContentActivator::ReceivePointer() {
-  if (_isPointerRecieved || _locationId.empty()) return;
+  if (_isPointerReceived || _locationId.empty()) return;
   const Location* location = FindLocation(GetWorld(), _locationId);
   if (location == nullptr) return;
-  _isPointerRecieved = true;
+  _isPointerReceived = true;
   engine::World& world = GetWorld();
   engine::Resources& resources = world.App().Resources();
   if (location->ShowGlobalMapPointer) {
@@ -365,7 +360,7 @@ void ContentActivator::Update() {
   if (stage_ != ShowStage::None) StepShow(GetWorld().Time().DeltaTime());
   if (!_isRandomLocation || _locationId.empty()) return;
   const LocationsGeneratorModule* generator = MapGenerator(GetWorld());
-  Commands* cmd = MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   if (generator == nullptr || cmd == nullptr) return;
   const bool active = generator->IsLocationActive(LocationItemHashName(_locationId));
   if (active && !_isContentActive) {
@@ -376,7 +371,7 @@ void ContentActivator::Update() {
 }
 
 void ContentActivator::Show() {
-  Commands* cmd = MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   if (cmd == nullptr) return;
   MemberOf<LocationsGeneratorModuleCmd>(*cmd).SetWatched(LocationItemHashName(_locationId));
   ui::ShowWindowByKey(GetWorld(), ui::NewLocationPopUpData{_locationId}, true, "a new island's announcement");
@@ -457,18 +452,11 @@ void GlobalMapTool::SetupRaidToken(engine::GameObject* token, const std::string&
 }
 
 void GlobalMapTool::OnEnable() {
-  if (InGameEventManager* events = MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&GlobalMapTool::OnStartDelayedLocationTimer>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&GlobalMapTool::OnStartDelayedLocationTimer>(*this, subscribed_);
 }
 
 void GlobalMapTool::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&GlobalMapTool::OnStartDelayedLocationTimer>(this));
-  }
+  reach::Unsubscribe<&GlobalMapTool::OnStartDelayedLocationTimer>(*this, subscribed_);
 }
 
 // A delayed island whose timer starts while the map is open gets its raid token at once; one
@@ -550,10 +538,7 @@ engine::GameObject* GlobalMapTool::GenerateRaidToken(const GlobalMapAreaLocation
 // ---- LocationShowController ----
 
 void LocationShowController::OnEnable() {
-  if (InGameEventManager* events = MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&LocationShowController::OnLocationSpawn>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&LocationShowController::OnLocationSpawn>(*this, subscribed_);
   _locationsToShow.clear();
   if (const LocationsGeneratorModule* generator = MapGenerator(GetWorld())) {
     for (const Location* location : generator->GetLocationsToWatch()) {
@@ -563,11 +548,7 @@ void LocationShowController::OnEnable() {
 }
 
 void LocationShowController::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&LocationShowController::OnLocationSpawn>(this));
-  }
+  reach::Unsubscribe<&LocationShowController::OnLocationSpawn>(*this, subscribed_);
 }
 
 void LocationShowController::OnLocationSpawn(const LocationSpawnEvent& e) {

@@ -134,7 +134,7 @@ class ContentActivator final : public engine::Behaviour {
   bool _isContentActive = true;
   bool _isActivationInProgress = false;
   bool _isDeadPlayerOnLocation = false;
-  bool _isPointerRecieved = false;
+  bool _isPointerReceived = false;
   ShowStage stage_ = ShowStage::None;
   float stageTime_ = 0.0f;
   bool subscribed_ = false;

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "client/core/core_subscriptions.h"
+#include "client/core/core_reach.h"
 #include "client/ai/bosses/animator_state_hooks.h"
 #include "client/character/animation/animation_presets.h"
 #include "client/character/animation/animation_switchers.h"
@@ -101,7 +103,7 @@ GlobalMapPlayer* GlobalMapPlayer::Instance(engine::World& world) { return world.
 void GlobalMapPlayer::Awake() { GetWorld().Statics().Get<PlayerSlot>().figure = this; }
 
 TravelType GlobalMapPlayer::StartingTravelType() const {
-  Commands* cmd = MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   if (cmd == nullptr) return TravelType::Walk;
   const auto& travel = MemberOf<GlobalMapTravelModuleCmd>(*cmd);
   if (travel->GetIsTravel()) return travel->GetTravelType();
@@ -114,7 +116,7 @@ TravelType GlobalMapPlayer::StartingTravelType() const {
 
 void GlobalMapPlayer::Start() {
   engine::World& world = GetWorld();
-  Commands* cmd = MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   if (auto* gender = GetComponent<GenderSwitcher>(); gender != nullptr && cmd != nullptr) {
     gender->SetGender(MemberOf<CustomizationModuleCmd>(*cmd)->GetGender() == 2 ? Gender::Female : Gender::Male);
   }
@@ -130,20 +132,11 @@ void GlobalMapPlayer::Start() {
 }
 
 void GlobalMapPlayer::OnEnable() {
-  if (InGameEventManager* events = MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&GlobalMapPlayer::OnTravelStateUpdate>(this));
-    events->SubscribeTo(BindEventHandler<&GlobalMapPlayer::OnResetOnMotorcycle>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&GlobalMapPlayer::OnTravelStateUpdate, &GlobalMapPlayer::OnResetOnMotorcycle>(*this, subscribed_);
 }
 
 void GlobalMapPlayer::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&GlobalMapPlayer::OnTravelStateUpdate>(this));
-    events->UnSubscribeTo(BindEventHandler<&GlobalMapPlayer::OnResetOnMotorcycle>(this));
-  }
+  reach::Unsubscribe<&GlobalMapPlayer::OnTravelStateUpdate, &GlobalMapPlayer::OnResetOnMotorcycle>(*this, subscribed_);
 }
 
 void GlobalMapPlayer::OnTravelStateUpdate(const RaftTravelStateUpdateEvent& e) { RequestView(e.TravelType); }
@@ -161,7 +154,7 @@ void GlobalMapPlayer::LateUpdate() {
 }
 
 void GlobalMapPlayer::UpdateView(TravelType type) {
-  Commands* cmd = MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   const bool travelling = cmd != nullptr && MemberOf<GlobalMapTravelModuleCmd>(*cmd)->GetIsTravel();
   switch (type) {
     case TravelType::Walk:
@@ -193,7 +186,7 @@ void GlobalMapPlayer::RidingView() {
 }
 
 void GlobalMapPlayer::OnResetOnMotorcycle(const ResetOnMotorcycleAnimationEvent&) {
-  Commands* cmd = MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   if (cmd == nullptr || !MemberOf<MotorcycleModuleCmd>(*cmd)->IsPlayerOnMotorcycle()) return;
   if (GlobalMapMotorcycle* bike = _motorcycle.Get()) bike->ResetOnMotorcycleAnimation();
   if (engine::Animator* animator = _animator.Get()) {

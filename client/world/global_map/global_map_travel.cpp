@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "client/core/core_subscriptions.h"
+#include "client/core/core_reach.h"
 #include "client/ai/senses/nav_mesh_utils.h"
 #include "client/character/components/way_notifier.h"
 #include "client/core/game_core.h"
@@ -46,11 +48,11 @@ TravelStatics& TravelOf(engine::World& world) { return world.Statics().Get<Trave
 
 template <class E>
 void Push(engine::World& world, const E& e) {
-  if (InGameEventManager* events = MapEvents(world)) events->PushEvent(e);
+  if (InGameEventManager* events = reach::Events(world)) events->PushEvent(e);
 }
 
 const GlobalMapTravelModule* Travel(engine::World& world) {
-  Commands* cmd = MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   return cmd != nullptr ? MemberOf<GlobalMapTravelModuleCmd>(*cmd).operator->() : nullptr;
 }
 
@@ -63,16 +65,6 @@ std::optional<engine::Vector3> OnMesh(engine::World& world, engine::Vector3 posi
 }
 
 }  // namespace
-
-Commands* MapCommands(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
-}
-
-InGameEventManager* MapEvents(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
 
 uint32_t TravelTimeFromLength(float length, int32_t pathToTimeKoeff) {
   const float seconds = length * static_cast<float>(pathToTimeKoeff);
@@ -129,23 +121,14 @@ void AreaLocation::Awake() {
 }
 
 void AreaLocation::OnEnable() {
-  if (InGameEventManager* events = MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&AreaLocation::OnIslandReached>(this));
-    events->SubscribeTo(BindEventHandler<&AreaLocation::OnTravelStateUpdate>(this));
-    events->SubscribeTo(BindEventHandler<&AreaLocation::OnCameraDragStart>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&AreaLocation::OnIslandReached, &AreaLocation::OnTravelStateUpdate,
+                   &AreaLocation::OnCameraDragStart>(*this, subscribed_);
   Setup();
 }
 
 void AreaLocation::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&AreaLocation::OnIslandReached>(this));
-    events->UnSubscribeTo(BindEventHandler<&AreaLocation::OnTravelStateUpdate>(this));
-    events->UnSubscribeTo(BindEventHandler<&AreaLocation::OnCameraDragStart>(this));
-  }
+  reach::Unsubscribe<&AreaLocation::OnIslandReached, &AreaLocation::OnTravelStateUpdate,
+                     &AreaLocation::OnCameraDragStart>(*this, subscribed_);
 }
 
 void AreaLocation::OnDestroy() {
@@ -188,7 +171,7 @@ void AreaLocation::Setup() {
     removed_ = true;  // its object goes at the end of the frame
     return;
   }
-  Commands* cmd = MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   isRandomLocation_ = cmd != nullptr && MemberOf<LocationsGeneratorModuleCmd>(*cmd)->IsRegular(LocationItemHashName(nameKey));
 }
 
@@ -261,18 +244,11 @@ std::vector<AreaLocation*>& TravelManager::AllIslands(engine::World& world) { re
 
 void TravelManager::OnEnable() {
   TravelOf(GetWorld()).manager = this;
-  if (InGameEventManager* events = MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&TravelManager::OnIslandReached>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&TravelManager::OnIslandReached>(*this, subscribed_);
 }
 
 void TravelManager::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&TravelManager::OnIslandReached>(this));
-  }
+  reach::Unsubscribe<&TravelManager::OnIslandReached>(*this, subscribed_);
 }
 
 void TravelManager::Start() {
@@ -319,7 +295,7 @@ void TravelManager::UpdatePos() {
 
 bool TravelManager::StartNewTrip(const std::string& destinationName, TravelType travelType) {
   RaftMover* raft = RaftMover::Instance(GetWorld());
-  Commands* cmd = MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   if (raft == nullptr || cmd == nullptr) return false;
   auto& travel = MemberOf<GlobalMapTravelModuleCmd>(*cmd);
   if (!travel->GetIsTravel()) {
@@ -378,18 +354,11 @@ RaftMover* RaftMover::Instance(engine::World& world) { return TravelOf(world).ra
 void RaftMover::Awake() {
   TravelOf(GetWorld()).raft = this;
   if (GetComponent<ToTargetWayNotifier>() == nullptr) GetGameObject().AddComponent<ToTargetWayNotifier>();
-  if (InGameEventManager* events = MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&RaftMover::OnFastTravelStarted>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&RaftMover::OnFastTravelStarted>(*this, subscribed_);
 }
 
 void RaftMover::OnDestroy() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&RaftMover::OnFastTravelStarted>(this));
-  }
+  reach::Unsubscribe<&RaftMover::OnFastTravelStarted>(*this, subscribed_);
 }
 
 void RaftMover::OnFastTravelStarted(const FastTravelStarted&) {
@@ -464,7 +433,7 @@ void RaftMover::StartMoving(bool) {
 
 void RaftMover::OnPathEnd() {
   if (auto* notifier = GetComponent<ToTargetWayNotifier>()) notifier->Pause();
-  Commands* cmd = MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   if (cmd == nullptr) return;
   auto& travel = MemberOf<GlobalMapTravelModuleCmd>(*cmd);
   // The logic fails (and stops the core on) an end with more than a second of the trip left,

@@ -68,11 +68,6 @@ inline constexpr uint32_t kNoRouteTravelTime = 4294967295u;
 inline constexpr float kRouteSampleDistance = 10.0f;
 inline constexpr float kPlacementSampleDistance = 20.0f;
 
-// The game core's command facade and event bridge, or none while the core is not up.
-Commands* MapCommands(engine::World& world);
-InGameEventManager* MapEvents(engine::World& world);
-
-
 // Seconds of a route of length (infinite: none) at koeff seconds a unit: the product in single
 // precision, truncated toward zero, saturating at kNoRouteTravelTime (and at 0 below it).
 uint32_t TravelTimeFromLength(float length, int32_t pathToTimeKoeff);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "client/core/core_reach.h"
 #include "client/character/components/way_notifier.h"
 #include "client/core/game_core.h"
 #include "client/ui/global_map/global_map_ui_helper.h"
@@ -49,7 +50,7 @@ AreaLocation* RaidToken::Island() const { return island_.Get(); }
 AreaLocation* RaidToken::Target() const { return target_.Get(); }
 
 int64_t RaidToken::TimeLeft() const {
-  Commands* cmd = MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   if (cmd == nullptr || locationId_.empty()) return 0;
   return MemberOf<LocationsGeneratorModuleCmd>(*cmd)->GetRemainingTimeBeforeSpawn(LocationItemHashName(locationId_)).Value;
 }
@@ -100,7 +101,7 @@ void RaidToken::RefreshPosition() {
 }
 
 void RaidToken::EndPath() {
-  Commands* cmd = MapCommands(GetWorld());
+  Commands* cmd = reach::Facade(GetWorld());
   if (cmd == nullptr) return;
   auto& generator = MemberOf<LocationsGeneratorModuleCmd>(*cmd);
   if (generator->CanSpawnAnyDelayedLocation()) generator.SpawnDelayedLocations();
@@ -126,7 +127,7 @@ void RaidToken::Update() {
 
 void RaidToken::LateUpdate() {
   engine::World& world = GetWorld();
-  Commands* cmd = MapCommands(world);
+  Commands* cmd = reach::Facade(world);
   if (cmd != nullptr && !locationId_.empty() &&
       MemberOf<LocationsGeneratorModuleCmd>(*cmd)->IsLocationActive(LocationItemHashName(locationId_))) {
     if (auto* way = GetComponent<ToTargetWayNotifier>()) way->Pause();

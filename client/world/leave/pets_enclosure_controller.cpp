@@ -1,5 +1,6 @@
 #include "client/world/leave/pets_enclosure_controller.h"
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_names.h"
@@ -20,15 +21,6 @@
 #include "logic/pets/pets_state.h"
 
 namespace cairn::client {
-namespace {
-
-Commands* ReadyCommands(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
-}
-
-}  // namespace
-
 PetsEnclosureController::~PetsEnclosureController() = default;
 
 void PetsEnclosureController::OnAwake() {
@@ -68,7 +60,7 @@ void PetsEnclosureController::OnNewPet(const NewPetEvent& e) {
 }
 
 bool PetsEnclosureController::NeedToSendRequests() const {
-  Commands* commands = ReadyCommands(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr) return false;
   return MemberOf<PetsModuleCmd>(*commands)->GetProvisionInfoProvider().HasLackOfProvisionWithConsumers() &&
          SceneNames::Of(GetWorld()).IsOnLocationScene() &&
@@ -106,7 +98,7 @@ void PetsEnclosureController::Update() {
 
 void PetsEnclosureController::SendRequest() {
   if (!NeedToSendRequests()) return;
-  Commands* commands = ReadyCommands(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   const auto& provision = MemberOf<PetsModuleCmd>(*commands)->GetProvisionInfoProvider();
   GameCore::Instance(GetWorld())->GameEvents().PushEvent(
       NoPetsProvisionEvent{!provision.HasSupply(PetsProvisionType::Food), !provision.HasSupply(PetsProvisionType::Water)});

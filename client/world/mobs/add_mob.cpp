@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "client/core/core_reach.h"
 #include "client/ai/body/bot_controller.h"
 #include "client/character/components/aiming_target.h"
 #include "client/world/mobs/island_mob.h"
@@ -49,7 +50,7 @@ void AddMob::Init(const std::string& configId, int exp, const std::string* overr
   _exp = exp;
   _ai = GetComponent<IBot>();
   _aimingTarget = GetComponent<AimingTarget>();
-  _miniMapReciever = GetComponent<MiniMapReceiver>();
+  _miniMapReceiver = GetComponent<MiniMapReceiver>();
   _botController = GetComponent<BotController>();
   if (BotController* body = _botController.Get()) {
     body->Setup(configId, overrideSpawnBehaviourId != nullptr ? *overrideSpawnBehaviourId : std::string());
@@ -68,7 +69,7 @@ void AddMob::Init(const std::string& configId, int exp, const std::string* overr
 
 void AddMob::OnDie(const std::optional<std::string>& item, ItemType reason) {
   SetDeadState();
-  if (Commands* commands = IslandObjectFacade(GetWorld())) {
+  if (Commands* commands = reach::Facade(GetWorld())) {
     MemberOf<AddMobModuleCmd>(*commands).OnKillAddMob(_configId, item.value_or(""), reason);
     if (_exp > 0) MemberOf<ExperienceModuleCmd>(*commands).AddExp(_exp, ExperienceModule::XPReason::Kill);
   }
@@ -77,7 +78,7 @@ void AddMob::OnDie(const std::optional<std::string>& item, ItemType reason) {
 
 void AddMob::SetDeadState() {
   _isDead = true;
-  if (MiniMapReceiver* marker = _miniMapReciever.Get()) marker->OverrideSprite(IslandMob::kDeadMiniMapIcon);
+  if (MiniMapReceiver* marker = _miniMapReceiver.Get()) marker->OverrideSprite(IslandMob::kDeadMiniMapIcon);
   if (AimingTarget* aiming = _aimingTarget.Get()) aiming->SetEnabled(false);
   if (IBot* ai = _ai.Get()) ai->SetDeadState(true);
   Unlist();

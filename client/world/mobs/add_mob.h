@@ -57,7 +57,7 @@ class AddMob final : public engine::Behaviour, public IMob, public IAddMob {
   async::Task<void> RemoveAndDownFall(float waitTime, async::CancellationToken stop);
 
   engine::Ref<IBot> _ai;
-  engine::Ref<MiniMapReceiver> _miniMapReciever;
+  engine::Ref<MiniMapReceiver> _miniMapReceiver;
   engine::Ref<AimingTarget> _aimingTarget;
   engine::Ref<BotController> _botController;
   bool _isDead = false;

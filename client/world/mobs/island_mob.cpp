@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/core/core_reach.h"
 #include "client/ai/body/bot_body_hooks.h"
 #include "client/ai/body/bot_controller.h"
 #include "client/character/components/aiming_target.h"
@@ -53,7 +54,7 @@ void IslandMob::Init(int32_t objectId, const std::string& islandName, const std:
                      const std::string& configId, const std::string& overrideSpawnBehaviourId) {
   _configId = configId;
   _ai = GetComponent<IBot>();
-  _miniMapReciever = GetComponent<MiniMapReceiver>();
+  _miniMapReceiver = GetComponent<MiniMapReceiver>();
   _botController = GetComponent<BotController>();
   if (BotController* body = _botController.Get()) body->Setup(configId, overrideSpawnBehaviourId);
 
@@ -117,7 +118,7 @@ bool IslandMob::IsInventoryViewActive(engine::World& world) {
 
 void IslandMob::OnDie(const std::optional<std::string>& item, ItemType reason) {
   _isDead = true;
-  if (Commands* commands = IslandObjectFacade(GetWorld())) {
+  if (Commands* commands = reach::Facade(GetWorld())) {
     const engine::Vector3 p = GetTransform().Position();
     MemberOf<LocationObjectsModuleCmd>(*commands).ProcessDeathForMob(_islandName, _objectId, item.value_or(""), reason,
                                                                      SharedVector3::FromFloats(p.x, p.y, p.z));
@@ -127,7 +128,7 @@ void IslandMob::OnDie(const std::optional<std::string>& item, ItemType reason) {
 
 void IslandMob::SetDeadState(bool isDeadOnStart) {
   _isDead = true;
-  if (MiniMapReceiver* marker = _miniMapReciever.Get()) {
+  if (MiniMapReceiver* marker = _miniMapReceiver.Get()) {
     // The dead lie under the living and the player, unturned.
     marker->OverrideSprite(kDeadMiniMapIcon);
     marker->SetRotationLocked(true);
@@ -143,7 +144,7 @@ void IslandMob::SetDeadState(bool isDeadOnStart) {
   }
   if (AimingTarget* aiming = _aimingTarget.Get()) aiming->SetEnabled(false);
 
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands != nullptr && state != nullptr &&
       MemberOf<LocationObjectsModuleCmd>(*commands)->CheckDeadMobHasInventoryContainer(_islandName, _objectId)) {
     bool empty = true;
@@ -161,7 +162,7 @@ void IslandMob::SetDeadState(bool isDeadOnStart) {
     RemoveMiniMapMarker();
     return;
   }
-  if (MiniMapReceiver* marker = _miniMapReciever.Get()) marker->SetEnabled(false);
+  if (MiniMapReceiver* marker = _miniMapReceiver.Get()) marker->SetEnabled(false);
   GetWorld().Destroy(GetGameObject(), isDeadOnStart ? 0.0f : _corpceDestroyDelay);
 }
 
@@ -185,13 +186,13 @@ void IslandMob::MakeLootable(int32_t inventoryId) {
 }
 
 void IslandMob::RemoveMiniMapMarker() {
-  if (MiniMapReceiver* marker = _miniMapReciever.Get()) GetWorld().Destroy(*marker);
-  _miniMapReciever = nullptr;
+  if (MiniMapReceiver* marker = _miniMapReceiver.Get()) GetWorld().Destroy(*marker);
+  _miniMapReceiver = nullptr;
 }
 
 void IslandMob::Update() {
   if (!_isDead || _removing || !_deadActive || _corpceDestroyDelay < 0) return;
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr ||
       !MemberOf<LocationObjectsModuleCmd>(*commands)->NeedRemoveDeadMobContainer(_islandName, _objectId)) {
     return;
@@ -202,8 +203,8 @@ void IslandMob::Update() {
 }
 
 async::Task<void> IslandMob::RemoveCorpse(async::CancellationToken stop) {
-  if (MiniMapReceiver* marker = _miniMapReciever.Get()) marker->SetEnabled(false);
-  if (Commands* commands = IslandObjectFacade(GetWorld())) {
+  if (MiniMapReceiver* marker = _miniMapReceiver.Get()) marker->SetEnabled(false);
+  if (Commands* commands = reach::Facade(GetWorld())) {
     if (MemberOf<LocationObjectsModuleCmd>(*commands)->IsObjectRegistered(_islandName, _objectId)) {
       MemberOf<LocationObjectsModuleCmd>(*commands).RemoveDeadMobContainer(_islandName, _objectId);
     }

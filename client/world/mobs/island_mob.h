@@ -100,7 +100,7 @@ class IslandMob final : public engine::Behaviour, public IIslandObject, public I
   engine::Ref<BotController> _botController;
   engine::Ref<BoxInteraction> _interaction;
   engine::Ref<AimingTarget> _aimingTarget;
-  engine::Ref<MiniMapReceiver> _miniMapReciever;
+  engine::Ref<MiniMapReceiver> _miniMapReceiver;
   engine::Ref<IBot> _ai;
   int32_t _objectId = 0;
   std::string _islandName;

@@ -1,5 +1,6 @@
 #include "client/world/objects/advertiser.h"
 
+#include "client/core/core_reach.h"
 #include "client/ads/advertisement_manager.h"
 #include "client/character/components/aiming_target.h"
 #include "client/core/game_core.h"
@@ -32,7 +33,7 @@ constexpr const char* kStateParameter = "State";
 bool CanWatchAdvertiser(engine::World& world) {
   if (!client::AdvertisementManager::HasInstance(world)) return false;
   if (!client::AdvertisementManager::Instance(world).IsRewardedPlacementReady(kPlacement)) return false;
-  Commands* commands = IslandObjectFacade(world);
+  Commands* commands = reach::Facade(world);
   return commands != nullptr && MemberOf<AdsNpcModuleCmd>(*commands)->CanWatch();
 }
 
@@ -120,9 +121,9 @@ void AdvertiserPetAndDrinkerManager::Update() {
 void AdvertiserInteraction::Using(AnimatorSyncContext&, bool, User::UseID) {
   RaiseStartUse(_proceedTimer);
   engine::World& world = GetWorld();
-  InGameEventManager* events = IslandObjectEvents(world);
+  InGameEventManager* events = reach::Events(world);
   if (CanWatchAdvertiser(world)) {
-    MemberOf<AdsNpcModuleCmd>(*IslandObjectFacade(world)).ProcessDidavuOpen();
+    MemberOf<AdsNpcModuleCmd>(*reach::Facade(world)).ProcessDidavuOpen();
     ui::ShowWindowByKey(world, "AdsNpcView", "the advertiser's use");
     if (events != nullptr) events->PushEvent(AdvertiserInteractionEvent{true});
     return;

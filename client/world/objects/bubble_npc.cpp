@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/core/core_reach.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/world/objects/build_helper.h"
 #include "client/world/objects/trader_npcs.h"
@@ -39,8 +40,8 @@ void BubbleNpc::Init(int32_t, const std::string&, const std::string&, const std:
 void BubbleNpc::Using(AnimatorSyncContext&, bool, User::UseID) {
   RaiseStartUse(_proceedTimer);
   RaiseUse();
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) events->PushEvent(StopUseEvent{});
-  if (Commands* commands = IslandObjectFacade(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) events->PushEvent(StopUseEvent{});
+  if (Commands* commands = reach::Facade(GetWorld())) {
     MemberOf<IslandObjectsInteractionResolverModuleCmd>(*commands).ProcessInteractWithNpc(_npcId);
   }
   RemarkQueue* remarks = _phrasesShower.Get();

@@ -1,5 +1,6 @@
 #include "client/world/objects/island_object.h"
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "core/defs/definitions.h"
 #include "engine/math/engine_random.h"
@@ -9,23 +10,13 @@
 
 namespace cairn {
 
-Commands* IslandObjectFacade(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
-}
-
 const Definitions* IslandObjectDefinitions(engine::World& world) {
   GameCore* core = GameCore::Instance(world);
   return core != nullptr ? core->GetDefinitions().get() : nullptr;
 }
 
-InGameEventManager* IslandObjectEvents(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
-
 const LocationObjectState* IslandObjectState(engine::World& world, const std::string& islandName, int32_t objectId) {
-  Commands* commands = IslandObjectFacade(world);
+  Commands* commands = reach::Facade(world);
   return commands != nullptr ? MemberOf<LocationObjectsModuleCmd>(*commands)->GetIslandObjectInfo(islandName, objectId)
                              : nullptr;
 }

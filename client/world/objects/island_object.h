@@ -109,11 +109,7 @@ class UsableSoundController : public engine::Behaviour {
   virtual void PlayOnDestroy() {}
 };
 
-// The logic as the island objects read it. Null before the game core is initialised.
-Commands* IslandObjectFacade(engine::World& world);
 const Definitions* IslandObjectDefinitions(engine::World& world);
-// The client's event hub, once the game core has one; null before.
-InGameEventManager* IslandObjectEvents(engine::World& world);
 // The live state of an object, or none.
 const LocationObjectState* IslandObjectState(engine::World& world, const std::string& islandName, int32_t objectId);
 

@@ -1,5 +1,6 @@
 #include "client/world/objects/island_points.h"
 
+#include "client/core/core_reach.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/pet_controller.h"
 #include "client/character/components/world_object_indicators.h"
@@ -51,13 +52,13 @@ void IslandTradeObject::Init(int32_t objectId, const std::string& islandName, co
   }
   _config = config;
   _tradeConfig = trade;
-  if (Commands* commands = IslandObjectFacade(GetWorld())) {
+  if (Commands* commands = reach::Facade(GetWorld())) {
     if (MemberOf<UniqueTradeModuleCmd>(*commands)->IsCompleted(WithIdItemHashName(_tradeConfig->Id))) SetCompletedState();
   }
 }
 
 void IslandTradeObject::OnEnable() {
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->SubscribeTo(BindEventHandler<&IslandTradeObject::OnCompleteTrade>(this));
     _subscribed = true;
   }
@@ -66,7 +67,7 @@ void IslandTradeObject::OnEnable() {
 void IslandTradeObject::OnDisable() {
   if (!_subscribed) return;
   _subscribed = false;
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld()))
+  if (InGameEventManager* events = reach::Events(GetWorld()))
     events->UnSubscribeTo(BindEventHandler<&IslandTradeObject::OnCompleteTrade>(this));
 }
 
@@ -98,7 +99,7 @@ void IslandTradeObject::Using(AnimatorSyncContext&, bool, User::UseID) {
   engine::World& world = GetWorld();
   if (auto* window = ui::WindowByKey<TradeCompleteView>(world, "TradeCompleteView", "a trade point's use"))
     window->ShowForTrade(state->TradeId, _config->TradeId);
-  if (InGameEventManager* events = IslandObjectEvents(world)) events->PushEvent(OnUseIslandTradeObject{_config->Id});
+  if (InGameEventManager* events = reach::Events(world)) events->PushEvent(OnUseIslandTradeObject{_config->Id});
 }
 
 void IslandTradeObject::CancelUsing(AnimatorSyncContext&, User::UseID) { RaiseEndUse(); }
@@ -125,7 +126,7 @@ void IslandPet::Init(int32_t objectId, const std::string& islandName, const std:
 }
 
 void IslandPet::OnUse() {
-  if (Commands* commands = IslandObjectFacade(GetWorld()))
+  if (Commands* commands = reach::Facade(GetWorld()))
     MemberOf<LocationObjectsModuleCmd>(*commands).ProcessPetInteraction(_islandName, _locationId, _objectId);
   RefreshState();
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "client/core/core_reach.h"
 #include "client/character/components/aiming_target.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
@@ -122,13 +123,13 @@ void IslandResource::SetDeadState(bool immediately) {
 }
 
 std::string IslandResource::CurrentWeaponId() const {
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   const Weapon* weapon = commands != nullptr ? MemberOf<EquipmentModuleCmd>(*commands)->GetCurrentWeapon() : nullptr;
   return weapon != nullptr ? weapon->Id : std::string();
 }
 
 void IslandResource::OnUse() {
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr || _config == nullptr) return;
   const LocationObjectState* state = GetState();
   if (state != nullptr && state->IsAlive) {
@@ -153,7 +154,7 @@ void IslandResource::RefreshState() {
 void IslandResource::CheckLastUse() {
   _isSpecialUse = false;
   if (_config == nullptr || _config->ToolType == ToolTypes::None) return;
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr) return;
   const bool last = MemberOf<LocationObjectsModuleCmd>(*commands)->IsLastIslandPrefabInteraction(_islandName, _objectId,
                                                                                                  CurrentWeaponId());
@@ -190,7 +191,7 @@ void CollectableResource::UpdateData() {
 }
 
 void CollectableResource::ProcessUse() {
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr) return;
   MemberOf<LocationObjectsModuleCmd>(*commands).ProcessIslandSpawnableInteraction(_islandName, _locationId, _objectId,
                                                                                   "", false);
@@ -261,14 +262,14 @@ void IslandChest::RefreshState() {
 }
 
 void IslandChest::OnStartUse(float) {
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   const LocationObjectState* state = GetState();
   if (commands == nullptr || state == nullptr) return;
   MemberOf<LocationObjectsModuleCmd>(*commands).ProcessStartBoxInteraction(_islandName, state->Id);
 }
 
 void IslandChest::OnUse() {
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr || _config == nullptr || GetState() == nullptr) return;
   MemberOf<LocationObjectsModuleCmd>(*commands).ProcessBoxInteraction(_islandName, _locationId, GetState()->Id);
   if (ResourceInteraction* interaction = _interaction.Get()) interaction->SetProceedTimer(0.0f);
@@ -289,7 +290,7 @@ void IslandChest::OnUse() {
 }
 
 void IslandChest::TryTakeAll() {
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   const LocationObjectState* state = GetState();
   if (commands == nullptr || state == nullptr) return;
   const int32_t storage = state->InventoryId;
@@ -347,7 +348,7 @@ int32_t IslandChest::GetInventoryId() const {
 }
 
 bool IslandChest::IsEmpty() const {
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   return commands == nullptr || MemberOf<StoragesModuleCmd>(*commands)->IsStorageEmpty(GetInventoryId());
 }
 
@@ -356,13 +357,13 @@ bool IslandChest::CanAutoInteract() const {
   if (interaction != nullptr && !interaction->CanUse()) return false;
   if (!IsInteracted()) return true;
   if (IsEmpty()) return false;
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   return commands != nullptr &&
          MemberOf<StoragesModuleCmd>(*commands)->CanTakeSomethingFromToPlayerInventory(GetInventoryId());
 }
 
 const std::vector<DropModule::DropResult>& IslandChest::GetPossibleDrop() const {
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr || _config == nullptr) throw std::logic_error("the chest's drops are read before it is bound");
   return MemberOf<DropModuleCmd>(*commands)->GetAllPossibleDrop(_config->DropTableID);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/core/core_reach.h"
 #include "client/character/components/aiming_target.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/world/objects/build_helper.h"
@@ -22,7 +23,7 @@ namespace cairn {
 namespace {
 
 LocationObjectsModuleCmd* DoorObjects(engine::World& world) {
-  Commands* commands = IslandObjectFacade(world);
+  Commands* commands = reach::Facade(world);
   return commands != nullptr ? &MemberOf<LocationObjectsModuleCmd>(*commands) : nullptr;
 }
 
@@ -194,7 +195,7 @@ bool LocationDoorBehaviour::AllLeversOn() const {
 }
 
 void LocationDoorBehaviour::OnEnable() {
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->SubscribeTo(BindEventHandler<&LocationDoorBehaviour::OnSwitchLever>(this));
     _subscribed = true;
   }
@@ -203,7 +204,7 @@ void LocationDoorBehaviour::OnEnable() {
 void LocationDoorBehaviour::OnDisable() {
   if (!_subscribed) return;
   _subscribed = false;
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&LocationDoorBehaviour::OnSwitchLever>(this));
   }
 }

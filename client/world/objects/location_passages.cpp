@@ -1,5 +1,6 @@
 #include "client/world/objects/location_passages.h"
 
+#include "client/core/core_reach.h"
 #include "client/character/components/aiming_target.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
@@ -71,7 +72,7 @@ void DoorToSubLocationBehaviour::OnUse() {
 
 void DoorToSubLocationBehaviour::GoToSubLocation() {
   engine::World& world = GetWorld();
-  Commands* commands = IslandObjectFacade(world);
+  Commands* commands = reach::Facade(world);
   const Definitions* definitions = IslandObjectDefinitions(world);
   if (commands == nullptr || definitions == nullptr || _definition == nullptr) return;
   const std::string currentId = MemberOf<LocationsGeneratorModuleCmd>(*commands)->GetCurrentLocationId().value_or("");
@@ -94,16 +95,16 @@ void DoorToSubLocationBehaviour::GoToSubLocation() {
     return;
   }
   SceneLoader::LoadSceneByLocationId(world, target->Id, leaving);
-  if (InGameEventManager* events = IslandObjectEvents(world)) events->PushEvent(SetCurrentUseAimingTarget{});
+  if (InGameEventManager* events = reach::Events(world)) events->PushEvent(SetCurrentUseAimingTarget{});
 }
 
 // ---- home dungeon doors ----
 
 void HomeLocationDungeonDoor::OnEnable() {
-  if (Commands* commands = IslandObjectFacade(GetWorld())) {
+  if (Commands* commands = reach::Facade(GetWorld())) {
     if (MemberOf<UniqueTradeModuleCmd>(*commands)->IsCompleted(WithIdItemHashName(_tradeId))) Open();
   }
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->SubscribeTo(BindEventHandler<&HomeLocationDungeonDoor::OnCompleteTrade>(this));
     _subscribed = true;
   }
@@ -112,7 +113,7 @@ void HomeLocationDungeonDoor::OnEnable() {
 void HomeLocationDungeonDoor::OnDisable() {
   if (!_subscribed) return;
   _subscribed = false;
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&HomeLocationDungeonDoor::OnCompleteTrade>(this));
   }
 }
@@ -149,7 +150,7 @@ void LocationElevator::Using(AnimatorSyncContext&, bool, User::UseID) {
   RaiseStartUse(_proceedTimer);
   RaiseUse();
   engine::World& world = GetWorld();
-  if (InGameEventManager* events = IslandObjectEvents(world)) events->PushEvent(StopUseEvent{});
+  if (InGameEventManager* events = reach::Events(world)) events->PushEvent(StopUseEvent{});
   ui::ShowWindowByKey(world, ElevatorWindowUIParameters{_elevatorId}, true, "an elevator's use");
 }
 

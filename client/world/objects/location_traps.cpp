@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "client/core/core_reach.h"
 #include "client/ai/body/bot_body_hooks.h"
 #include "client/ai/body/bot_controller.h"
 #include "client/character/combat/damageable.h"
@@ -31,7 +32,7 @@ namespace cairn {
 namespace {
 
 LocationObjectsModuleCmd* TrapObjects(engine::World& world) {
-  Commands* commands = IslandObjectFacade(world);
+  Commands* commands = reach::Facade(world);
   return commands != nullptr ? &MemberOf<LocationObjectsModuleCmd>(*commands) : nullptr;
 }
 
@@ -84,7 +85,7 @@ void LocationTrap::Init(int32_t objectId, const std::string& islandName, const s
 }
 
 void LocationTrap::OnEnable() {
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->SubscribeTo(BindEventHandler<&LocationTrap::OnSwitchLever>(this));
     _subscribed = true;
   }
@@ -93,7 +94,7 @@ void LocationTrap::OnEnable() {
 void LocationTrap::OnDisable() {
   if (!_subscribed) return;
   _subscribed = false;
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&LocationTrap::OnSwitchLever>(this));
   }
 }
@@ -187,7 +188,7 @@ void FlameBurstTrapBehaviour::DeactivateFlame() {
 }
 
 void FlameBurstTrapBehaviour::FadeSound(float volume) {
-  InGameEventManager* events = IslandObjectEvents(GetWorld());
+  InGameEventManager* events = reach::Events(GetWorld());
   if (events == nullptr) return;
   const float fade = std::clamp(_soundFadeTime, 0.0f, std::max(_saveStageTime, 0.0f));
   events->PushEvent(SetVolumeLocationSoundEvent(_locationSoundSource.Get(), volume, fade));

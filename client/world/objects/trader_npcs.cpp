@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/core/core_reach.h"
 #include "client/character/animation/animator_hashes.h"
 #include "client/character/animation/animator_sync_context.h"
 #include "client/character/components/aiming_target.h"
@@ -121,7 +122,7 @@ void QuestTraderNpc::Awake() {
 }
 
 void QuestTraderNpc::OnEnable() {
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld()); events != nullptr && !_subscribed) {
+  if (InGameEventManager* events = reach::Events(GetWorld()); events != nullptr && !_subscribed) {
     events->SubscribeTo(BindEventHandler<&QuestTraderNpc::OnTryTakeQuest>(this));
     events->SubscribeTo(BindEventHandler<&QuestTraderNpc::OnQuestUpdated>(this));
     _subscribed = true;
@@ -132,7 +133,7 @@ void QuestTraderNpc::OnEnable() {
 void QuestTraderNpc::OnDisable() {
   if (!_subscribed) return;
   _subscribed = false;
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&QuestTraderNpc::OnTryTakeQuest>(this));
     events->UnSubscribeTo(BindEventHandler<&QuestTraderNpc::OnQuestUpdated>(this));
   }
@@ -142,7 +143,7 @@ RemarkQueue* QuestTraderNpc::Remarks() const { return _phrasesShower.Get(); }
 PlayerWayNotifier* QuestTraderNpc::WayNotifier() const { return _playerWayNotifier.Get(); }
 
 int32_t QuestTraderNpc::State() const {
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr) return kTraderNotActive;
   return static_cast<int32_t>(MemberOf<QuestTraderModuleCmd>(*commands)->GetQuestTraderState());
 }
@@ -170,7 +171,7 @@ void QuestTraderNpc::Refresh() {
 
 void QuestTraderNpc::OnTryTakeQuest(const TryTakeQuestTraderQuestEvent& e) {
   if (e.IsSuccess) {
-    if (Commands* commands = IslandObjectFacade(GetWorld())) {
+    if (Commands* commands = reach::Facade(GetWorld())) {
       const engine::Vector3 at = GetTransform().Position();
       MemberOf<QuestTraderModuleCmd>(*commands).SetTraderPosition(Nullable<SharedVector3>(SharedVector3{at.x, at.y, at.z}));
     }
@@ -183,7 +184,7 @@ void QuestTraderNpc::OnTryTakeQuest(const TryTakeQuestTraderQuestEvent& e) {
 
 void QuestTraderNpc::OnQuestUpdated(const ParameterQuestUpdatedEvent& e) {
   if (e.QuestParameterType == QuestParameterType::IsTaken && e.StateValue) {
-    Commands* commands = IslandObjectFacade(GetWorld());
+    Commands* commands = reach::Facade(GetWorld());
     if (commands != nullptr && MemberOf<QuestTraderModuleCmd>(*commands)->IsQuestTraderQuest(e.QuestID)) {
       if (RemarkQueue* remarks = _phrasesShower.Get()) remarks->Enqueue(e.QuestID + kQuestPoolSuffix);
     }
@@ -194,10 +195,10 @@ void QuestTraderNpc::OnQuestUpdated(const ParameterQuestUpdatedEvent& e) {
 void QuestTraderNpc::Using(AnimatorSyncContext&, bool, User::UseID) {
   RaiseStartUse(_proceedTimer);
   RaiseUse();
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) events->PushEvent(StopUseEvent{});
+  if (InGameEventManager* events = reach::Events(GetWorld())) events->PushEvent(StopUseEvent{});
   const int32_t state = State();
   if (state < kTraderNotActive || state > kTraderQuestPassed) RaiseUnknownTraderState(state);
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr) return;
   switch (state) {
     case kTraderCanTake:
@@ -243,8 +244,8 @@ engine::Vector3 ResourcesTraderNpc::Position() const { return GetTransform().Pos
 void ResourcesTraderNpc::Using(AnimatorSyncContext&, bool, User::UseID) {
   RaiseStartUse(_proceedTimer);
   RaiseUse();
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) events->PushEvent(StopUseEvent{});
-  Commands* commands = IslandObjectFacade(GetWorld());
+  if (InGameEventManager* events = reach::Events(GetWorld())) events->PushEvent(StopUseEvent{});
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr) return;
   auto& traders = MemberOf<ResourcesTraderModuleCmd>(*commands);
   traders.TryRefreshTrader(_resourcesTraderType);
@@ -260,7 +261,7 @@ void ResourcesTraderNpc::Using(AnimatorSyncContext&, bool, User::UseID) {
 void RevivalTraderInteraction::Start() {
   _aimingTarget = GetComponent<AimingTarget>();
   _phrasesShower = &NewRemarkQueue(GetGameObject(), {0.0f, 1.5f, 0.0f});
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   const Definitions* definitions = IslandObjectDefinitions(GetWorld());
   if (commands == nullptr || definitions == nullptr) {
     GetWorld().Log().LogError("the revival trader starts before the game core is ready");
@@ -289,7 +290,7 @@ std::string RevivalTraderInteraction::GetUsableID() const {
 }
 
 void RevivalTraderInteraction::OnEnable() {
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld()); events != nullptr && !_subscribed) {
+  if (InGameEventManager* events = reach::Events(GetWorld()); events != nullptr && !_subscribed) {
     events->SubscribeTo(BindEventHandler<&RevivalTraderInteraction::OnProcessInteraction>(this));
     _subscribed = true;
   }
@@ -298,13 +299,13 @@ void RevivalTraderInteraction::OnEnable() {
 void RevivalTraderInteraction::OnDisable() {
   if (!_subscribed) return;
   _subscribed = false;
-  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) {
+  if (InGameEventManager* events = reach::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&RevivalTraderInteraction::OnProcessInteraction>(this));
   }
 }
 
 void RevivalTraderInteraction::OnProcessInteraction(const OnProcessRevivalTraderInteraction&) {
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   AimingTarget* target = _aimingTarget.Get();
   if (commands == nullptr || target == nullptr) return;
   target->SetEnabled(MemberOf<RevivalTraderModuleCmd>(*commands)->CanTakeAnyItem());
@@ -320,7 +321,7 @@ void RevivalTraderInteraction::ShowTraderWindow() {
 
 void RevivalTraderInteraction::Update() {
   if (!_started) return;
-  Commands* commands = IslandObjectFacade(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr) return;
   auto& revival = MemberOf<RevivalTraderModuleCmd>(*commands);
   if (revival->NeedShowFirstDialogue()) {
@@ -370,7 +371,6 @@ void BuildQuestTraderTemplate(engine::GameObject& root) {
   root.AddComponent<MiniMapReceiver>().OverrideSprite("minimap_quest_trader_icon");
   root.AddComponent<QuestTraderNpc>();
 }
-
 
 void BuildRevivalTraderTemplate(engine::GameObject& root) {
   BuildUsableFigure(root);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "client/core/core_reach.h"
 #include "client/character/animation/animator_hashes.h"
 #include "client/character/animation/animator_sync_context.h"
 #include "client/character/components/aiming_target.h"
@@ -40,10 +41,7 @@ namespace cairn {
 TimedUseInteraction::TimedUseInteraction(const TimedUseInteraction& original)
     : engine::Behaviour(original), User::UsableCallbacks(original), _proceedTimer(original._proceedTimer) {}
 
-Commands* TimedUseInteraction::Facade() const {
-  GameCore* core = GameCore::Instance(GetWorld());
-  return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
-}
+Commands* TimedUseInteraction::Facade() const { return reach::Facade(GetWorld()); }
 
 template <class E>
 void TimedUseInteraction::Push(const E& event) const {

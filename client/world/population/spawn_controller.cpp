@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "client/core/core_reach.h"
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/bot/bot_ai.h"
 #include "client/character/player_controller.h"
@@ -66,10 +67,7 @@ void SpawnController::Setup() {
   _setUp = true;
 }
 
-Commands* SpawnController::Facade() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
-}
+Commands* SpawnController::Facade() { return reach::Facade(GetWorld()); }
 
 void SpawnController::Info(const std::string& line) { GetWorld().Log().Log("SpawnController: " + line); }
 

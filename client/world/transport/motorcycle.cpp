@@ -6,6 +6,8 @@
 #include <span>
 #include <utility>
 
+#include "client/core/core_subscriptions.h"
+#include "client/core/core_reach.h"
 #include "client/character/character_die_controller.h"
 #include "client/character/animation/animation_switchers.h"
 #include "client/character/player_controller.h"
@@ -34,19 +36,9 @@
 namespace cairn {
 namespace {
 
-Commands* RideCommands(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
-}
-
-InGameEventManager* RideEvents(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
-
 template <class E>
 void Push(engine::World& world, const E& e) {
-  if (InGameEventManager* events = RideEvents(world)) events->PushEvent(e);
+  if (InGameEventManager* events = reach::Events(world)) events->PushEvent(e);
 }
 
 void SetHud(engine::World& world, ui::HUDViewState state) {
@@ -224,10 +216,7 @@ void Motorcycle::OnEnable() {
     Chain(use, [this] { StartDrive(); });
     drive->SetOnUse(std::move(use));
   }
-  if (InGameEventManager* events = RideEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&Motorcycle::OnMotorcycleGetOutButtonClick>(this));
-    subscribed_ = true;
-  }
+  reach::Subscribe<&Motorcycle::OnMotorcycleGetOutButtonClick>(*this, subscribed_);
 }
 
 void Motorcycle::OnDisable() {
@@ -235,11 +224,7 @@ void Motorcycle::OnDisable() {
   if (MotorcycleInteractionPoint* drive = _driveInteractionPoint.Get()) {
     drive->SetOnUse(chainedDriveUse_ ? chainedDriveUse_ : User::NoUse());
   }
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (InGameEventManager* events = RideEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&Motorcycle::OnMotorcycleGetOutButtonClick>(this));
-  }
+  reach::Unsubscribe<&Motorcycle::OnMotorcycleGetOutButtonClick>(*this, subscribed_);
 }
 
 void Motorcycle::Initialize(WithIdItemHashName motorcycleID) {
@@ -289,7 +274,7 @@ void Motorcycle::DisableMotorcycleInput() {
 }
 
 void Motorcycle::SetOnMotorcycle(bool value) {
-  if (Commands* commands = RideCommands(GetWorld())) MemberOf<MotorcycleModuleCmd>(*commands).SetPlayerOnMotorcycleState(value);
+  if (Commands* commands = reach::Facade(GetWorld())) MemberOf<MotorcycleModuleCmd>(*commands).SetPlayerOnMotorcycleState(value);
 }
 
 void Motorcycle::StartDrive() {
@@ -316,7 +301,7 @@ void Motorcycle::GetPlayerImmediately() {
 }
 
 void Motorcycle::ShowInventory() {
-  Commands* commands = RideCommands(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (commands == nullptr) return;
   const MotorcycleBagUIParameters parameters(MemberOf<MotorcycleModuleCmd>(*commands)->GetPlayerMotorcycleID());
   ui::ShowWindowByKey(GetWorld(), parameters, true, "the motorcycle's bag");
@@ -447,7 +432,7 @@ void MotorcycleFuelUser::OnDisable() {
 
 void MotorcycleFuelUser::SendNoFuelEvent() {
   const Motorcycle* bike = _motorcycle.Get();
-  Commands* commands = RideCommands(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (bike == nullptr || commands == nullptr) return;
   if (MemberOf<MotorcycleModuleCmd>(*commands)->GetChargeValue(bike->MotorcycleId()) == 0) {
     Push(GetWorld(), MotoNoFuelGetInEvent{});
@@ -461,7 +446,7 @@ void MotorcycleFuelUser::SetMoveMultiplier(int32_t chargeValue) {
 void MotorcycleFuelUser::SpendFuel() {
   if (_fuelSpendTimeCounter >= _fuelSpendTickTime) {
     const Motorcycle* bike = _motorcycle.Get();
-    Commands* commands = RideCommands(GetWorld());
+    Commands* commands = reach::Facade(GetWorld());
     // The logic takes the charge only when that much is left.
     if (bike != nullptr && commands != nullptr) MemberOf<MotorcycleModuleCmd>(*commands).SpendCharge(bike->MotorcycleId(), _fuelSpendValue);
     _fuelSpendTimeCounter = 0.0f;
@@ -473,7 +458,7 @@ void MotorcycleFuelUser::SpendFuel() {
 void MotorcycleFuelUser::Update() {
   const MotorcycleMover* mover = _mover.Get();
   const Motorcycle* bike = _motorcycle.Get();
-  Commands* commands = RideCommands(GetWorld());
+  Commands* commands = reach::Facade(GetWorld());
   if (mover == nullptr || bike == nullptr || commands == nullptr || !mover->IsActive()) return;
   const int32_t charge = MemberOf<MotorcycleModuleCmd>(*commands)->GetChargeValue(bike->MotorcycleId());
   SetMoveMultiplier(charge);

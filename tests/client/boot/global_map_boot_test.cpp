@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "client/core/core_reach.h"
 #include "client/ai/senses/nav_mesh_utils.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
@@ -469,7 +470,7 @@ TEST_F(GlobalMapBootTest, ATapOnTheFogBankTellsAboutItInADialog) {
   ASSERT_EQ(screen.FakeLocations().size(), 1u) << "the map's scenery registers with its screen";
   global_map::FakeLocation& fake = *screen.FakeLocations()[0].Get();
   FakeTaps heard;
-  InGameEventManager& events = *global_map::MapEvents(world);
+  InGameEventManager& events = *reach::Events(world);
   events.SubscribeTo(BindEventHandler<&FakeTaps::On>(&heard));
   global_map::CameraMover::Of(world)->SetPositionToMove(fake.GetTransform().Position(), true);
   StepFrames(1);
@@ -733,10 +734,10 @@ TEST_F(LocationLeaveBootTest, AWalkOffHomeSailsFromTheMapsScreenAndGoesAshoreOnA
   EXPECT_TRUE(game.CoresAgree());
 
   EntriesHeard entries;
-  global_map::MapEvents(world)->SubscribeTo(BindEventHandler<&EntriesHeard::On>(&entries));
+  reach::Events(world)->SubscribeTo(BindEventHandler<&EntriesHeard::On>(&entries));
   engine::test::Tap(world, engine.driver, centre(ashore));
   EXPECT_EQ(entries.ids, std::vector<std::string>{island});
-  if (InGameEventManager* events = global_map::MapEvents(world)) events->UnSubscribeTo(BindEventHandler<&EntriesHeard::On>(&entries));
+  if (InGameEventManager* events = reach::Events(world)) events->UnSubscribeTo(BindEventHandler<&EntriesHeard::On>(&entries));
   ASSERT_TRUE(engine.driver.RunUntilServed(
       [&] {
         IslandMapTool* tool = IslandMapTool::Get(world);
@@ -768,7 +769,7 @@ TEST_F(LocationLeaveBootTest, APlayerTriggerSaysItsIdWhenThePlayerStepsInAndNoth
   engine::GameObject* player = game.Player();
   ASSERT_NE(player, nullptr);
   TriggersHeard heard;
-  InGameEventManager& events = *global_map::MapEvents(world);
+  InGameEventManager& events = *reach::Events(world);
   events.SubscribeTo(BindEventHandler<&TriggersHeard::On>(&heard));
 
   const Vector3 ahead = player->GetTransform().Position() + Vector3{0.0f, 0.0f, 6.0f};

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "client/core/core_reach.h"
 #include "client/character/components/way_notifier.h"
 #include "client/events/energy_dialog_events.h"
 #include "client/events/heard_client_events.h"
@@ -119,7 +120,7 @@ class GlobalMapScreenBootTest : public engine::test::EngineTest {
     StepFrames(2);
     EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
     ASSERT_TRUE(testsupport::DismissNewIslandAnnouncements(world, engine.driver));
-    InGameEventManager& events = *global_map::MapEvents(world);
+    InGameEventManager& events = *reach::Events(world);
     events.SubscribeTo(BindEventHandler<&MapEventsHeard::OnEnter>(&heard));
     events.SubscribeTo(BindEventHandler<&MapEventsHeard::OnEnergy>(&heard));
     events.SubscribeTo(BindEventHandler<&MapEventsHeard::OnSelect>(&heard));
@@ -128,7 +129,7 @@ class GlobalMapScreenBootTest : public engine::test::EngineTest {
     events.SubscribeTo(BindEventHandler<&MapEventsHeard::OnFake>(&heard));
   }
   void TearDown() override {
-    if (InGameEventManager* events = global_map::MapEvents(world)) {
+    if (InGameEventManager* events = reach::Events(world)) {
       events->UnSubscribeTo(BindEventHandler<&MapEventsHeard::OnEnter>(&heard));
       events->UnSubscribeTo(BindEventHandler<&MapEventsHeard::OnEnergy>(&heard));
       events->UnSubscribeTo(BindEventHandler<&MapEventsHeard::OnSelect>(&heard));
@@ -255,7 +256,7 @@ TEST_F(GlobalMapScreenBootTest, ATapOnAnIslandsNameOpensItsPopUpAndGlidesTheCame
 }
 
 TEST_F(GlobalMapScreenBootTest, APickByHandOfTheIslandThePlayerIsAtOrDuringATripOpensNothing) {
-  InGameEventManager& events = *global_map::MapEvents(world);
+  InGameEventManager& events = *reach::Events(world);
   events.PushEvent(global_map::LocationManualSelectEvent{"home_location"});
   StepFrames(5);
   EXPECT_FALSE(PopUpOpen()) << "the player stands there";
@@ -504,7 +505,7 @@ TEST_F(GlobalMapScreenBootTest, WithTheMotorcycleParkedWhereThePlayerIsTheFigure
 // the fuel it costs.
 TEST_F(GlobalMapScreenBootTest, TheBundledIslandsShowADifficultyPanelAndThreeWaysOfTravel) {
   const auto open = [&](const std::string& id) -> ui::LocationPopUp& {
-    global_map::MapEvents(world)->PushEvent(global_map::LocationManualSelectEvent{id});
+    reach::Events(world)->PushEvent(global_map::LocationManualSelectEvent{id});
     StepFrames(30);
     EXPECT_TRUE(PopUpOpen()) << id;
     return *ui::UiWindowsManager::Instance(world).Get<ui::LocationPopUp>();
@@ -678,7 +679,7 @@ TEST_F(GlobalMapScreenBootTest, ARaidTokenWalksItsRoadTowardsTheDelayedIslandAsT
   EXPECT_FALSE(way->Notifier()->GetGameObject().ActiveSelf()) << "the way put away";
 
   // The raiders ask for level 4: a new player is told so and offered no way there.
-  global_map::MapEvents(world)->PushEvent(global_map::LocationManualSelectEvent{"raiders_isle"});
+  reach::Events(world)->PushEvent(global_map::LocationManualSelectEvent{"raiders_isle"});
   StepFrames(30);
   ASSERT_TRUE(PopUpOpen());
   ui::LocationWarning* warning = PanelPart<ui::LocationWarning>();
@@ -707,7 +708,7 @@ TEST_F(GlobalMapScreenBootTest, ADelayedTimerStartedWhileTheMapIsOpenBringsItsRa
   // As after the raid came and the island went: no token on the map.
   world.DestroyImmediate(tokensOf("raiders_isle").front()->GetGameObject());
   ASSERT_TRUE(tokensOf("raiders_isle").empty());
-  InGameEventManager& events = *global_map::MapEvents(world);
+  InGameEventManager& events = *reach::Events(world);
   events.PushEvent(StartDelayedLocationTimerEvent{"raiders_isle"});
   StepFrames(2);
   std::vector<global_map::RaidToken*> made = tokensOf("raiders_isle");

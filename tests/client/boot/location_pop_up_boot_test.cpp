@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/events/energy_dialog_events.h"
 #include "client/events/heard_client_events.h"
@@ -165,7 +166,7 @@ TEST_F(LocationPopUpBootTest, WithoutEnergyTheRunButtonOpensTheEnergyOfferPriced
   const uint32_t time = RaftMover::Instance(world)->GetTravelTime(island);
   ASSERT_EQ(TravelCmd()->CanTravelCheck(island, time, TravelType::Run), Travel::NotEnoughEnergy);
   EnergyOffersHeard heard;
-  InGameEventManager* events = global_map::MapEvents(world);
+  InGameEventManager* events = reach::Events(world);
   ASSERT_NE(events, nullptr);
   events->SubscribeTo(BindEventHandler<&EnergyOffersHeard::On>(&heard));
 
@@ -216,7 +217,7 @@ TEST_F(LocationPopUpBootTest, ByMotorcycleWithoutOneTheVehicleIsAskedForAndWithA
   ASSERT_FALSE(island.empty());
   const uint32_t time = RaftMover::Instance(world)->GetTravelTime(island);
   TransportFailsHeard heard;
-  InGameEventManager* events = global_map::MapEvents(world);
+  InGameEventManager* events = reach::Events(world);
   ASSERT_NE(events, nullptr);
   events->SubscribeTo(BindEventHandler<&TransportFailsHeard::On>(&heard));
 
@@ -291,7 +292,7 @@ TEST_F(LocationPopUpBootTest, TooLittleTimeLeftOrAMotorcycleParkedElsewhereRefus
   const uint32_t time = RaftMover::Instance(world)->GetTravelTime(other);
   ASSERT_EQ(TravelCmd()->CanTravelCheck(other, time, TravelType::Transport), Travel::MotorcycleOnHomeLocation);
   TransportOnHomeHeard heard;
-  global_map::MapEvents(world)->SubscribeTo(BindEventHandler<&TransportOnHomeHeard::On>(&heard));
+  reach::Events(world)->SubscribeTo(BindEventHandler<&TransportOnHomeHeard::On>(&heard));
   ui::LocationTravelHelper::TravelToLocation(world, LocationOf(other), TravelType::Transport);
   StepFrames(2);
   EXPECT_EQ(heard.Heard, 1);

@@ -90,7 +90,7 @@ TEST_F(ProgressScreensBootTest, TheDiaryAchievementsQuestBadgeAndTraderPopUpWork
     if (row->Shown() != nullptr && row->Shown()->Id == "LevelUp") levelUp = row.Get();
   }
   ASSERT_NE(levelUp, nullptr);
-  engine::Button& claim = *levelUp->_rewardElementBlock->_recieveRewardButton;
+  engine::Button& claim = *levelUp->_rewardElementBlock->_receiveRewardButton;
   ASSERT_TRUE(claim.GetGameObject().ActiveSelf());
   claim.OnClick().Invoke();
   StepFrames(90);

@@ -60,9 +60,9 @@ TEST_F(DefinitionTextsTest, TheOfferCountdownDoesNotWrapHoursIntoDays) {
 
 TEST_F(DefinitionTextsTest, ExportLinesAndTheNewsDate) {
   FoundationRegionDef region("home_a", "home", 4, 6, true);
-  EXPECT_EQ(FoundationRegionDefExtentions::ToTabDelimitedStyleString(region), "home_a\thome\t\t4\t6\t1");
+  EXPECT_EQ(FoundationRegionDefExtensions::ToTabDelimitedStyleString(region), "home_a\thome\t\t4\t6\t1");
   region.IsOpened = false;
-  EXPECT_EQ(FoundationRegionDefExtentions::ToTabDelimitedStyleString(region), "home_a\thome\t\t4\t6\t0");
+  EXPECT_EQ(FoundationRegionDefExtensions::ToTabDelimitedStyleString(region), "home_a\thome\t\t4\t6\t0");
 
   GlobalMapAreaLocation area;
   area.LocationId = "cove";
@@ -75,9 +75,9 @@ TEST_F(DefinitionTextsTest, ExportLinesAndTheNewsDate) {
 
   SystemNews news;
   news.Date = *ParseDateTime("2026-03-07T10:00:00");
-  EXPECT_EQ(SystemNewsExtentions::GetDateToView(news), "07/03/2026");
+  EXPECT_EQ(SystemNewsExtensions::GetDateToView(news), "07/03/2026");
 
-  const SharedVector3 back = SharedVector3Extentions::ToSharedVector3(SharedVector3Extentions::ToVector3({1, 2, 3}));
+  const SharedVector3 back = SharedVector3Extensions::ToSharedVector3(SharedVector3Extensions::ToVector3({1, 2, 3}));
   EXPECT_EQ(back.X, 1);
   EXPECT_EQ(back.Z, 3);
 }
@@ -92,10 +92,10 @@ TEST_F(DefinitionTextsTest, TheNewsPictureLoadsNowOrAtTheEndOfTheFrameAndAMissin
   app.Resources().AddPicture("News/spring_update_icon");
   SystemNews news;
   news.Id = "spring_update";
-  const std::shared_ptr<const engine::Sprite> now = SystemNewsExtentions::LoadSprite(world, news);
+  const std::shared_ptr<const engine::Sprite> now = SystemNewsExtensions::LoadSprite(world, news);
   ASSERT_NE(now, nullptr);
 
-  async::Task<std::shared_ptr<const engine::Sprite>> later = SystemNewsExtentions::LoadSpriteAsync(world, news);
+  async::Task<std::shared_ptr<const engine::Sprite>> later = SystemNewsExtensions::LoadSpriteAsync(world, news);
   news.Id = "changed_after_the_ask";  // the ask keeps the name it was made with
   EXPECT_FALSE(later.IsCompleted()) << "loaded at the frame's end, not at once";
   Step();
@@ -104,8 +104,8 @@ TEST_F(DefinitionTextsTest, TheNewsPictureLoadsNowOrAtTheEndOfTheFrameAndAMissin
 
   SystemNews missing;
   missing.Id = "no_such_news";
-  EXPECT_EQ(SystemNewsExtentions::LoadSprite(world, missing), nullptr);
-  async::Task<std::shared_ptr<const engine::Sprite>> none = SystemNewsExtentions::LoadSpriteAsync(world, missing);
+  EXPECT_EQ(SystemNewsExtensions::LoadSprite(world, missing), nullptr);
+  async::Task<std::shared_ptr<const engine::Sprite>> none = SystemNewsExtensions::LoadSpriteAsync(world, missing);
   Step();
   ASSERT_TRUE(none.IsCompleted());
   EXPECT_EQ(none.Result(), nullptr);

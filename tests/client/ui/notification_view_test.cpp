@@ -82,7 +82,7 @@ TEST_F(NotificationViewTest, ARestartDropsTheFirstCallbackAndTheIconFollowsEachS
 TEST_F(NotificationViewTest, CancelHidesWithoutTheCallbackAndAToastThatStaysStaysUntilCancelled) {
   toast->Cancel();  // idle: nothing
   EXPECT_FALSE(toast->GetGameObject().ActiveSelf());
-  data.DeativateOnComplete = false;
+  data.DeactivateOnComplete = false;
   toast->Show(data, "Build mode", NotificationType::None, nullptr, [&] { ++completed; });
   RunFor(5.0f);
   EXPECT_TRUE(toast->IsShowing());

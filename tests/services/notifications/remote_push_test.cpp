@@ -36,7 +36,7 @@ TEST(PushPayloadTest, PairsTitleAndBody) {
     const RemoteData read = GCMRemote::HandleMessage(c.payload);
     EXPECT_EQ(read.Title, c.title);
     EXPECT_EQ(read.Message, c.message);
-    EXPECT_EQ(read.RecievedData, c.data);
+    EXPECT_EQ(read.ReceivedData, c.data);
     EXPECT_EQ(read.MessageID, "");
   }
 }
@@ -53,12 +53,12 @@ TEST(GcmRemoteTest, AnEmptyMessageEndsTheBatch) {
   remote.OnMessageLoaded("");
   ASSERT_EQ(delivered.size(), 1u);
   ASSERT_EQ(delivered[0].size(), 2u);
-  EXPECT_EQ(delivered[0][1].RecievedData, (Map{{"b", "2"}}));
+  EXPECT_EQ(delivered[0][1].ReceivedData, (Map{{"b", "2"}}));
   EXPECT_EQ(remote.PendingCount(), 0u);
   remote.OnMessageLoaded("");
   EXPECT_EQ(delivered.size(), 1u);
 
-  remote.OnPushRecieved("raw", {{"k", "v"}});
+  remote.OnPushReceived("raw", {{"k", "v"}});
   EXPECT_EQ(log, (std::vector<std::string>{"GCM_REMOTE::raw", "GCM_REMOTE::key:k value:v"}));
 }
 
@@ -97,18 +97,18 @@ TEST_F(PushComponentsTest, TheUpdaterPollsAndTheListenerHearsWhileEnabled) {
   auto& listenerObject = world.CreateObject("Listener");
   listenerObject.AddComponent<FirebasePushListener>();
   int heard = 0;
-  auto spy = std::make_shared<const OnMessageRecievedDelegate>([&](const std::vector<RemoteData>&) { ++heard; });
-  FirebasePushUpdater::AddOnRemoteMessageRecieved(world, spy);
+  auto spy = std::make_shared<const OnMessageReceivedDelegate>([&](const std::vector<RemoteData>&) { ++heard; });
+  FirebasePushUpdater::AddOnRemoteMessageReceived(world, spy);
   Step();
   EXPECT_EQ(remote->loads, 1);
   RunFor(21.0f);
   EXPECT_EQ(remote->loads, 3);
 
-  updater.OnRemoteMsgRecieved({RemoteData()});
+  updater.OnRemoteMsgReceived({RemoteData()});
   EXPECT_EQ(heard, 1);
-  FirebasePushUpdater::RemoveOnRemoteMessageRecieved(world, spy);
+  FirebasePushUpdater::RemoveOnRemoteMessageReceived(world, spy);
   listenerObject.SetActive(false);
-  updater.OnRemoteMsgRecieved({RemoteData()});
+  updater.OnRemoteMsgReceived({RemoteData()});
   EXPECT_EQ(heard, 1);
 }
 

@@ -63,7 +63,7 @@ class AchievementsWindowTest : public testsupport::UiTest {
     Step();
     AchievementElement* row = RowOf(window, id);
     ASSERT_NE(row, nullptr);
-    engine::Button& claim = *row->_rewardElementBlock->_recieveRewardButton;
+    engine::Button& claim = *row->_rewardElementBlock->_receiveRewardButton;
     ASSERT_TRUE(claim.GetGameObject().ActiveInHierarchy()) << id;
     TapOn(*claim.GetGameObject().GetComponent<engine::RectTransform>());
     Step();
@@ -84,7 +84,7 @@ TEST_F(AchievementsWindowTest, StarsStandForTheStagesAndAClaimFillsTheFirstWithA
   EXPECT_EQ(row._stars[4]->GetSprite(), row._unCompletedStageImageGlow);
   EXPECT_EQ(row._title->GetText(), "Growing Up");
   EXPECT_EQ(row._desc->GetText(), "Reach level 2 1/<color=#B2B2B2>2</color>") << "a new player is level 1";
-  EXPECT_FALSE(row._rewardElementBlock->_recieveRewardButton->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(row._rewardElementBlock->_receiveRewardButton->GetGameObject().ActiveSelf());
   EXPECT_EQ(row._rewardElementBlock->_topText->GetText(), "Reward");
 
   ReachAndClaim(window, "LevelUp");
@@ -109,7 +109,7 @@ TEST_F(AchievementsWindowTest, ACompletedRowIsDimmedAndTheToggleOrdersClaimableT
   Step();
   AchievementElement& hunting = *RowOf(window, "Hunting");
   EXPECT_EQ(hunting._rewardElementBlock->_topText->GetText(), "Reward received");
-  EXPECT_FALSE(hunting._rewardElementBlock->_recieveRewardButton->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(hunting._rewardElementBlock->_receiveRewardButton->GetGameObject().ActiveSelf());
   EXPECT_NEAR(hunting._title->GetColor().a, 0.5f, 1e-4f);
   EXPECT_EQ(window._firstUncompletedText->GetText(), "Not completed first (11/12)");
   EXPECT_EQ(Order(window), moduleOrder) << "toggle off: the module's order";

@@ -493,7 +493,7 @@ TEST_F(LootBoxWindowTest, LootBoxItemOpensFromTheMailAtOnceAndFromAStackOnItsBut
   EXPECT_EQ(window->State(), LootboxOpenWindow::LootboxStates::Start);
   EXPECT_FALSE(window->_okButton->GetGameObject().ActiveSelf());
   EXPECT_FALSE(window->_lootBoxGrid->Elements().empty());
-  window->_openButoon->Press();
+  window->_openButton->Press();
   StepFrames(2);
   ExpectCoresAgree("opened from the stack");
   EXPECT_EQ(game.CommandsRun().size(), before + 1);

@@ -1,19 +1,19 @@
-#include "client/ui/hud/hud_reach.h"
+#include "client/core/core_reach.h"
 
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "core/defs/definitions.h"
 
-namespace cairn::ui::hud {
-
-InGameEventManager* Events(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
+namespace cairn::reach {
 
 Commands* Facade(engine::World& world) {
   GameCore* core = GameCore::Instance(world);
   return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
+}
+
+InGameEventManager* Events(engine::World& world) {
+  GameCore* core = GameCore::Instance(world);
+  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
 }
 
 const IDefinitions* Definitions(engine::World& world) {
@@ -21,4 +21,4 @@ const IDefinitions* Definitions(engine::World& world) {
   return core != nullptr && core->IsInitialized() ? core->GetDefinitions().get() : nullptr;
 }
 
-}  // namespace cairn::ui::hud
+}  // namespace cairn::reach
