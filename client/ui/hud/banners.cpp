@@ -377,7 +377,6 @@ void BannersPanel::Update() {
   BannersController* carousel = _bannersView.Get();
   if (carousel == nullptr) return;
   _isActive = carousel->BannersCount() != 0;
-  if (_container) _container->SetActive(_isActive);
   if (_isActive && (_stateIsForced ? _isOpenedValue : carousel->ShownByDefault())) {
     carousel->StartQueue();
   } else {
@@ -403,6 +402,9 @@ void BannersPanel::Update() {
       _rectTransform->SetAnchoredPosition({at.x + delta.x * k, at.y + delta.y * k});
     }
   }
+  // Parked beyond the screen's edge only the toggle shows: the pages there are out of reach.
+  const bool parked = !desired && _rectTransform && _rectTransform->GetAnchoredPosition() == _hiddenPos;
+  if (_container) _container->SetActive(_isActive && !parked);
   SetIsOpened(desired);
 }
 

@@ -37,7 +37,7 @@ void BuildBannerPage(engine::GameObject& root, engine::Color tint, Vector2 size)
   auto& button = root.AddComponent<engine::Button>();
   engine::Image& image = FlatImage(Anchored(rect, "Image", {0.5f, 0.6f}, {0, 0}, {size.x - 40, size.y - 90}), {1, 1, 1, 1});
   RectTransform& titleRect = Anchored(rect, "Title", {0.5f, 0}, {0, 10}, {size.x - 20, 60});
-  engine::Text& title = Label(titleRect, "Label", 34, engine::TextAnchor::MiddleCenter);
+  engine::Text& title = ShrinkToFit(Label(titleRect, "Label", 34, engine::TextAnchor::MiddleCenter));
   auto& view = root.AddComponent<BannerView>();
   view._titleText = &title;
   view._image = &image;
@@ -87,7 +87,7 @@ void AddHudBanners(engine::GameObject& hudRoot) {
   // Out: its right edge 20 from the screen's; in: only the toggle shows at the edge.
   // Under the HUD's target panels, above the switch-weapon button.
   constexpr Vector2 kShown{-20, -965};
-  constexpr Vector2 kHidden{kPageSize.x + 10, -965};
+  constexpr Vector2 kHidden{kPageSize.x, -965};
   RectTransform& panelRect = Anchored(*root, kHudBanners, {1, 1}, kHidden, {kPageSize.x, kPageSize.y + 40});
   panelRect.SetPivot({1, 0.5f});
   // Its components wake once they are all set up.

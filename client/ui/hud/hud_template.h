@@ -14,7 +14,7 @@
 //   Notifications  the notifications' strip, under the tracker
 //   (the banner carousel slides in at the right edge, under the target panels, hud_banners.h;
 //   the effects' pop-up opens over the row below them while it is open)
-//   LevelUpBanner  the level-up banner, over the middle of the scene (no tap target)
+//   LevelUpBanner  the level-up banner, under the notifications, above the stick and the actions (no tap target)
 //   VehicleIndicators (inactive until the motorcycle), under the row where the tracker hides then
 //   Joystick       the movement stick ("Horizontal", "Vertical"), bottom left
 //   Actions        AttackButton ("Fire3", with the main weapon's badge), UseButton ("Using"),

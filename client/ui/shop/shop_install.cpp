@@ -485,7 +485,8 @@ void AddShopButton(engine::GameObject& hudRoot) {
   KeyLabel(rect, "Label", "shop_button_key", 30);
   rect.GetGameObject().AddComponent<ShopButton>();
   auto& badge = rect.GetGameObject().AddComponent<ShopBtnCounterUnit>();
-  badge._counterUnit = &BuildBadge(rect, {1, 1}, {-18, -18});
+  // In the corner, as the row's other buttons carry theirs, clear of the caption.
+  badge._counterUnit = &BuildBadge(rect, {1, 1}, {-6, -6});
 }
 
 }  // namespace cairn::ui

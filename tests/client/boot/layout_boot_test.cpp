@@ -27,32 +27,41 @@
 #include <vector>
 
 #include "client/ai/body/bot_controller.h"
+#include "client/play/rate_us_pop_up.h"
+#include "client/resources/scene_loader.h"
+#include "client/resources/scene_names.h"
 #include "client/tutorial/animated_hand_tutorial_ui.h"
 #include "client/ui/global_map/global_map_ui.h"
 #include "client/ui/global_map/location_markers.h"
 #include "client/ui/global_map/location_pop_up.h"
 #include "client/ui/hud/enemy_target_panels.h"
-#include "client/ui/hud/hud_view.h"
+#include "client/ui/hud/game_pop_ups.h"
 #include "client/ui/hud/hud_reach.h"
+#include "client/ui/hud/hud_view.h"
 #include "client/ui/hud/notification_controllers.h"
 #include "client/ui/items/other_storage_ui.h"
 #include "client/ui/layout_rules.h"
+#include "client/ui/pets/new_pet_pop_ups.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/ui/shell/settings_controller.h"
+#include "client/ui/shell/shell_links.h"
+#include "client/ui/shell/start_scene_ui.h"
 #include "client/ui/shop/find_definition.h"
 #include "client/ui/shop/first_purchase_reward_view.h"
+#include "client/ui/shop/pack_window.h"
+#include "client/ui/shop/shop_elements.h"
+#include "client/ui/shop/shop_pop_ups.h"
+#include "client/ui/shop/shop_ui.h"
 #include "client/ui/shop/shop_ui_extensions.h"
 #include "client/ui/shop/special_offer_controller.h"
 #include "client/ui/shop/special_offer_pop_up.h"
-#include "client/ui/shell/settings_controller.h"
-#include "client/ui/shell/start_scene_ui.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "client/ui/yes_no_dialog.h"
-#include "client/resources/scene_loader.h"
-#include "client/resources/scene_names.h"
 #include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/global_map_travel.h"
+#include "client/world/mobs/island_mob.h"
 #include "client/world/objects/usable_interactions.h"
 #include "engine/app/application.h"
 #include "engine/app/device.h"
@@ -62,22 +71,32 @@
 #include "engine/sdk/main_loop_answers.h"
 #include "engine/ui/button.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
 #include "logic/commands/members/energy_module_cmd.h"
 #include "logic/commands/members/experience_module_cmd.h"
+#include "logic/commands/members/items_using_module_cmd.h"
 #include "logic/commands/members/mail_storage_module_cmd.h"
 #include "logic/commands/members/money_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/player_health_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/commands/members/quest_module_cmd.h"
 #include "logic/commands/members/shop_module_cmd.h"
+#include "logic/commands/members/statistic_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commerce/shop_defs.h"
 #include "logic/items/mail_item_request.h"
 #include "logic/items/mail_storage_module.h"
+#include "logic/items/player_inventory_module.h"
 #include "logic/progression/quest_module.h"
+#include "logic/progression/statistic_module.h"
 #include "logic/survival/experience_module.h"
+#include "logic/survival/player_health_module.h"
 #include "platform/sdk/fake_games_platform.h"
 #include "tests/support/client/layout_survey.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/engine/ui_gestures.h"
 #include "tests/support/platform/sdk_fakes.h"
 
 namespace cairn {
@@ -109,6 +128,7 @@ const std::vector<KnownFault> kKnownFaults = {
 // they have nothing to show, so they are checked where the road gives them one.
 const std::set<std::string, std::less<>> kOpenedWithWhatTheyShow = {
     "LocationPopUp", "LootboxWindow", "PackOrLootboxWindow", "PackOrLootboxBigWindow", "SpecialOfferPopUp",
+    "AnimatedHandTutorialUI", "DeadPopUp", "NewPetPopUp", "NewPetAbilitiesPopUp", "RateUsPopUp", "ConfirmBuyForInternalUi",
 };
 
 class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithParamInterface<Language> {
@@ -135,6 +155,11 @@ class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithPa
     if (ignore) std::erase_if(faults, ignore);
     const std::vector<Fault> fresh = NewFaults(screen, faults);
     if (!fresh.empty()) report += testsupport::DescribeFaults(Prefix() + screen, fresh);
+  }
+  // No new fault on the screens checked, and every known one of them still there.
+  void ExpectReadsCleanly() {
+    EXPECT_TRUE(report.empty()) << report;
+    ExpectKnownFaultsStill();
   }
   // Every known fault of the screens checked must still occur.
   void ExpectKnownFaultsStill() {
@@ -203,8 +228,7 @@ TEST_P(LayoutBootTest, EveryRegisteredWindowOpenedAloneReadsCleanly) {
   }
   windows.HideAll();
   RunFor(0.3f);
-  EXPECT_TRUE(report.empty()) << report;
-  ExpectKnownFaultsStill();
+  ExpectReadsCleanly();
   // What opens only with what it shows given (a parameter window) is checked where that is given.
   std::cout << "windows not opened alone: " << ::testing::PrintToString(unopened) << "\n";
   TakeErrors();
@@ -229,8 +253,7 @@ TEST_P(LayoutBootTest, TheIslandPanelReadsCleanlyForABundledIsland) {
   }
   windows.HideAll();
   RunFor(0.3f);
-  EXPECT_TRUE(report.empty()) << report;
-  ExpectKnownFaultsStill();
+  ExpectReadsCleanly();
   TakeErrors();
 }
 
@@ -255,8 +278,154 @@ TEST_P(LayoutBootTest, TheHudReadsCleanlyInEachOfItsModes) {
     Check(name, hud->GetGameObject());
   }
   hud->SetState(ui::HUDViewState::Default);
-  EXPECT_TRUE(report.empty()) << report;
-  ExpectKnownFaultsStill();
+  ExpectReadsCleanly();
+  TakeErrors();
+}
+
+// The HUD in the states the player's road brings it to at home: a notification in its strip, a
+// new level (its banner and the new-level button), and the quest tracker with every entry taken
+// and quests left over.
+TEST_P(LayoutBootTest, TheHudReadsCleanlyWithANotificationANewLevelAndAFullTracker) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  ui::HUDView* hud = windows.Get<ui::HUDView>();
+  ASSERT_NE(hud, nullptr);
+  RunFor(0.5f);
+
+  ui::LogNotificationsController* log = hud->GetComponentInChildren<ui::LogNotificationsController>(true);
+  ASSERT_NE(log, nullptr);
+  MemberOf<MailStorageModuleCmd>(*game.cmd).AddItem(MailItemRequest{"wood", 3}, "the layout check", false,
+                                                      MailStorageModule::Unlimited, false);
+  ASSERT_TRUE(RunUntil([&] { return log->ShowsAny(); }, 300)) << "the mail is announced";
+  RunFor(0.5f);  // faded in
+  Check("hud_notification", hud->GetGameObject());
+
+  MemberOf<ExperienceModuleCmd>(*game.cmd).AddExp(5, ExperienceModule::XPReason::Quest);
+  RunFor(0.5f);
+  Check("hud_new_level", hud->GetGameObject());
+
+  // More quests taken than the tracker has entries: each entry holds one, the rest are counted.
+  for (const char* quest : {"quest_gather_wood", "quest_crab_hunt", "quest_first_trip", "Quest_Story_2", "Quest_Story_37"}) {
+    MemberOf<QuestModuleCmd>(*game.cmd).TakeQuest(quest);
+  }
+  RunFor(3.0f);  // the entries slide in one by one
+  Check("hud_tracker_full", hud->GetGameObject());
+
+  EXPECT_EQ(game.disagreements, 0);
+  ExpectReadsCleanly();
+  TakeErrors();
+}
+
+// The HUD in a fight: the player beside an enemy of the first island, the target panels open.
+TEST_P(LayoutBootTest, TheHudReadsCleanlyInAFightWithTheTargetPanelShowing) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  ASSERT_TRUE(game.WalkTo("driftwood_isle"));
+  ui::HUDView* hud = ui::UiWindowsManager::Instance(world).Get<ui::HUDView>();
+  ASSERT_NE(hud, nullptr);
+  engine::Transform* damagePanel = hud->GetTransform().Find("TargetPanels/EnemyPanels/EnemyDamagePanel");
+  ASSERT_NE(damagePanel, nullptr);
+  ui::hud::DamageShower* shower = damagePanel->GetGameObject().GetComponent<ui::hud::DamageShower>();
+  ASSERT_NE(shower, nullptr);
+  BotController* enemy = nullptr;
+  for (IslandMob* mob : world.FindObjectsOfType<IslandMob>()) {
+    if (mob->GetConfigId() == "crab" && !mob->IsDead()) enemy = mob->GetComponent<BotController>();
+  }
+  ASSERT_TRUE(enemy != nullptr && enemy->GetAimingTarget() != nullptr) << "the island has a crab";
+  const engine::Vector3 at = enemy->GetTransform().Position();
+  game.Player()->GetTransform().SetPosition({at.x - 1.0f, at.y, at.z});
+  ASSERT_TRUE(RunUntil([&] { return shower->_container.Get() != nullptr && shower->_container->ActiveInHierarchy(); }, 300))
+      << "the enemy's panel opens";
+  RunFor(0.3f);
+  Check("hud_fight", hud->GetGameObject());
+
+  // The crab killed as the third, in a second session: the bundled trigger asks for a rating.
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  auto& statistics = MemberOf<StatisticModuleCmd>(*game.cmd);
+  statistics.StoreStatitic(ActionType::Kill, Nullable<std::string>("crab"), 2);
+  statistics.StoreStatitic(ActionType::SessionCount, Nullable<std::string>("sessions"), 1);
+  cairn::Damage blow;
+  blow.PhysicalDamage = enemy->MaxHealth() * 10.0f;
+  enemy->Damage(blow, &game.Player()->GetTransform());
+  ASSERT_TRUE(RunUntil([&] { return windows.IsActive<ui::RateUsPopUp>(); }, 300)) << "the kill asks for a rating";
+  RunFor(0.5f);  // slid in
+  Check("RateUsPopUp", windows.Get<ui::RateUsPopUp>()->GetGameObject());
+  windows.Hide<ui::RateUsPopUp>();
+
+  // Killed in the fight: the death pop-up, as the logic's death opens it.
+  MemberOf<PlayerDamageReceiveModuleCmd>(*game.cmd).ProceedCrystalDamage(MemberOf<PlayerHealthModuleCmd>(*game.cmd)->GetHealth() + 1.0f,
+                                                                         "the layout check");
+  ASSERT_TRUE(RunUntil([&] { return windows.IsActive<ui::DeadPopUp>(); }, 300)) << "the death opens its pop-up";
+  RunFor(0.5f);  // slid in
+  Check("DeadPopUp", windows.Get<ui::DeadPopUp>()->GetGameObject());
+  EXPECT_EQ(game.disagreements, 0);
+  ExpectReadsCleanly();
+  TakeErrors();
+}
+
+// The new pet's pop-ups, for a grown pet used from the inventory with an enclosure built, as the
+// enclosure's controller and the HUD's queue open them.
+TEST_P(LayoutBootTest, TheNewPetsPopUpsReadCleanlyForAPetFromTheInventory) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  Commands& cmd = *game.cmd;
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  MemberOf<StoragesModuleCmd>(cmd).Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);
+  ASSERT_GE(MemberOf<BuildingModuleCmd>(cmd).SpendAndApplyOnFoundationBuild("location_home_opened_region", "pet_enclosure_lvl_1", 0,
+                                                                            10, 8),
+            0);
+  MemberOf<StoragesModuleCmd>(cmd).Add(0, "lion_adult", 1, 0, 1.0f);
+  const int32_t slot = MemberOf<PlayerInventoryModuleCmd>(cmd).Get().GetIndexOf("lion_adult");
+  ASSERT_GE(slot, 0);
+  ASSERT_TRUE(MemberOf<ItemsUsingModuleCmd>(cmd).UseItem(0, slot));
+  RunFor(0.5f);
+  ui::NewPetPopUp* pet = windows.Get<ui::NewPetPopUp>();
+  ASSERT_TRUE(pet != nullptr && pet->GetGameObject().ActiveInHierarchy()) << "the enclosure's controller opens it";
+  Check("NewPetPopUp", pet->GetGameObject());
+  pet->_sendToEnclosureBtn->OnClick().Invoke();
+  ASSERT_TRUE(RunUntil([&] { return windows.IsActive<ui::NewPetAbilitiesPopUp>(); }, 300)) << "the pet's abilities follow";
+  RunFor(0.5f);
+  Check("NewPetAbilitiesPopUp", windows.Get<ui::NewPetAbilitiesPopUp>()->GetGameObject());
+  EXPECT_EQ(game.disagreements, 0);
+  ExpectReadsCleanly();
+  TakeErrors();
+}
+
+// The shop's purchase windows, from their cells tapped as a player taps them: the coin entry's
+// confirmation and the pack's window.
+TEST_P(LayoutBootTest, TheShopsPurchaseWindowsReadCleanlyFromTheirCells) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  MemberOf<MoneyModuleCmd>(*game.cmd).AddMoney(200);
+  const auto tapCell = [&](ui::Shop::ShopType tab, const std::string& id) {
+    windows.HideAll();
+    RunFor(0.3f);
+    ASSERT_TRUE(ui::OpenShopWithType(world, tab));
+    RunFor(0.3f);
+    ui::DropShopElement* cell = nullptr;
+    for (const auto& ref : windows.Get<ui::ShopUI>()->ContentObjects()) {
+      if (ref->Resource != nullptr && ref->Resource->Id == id) cell = dynamic_cast<ui::DropShopElement*>(ref.Get());
+    }
+    ASSERT_NE(cell, nullptr) << id;
+    engine::test::Tap(world, engine.driver, cell->_elemBtn->GetComponent<engine::RectTransform>()->WorldRect().Center());
+    RunFor(0.5f);  // slid in
+  };
+  tapCell(ui::Shop::ShopType::Equip, "shop_stone_axe");
+  ASSERT_TRUE(windows.IsActive<ui::ConfirmBuyForInternalUi>());
+  Check("ConfirmBuyForInternalUi", windows.Get<ui::ConfirmBuyForInternalUi>()->GetGameObject());
+  tapCell(ui::Shop::ShopType::Resources, "shop_builder_pack");
+  ASSERT_TRUE(windows.IsActive<ui::PackOrLootboxWindow>());
+  Check("PackOrLootboxWindow", windows.Get<ui::PackOrLootboxWindow>()->GetGameObject());
+  windows.HideAll();
+  RunFor(0.3f);
+  EXPECT_EQ(game.disagreements, 0);
+  ExpectReadsCleanly();
   TakeErrors();
 }
 
@@ -269,8 +438,7 @@ TEST_P(LayoutBootTest, TheTutorialsFirstHintReadsCleanly) {
   ASSERT_TRUE(hand != nullptr && hand->IsShowing()) << "a new game starts the movement step";
   RunFor(1.0f);  // faded in
   Check("tutorial_first_hint", hand->GetGameObject());
-  EXPECT_TRUE(report.empty()) << report;
-  ExpectKnownFaultsStill();
+  ExpectReadsCleanly();
   TakeErrors();
 }
 

@@ -139,7 +139,7 @@ TEST_F(BannersTest, PagesGoByWeightAndTheCarouselAdvancesThenJumpsBackOverTheWra
   ASSERT_NE(panel, nullptr);
   LevelUp();
   EXPECT_EQ(carousel->BannersCount(), 3);
-  EXPECT_TRUE(panel->_container->ActiveSelf());
+  EXPECT_FALSE(panel->_container->ActiveSelf()) << "parked beyond the edge, only its toggle shows";
   ASSERT_EQ(PageIds(), (std::vector<std::string>{"b_ten", "b_five", "b_one"}));
   EXPECT_TRUE(dots->_first->GetGameObject().ActiveSelf());
   EXPECT_TRUE(dots->_middle->GetGameObject().ActiveSelf());
