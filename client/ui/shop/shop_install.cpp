@@ -235,7 +235,8 @@ void BuildTabs(RectTransform& root, ShopUI& window) {
     shopToggle._toggle = &toggle;
     shopToggle._shopType = tab.Type;
     shopToggle._canvasGroup = &canvasGroup;
-    shopToggle._poi = &BuildBadge(rect, {1, 1}, {-16, -16});
+    // Hung half past the tab's right edge, clear of its caption in every language.
+    shopToggle._poi = &BuildBadge(rect, {1, 1}, {22, 0});
     ++index;
   }
   window._toggles = &group;
@@ -258,7 +259,8 @@ void BuildShopWindow(engine::GameObject& root) {
   mailLabel->GetGameObject().AddComponent<LocalizedLabel>();
   auto& mailButton = mail.GetGameObject().AddComponent<ShopMailBtn>();
   mailButton._btn = &mail;
-  mailButton._poi = &BuildBadge(*mail.GetComponent<RectTransform>(), {1, 1}, {-14, -14});
+  // Hung over the button's corner, clear of "Mail".
+  mailButton._poi = &BuildBadge(*mail.GetComponent<RectTransform>(), {1, 1}, {22, 22});
   BuildTabs(rect, window);
 
   RectTransform& list = Anchored(rect, "List", {0.5f, 0}, {0, 30}, {1040, 1540});
