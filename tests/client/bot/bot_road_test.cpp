@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,15 +105,48 @@ TEST_F(BotRoadTest, TheFirstStretchPlaysFromTheStartUpOverTheMapToAnIslandAndBac
   }
 }
 
+// A bundled language document, read as the game reads it.
+ui::LanguageDocumentRead BundledLanguage(const char* name) {
+  return ui::ReadLanguageDocument(
+      ReadRegularFile(testsupport::BundledDataDir() / "Localization" / name, ui::kMaxLanguageDocumentBytes).Content.value_or(""));
+}
+
+// What the screen shows that a Japanese player should not read: "#" + key for want of a text, a
+// key itself, or one of the game's English texts left where its Japanese differs.
+std::vector<std::string> UnreadLabels(engine::World& world, const ui::LanguageTexts& english,
+                                      const ui::LanguageTexts& japanese) {
+  std::map<std::string, std::string, std::less<>> keyOfEnglish;
+  for (const auto& [key, text] : english) keyOfEnglish.emplace(text, key);
+  std::vector<std::string> shown;
+  for (const engine::Text* text : world.FindObjectsOfType<engine::Text>()) shown.push_back(text->GetText());
+  for (const engine::RichText* text : world.FindObjectsOfType<engine::RichText>()) shown.push_back(text->GetText());
+  std::vector<std::string> unread;
+  for (const std::string& text : shown) {
+    const bool missing = text.size() > 1 && text[0] == '#' && std::isalpha(static_cast<unsigned char>(text[1])) != 0;
+    const auto asEnglish = keyOfEnglish.find(text);
+    const bool leftInEnglish = asEnglish != keyOfEnglish.end() && japanese.at(asEnglish->second) != text;
+    if (missing || english.contains(text) || leftInEnglish) unread.push_back(text);
+  }
+  return unread;
+}
+
 // The road the main job plays, on a new game: the tutorial followed to its end, a fight with its
 // loot, crafting and building at home, the motorbike workshop repaired and its motorcycle ridden,
 // the shop, a quest, a wild pet taken in, a death away from home and the buy-back, the nickname
 // changed, then the sign-out's reload in process; every step done, both cores agreeing after every
 // command, the stretches' milestones drawn. Played on the harness given, whose phone's language
-// the game starts in.
-void PlayTheWholeRoad(engine::test::EngineHarness& harness, const std::string& folder, std::ostringstream& told) {
+// the game starts in; atMilestone, where given, looks at each milestone's screen as it is drawn.
+void PlayTheWholeRoad(engine::test::EngineHarness& harness, const std::string& folder, std::ostringstream& told,
+                      const std::function<void(engine::World&, const std::string&)>& atMilestone = {}) {
   testsupport::ShippedGame game{harness};
   const auto run = testsupport::MakeBotRun(bot::WholeRoad(), folder, told);
+  if (atMilestone) {
+    run->Settings.SavePicture = [atMilestone, save = run->Settings.SavePicture](engine::World& world,
+                                                                                  const std::filesystem::path& picture) {
+      atMilestone(world, picture.stem().string());
+      save(world, picture);
+    };
+  }
   ASSERT_TRUE(testsupport::PlayBot(game, run)) << told.str() << game.out.str() << game.err.str();
   ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
 
@@ -163,46 +197,34 @@ void PlayTheWholeRoad(engine::test::EngineHarness& harness, const std::string& f
 
 TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) { PlayTheWholeRoad(engine, "whole_road", told); }
 
-// The same on a Japanese phone: the game starts in Japanese and the road finds its islands, shop
-// tabs, entries, recipes, quest and mails by what they read in Japanese.
+// The same on a Japanese phone: the game starts in Japanese, the road finds its islands, shop
+// tabs, entries, recipes, quest and mails by what they read in Japanese, and every milestone's
+// screen reads Japanese (no raw key, no English left where the Japanese differs).
 TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThroughOnAJapanesePhone) {
+  const ui::LanguageDocumentRead english = BundledLanguage("en.json");
+  const ui::LanguageDocumentRead japanese = BundledLanguage("ja.json");
+  ASSERT_EQ(english.Error, "");
+  ASSERT_EQ(japanese.Error, "");
   engine::test::EngineHarness harness(
       [](engine::ApplicationSettings& s) { s.Device.Language = engine::SystemLanguage::Japanese; });
-  PlayTheWholeRoad(harness, "whole_road_ja", told);
-  EXPECT_EQ(ui::GameLocalization::Of(harness.world).CurrentLanguage(), ui::GameLocalization::LanguageType::ja);
-  harness.world.DestroyAllObjects();
-}
-
-// What the screen shows that a Japanese player should not read: "#" + key for want of a text, a
-// key itself, or one of the game's English texts left where its Japanese differs.
-std::vector<std::string> UnreadLabels(engine::World& world, const ui::LanguageTexts& english,
-                                      const ui::LanguageTexts& japanese) {
-  std::map<std::string, std::string, std::less<>> keyOfEnglish;
-  for (const auto& [key, text] : english) keyOfEnglish.emplace(text, key);
-  std::vector<std::string> shown;
-  for (const engine::Text* text : world.FindObjectsOfType<engine::Text>()) shown.push_back(text->GetText());
-  for (const engine::RichText* text : world.FindObjectsOfType<engine::RichText>()) shown.push_back(text->GetText());
   std::vector<std::string> unread;
-  for (const std::string& text : shown) {
-    const bool missing = text.size() > 1 && text[0] == '#' && std::isalpha(static_cast<unsigned char>(text[1])) != 0;
-    const auto asEnglish = keyOfEnglish.find(text);
-    const bool leftInEnglish = asEnglish != keyOfEnglish.end() && japanese.at(asEnglish->second) != text;
-    if (missing || english.contains(text) || leftInEnglish) unread.push_back(text);
-  }
-  return unread;
+  std::set<std::string> looked;
+  PlayTheWholeRoad(harness, "whole_road_ja", told, [&](engine::World& world, const std::string& milestone) {
+    looked.insert(milestone);
+    for (const std::string& text : UnreadLabels(world, english.Texts, japanese.Texts)) unread.push_back(milestone + ": " + text);
+  });
+  EXPECT_EQ(ui::GameLocalization::Of(harness.world).CurrentLanguage(), ui::GameLocalization::LanguageType::ja);
+  EXPECT_GE(looked.size(), 19u) << "every milestone's screen read";
+  EXPECT_EQ(unread, std::vector<std::string>{});
+  harness.world.DestroyAllObjects();
 }
 
 // A new player on a Japanese phone: the game starts in Japanese and the first stretch plays over
 // the same screens, the bot sailing home by the name the Japanese map shows. At home, on the map,
 // with the island picked and ashore, every label reads Japanese; the milestones are drawn.
 TEST_F(BotRoadTest, TheFirstStretchPlaysInJapaneseOnAJapanesePhoneEveryLabelReadingJapanese) {
-  const std::filesystem::path folder = testsupport::BundledDataDir() / "Localization";
-  const auto read = [&](const char* name) {
-    return ui::ReadLanguageDocument(
-        ReadRegularFile(folder / name, ui::kMaxLanguageDocumentBytes).Content.value_or(""));
-  };
-  const ui::LanguageDocumentRead english = read("en.json");
-  const ui::LanguageDocumentRead japanese = read("ja.json");
+  const ui::LanguageDocumentRead english = BundledLanguage("en.json");
+  const ui::LanguageDocumentRead japanese = BundledLanguage("ja.json");
   ASSERT_EQ(english.Error, "");
   ASSERT_EQ(japanese.Error, "");
   engine::test::EngineHarness harness(
