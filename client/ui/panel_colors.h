@@ -25,5 +25,13 @@ inline constexpr engine::Color kAmber{0.72f, 0.5f, 0.18f, 1};
 inline constexpr engine::Color kGrey{0.35f, 0.37f, 0.4f, 1};
 // Stars, rewards and the chosen thing.
 inline constexpr engine::Color kGold{0.95f, 0.8f, 0.3f, 1};
+// An item cell's rarity frame until the item's rarity colours it.
+inline constexpr engine::Color kRarityFrame{0.3f, 0.3f, 0.34f, 1};
+// A dark bar behind a fill, and dark text on a lit picture.
+inline constexpr engine::Color kDark{0.1f, 0.1f, 0.12f, 1};
+// The lock laid over a closed cell or slot.
+inline constexpr engine::Color kLock{0.1f, 0.1f, 0.12f, 0.9f};
+// The shade that dims what lies under a pop-up.
+inline constexpr engine::Color kShade{0, 0, 0, 0.75f};
 
 }  // namespace cairn::ui::panel_colors

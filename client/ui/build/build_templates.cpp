@@ -11,6 +11,7 @@
 #include "client/ui/craft/in_hand_recipe_view.h"
 #include "client/ui/craft/requirement_item.h"
 #include "client/ui/notification_view.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/pop_up.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/hud/hud_template.h"
@@ -42,13 +43,8 @@ using engine::TextAnchor;
 using engine::Vector2;
 
 constexpr Color kPanel{0.12f, 0.15f, 0.19f, 0.94f};
-constexpr Color kCell{0.24f, 0.27f, 0.32f, 1};
 constexpr Color kTab{0.25f, 0.36f, 0.5f, 1};
-constexpr Color kHighlight{0.95f, 0.8f, 0.3f, 1};
-constexpr Color kGreen{0.3f, 0.62f, 0.3f, 1};
-constexpr Color kAmber{0.72f, 0.5f, 0.18f, 1};
 constexpr Color kGrey{0.38f, 0.38f, 0.4f, 1};
-constexpr Color kRed{0.75f, 0.22f, 0.2f, 1};
 constexpr Color kBlue{0.28f, 0.42f, 0.62f, 1};
 
 constexpr float kListHeight = 330;
@@ -86,15 +82,15 @@ Resource& ResourceLine(RectTransform& parent, const std::string& name, Vector2 a
 BuildableObjectElement& BuildCell(RectTransform& parent) {
   RectTransform& rect = Anchored(parent, "BuildableCell", {0, 0.5f}, {0, 0}, kCellSize);
   auto& toggle = rect.GetGameObject().AddComponent<engine::Toggle>();
-  FlatImage(Stretched(rect, "Frame"), kCell, true);
+  FlatImage(Stretched(rect, "Frame"), panel_colors::kCell, true);
   // The tinted stripe of a cell that is off; the highlight of one that is on.
   engine::Image& bg = FlatImage(Anchored(rect, "Background", {0.5f, 0}, {0, 4}, {200, 8}), Color::White());
-  engine::Image& highlight = FlatImage(Anchored(rect, "Highlight", {0.5f, 0}, {0, 6}, {200, 12}), kHighlight);
+  engine::Image& highlight = FlatImage(Anchored(rect, "Highlight", {0.5f, 0}, {0, 6}, {200, 12}), panel_colors::kGold);
   highlight.SetEnabled(false);
   RectTransform& iconRect = Anchored(rect, "Icon", {0.5f, 1}, {0, -80}, {130, 130});
   auto& icon = iconRect.GetGameObject().AddComponent<engine::Image>();
   icon.SetRaycastTarget(false);
-  engine::Image& lock = FlatImage(Anchored(rect, "Lock", {0, 1}, {34, -34}, {44, 44}), {0.1f, 0.1f, 0.12f, 0.9f});
+  engine::Image& lock = FlatImage(Anchored(rect, "Lock", {0, 1}, {34, -34}, {44, 44}), panel_colors::kLock);
   engine::Text& count = Label(Anchored(rect, "Count", {1, 1}, {-40, -30}, {70, 44}), "Label", 30, TextAnchor::MiddleRight);
   auto& cell = rect.GetGameObject().AddComponent<BuildableObjectElement>();
   cell._toggle = &toggle;
@@ -172,20 +168,20 @@ void BuildActionButtons(RectTransform& root) {
   row.SetSpacing(12);
   group.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetHorizontalFit(
       engine::ContentSizeFitter::FitMode::PreferredSize);
-  ActionButton<ApplyBuildBtn>(group, "Apply", kGreen, "build_btn_apply_key");
+  ActionButton<ApplyBuildBtn>(group, "Apply", panel_colors::kGreen, "build_btn_apply_key");
   ActionButton<RotatePrebuildBtn>(group, "RotatePrebuild", kBlue, "build_btn_rotate_key");
-  ActionButton<CancelBuildBtn>(group, "Cancel", kRed, "build_btn_cancel_key");
+  ActionButton<CancelBuildBtn>(group, "Cancel", panel_colors::kRed, "build_btn_cancel_key");
   ActionButton<MoveBuildBtn>(group, "Move", kBlue, "build_btn_move_key");
-  ActionButton<RemoveBuildBtn>(group, "Remove", kRed, "build_btn_remove_key");
-  auto& upgrade = ActionButton<UpgradeBuildBtn>(group, "Upgrade", kAmber, "build_btn_upgrade_key");
+  ActionButton<RemoveBuildBtn>(group, "Remove", panel_colors::kRed, "build_btn_remove_key");
+  auto& upgrade = ActionButton<UpgradeBuildBtn>(group, "Upgrade", panel_colors::kAmber, "build_btn_upgrade_key");
   RectTransform& upgradeRect = *upgrade.template GetComponent<RectTransform>();
   for (int i = 0; i < 2; ++i) {
     upgrade._resources.emplace_back(
         &ResourceLine(upgradeRect, "Price" + std::to_string(i), {0, -24.0f - i * 42.0f}, {0.5f, 0}));
   }
-  ActionButton<SaveMovingBuildBtn>(group, "SaveMoving", kGreen, "build_btn_save_key");
+  ActionButton<SaveMovingBuildBtn>(group, "SaveMoving", panel_colors::kGreen, "build_btn_save_key");
   ActionButton<RotateMovingBuildBtn>(group, "RotateMoving", kBlue, "build_btn_rotate_key");
-  ActionButton<CancelMovingBuildBtn>(group, "CancelMoving", kRed, "build_btn_cancel_key");
+  ActionButton<CancelMovingBuildBtn>(group, "CancelMoving", panel_colors::kRed, "build_btn_cancel_key");
   group.GetGameObject().AddComponent<BuildButtonsGroup>();
 }
 
@@ -205,7 +201,7 @@ NotificationView& Toast(RectTransform& root, const std::string& name, Vector2 at
 
 RequirementItem& CraftRequirement(RectTransform& parent, int i) {
   RectTransform& rect = Anchored(parent, "Requirement" + std::to_string(i), {0, 1}, {190.0f + i * 170.0f, -160}, {160, 60});
-  FlatImage(rect, kCell);
+  FlatImage(rect, panel_colors::kCell);
   RectTransform& iconRect = Anchored(rect, "Icon", {0, 0.5f}, {30, 0}, {48, 48});
   auto& line = rect.GetGameObject().AddComponent<RequirementItem>();
   line._itemImage = &iconRect.GetGameObject().AddComponent<engine::Image>();
@@ -220,7 +216,7 @@ void BuildCraftPanel(RectTransform& root, BuildingUI& window) {
   FlatImage(open, kPanel, true);
   RectTransform& closed = Anchored(place, "Closed", {0, 0}, {130, 50}, {260, 100});
   engine::Text* label = nullptr;
-  engine::Button& openBtn = TextButton(closed, "OpenButton", {0.5f, 0.5f}, {0, 0}, {260, 100}, kAmber, label);
+  engine::Button& openBtn = TextButton(closed, "OpenButton", {0.5f, 0.5f}, {0, 0}, {260, 100}, panel_colors::kAmber, label);
   label->SetText("build_craft_panel_open_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
   engine::Button& closeBtn = TextButton(open, "FoldButton", {1, 1}, {-300, -20}, {70, 60}, kGrey, label);
@@ -238,8 +234,8 @@ void BuildCraftPanel(RectTransform& root, BuildingUI& window) {
   view._productStats = &Rich(Anchored(open, "Stats", {0, 1}, {190, -116}, {480, 30}), 24);
   for (int i = 0; i < 3; ++i) view._requirementItems.emplace_back(&CraftRequirement(open, i));
   RectTransform& bar = Anchored(open, "ProgressBar", {0.5f, 0}, {0, 20}, {1000, 16});
-  FlatImage(bar, {0.1f, 0.1f, 0.12f, 1});
-  engine::Image& fill = FlatImage(Stretched(bar, "Fill"), kGreen);
+  FlatImage(bar, panel_colors::kDark);
+  engine::Image& fill = FlatImage(Stretched(bar, "Fill"), panel_colors::kGreen);
   fill.SetType(engine::Image::Type::Filled);
   fill.SetFillAmount(0.0f);
   RectTransform& slider = Anchored(bar, "Slider", {0, 0.5f}, {0, 0}, {12, 28});
@@ -249,10 +245,10 @@ void BuildCraftPanel(RectTransform& root, BuildingUI& window) {
   progress._slider = &slider;
   progress._rectTransform = &bar;
   view._progressBar = &progress;
-  view._craftBtn = &TextButton(open, "CraftButton", {1, 1}, {-20, -30}, {260, 90}, kGreen, label);
+  view._craftBtn = &TextButton(open, "CraftButton", {1, 1}, {-20, -30}, {260, 90}, panel_colors::kGreen, label);
   label->SetText("craft_btn_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
-  view._sourcesBtn = &TextButton(open, "SourcesButton", {1, 1}, {-20, -30}, {260, 90}, kAmber, label);
+  view._sourcesBtn = &TextButton(open, "SourcesButton", {1, 1}, {-20, -30}, {260, 90}, panel_colors::kAmber, label);
   label->SetText("where_to_find_btn_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
   view._blockedBtn = &TextButton(open, "BlockedButton", {1, 1}, {-20, -30}, {260, 90}, kGrey, label);
@@ -274,7 +270,7 @@ void BuildBuildingUi(engine::GameObject& root) {
   BuildTab(bar, BuildMode::Production, 250, "build_mode_production_key");
   BuildTab(bar, BuildMode::Decor, 490, "build_mode_decor_key");
   engine::Text* label = nullptr;
-  TextButton(rect, "CloseButton", {1, 1}, {-30, -35}, {110, 110}, kRed, label).GetGameObject().AddComponent<CloseBuildButton>();
+  TextButton(rect, "CloseButton", {1, 1}, {-30, -35}, {110, 110}, panel_colors::kRed, label).GetGameObject().AddComponent<CloseBuildButton>();
   label->SetText("X");
   window._notificationTop = &Toast(rect, "TopToast", {0, 1640}, {820, 130});
   BuildActionButtons(rect);

@@ -10,6 +10,7 @@
 #include "client/ui/craft/requirement_item.h"
 #include "client/ui/craft/requires_sources_view.h"
 #include "client/ui/craft/upgrade_pop_up.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/pop_up.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/localized_label.h"
@@ -43,13 +44,7 @@ using engine::Vector2;
 
 constexpr Color kBackground{0.08f, 0.1f, 0.13f, 0.96f};
 constexpr Color kPanel{0.15f, 0.18f, 0.22f, 1};
-constexpr Color kCell{0.24f, 0.27f, 0.32f, 1};
-constexpr Color kTab{0.2f, 0.26f, 0.33f, 1};
-constexpr Color kTabOn{0.95f, 0.8f, 0.3f, 1};
-constexpr Color kGreen{0.3f, 0.62f, 0.3f, 1};
-constexpr Color kAmber{0.72f, 0.5f, 0.18f, 1};
 constexpr Color kGrey{0.38f, 0.38f, 0.4f, 1};
-constexpr Color kRed{0.75f, 0.22f, 0.2f, 1};
 constexpr Color kNotEnough{1.0f, 2.0f / 255, 79.0f / 255, 1};
 
 constexpr float kListWidth = 1040;
@@ -83,7 +78,7 @@ CounterUnit& Badge(RectTransform& parent) {
   // Hung on the corner, half outside, so it never lies over the tab's or cell's caption.
   RectTransform& rect = Anchored(parent, "Badge", {1, 1}, {14, 14}, {44, 44});
   rect.SetPivot({1, 1});
-  FlatImage(rect, kRed);
+  FlatImage(rect, panel_colors::kRed);
   auto& badge = rect.GetGameObject().AddComponent<CounterUnit>();
   badge._text = &Rich(Stretched(rect, "Text"), 30, TextAnchor::MiddleCenter);
   return badge;
@@ -93,9 +88,9 @@ CounterUnit& Badge(RectTransform& parent) {
 
 CraftRecipe& BuildRecipeCell(RectTransform& parent) {
   RectTransform& rect = TopLeft(parent, "RecipeCell", {0, 0}, kCellSize);
-  FlatImage(rect, kCell, true);
+  FlatImage(rect, panel_colors::kCell, true);
   auto& toggle = rect.GetGameObject().AddComponent<engine::Toggle>();
-  auto& rarity = FlatImage(Stretched(rect, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
+  auto& rarity = FlatImage(Stretched(rect, "Rarity"), panel_colors::kRarityFrame);
   RectTransform& special = Anchored(rect, "Special", {0.5f, 0.5f}, {0, 14}, {190, 190});
   auto& specialImage = special.GetGameObject().AddComponent<engine::Image>();
   specialImage.SetRaycastTarget(false);
@@ -104,11 +99,11 @@ CraftRecipe& BuildRecipeCell(RectTransform& parent) {
   icon.SetRaycastTarget(false);
   engine::Text& name = Label(Anchored(rect, "Name", {0.5f, 0}, {0, 26}, {220, 44}), "Label", 24, TextAnchor::MiddleCenter);
   RectTransform& lock = Anchored(rect, "Lock", {0, 1}, {36, -36}, {48, 48});
-  FlatImage(lock, {0.1f, 0.1f, 0.12f, 0.9f});
+  FlatImage(lock, panel_colors::kLock);
   RectTransform& highlight = Anchored(rect, "Highlight", {0.5f, 0}, {0, 4}, {230, 8});
-  FlatImage(highlight, kTabOn);
+  FlatImage(highlight, panel_colors::kTabOn);
   RectTransform& marker = Anchored(rect, "New", {1, 1}, {-24, -24}, {32, 32});
-  FlatImage(marker, kAmber);
+  FlatImage(marker, panel_colors::kAmber);
   auto& cell = rect.GetGameObject().AddComponent<CraftRecipe>();
   cell._toggle = &toggle;
   cell._itemImage = &icon;
@@ -123,8 +118,8 @@ CraftRecipe& BuildRecipeCell(RectTransform& parent) {
 
 RequirementItem& BuildRequirementLine(RectTransform& parent, const std::string& name, Vector2 at, float width) {
   RectTransform& rect = TopLeft(parent, name, at, {width, 84});
-  FlatImage(rect, kCell, true);
-  auto& rarity = FlatImage(Anchored(rect, "Rarity", {0, 0.5f}, {46, 0}, {76, 76}), {0.3f, 0.3f, 0.34f, 1});
+  FlatImage(rect, panel_colors::kCell, true);
+  auto& rarity = FlatImage(Anchored(rect, "Rarity", {0, 0.5f}, {46, 0}, {76, 76}), panel_colors::kRarityFrame);
   RectTransform& iconRect = Anchored(rect, "Icon", {0, 0.5f}, {46, 0}, {64, 64});
   auto& icon = iconRect.GetGameObject().AddComponent<engine::Image>();
   icon.SetRaycastTarget(false);
@@ -156,7 +151,7 @@ InHandRecipeView& BuildDetail(RectTransform& root) {
   FlatImage(panel, kPanel, true);
   auto& view = panel.GetGameObject().AddComponent<InHandRecipeView>();
   RectTransform& iconFrame = TopLeft(panel, "Product", {20, -20}, {200, 200});
-  FlatImage(iconFrame, kCell);
+  FlatImage(iconFrame, panel_colors::kCell);
   RectTransform& iconRect = Anchored(iconFrame, "Icon", {0.5f, 0.5f}, {0, 0}, {170, 170});
   view._productIcon = &iconRect.GetGameObject().AddComponent<engine::Image>();
   view._productNameText = &Label(TopLeft(panel, "Name", {240, -20}, {780, 60}), "Label", 42, TextAnchor::MiddleLeft);
@@ -169,8 +164,8 @@ InHandRecipeView& BuildDetail(RectTransform& root) {
         &BuildRequirementLine(panel, "Requirement" + std::to_string(i), {20, -240.0f - i * 92.0f}, 1000));
   }
   RectTransform& bar = Anchored(panel, "ProgressBar", {0.5f, 0}, {0, 160}, {1000, 26});
-  FlatImage(bar, {0.1f, 0.1f, 0.12f, 1});
-  engine::Image& fill = FlatImage(Stretched(bar, "Fill"), kGreen);
+  FlatImage(bar, panel_colors::kDark);
+  engine::Image& fill = FlatImage(Stretched(bar, "Fill"), panel_colors::kGreen);
   fill.SetType(engine::Image::Type::Filled);
   fill.SetFillAmount(0.0f);
   RectTransform& slider = Anchored(bar, "Slider", {0, 0.5f}, {0, 0}, {16, 40});
@@ -181,8 +176,8 @@ InHandRecipeView& BuildDetail(RectTransform& root) {
   progress._rectTransform = &bar;
   view._progressBar = &progress;
   engine::Text* label = nullptr;
-  view._craftBtn = &ColourButton(panel, "CraftButton", {0, 80}, kGreen, "craft_btn_key", label);
-  view._sourcesBtn = &ColourButton(panel, "SourcesButton", {0, 80}, kAmber, "where_to_find_btn_key", label);
+  view._craftBtn = &ColourButton(panel, "CraftButton", {0, 80}, panel_colors::kGreen, "craft_btn_key", label);
+  view._sourcesBtn = &ColourButton(panel, "SourcesButton", {0, 80}, panel_colors::kAmber, "where_to_find_btn_key", label);
   view._blockedBtn = &ColourButton(panel, "BlockedButton", {0, 80}, kGrey, "", label);
   view._blockedBtnText = label;
   return view;
@@ -193,11 +188,11 @@ RecipeTypeButton& BuildTypeTab(RectTransform& bar, RecipeType type, float x) {
   RectTransform& rect = TopLeft(bar, name + "Tab", {x, -10}, {196, 100});
   auto& button = rect.GetGameObject().AddComponent<engine::Button>();
   RectTransform& off = Stretched(rect, "Off");
-  FlatImage(off, kTab, true);
+  FlatImage(off, panel_colors::kTab, true);
   RectTransform& on = Stretched(rect, "On");
   FlatImage(on, {0.3f, 0.38f, 0.47f, 1}, true);
   RectTransform& highlight = Anchored(rect, "Highlight", {0.5f, 0}, {0, 4}, {196, 8});
-  FlatImage(highlight, kTabOn);
+  FlatImage(highlight, panel_colors::kTabOn);
   KeyText(rect, "Label", name + "_RecipeType_title_key", 26);
   auto& tab = rect.GetGameObject().AddComponent<RecipeTypeButton>();
   tab._recipeType = type;
@@ -242,7 +237,7 @@ void BuildInHandCraftView(engine::GameObject& root) {
   auto& window = root.AddComponent<InHandCraftView>();
   KeyText(TopLeft(rect, "Title", {30, -20}, {800, 90}), "Label", "in_hand_craft_title_key", 48, TextAnchor::MiddleLeft);
   engine::Text* label = nullptr;
-  window._closeBtn = &TextButton(rect, "CloseButton", {1, 1}, {-80, -62}, {100, 100}, kRed, label);
+  window._closeBtn = &TextButton(rect, "CloseButton", {1, 1}, {-80, -62}, {100, 100}, panel_colors::kRed, label);
   label->SetText("X");
 
   RectTransform& bar = TopLeft(rect, "Tabs", {20, -130}, {kListWidth, 120});
@@ -315,7 +310,7 @@ ResourceSourcePanel& BuildSourceLine(RectTransform& parent) {
   line._sourceTextNoIcon = &Label(TopLeft(rect, "SourceNoIcon", {16, -92}, {820, 70}), "Label", 26, TextAnchor::MiddleLeft);
   engine::Text* label = nullptr;
   line._redirectToRecipeBtn =
-      &TextButton(rect, "RedirectButton", {1, 0}, {-100, 44}, {170, 60}, kGreen, label);
+      &TextButton(rect, "RedirectButton", {1, 0}, {-100, 44}, {170, 60}, panel_colors::kGreen, label);
   label->SetText("go_to_recipe_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
   return line;
@@ -332,7 +327,7 @@ void BuildRequiresSourcesView(engine::GameObject& root) {
   KeyText(TopLeft(panel, "Title", {30, -20}, {760, 90}), "Label", "where_to_find_title_key", 44, TextAnchor::MiddleLeft);
   engine::Text* label = nullptr;
   // In the panel's corner, right of the title and above the list.
-  view._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-20, -20}, {100, 100}, kRed, label);
+  view._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-20, -20}, {100, 100}, panel_colors::kRed, label);
   label->SetText("X");
   RectTransform& list = TopLeft(panel, "List", {40, -130}, {860, 880});
   list.GetGameObject().AddComponent<engine::RectMask2D>();
@@ -357,7 +352,7 @@ void BuildRequiresSourcesView(engine::GameObject& root) {
   RectTransform& templates = TopLeft(panel, "Templates", {40, -130}, {10, 10});
   templates.GetGameObject().SetActive(false);
   view._resourceSourcePanelTemplate = &BuildSourceLine(templates);
-  view._okBtn = &ColourButton(panel, "OkButton", {0, 90}, kGreen, "ok_key", label);
+  view._okBtn = &ColourButton(panel, "OkButton", {0, 90}, panel_colors::kGreen, "ok_key", label);
   view.Settings().PanelToMove = &panel;
   view.Settings().BackgroundImage = &background;
   view.Settings().DisableAtEnd = true;
@@ -376,9 +371,9 @@ UpgradeItem& BuildUpgradeSide(RectTransform& panel, const std::string& name, flo
   side._nameText = &Label(TopLeft(rect, "Name", {10, -240}, {340, 60}), "Label", 30, TextAnchor::MiddleCenter);
   for (int i = 0; i < 4; ++i) {
     RectTransform& slotRect = TopLeft(rect, "ResultSlot" + std::to_string(i), {22.0f + i * 82.0f, -310}, {70, 70});
-    FlatImage(slotRect, kCell);
+    FlatImage(slotRect, panel_colors::kCell);
     auto& slot = slotRect.GetGameObject().AddComponent<ParsingResultSlot>();
-    slot._lockImage = &FlatImage(Anchored(slotRect, "Lock", {0.5f, 0.5f}, {0, 0}, {40, 40}), {0.1f, 0.1f, 0.12f, 0.9f});
+    slot._lockImage = &FlatImage(Anchored(slotRect, "Lock", {0.5f, 0.5f}, {0, 0}, {40, 40}), panel_colors::kLock);
     side._parsingResultSlots.emplace_back(&slot);
   }
   return side;
@@ -393,7 +388,7 @@ void BuildUpgradePopUp(engine::GameObject& root) {
   FlatImage(panel, kPanel, true);
   KeyText(TopLeft(panel, "Title", {30, -20}, {760, 90}), "Label", "upgrade_title_key", 44, TextAnchor::MiddleLeft);
   engine::Text* label = nullptr;
-  popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-20, -20}, {100, 100}, kRed, label);
+  popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-20, -20}, {100, 100}, panel_colors::kRed, label);
   label->SetText("X");
   popUp._upgradeFrom = &BuildUpgradeSide(panel, "From", 40);
   RectTransform& arrow = TopLeft(panel, "Arrow", {420, -300}, {100, 60});
@@ -406,10 +401,10 @@ void BuildUpgradePopUp(engine::GameObject& root) {
     popUp._requirementItems.emplace_back(
         &BuildRequirementLine(panel, "Price" + std::to_string(i), {40, -625.0f - i * 92.0f}, 860));
   }
-  popUp._canUpgradeBtn = &ColourButton(panel, "UpgradeButton", {0, 80}, kGreen, "upgrade_btn_key", label);
+  popUp._canUpgradeBtn = &ColourButton(panel, "UpgradeButton", {0, 80}, panel_colors::kGreen, "upgrade_btn_key", label);
   popUp._canNotUpgradeBtn = &ColourButton(panel, "CanNotUpgradeButton", {0, 80}, kGrey, "", label);
   popUp._canNotUpgradeBtnText = label;
-  popUp._whereFindBtn = &ColourButton(panel, "WhereToFindButton", {0, 80}, kAmber, "where_to_find_btn_key", label);
+  popUp._whereFindBtn = &ColourButton(panel, "WhereToFindButton", {0, 80}, panel_colors::kAmber, "where_to_find_btn_key", label);
   // The three share one spot: the recipe's state shows one, so none shows before it is known.
   for (engine::Button* button : {popUp._canUpgradeBtn.Get(), popUp._canNotUpgradeBtn.Get(), popUp._whereFindBtn.Get()})
     button->GetGameObject().SetActive(false);

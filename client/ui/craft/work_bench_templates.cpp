@@ -16,6 +16,7 @@
 #include "client/ui/items/item_special_properties_group.h"
 #include "client/ui/items/storage_window_parts.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/raft_colors.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -36,8 +37,6 @@
 namespace cairn::ui {
 namespace {
 
-constexpr engine::Color kPanelBack{0.16f, 0.18f, 0.22f, 1.0f};
-constexpr engine::Color kSlotBack{0.24f, 0.27f, 0.32f, 1.0f};
 constexpr engine::Color kEmptySlot{0.3f, 0.33f, 0.38f, 1.0f};
 constexpr engine::Color kLock{0.1f, 0.1f, 0.12f, 0.8f};
 constexpr engine::Color kFuel{0.95f, 0.55f, 0.15f, 1.0f};
@@ -52,13 +51,13 @@ RefineryItemTouchHandler& Slot(engine::RectTransform& parent, const std::string&
                                bool chance) {
   engine::RectTransform& rect = Anchored(parent, name, {0.5f, 1}, at, {180, 180});
   engine::GameObject& object = rect.GetGameObject();
-  FlatImage(rect, kSlotBack, true);
+  FlatImage(rect, panel_colors::kCell, true);
   auto& slot = object.AddComponent<RefineryItemTouchHandler>();
   engine::RectTransform& empty = Anchored(rect, "Empty", {0.5f, 0.5f}, {0, 0}, {150, 150});
   StoragePicture(empty, kEmptySlot);
   slot._emptyHandlerObjects.emplace_back(empty.GetGameObject());
   engine::RectTransform& rarity = Anchored(rect, "Rarity", {0.5f, 0.5f}, {0, 0}, {160, 160});
-  slot._rarityIcon = &StoragePicture(rarity, {0.3f, 0.3f, 0.34f, 1});
+  slot._rarityIcon = &StoragePicture(rarity, panel_colors::kRarityFrame);
   engine::RectTransform& iconRect = Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 10}, {110, 110});
   slot._icon = &StoragePicture(iconRect, {1, 1, 1, 1});
   engine::RectTransform& frame = Anchored(rect, "ImageFrame", {0.5f, 0}, {0, 4}, {170, 6});
@@ -251,7 +250,7 @@ void BuildRecipeCategoriesPopUp(engine::GameObject& root) {
   FlatImage(blocker, {0, 0, 0, 0}, true);
   popUp._modalBlockerBtn = &blocker.GetGameObject().AddComponent<engine::Button>();
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 1100});
-  FlatImage(panel, kPanelBack, true);
+  FlatImage(panel, panel_colors::kPanelRaised, true);
   engine::Text* close = nullptr;
   popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, kGrey, close);
   close->SetText("X");
@@ -280,7 +279,7 @@ void BuildWorkBenchWindow(engine::GameObject& root) {
 
   // The refinery panel, under the header; the refinery inventory goes below it.
   engine::RectTransform& panelRect = Anchored(rect, "RefineryView", {0.5f, 1}, {0, -130}, {1040, 710});
-  FlatImage(panelRect, kPanelBack, false);
+  FlatImage(panelRect, panel_colors::kPanelRaised, false);
   auto& view = panelRect.GetGameObject().AddComponent<RefineryView>();
   view.viewAnimator = &panelRect.GetGameObject().AddComponent<engine::Animator>();
   view.viewAnimator->SetController(RefineryController());
@@ -335,7 +334,7 @@ void BuildParsingWindow(engine::GameObject& root) {
   StorageHeader(rect, window._closeBtn);
 
   engine::RectTransform& panelRect = Anchored(rect, "ParsingView", {0.5f, 1}, {0, -130}, {1040, 710});
-  FlatImage(panelRect, kPanelBack, false);
+  FlatImage(panelRect, panel_colors::kPanelRaised, false);
   auto& view = panelRect.GetGameObject().AddComponent<ParsingView>();
   engine::RectTransform& iconRect = Anchored(panelRect, "Icon", {0.5f, 1}, {-440, -70}, {110, 110});
   view._refineryIcon = &StoragePicture(iconRect, {1, 1, 1, 1});

@@ -7,6 +7,7 @@
 #include "client/character/player_seams.h"
 #include "client/ui/craft/product_toggle_element.h"
 #include "client/ui/hud/game_pop_ups.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/pop_up.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -33,11 +34,6 @@ using engine::TextAnchor;
 using engine::Vector2;
 
 constexpr Color kPanel{0.15f, 0.18f, 0.22f, 1};
-constexpr Color kCell{0.24f, 0.27f, 0.32f, 1};
-constexpr Color kGreen{0.3f, 0.62f, 0.3f, 1};
-constexpr Color kAmber{0.72f, 0.5f, 0.18f, 1};
-constexpr Color kRed{0.75f, 0.22f, 0.2f, 1};
-constexpr Color kGold{0.95f, 0.8f, 0.3f, 1};
 
 RectTransform& FullScreen(engine::GameObject& root) {
   auto& rect = root.AddComponent<RectTransform>();
@@ -66,7 +62,7 @@ engine::Button& KeyButton(RectTransform& parent, const std::string& name, Vector
 
 engine::Button& CloseButton(RectTransform& panel) {
   engine::Text* label = nullptr;
-  engine::Button& button = TextButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, kRed, label);
+  engine::Button& button = TextButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, panel_colors::kRed, label);
   label->SetText("X");
   return button;
 }
@@ -86,14 +82,14 @@ PopUp& Motion(engine::GameObject& root, RectTransform& panel, engine::Image& bac
 
 RecipeElement& BuildProductCell(RectTransform& parent) {
   RectTransform& rect = Anchored(parent, "ProductCell", {0.5f, 0.5f}, {0, 0}, {200, 200});
-  FlatImage(rect, kCell, true);
+  FlatImage(rect, panel_colors::kCell, true);
   auto& toggle = rect.GetGameObject().AddComponent<engine::Toggle>();
-  auto& rarity = FlatImage(Stretched(rect, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
+  auto& rarity = FlatImage(Stretched(rect, "Rarity"), panel_colors::kRarityFrame);
   auto& icon = FlatImage(Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 0}, {150, 150}), Color::White());
   RectTransform& highlight = Anchored(rect, "Highlight", {0.5f, 0}, {0, 4}, {200, 10});
-  auto& mark = FlatImage(highlight, kGold);
+  auto& mark = FlatImage(highlight, panel_colors::kGold);
   RectTransform& lvl = Anchored(rect, "WorkbenchLvl", {1, 1}, {-40, -26}, {80, 44});
-  FlatImage(lvl, kAmber);
+  FlatImage(lvl, panel_colors::kAmber);
   engine::Text& lvlText = Label(lvl, "Label", 24, TextAnchor::MiddleCenter);
   auto& cell = rect.GetGameObject().AddComponent<RecipeElement>();
   cell._toggle = &toggle;
@@ -140,7 +136,7 @@ void BuildLevelUpPopUp(engine::GameObject& root) {
   templates.GetGameObject().SetActive(false);
   popUp._elementTemplate = &BuildProductCell(templates);
   popUp._openRecipeButton =
-      &KeyButton(panel, "OpenRecipeButton", {0.5f, 0}, {0, 110}, {520, 110}, kGreen, "level_up_open_recipe_key");
+      &KeyButton(panel, "OpenRecipeButton", {0.5f, 0}, {0, 110}, {520, 110}, panel_colors::kGreen, "level_up_open_recipe_key");
   PopUp& motion = Motion(root, panel, background, true);
   popUp._motion = &motion;
 }
@@ -158,7 +154,7 @@ void BuildDeadPopUp(engine::GameObject& root) {
       &Label(Anchored(panel, "Killer", {0.5f, 1}, {0, -320}, {860, 70}), "Label", 34, TextAnchor::MiddleCenter);
   popUp._youSurvivedText =
       &Label(Anchored(panel, "Survived", {0.5f, 1}, {0, -410}, {860, 70}), "Label", 34, TextAnchor::MiddleCenter);
-  popUp._freeButton = &KeyButton(panel, "RespawnButton", {0.5f, 0}, {0, 110}, {520, 110}, kGreen, "respawn_btn_key");
+  popUp._freeButton = &KeyButton(panel, "RespawnButton", {0.5f, 0}, {0, 110}, {520, 110}, panel_colors::kGreen, "respawn_btn_key");
   PopUp& motion = Motion(root, panel, background, true);
   popUp._motion = &motion;
 }
@@ -204,11 +200,11 @@ void BuildEnergyDialog(engine::GameObject& root) {
   engine::Text* left = nullptr;
   engine::Text* right = nullptr;
   engine::Image* icon = nullptr;
-  dialog._yesButton = &TwoPartButton(panel, "YesButton", -220, kGreen, left, right, icon);
+  dialog._yesButton = &TwoPartButton(panel, "YesButton", -220, panel_colors::kGreen, left, right, icon);
   dialog._yesTextLeft = left;
   dialog._yesTextRight = right;
   dialog._yesButtonIcon = icon;
-  dialog._noButton = &TwoPartButton(panel, "NoButton", 220, kAmber, left, right, icon);
+  dialog._noButton = &TwoPartButton(panel, "NoButton", 220, panel_colors::kAmber, left, right, icon);
   dialog._noTextLeft = left;
   dialog._noTextRight = right;
   dialog._noButtonIcon = icon;

@@ -9,6 +9,7 @@
 #include "client/ui/items/pocket_bag_panels.h"
 #include "client/ui/items/storage_window_parts.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/raft_colors.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
@@ -637,7 +638,7 @@ Cell& MakeCell(engine::RectTransform& parent, const std::string& name, engine::V
   engine::RectTransform& highlight = Stretched(rect, "Selected");
   cell._selectedImage = &StoragePicture(highlight, {1, 0.85f, 0.25f, 0.45f});
   cell._selectedImage->SetEnabled(false);
-  cell._rarityImage = &StoragePicture(Anchored(rect, "Rarity", {0.5f, 0.5f}, {0, 0}, {136, 136}), {0.3f, 0.3f, 0.34f, 1});
+  cell._rarityImage = &StoragePicture(Anchored(rect, "Rarity", {0.5f, 0.5f}, {0, 0}, {136, 136}), panel_colors::kRarityFrame);
   cell._icon = &StoragePicture(Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 10}, {96, 96}), {1, 1, 1, 1});
   cell._iconBuildable = &StoragePicture(Anchored(rect, "Buildable", {0, 1}, {20, -20}, {30, 30}), RaftColors::ColorTypeBlue);
   cell._iconBuildable->SetEnabled(false);

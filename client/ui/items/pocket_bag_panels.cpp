@@ -11,6 +11,7 @@
 #include "client/ui/items/item_special_properties_group.h"
 #include "client/ui/items/storage_names.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/raft_colors.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
@@ -327,7 +328,7 @@ engine::GameObject& BuildCell(engine::RectTransform& parent) {
   Picture(active, kCellBack);
   cell._activeState = &active.GetGameObject();
   engine::RectTransform& rarity = Stretched(active, "Rarity");
-  cell._rarityImage = &Picture(rarity, {0.3f, 0.3f, 0.34f, 1});
+  cell._rarityImage = &Picture(rarity, panel_colors::kRarityFrame);
   engine::RectTransform& effect = Anchored(active, "BgEffect", {0.5f, 0.5f}, {0, 0}, {150, 150});
   cell._bgEffect = &Picture(effect, {1, 1, 1, 0.5f});
   cell._bgEffect->SetEnabled(false);

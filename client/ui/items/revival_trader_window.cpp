@@ -6,6 +6,7 @@
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/items/storage_window_parts.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -119,7 +120,7 @@ void BuildRevivalTraderWindow(engine::GameObject& root) {
   rect.SetAnchorMax({1, 1});
   rect.SetOffsetMin({0, 0});
   rect.SetOffsetMax({0, 0});
-  engine::Image& shade = FlatImage(Stretched(rect, "Shade"), {0, 0, 0, 0.75f}, true);
+  engine::Image& shade = FlatImage(Stretched(rect, "Shade"), panel_colors::kShade, true);
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 760});
   FlatImage(panel, kStorageBack, true);
   auto& window = root.AddComponent<RevivalTraderWindow>();

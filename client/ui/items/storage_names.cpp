@@ -1,6 +1,7 @@
 #include "client/ui/items/storage_names.h"
 
 #include "client/core/game_core.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -121,7 +122,6 @@ void RenameStorageView::Confirm() {
 
 namespace {
 
-constexpr engine::Color kPanel{0.16f, 0.18f, 0.22f, 1.0f};
 constexpr engine::Color kField{0.92f, 0.9f, 0.84f, 1.0f};
 constexpr engine::Color kCancel{0.55f, 0.2f, 0.18f, 1.0f};
 constexpr engine::Color kConfirm{0.2f, 0.55f, 0.3f, 1.0f};
@@ -136,11 +136,11 @@ void BuildRenameStorageView(engine::GameObject& root) {
   engine::RectTransform& shade = Stretched(rect, "Background");
   engine::Image& background = FlatImage(shade, {0, 0, 0, 0}, true);
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 460});
-  FlatImage(panel, kPanel, true);
+  FlatImage(panel, panel_colors::kPanelRaised, true);
   engine::RectTransform& fieldRect = Anchored(panel, "Input", {0.5f, 0.5f}, {0, 20}, {760, 100});
   FlatImage(fieldRect, kField, true);
   engine::Text& typed = Label(fieldRect, "Text", 40, engine::TextAnchor::MiddleLeft);
-  typed.SetColor({0.1f, 0.1f, 0.12f, 1});
+  typed.SetColor(panel_colors::kDark);
   typed.SetSupportRichText(false);
   auto& input = fieldRect.GetGameObject().AddComponent<engine::InputField>();
   input.SetTextComponent(&typed);

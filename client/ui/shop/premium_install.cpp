@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/ui/hints/hint_view.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/quests/reward_element.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/shop/death_trade_invitation_pop_up.h"
@@ -32,7 +33,6 @@ using engine::Vector2;
 
 constexpr Color kPremiumPanel{0.13f, 0.11f, 0.2f, 1};
 constexpr Color kPremiumGold{0.85f, 0.65f, 0.2f, 1};
-constexpr Color kPremiumGrey{0.35f, 0.37f, 0.4f, 1};
 constexpr Color kPremiumCell{0.22f, 0.2f, 0.3f, 1};
 
 RectTransform& FullRoot(engine::GameObject& root) {
@@ -50,7 +50,7 @@ engine::Text& TextAt(RectTransform& parent, const std::string& name, Vector2 anc
 
 engine::Button& CrossButton(RectTransform& panel) {
   engine::Text* cross = nullptr;
-  engine::Button& button = TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, kPremiumGrey, cross);
+  engine::Button& button = TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, panel_colors::kGrey, cross);
   cross->SetText("X");
   return button;
 }
@@ -156,7 +156,7 @@ void BuildFirstPurchaseRewardView(engine::GameObject& root) {
   RectTransform& rect = FullRoot(root);
   auto& view = root.AddComponent<FirstPurchaseRewardView>();
   RectTransform& dim = Stretched(rect, "ModalBlocker");
-  FlatImage(dim, {0, 0, 0, 0.75f}, true);
+  FlatImage(dim, panel_colors::kShade, true);
   view._modalblockerButton = &dim.GetGameObject().AddComponent<engine::Button>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {980, 1100});
   FlatImage(panel, kPremiumPanel, true);

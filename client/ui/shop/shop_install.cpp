@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/ui/hud/loot_box_reward_window.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/quests/reward_element.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/shop/shop_button.h"
@@ -37,10 +38,8 @@ using engine::RectTransform;
 using engine::Vector2;
 
 constexpr Color kBackdrop{0.05f, 0.07f, 0.1f, 0.96f};
-constexpr Color kPanel{0.12f, 0.15f, 0.19f, 1};
 constexpr Color kCell{0.2f, 0.24f, 0.3f, 1};
 constexpr Color kGreen{0.2f, 0.6f, 0.3f, 1};
-constexpr Color kGrey{0.35f, 0.37f, 0.4f, 1};
 constexpr Color kTab{0.22f, 0.27f, 0.34f, 1};
 constexpr float kRowWidth = 1000;
 
@@ -236,7 +235,8 @@ void BuildTabs(RectTransform& root, ShopUI& window) {
     shopToggle._toggle = &toggle;
     shopToggle._shopType = tab.Type;
     shopToggle._canvasGroup = &canvasGroup;
-    shopToggle._poi = &BuildBadge(rect, {1, 1}, {-16, -16});
+    // Hung half past the tab's right edge, clear of its caption in every language.
+    shopToggle._poi = &BuildBadge(rect, {1, 1}, {22, 0});
     ++index;
   }
   window._toggles = &group;
@@ -249,7 +249,7 @@ void BuildShopWindow(engine::GameObject& root) {
 
   KeyLabel(Anchored(rect, "Title", {0.5f, 1}, {0, -50}, {700, 80}), "Label", "shop_title_key", 52);
   engine::Text* closeLabel = nullptr;
-  window._closeBtn = &TextButton(rect, "CloseButton", {1, 1}, {-70, -55}, {100, 90}, kGrey, closeLabel);
+  window._closeBtn = &TextButton(rect, "CloseButton", {1, 1}, {-70, -55}, {100, 90}, panel_colors::kGrey, closeLabel);
   closeLabel->SetText("X");
   // The way from the shop to the mail storage, with its badge for unseen mail.
   engine::Text* mailLabel = nullptr;
@@ -259,11 +259,12 @@ void BuildShopWindow(engine::GameObject& root) {
   mailLabel->GetGameObject().AddComponent<LocalizedLabel>();
   auto& mailButton = mail.GetGameObject().AddComponent<ShopMailBtn>();
   mailButton._btn = &mail;
-  mailButton._poi = &BuildBadge(*mail.GetComponent<RectTransform>(), {1, 1}, {-14, -14});
+  // Hung over the button's corner, clear of "Mail".
+  mailButton._poi = &BuildBadge(*mail.GetComponent<RectTransform>(), {1, 1}, {22, 22});
   BuildTabs(rect, window);
 
   RectTransform& list = Anchored(rect, "List", {0.5f, 0}, {0, 30}, {1040, 1540});
-  FlatImage(list, kPanel, true);
+  FlatImage(list, panel_colors::kPanel, true);
   list.GetGameObject().AddComponent<engine::RectMask2D>();
   RectTransform& content = Anchored(list, "Content", {0.5f, 1}, {0, 0}, {kRowWidth, 10});
   content.SetPivot({0.5f, 1});
@@ -323,7 +324,7 @@ RectTransform& PopUpPanel(engine::GameObject& root, TW& window, Vector2 size, en
   engine::Image& dimImage = FlatImage(dim, {0, 0, 0, 0}, true);
   blocker = &dim.GetGameObject().AddComponent<engine::Button>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, size);
-  FlatImage(panel, kPanel, true);
+  FlatImage(panel, panel_colors::kPanel, true);
   auto& settings = window.Settings();
   settings.PanelToMove = &panel;
   settings.BackgroundImage = &dimImage;
@@ -343,7 +344,7 @@ void BuildConfirm(engine::GameObject& root) {
   window._shortDescText =
       &Label(Anchored(panel, "Description", {0.5f, 1}, {0, -140}, {800, 80}), "Label", 28, engine::TextAnchor::MiddleCenter);
   RectTransform& iconRect = Anchored(panel, "Item", {0.5f, 0.5f}, {0, 40}, {300, 300});
-  window._rarityImage = &FlatImage(Stretched(iconRect, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
+  window._rarityImage = &FlatImage(Stretched(iconRect, "Rarity"), panel_colors::kRarityFrame);
   window._itemIcon = &FlatImage(Stretched(iconRect, "Icon"), Color::White());
   window._itemCount = &Label(Anchored(iconRect, "Count", {1, 0}, {-10, 10}, {140, 50}), "Label", 36, engine::TextAnchor::LowerRight);
   RectTransform& priceRect = Anchored(panel, "Price", {0.5f, 0}, {0, 230}, {400, 70});
@@ -353,7 +354,7 @@ void BuildConfirm(engine::GameObject& root) {
   window._okButton = &TextButton(panel, "OkButton", {0.5f, 0}, {180, 80}, {320, 110}, kGreen, label);
   label->SetText("shop_buy_btn_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
-  window._cancelButton = &TextButton(panel, "CancelButton", {0.5f, 0}, {-180, 80}, {320, 110}, kGrey, label);
+  window._cancelButton = &TextButton(panel, "CancelButton", {0.5f, 0}, {-180, 80}, {320, 110}, panel_colors::kGrey, label);
   label->SetText("cancel_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
 }
@@ -371,20 +372,20 @@ void BuildConfirmWithoutIcon(engine::GameObject& root) {
   window._okButton = &TextButton(panel, "OkButton", {0.5f, 0}, {180, 80}, {320, 110}, kGreen, label);
   label->SetText("shop_buy_btn_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
-  window._cancelButton = &TextButton(panel, "CancelButton", {0.5f, 0}, {-180, 80}, {320, 110}, kGrey, label);
+  window._cancelButton = &TextButton(panel, "CancelButton", {0.5f, 0}, {-180, 80}, {320, 110}, panel_colors::kGrey, label);
   label->SetText("cancel_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
 }
 
 void BuildMultiPack(engine::GameObject& root) {
   RectTransform& rect = StretchedRoot(root);
-  FlatImage(Stretched(rect, "Backdrop"), {0, 0, 0, 0.75f}, true);
+  FlatImage(Stretched(rect, "Backdrop"), panel_colors::kShade, true);
   auto& window = root.AddComponent<MultiPackWindow>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {1020, 900});
-  FlatImage(panel, kPanel, true);
+  FlatImage(panel, panel_colors::kPanel, true);
   window._title = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {900, 70}), "Label", 44, engine::TextAnchor::MiddleCenter);
   engine::Text* cross = nullptr;
-  window._crossButton = &TextButton(panel, "CrossButton", {1, 1}, {-55, -55}, {90, 90}, kGrey, cross);
+  window._crossButton = &TextButton(panel, "CrossButton", {1, 1}, {-55, -55}, {90, 90}, panel_colors::kGrey, cross);
   cross->SetText("X");
   for (int k = 0; k < 3; ++k) {
     RectTransform& option = Anchored(panel, "Option" + std::to_string(k + 1), {0.5f, 0.5f}, {-330.0f + 330.0f * k, -40}, {310, 640});
@@ -412,7 +413,7 @@ void BuildBuyPet(engine::GameObject& root) {
   RectTransform& panel = PopUpPanel(root, window, {600, 760}, blocker);
   window._modalBlocker = blocker;
   engine::Text* cross = nullptr;
-  window._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-50, -50}, {80, 80}, kGrey, cross);
+  window._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-50, -50}, {80, 80}, panel_colors::kGrey, cross);
   cross->SetText("X");
   DropShopElement& cell = BuildDropCell(panel, "PetElement", {480, 520}, 2, true);
   cell.GetComponent<RectTransform>()->SetAnchoredPosition({0, -40});
@@ -442,7 +443,7 @@ void BuildBuySingle(engine::GameObject& root) {
   window._buyBtn = &buy;
   window._priceText = &RichLabel(*buy.GetComponent<RectTransform>(), "Price", 36);
   engine::Text* cross = nullptr;
-  window._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-50, -50}, {80, 80}, kGrey, cross);
+  window._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-50, -50}, {80, 80}, panel_colors::kGrey, cross);
   cross->SetText("X");
 }
 

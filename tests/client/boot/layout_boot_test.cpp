@@ -81,6 +81,7 @@
 #include "logic/commands/members/player_health_module_cmd.h"
 #include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/commands/members/quest_module_cmd.h"
+#include "logic/commands/members/shop_module_cmd.h"
 #include "logic/commands/members/statistic_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commerce/shop_defs.h"
@@ -492,6 +493,31 @@ TEST_P(LayoutBootTest, TheStorageWindowReadsCleanlyOverTheHomeBox) {
   OtherStorageUI* window = windows.Get<OtherStorageUI>();
   ASSERT_TRUE(window != nullptr && window->GetGameObject().ActiveInHierarchy());
   Check("OtherStorageUI", window->GetGameObject());
+  windows.HideAll();
+  RunFor(0.3f);
+  EXPECT_TRUE(report.empty()) << report;
+  ExpectKnownFaultsStill();
+  TakeErrors();
+}
+
+// The shop and the mail with a bought chest waiting in the mail: the badges stand.
+TEST_P(LayoutBootTest, TheShopAndTheMailReadCleanlyWithMailWaiting) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  MemberOf<MoneyModuleCmd>(*game.cmd).AddMoney(100);
+  ASSERT_TRUE(MemberOf<ShopModuleCmd>(*game.cmd).PurchaseForInternal("shop_castaway_chest"));
+  ASSERT_FALSE(MemberOf<MailStorageModuleCmd>(*game.cmd)->GetAllItems().empty()) << "the chest waits in the mail";
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  for (const char* key : {"ShopUI", "MailStorageView"}) {
+    windows.HideAll();
+    RunFor(0.3f);
+    ASSERT_TRUE(ui::OpenWindowByKey(world, key, "the layout check")) << key;
+    RunFor(0.5f);
+    ui::IUiWindow* window = ui::WindowByKey(world, key, "the layout check");
+    ASSERT_TRUE(window != nullptr && window->WindowObject().ActiveInHierarchy()) << key;
+    Check(std::string(key) + "_with_mail", window->WindowObject());
+  }
   windows.HideAll();
   RunFor(0.3f);
   EXPECT_TRUE(report.empty()) << report;
