@@ -172,7 +172,7 @@ namespace {
 
 using engine::TextAnchor;
 
-void BuildEquipmentSlot(engine::RectTransform& parent, EquipType type, engine::Vector2 at, float size) {
+engine::RectTransform& BuildEquipmentSlot(engine::RectTransform& parent, EquipType type, engine::Vector2 at, float size) {
   engine::RectTransform& rect = Anchored(parent, "Slot" + std::to_string(static_cast<int>(type)), {0.5f, 1}, at, {size, size});
   engine::GameObject& object = rect.GetGameObject();
   auto& bg = object.AddComponent<engine::Image>();
@@ -238,6 +238,7 @@ void BuildEquipmentSlot(engine::RectTransform& parent, EquipType type, engine::V
   auto& touch = object.AddComponent<UIGameItemTouchHandler>();
   touch._draggableImage = slot._icon.Get();
   slot._touchHandler = &touch;
+  return rect;
 }
 
 // One combat figure: an icon and its number, pressable for its hint.
@@ -306,7 +307,11 @@ void BuildPlayerInventory(engine::GameObject& root) {
   }
   const EquipType row[] = {EquipType::Fastslot, EquipType::Fastslot2, EquipType::Fastslot3, EquipType::Shield,
                            EquipType::Ring1,    EquipType::Ring2,     EquipType::Amulet};
-  for (int i = 0; i < 7; ++i) BuildEquipmentSlot(rect, row[i], {-450.0f + 150.0f * static_cast<float>(i), -880}, 136);
+  engine::RectTransform* rowMiddle = nullptr;
+  for (int i = 0; i < 7; ++i) {
+    engine::RectTransform& cell = BuildEquipmentSlot(rect, row[i], {-450.0f + 150.0f * static_cast<float>(i), -880}, 136);
+    if (i == 3) rowMiddle = &cell;
+  }
   // The player's figure, turned by a drag across it.
   engine::RectTransform& avatar = Anchored(rect, "Avatar", {0.5f, 1}, {0, -380}, {520, 420});
   auto& figure = avatar.GetGameObject().AddComponent<engine::RawImage>();
@@ -322,20 +327,24 @@ void BuildPlayerInventory(engine::GameObject& root) {
   BuildFigure(stats, EquipPlayerStatsType::ElementalArmor, {0, -110}, figures._elementalArmorImage, figures._elementalArmor);
   BuildFigure(stats, EquipPlayerStatsType::CriticalChance, {220, -110}, figures._criticalChanceImage, figures._criticalChance);
 
-  // The selected item's description.
-  window._descriptionPanel = &DescriptionPanel(rect, {0, -1030}, {1040, 140});
+  // The selected item's description, over the top of the figure between the equipment columns:
+  // below the fast slots the list needs all the height there is.
+  window._descriptionPanel = &DescriptionPanel(rect, {0, -380}, {680, 140});
 
-  // Pockets and bag.
+  // Pockets and bag, hanging under the fast slots down to the failed-use message. Ten pockets do
+  // not scroll, so the pockets and the missing bag's placeholder fit the list's height whole.
+  constexpr engine::Vector2 kList{1040, 640};
+  engine::RectTransform& bags = Below(rect, *rowMiddle, "Bags", kList, 10);
   engine::RectTransform* contentPtr = nullptr;
-  window._scrollRect = &BagsScroll(rect, "Scroll", {0, -1440}, {1040, 640}, contentPtr);
+  window._scrollRect = &BagsScroll(bags, "Scroll", {0, 0}, kList, contentPtr);
   engine::RectTransform& content = *contentPtr;
   window.bagsParent = &content;
   client::AddTutorialInventoryStep(content);
   window._bagViewPrefab = &MakeBagViewTemplate(rect);
 
   // The missing bag's placeholder, after the pockets.
-  engine::RectTransform& noBag = Anchored(content, "NoBag", {0, 1}, {0, 0}, {1000, 190});
-  noBag.GetGameObject().AddComponent<engine::LayoutElement>().SetPreferredHeight(190);
+  engine::RectTransform& noBag = Anchored(content, "NoBag", {0, 1}, {0, 0}, {1000, 180});
+  noBag.GetGameObject().AddComponent<engine::LayoutElement>().SetPreferredHeight(180);
   // The cell and its hint side by side, the hint taking what the line leaves.
   engine::RectTransform& noBagLine = Row(noBag, "Line", {0.5f, 0.5f}, {0, 0}, {960, 170}, 30, TextAnchor::MiddleLeft);
   engine::RectTransform& noBagCell = Sized(noBagLine, "Cell", {170, 170});

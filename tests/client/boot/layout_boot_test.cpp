@@ -116,8 +116,6 @@ struct KnownFault {
 // The faults still to mend, by screen and elements. Strike an entry off when its fault is mended
 // (the test says which no longer occur); never add one to hide a new fault.
 const std::vector<KnownFault> kKnownFaults = {
-    {"PlayerInventoryUI", FaultKind::OffScreen, "PlayerInventoryUI/Scroll/Viewport/Content/NoBag/Line/Cell", ""},
-    {"PlayerInventoryUI", FaultKind::TextOffScreen, "PlayerInventoryUI/Scroll/Viewport/Content/NoBag/Line/Hint/Label", ""},
     {"DailyQuestUI", FaultKind::Covered, "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest", "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest"},
     {"DailyQuestUI", FaultKind::TextOverText, "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Points/Label", "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Points/Label"},
     {"DailyQuestUI", FaultKind::SiblingsIntersect, "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest", "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest"},

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -340,6 +341,48 @@ TEST_F(StorageWindowsTest, APersonComparesEquipsAndTakesOffThroughThePlayerInven
   bool asked = false;
   for (const std::string& e : TakeErrors()) asked = asked || e.find("InHandCraftView") != std::string::npos;
   EXPECT_TRUE(asked);
+}
+
+// With a bag on, the pockets and the bag are more cells than the list shows at once: a finger's
+// drag up the list scrolls it, and the bag's last cell, hidden at first, comes on screen and
+// answers a tap.
+TEST_F(StorageWindowsTest, ADragUpTheListBringsTheBagsLastCellIntoView) {
+  // A bag picked up with the bag's place empty goes on at once.
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "leather_bag", 1, 0, 1.0f);
+  ASSERT_EQ(Equipped(EquipType::Bag), "leather_bag x1");
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "coconut", 2, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Swap(0, 0, 0, 15);
+  ASSERT_EQ(Slot(15), "coconut x2");
+  Windows().Show<PlayerInventoryUI>();
+  StepFrames(3);
+  RunFor(0.5f);
+  PlayerInventoryUI& window = *Windows().Get<PlayerInventoryUI>();
+  ASSERT_TRUE(window._scrollRect->Enabled()) << "16 slots scroll";
+  ASSERT_TRUE(window.BagViews()[1]->GetGameObject().ActiveSelf());
+  ASSERT_EQ(window.BagViews()[1]->inventoryElementsController->PooledCells().size(), 6u);
+  InventoryElement& last = Cell(window, 1, 5);
+  const engine::RectTransform& viewport = *window._scrollRect->Viewport();
+  auto shown = [&](InventoryElement& cell) {
+    const Vector2 c = At(cell);
+    const Vector2 low = CenterOf(viewport);
+    const engine::Rect box = viewport.GetRect();
+    const bool inList = std::fabs(c.x - low.x) <= box.width / 2 && std::fabs(c.y - low.y) <= box.height / 2;
+    const engine::Rect safe = engine::test::kTestSafeArea;
+    return inList && c.x >= safe.x && c.y >= safe.y && c.x <= safe.x + safe.width && c.y <= safe.y + safe.height;
+  };
+  ASSERT_FALSE(shown(last)) << "the bag's last cell starts below the list's end";
+
+  const float before = window._scrollRect->Content()->GetAnchoredPosition().y;
+  const Vector2 from = At(Cell(window, 0, 7));
+  Drag(from, {from.x, from.y + 600}, 20);
+  Step(1.0f);
+  EXPECT_GT(window._scrollRect->Content()->GetAnchoredPosition().y, before) << "the content moved up with the finger";
+  ASSERT_TRUE(shown(last));
+  TapOn(*last.GetComponent<engine::RectTransform>());
+  Step();
+  ASSERT_TRUE(window._descriptionPanel->GetGameObject().ActiveSelf()) << "the cell answers a tap once in view";
+  EXPECT_NE(window._descriptionPanel->_nameText->GetText().find("oconut"), std::string::npos)
+      << window._descriptionPanel->_nameText->GetText();
 }
 
 // The close path's loot report against the start-item record, and the emptying take-all.
