@@ -97,7 +97,7 @@ void RefineryItemTouchHandler::ResetTouchHandler(bool enabled) {
   touch->Clear();
   touch->ClearEvents();
   if (enabled) {
-    touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReciever*, IGameItemReciever* receiver) { TrySend(receiver); });
+    touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReceiver*, IGameItemReceiver* receiver) { TrySend(receiver); });
   }
   touch->SetEnabled(enabled);
 }
@@ -282,7 +282,7 @@ void RefineryItemTouchHandler::HideForDrag(bool val) {
   ShowObjects(_emptyHandlerObjects, val);
 }
 
-bool RefineryItemTouchHandler::CanReceive(IGameItemReciever& sender) {
+bool RefineryItemTouchHandler::CanReceive(IGameItemReceiver& sender) {
   if (dynamic_cast<InventoryElement*>(&sender) == nullptr) {
     auto* slot = dynamic_cast<RefineryItemTouchHandler*>(&sender);
     if (slot == nullptr || slot == this || _isResultStack) return false;
@@ -291,7 +291,7 @@ bool RefineryItemTouchHandler::CanReceive(IGameItemReciever& sender) {
   return state != nullptr && state->CanRecieve(sender.Item(), _elementIndex);
 }
 
-void RefineryItemTouchHandler::Receive(IGameItemReciever* sender, bool isFromStorageToWorkbench) {
+void RefineryItemTouchHandler::Receive(IGameItemReceiver* sender, bool isFromStorageToWorkbench) {
   Commands* commands = Facade();
   if (sender == nullptr || commands == nullptr || State() == nullptr) return;
   auto& benches = MemberOf<WorkBenchesModuleCmd>(*commands);
@@ -313,7 +313,7 @@ void RefineryItemTouchHandler::Receive(IGameItemReciever* sender, bool isFromSto
   if (slot != nullptr && slot->CanReceive(*this)) benches.SwapInWorkbench(_factoryId, slot->_elementIndex, _elementIndex);
 }
 
-void RefineryItemTouchHandler::TrySend(IGameItemReciever* receiver) {
+void RefineryItemTouchHandler::TrySend(IGameItemReceiver* receiver) {
   if (receiver != nullptr && receiver->CanReceive(*this)) receiver->ReceiveGameItem(*this);
 }
 

@@ -228,7 +228,7 @@ void InventoryElement::ClearEvents() {
 namespace {
 }  // namespace
 
-bool InventoryElement::CanReceive(IGameItemReciever& sender) {
+bool InventoryElement::CanReceive(IGameItemReceiver& sender) {
   GetWorld().Log().Log("Trying recieve " + engine::detail::SimpleTypeName(typeid(sender)));
   if (dynamic_cast<InventoryElement*>(&sender) != nullptr) return true;
   const bool empty = _stack.IsEmpty();
@@ -249,7 +249,7 @@ bool InventoryElement::CanReceive(IGameItemReciever& sender) {
   return false;
 }
 
-void InventoryElement::ReceiveGameItem(IGameItemReciever& sender) {
+void InventoryElement::ReceiveGameItem(IGameItemReceiver& sender) {
   if (auto* from = dynamic_cast<InventoryElement*>(&sender)) {
     if (from == this || _storage == nullptr || from->_storage == nullptr) return;
     _storage->Swap(*from->_storage, from->_indexOfStack, *_storage, _indexOfStack);

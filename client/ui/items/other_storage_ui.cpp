@@ -233,7 +233,7 @@ void OtherStoragePlayerSide::DeselectAll(bool byStorageRecalc) {
   }
 }
 
-void OtherStoragePlayerSide::ProccedDoubleClick(IGameItemReciever& sender, const GameItemDef*) {
+void OtherStoragePlayerSide::ProccedDoubleClick(IGameItemReceiver& sender, const GameItemDef*) {
   auto* cell = dynamic_cast<InventoryElement*>(&sender);
   OtherStorageWindow* window = _window.Get();
   if (cell == nullptr || cell->Storage() == nullptr || window == nullptr || !window->_otherStorage) return;

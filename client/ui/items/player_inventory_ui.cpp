@@ -131,7 +131,7 @@ void PlayerInventoryUI::RedirectToCraftView() {
   UiWindowsManager::Instance(world).Hide<PlayerInventoryUI>();
 }
 
-void PlayerInventoryUI::ColoriseRecievers(IGameItemReciever& sender) {
+void PlayerInventoryUI::ColoriseReceivers(IGameItemReceiver& sender) {
   for (const engine::Ref<EquipmentSlot>& ref : _equipmentSlots) {
     EquipmentSlot* slot = ref.Get();
     if (slot != nullptr && slot != &sender && slot->CanReceive(sender)) slot->SetSelected(true);
@@ -144,7 +144,7 @@ void PlayerInventoryUI::OnDeselectAll() {
   }
 }
 
-void PlayerInventoryUI::ProccedDoubleClick(IGameItemReciever& sender, const GameItemDef* item) {
+void PlayerInventoryUI::ProccedDoubleClick(IGameItemReceiver& sender, const GameItemDef* item) {
   auto* cell = dynamic_cast<InventoryElement*>(&sender);
   if (cell == nullptr) return;
   if (dynamic_cast<const Weapon*>(item) != nullptr || dynamic_cast<const ArmorDef*>(item) != nullptr ||

@@ -263,7 +263,7 @@ void InventoryViewRefinery::DeselectAll(bool) {
   ClearPanelMarks();
 }
 
-void InventoryViewRefinery::ProccedDoubleClick(IGameItemReciever&, const GameItemDef*) {
+void InventoryViewRefinery::ProccedDoubleClick(IGameItemReceiver&, const GameItemDef*) {
   GetWorld().Log().Log("No double click here");
 }
 

@@ -362,7 +362,7 @@ void StorageViewCommon::Localize() {
   _bagViews[1]->SetLabel(texts.TryLocalize(BagKey));
 }
 
-void StorageViewCommon::OnSetSelect(IGameItemReciever& element) {
+void StorageViewCommon::OnSetSelect(IGameItemReceiver& element) {
   if (GameItemDescriptionPanel* panel = _descriptionPanel.Get()) {
     if (ShowDescriptionPanel() && element.Item() != nullptr) panel->Show(*element.Item());
     else panel->Hide();

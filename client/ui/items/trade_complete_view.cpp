@@ -73,13 +73,13 @@ void TradeRequirement::Draw(int ownCount, int neededCount) {
                  UIExtensions::Colorize("/" + std::to_string(neededCount), _neededCountColorNotEnougth));
 }
 
-bool TradeRequirement::CanReceive(IGameItemReciever& sender) {
+bool TradeRequirement::CanReceive(IGameItemReceiver& sender) {
   if (!GetGameObject().ActiveInHierarchy() || !_setuped || _item == nullptr) return false;
   auto* cell = dynamic_cast<InventoryElement*>(&sender);
   return cell != nullptr && cell->Item() != nullptr && cell->Item()->Id == _item->Id;
 }
 
-void TradeRequirement::ReceiveGameItem(IGameItemReciever& sender) {
+void TradeRequirement::ReceiveGameItem(IGameItemReceiver& sender) {
   if (!CanReceive(sender)) return;
   auto& cell = dynamic_cast<InventoryElement&>(sender);
   // A trade gone (completed elsewhere) would fail the command and stop the game.
@@ -134,7 +134,7 @@ void TradeRequirementsLayout::DrawRequirements() {
   }
 }
 
-void TradeRequirementsLayout::Colorize(IGameItemReciever& sender) {
+void TradeRequirementsLayout::Colorize(IGameItemReceiver& sender) {
   for (const engine::Ref<TradeRequirement>& ref : _elements) {
     if (TradeRequirement* line = ref.Get(); line != nullptr && line->CanReceive(sender)) line->Colorize();
   }
@@ -238,7 +238,7 @@ void TradeView::RedrawButtons() {
   if (engine::Button* b = _sourcesBtn.Get()) b->GetGameObject().SetActive(!complete);
 }
 
-void TradeView::Colorize(IGameItemReciever& sender) {
+void TradeView::Colorize(IGameItemReceiver& sender) {
   if (TradeRequirementsLayout* layout = _tradeRequirementsLayout.Get()) layout->Colorize(sender);
 }
 
@@ -271,14 +271,14 @@ void TradeInventorySide::ProcessOnEnable() {
   ShowInventory();
 }
 
-void TradeInventorySide::OnSetSelect(IGameItemReciever& element) {
+void TradeInventorySide::OnSetSelect(IGameItemReceiver& element) {
   StorageViewCommon::OnSetSelect(element);
   if (TradeCompleteWindow* window = _window.Get()) {
     if (TradeView* view = window->_tradeView.Get()) view->Colorize(element);
   }
 }
 
-void TradeInventorySide::ColoriseRecievers(IGameItemReciever& sender) {
+void TradeInventorySide::ColoriseReceivers(IGameItemReceiver& sender) {
   if (TradeCompleteWindow* window = _window.Get()) {
     if (TradeView* view = window->_tradeView.Get()) view->Colorize(sender);
   }
@@ -291,7 +291,7 @@ void TradeInventorySide::DeselectAll(bool byStorageRecalc) {
   }
 }
 
-void TradeInventorySide::ProccedDoubleClick(IGameItemReciever& sender, const GameItemDef*) {
+void TradeInventorySide::ProccedDoubleClick(IGameItemReceiver& sender, const GameItemDef*) {
   auto* cell = dynamic_cast<InventoryElement*>(&sender);
   TradeCompleteWindow* window = _window.Get();
   if (cell == nullptr || cell->Storage() == nullptr || window == nullptr) return;

@@ -291,13 +291,13 @@ void ResourcesTraderInventoryElement::OnEnable() {
   UIGameItemTouchHandler* touch = _touchHandler.Get();
   if (touch == nullptr) return;
   touch->ClearEvents();
-  touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReciever*, IGameItemReciever* receiver) {
+  touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReceiver*, IGameItemReceiver* receiver) {
     if (receiver != nullptr) TrySend(*receiver);
   });
-  touch->DragStartedEvent.AddListener([this](IGameItemReciever*, const GameItemDef*) { DragStarted(); });
-  touch->OneClickPointerUpEvent.AddListener([this](IGameItemReciever*, const GameItemDef*) { OnClick(); });
-  touch->DragEndedNotHittedEvent.AddListener([this](IGameItemReciever*) { Redraw(); });
-  touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReciever*, IGameItemReciever*) { Redraw(); });
+  touch->DragStartedEvent.AddListener([this](IGameItemReceiver*, const GameItemDef*) { DragStarted(); });
+  touch->OneClickPointerUpEvent.AddListener([this](IGameItemReceiver*, const GameItemDef*) { OnClick(); });
+  touch->DragEndedNotHittedEvent.AddListener([this](IGameItemReceiver*) { Redraw(); });
+  touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReceiver*, IGameItemReceiver*) { Redraw(); });
 }
 
 void ResourcesTraderInventoryElement::OnDisable() {
@@ -346,7 +346,7 @@ void ResourcesTraderInventoryElement::Redraw() {
   Rarity(GetWorld(), item, _rarityImage.Get());
 }
 
-bool ResourcesTraderInventoryElement::CanReceive(IGameItemReciever& sender) {
+bool ResourcesTraderInventoryElement::CanReceive(IGameItemReceiver& sender) {
   if (dynamic_cast<ResourcesTraderInventoryElement*>(&sender) != nullptr) return true;
   auto* slot = dynamic_cast<IStoragableSlot*>(&sender);
   ResourcesTraderModuleCmd* traders = Traders(GetWorld());
@@ -355,7 +355,7 @@ bool ResourcesTraderInventoryElement::CanReceive(IGameItemReciever& sender) {
   return (*traders)->CanReceive(slot->StorageIndex(), slot->IndexOfStack(), WithIdItemHashName(std::string_view(_traderID)));
 }
 
-void ResourcesTraderInventoryElement::ReceiveGameItem(IGameItemReciever& sender) {
+void ResourcesTraderInventoryElement::ReceiveGameItem(IGameItemReceiver& sender) {
   if (!CanReceive(sender)) return;
   ResourcesTraderModuleCmd* traders = Traders(GetWorld());
   if (traders == nullptr) return;
@@ -374,7 +374,7 @@ void ResourcesTraderInventoryElement::MoveToInventorySlot(IStoragableSlot& targe
                          _elementIndex);
 }
 
-void ResourcesTraderInventoryElement::TrySend(IGameItemReciever& receiver) {
+void ResourcesTraderInventoryElement::TrySend(IGameItemReceiver& receiver) {
   if (receiver.CanReceive(*this)) receiver.ReceiveGameItem(*this);
 }
 

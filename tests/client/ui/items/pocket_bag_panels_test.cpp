@@ -203,7 +203,7 @@ TEST_F(PocketBagPanelsTest, APersonSplitsMergesSwapsUsesAndDeletesStacksEachWith
   Step(0.5f);
   EXPECT_TRUE(Sent([&] { Drag(At(0, 0), {540, 60}); }).empty());
   int doubles = 0;
-  Windows().Get<PanelsHost>()->Trade->OnDoubleClick.AddListener([&](IGameItemReciever&, const GameItemDef*) { ++doubles; });
+  Windows().Get<PanelsHost>()->Trade->OnDoubleClick.AddListener([&](IGameItemReceiver&, const GameItemDef*) { ++doubles; });
   Step(0.5f);
   EXPECT_TRUE(Sent([&] {
                 TapOn(*Cell(0, 3).GetComponent<engine::RectTransform>());
@@ -343,8 +343,8 @@ class EquipCell final : public engine::Behaviour, public IEquipmentSlot {
   bool TakesInExchange = false;
   bool Marked = false;
 
-  bool CanReceive(IGameItemReciever&) override { return TakesInExchange; }
-  void ReceiveGameItem(IGameItemReciever&) override {}
+  bool CanReceive(IGameItemReceiver&) override { return TakesInExchange; }
+  void ReceiveGameItem(IGameItemReceiver&) override {}
   UIGameItemTouchHandler* GetTouchHandler() override { return nullptr; }
   void SetSelected(bool value) override { Marked = value; }
   void HideForDrag(bool) override {}

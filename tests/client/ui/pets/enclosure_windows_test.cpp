@@ -493,7 +493,7 @@ TEST_F(EnclosureFeederUITest, FoodAndDrinkComeByDragOrDoubleTapTheFoodSlotFirst)
   // While an inventory item is dragged only the feeder slots that take it light up.
   MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, "food_water", 1, 0, 1.0f);
   RunFor(0.3f);
-  window._simpleStorageView->ColoriseRecievers(CellOf(window, "food_water"));
+  window._simpleStorageView->ColoriseReceivers(CellOf(window, "food_water"));
   EXPECT_TRUE(window._water.ItemElement->IsHighlighted());
   EXPECT_FALSE(window._food.ItemElement->IsHighlighted());
   window._simpleStorageView->DeselectAll(false);
