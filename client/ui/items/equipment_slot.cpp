@@ -8,7 +8,7 @@
 #include "client/ui/items/item_special_properties_group.h"
 #include "client/ui/items/player_inventory_ui.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/small_components.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_windows_manager.h"
@@ -160,7 +160,7 @@ void EquipmentSlot::ConfigureByModule() {
   }
   if (!shown->IsEmpty() && shown->Item() != nullptr) {
     _item = shown->Item();
-    SetImage(GameItemExtentions::LoadIcon(GetWorld(), _item));
+    SetImage(GameItemExtensions::LoadIcon(GetWorld(), _item));
     _isEmpty = false;
     if (touch != nullptr) touch->Configure(this, _item, nullptr, nullptr);
     ShowSlotPart(_durabilityGo, _isDurable);
@@ -183,7 +183,7 @@ void EquipmentSlot::ConfigureByModule() {
   }
   if (engine::Image* frame = _rarityFrame.Get()) {
     const auto* withId = dynamic_cast<const WithIdItemDef*>(_item);
-    if (withId != nullptr) GameItemExtentions::SetupRarity(*core->GetDefinitions(), *withId, frame);
+    if (withId != nullptr) GameItemExtensions::SetupRarity(*core->GetDefinitions(), *withId, frame);
     else frame->GetGameObject().SetActive(false);
   }
   if (ItemSpecialPropertiesGroup* properties = _specialProperties.Get()) properties->SetupProperties(&_storageStack);
@@ -313,7 +313,7 @@ void EquipmentSlot::RedrawEffects() {
   for (const engine::Ref<engine::Image>& ref : _effectsIcons) {
     if (engine::Image* image = ref.Get()) image->SetEnabled(false);
   }
-  const auto sprites = GameItemExtentions::GetEffectsSprites(GetWorld(), *_item);
+  const auto sprites = GameItemExtensions::GetEffectsSprites(GetWorld(), *_item);
   for (std::size_t i = 0; i < sprites.size() && i < _effectsIcons.size(); ++i) {
     if (engine::Image* image = _effectsIcons[i].Get()) {
       image->SetEnabled(true);

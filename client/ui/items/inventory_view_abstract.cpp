@@ -10,7 +10,7 @@
 #include "client/ui/hud/hud_simple_widgets.h"
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/items/inventory_element.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/time_format.h"
 #include "client/ui/ui_sounds.h"
@@ -257,7 +257,7 @@ void InventoryViewAbstract::HandleFailedUse(const GameItemsStack& stack) {
   hud::UITextEffect* effect = _failUseEffect.Get();
   const GameItemDef* item = stack.Item();
   if (effect == nullptr || item == nullptr) return;
-  effect->SetupAndStart(GameItemExtentions::GetFailUseMessage(GetWorld(), *item));
+  effect->SetupAndStart(GameItemExtensions::GetFailUseMessage(GetWorld(), *item));
 }
 
 void InventoryViewAbstract::SeparateHandler() {

@@ -11,7 +11,7 @@
 #include "client/ui/items/ui_game_item_touch_handler.h"
 #include "client/ui/panel_colors.h"
 #include "client/ui/raft_colors.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -133,7 +133,7 @@ void StorageElementView::DrawStack(const GameItemsStack* stack, bool countFromOn
   if (icon != nullptr) {
     icon->GetGameObject().SetActive(!empty);
     icon->SetEnabled(!empty && !_hiddenForDrag);
-    if (!empty) icon->SetSprite(GameItemExtentions::LoadIcon(world, item));
+    if (!empty) icon->SetSprite(GameItemExtensions::LoadIcon(world, item));
   }
   if (count != nullptr) {
     count->GetGameObject().SetActive(!empty);
@@ -146,7 +146,7 @@ void StorageElementView::DrawStack(const GameItemsStack* stack, bool countFromOn
     const IDefinitions* definitions = hud::Definitions(world);
     const auto* withId = dynamic_cast<const WithIdItemDef*>(item);
     rarity->SetEnabled(withId != nullptr && definitions != nullptr);
-    if (withId != nullptr && definitions != nullptr) GameItemExtentions::SetupRarity(*definitions, *withId, rarity);
+    if (withId != nullptr && definitions != nullptr) GameItemExtensions::SetupRarity(*definitions, *withId, rarity);
   }
   if (engine::Image* buildable = _iconBuildable.Get()) buildable->SetEnabled(dynamic_cast<const BuildableObject*>(item) != nullptr);
   const auto* durable = dynamic_cast<const IDurabityble*>(item);
@@ -601,7 +601,7 @@ void MotorcycleBagWindow::Redraw() {
   if (MotorcycleBagPanelView* bag = _bagPanel.Get()) bag->Redraw();
   if (MotorcycleChargePanelView* charge = _chargePanel.Get()) charge->Redraw();
   if (engine::Image* icon = _icon.Get()) {
-    if (auto sprite = GameItemExtentions::TryLoadIcon(world, _definitions->Icon)) icon->SetSprite(sprite);
+    if (auto sprite = GameItemExtensions::TryLoadIcon(world, _definitions->Icon)) icon->SetSprite(sprite);
   }
   if (engine::Text* name = _name.Get()) {
     const IDefinitions* definitions = hud::Definitions(world);

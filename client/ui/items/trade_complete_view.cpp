@@ -8,7 +8,7 @@
 #include "client/ui/items/inventory_element.h"
 #include "client/ui/items/pocket_bag_panels.h"
 #include "client/ui/items/storage_window_parts.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -57,7 +57,7 @@ void TradeRequirement::Setup(const GameItemDef* itemDef, int tradeIndx) {
   HintTouchHandler* hint = GetComponent<HintTouchHandler>();
   if (hint == nullptr) hint = &GetGameObject().AddComponent<HintTouchHandler>();
   hint->Setup(itemDef, itemDef != nullptr);
-  if (engine::Image* icon = _itemImage.Get()) icon->SetSprite(GameItemExtentions::LoadIcon(GetWorld(), itemDef));
+  if (engine::Image* icon = _itemImage.Get()) icon->SetSprite(GameItemExtensions::LoadIcon(GetWorld(), itemDef));
   _setuped = true;
 }
 
@@ -220,7 +220,7 @@ void TradeView::Setup(int tradeIndex, const std::string& tradeName) {
   }
   _definitionId = definition != nullptr ? definition->Id : std::string();
   GameLocalization& texts = GameLocalization::Of(world);
-  if (engine::Image* image = _tradeImage.Get(); image != nullptr && icon != nullptr) image->SetSprite(GameItemExtentions::LoadIcon(world, *icon));
+  if (engine::Image* image = _tradeImage.Get(); image != nullptr && icon != nullptr) image->SetSprite(GameItemExtensions::LoadIcon(world, *icon));
   if (definition != nullptr) {
     if (engine::Text* name = _tradeNameText.Get()) name->SetText(texts.TryLocalize(definition->GetNameKey()));
     if (engine::Text* description = _tradeDescriptionText.Get()) description->SetText(texts.TryLocalize(definition->GetDescriptionKey()));

@@ -8,7 +8,7 @@
 #include "client/ui/items/item_special_properties_group.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
 #include "client/ui/quests/reward_element.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "core/containers/dictionary.h"
 #include "core/defs/definitions.h"
@@ -43,7 +43,7 @@ void Rarity(engine::World& world, const GameItemDef* item, engine::Image* frame)
     return;
   }
   frame->SetEnabled(true);
-  GameItemExtentions::SetupRarity(*definitions, *withId, frame);
+  GameItemExtensions::SetupRarity(*definitions, *withId, frame);
 }
 
 }  // namespace
@@ -333,7 +333,7 @@ void ResourcesTraderInventoryElement::Redraw() {
   } else {
     if (icon != nullptr) {
       icon->GetGameObject().SetActive(!_hiddenForDrag);
-      icon->SetSprite(GameItemExtentions::LoadIcon(GetWorld(), item));
+      icon->SetSprite(GameItemExtensions::LoadIcon(GetWorld(), item));
     }
     if (count != nullptr) {
       count->GetGameObject().SetActive(!_hiddenForDrag);

@@ -7,7 +7,7 @@
 #include "client/ui/items/ui_game_item_touch_handler.h"
 #include "client/ui/pets/pets_main_ui.h"
 #include "client/ui/pets/pets_reach.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
@@ -58,8 +58,8 @@ void FeederInventoryElement::Redraw() {
   SetShown(_inactiveState.Get(), _item == nullptr);
   if (_item == nullptr) return;
   SetCount(_stack.Count);
-  if (engine::Image* icon = _icon.Get()) icon->SetSprite(GameItemExtentions::LoadIcon(world, _item));
-  GameItemExtentions::SetupRarity(*definitions, *_item, _rarityIcon.Get());
+  if (engine::Image* icon = _icon.Get()) icon->SetSprite(GameItemExtensions::LoadIcon(world, _item));
+  GameItemExtensions::SetupRarity(*definitions, *_item, _rarityIcon.Get());
 }
 
 void FeederInventoryElement::SetCount(int32_t count) {
@@ -248,7 +248,7 @@ void EnclosureFeederUI::DrawSupply(Feeder& feeder, PetsProvisionType type) {
     bar->SetValueWithoutNotify(cap > 0 ? static_cast<float>(has) / static_cast<float>(cap) : 0.0f);
   if (engine::RichText* ratio = feeder.SupplyRatioText.Get()) {
     const char* sprite = type == PetsProvisionType::Food ? FOOD_SPRITE : WATER_SPRITE;
-    ratio->SetText(GameItemExtentions::GetColorizedRichTextSprite(sprite, feeder.RatioTextColor) + " " +
+    ratio->SetText(GameItemExtensions::GetColorizedRichTextSprite(sprite, feeder.RatioTextColor) + " " +
                    UIExtensions::Colorize(IntToStringCacher::GetString(world, has) + " / " +
                                               IntToStringCacher::GetString(world, cap),
                                           feeder.RatioTextColor));
@@ -263,7 +263,7 @@ void EnclosureFeederUI::DrawSupply(Feeder& feeder, PetsProvisionType type) {
     return;
   }
   remains->SetText(texts.LocalizeFormat(type == PetsProvisionType::Food ? FOOD_REMAINS_KEY : WATER_REMAINS_KEY,
-                                        {FormatArg(left == -1 ? std::string("∞") : GameItemExtentions::GetShortTimerText(world, left))}));
+                                        {FormatArg(left == -1 ? std::string("∞") : GameItemExtensions::GetShortTimerText(world, left))}));
 }
 
 void EnclosureFeederUI::DrawExpected(Feeder& feeder, PetsProvisionType type, int32_t has, int32_t max) {

@@ -31,7 +31,7 @@
 #include "client/ui/shop/premium_window.h"
 #include "client/ui/pets/pet_abilities_views.h"
 #include "client/ui/pets/pets_install.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/model_render.h"
 #include "client/ui/shell/profile_views.h"
 #include "client/ui/yes_no_dialog.h"
@@ -83,7 +83,7 @@ class PetsMainUITest : public testsupport::UiTest {
     InstallPetsScreens(world);
     testsupport::UseEnglishTextsWith(world, "\"test_only_key\": \"\"");
     for (const char* icon : {"food_meat_fried_icon", "food_water_icon", "wood_icon", "stone_icon"})
-      world.App().Resources().AddPicture(std::string(GameItemExtentions::kItemAtlasFolder) + icon, 64, 64);
+      world.App().Resources().AddPicture(std::string(GameItemExtensions::kItemAtlasFolder) + icon, 64, 64);
     if (!withEnclosure) return;
     MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);
     EXPECT_GE(MemberOf<BuildingModuleCmd>(game.Facade()).SpendAndApplyOnFoundationBuild(kPetsHome, "pet_enclosure_lvl_1", 0, 10, 8), 0);
