@@ -57,12 +57,14 @@ run_tests build/ci --preset ci -j "$jobs" --label-exclude display
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" ctest --preset ci --label-regex display
 # The built game as a person starts it: the bot's road in the window under a virtual display as
 # far as the Driftwood Isle, ashore (about 35 s), where the bot quits the game by the exit
-# question's yes (exit 0; the time-out of 90 s is only a bound), then headless on the data folder
-# that run left away from home, played on to its end: home first, then its trip and home.
+# question's yes (exit 0). The time-out of 600 s only catches a hang: a slow or loaded machine
+# may take several times the usual run, and no check here depends on the machine's speed.
+# Then headless on the data folder that run left away from home, played on to its end: home
+# first, then its trip and home.
 played=$(mktemp -d)
 set +e
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
-  timeout -s KILL 90 build/ci/app/cairn --window --bot --bot-quit-before "clear the screen on the quest island" \
+  timeout -s KILL 600 build/ci/app/cairn --window --bot --bot-quit-before "clear the screen on the quest island" \
   --data-dir "$played" >"$played/window.txt" 2>&1
 status=$?
 set -e
@@ -110,7 +112,7 @@ with_costs build/asan
 # under the sanitizers, past the tests' time-out, and so do the pets' stretch (played after the
 # home's) and the killed runs with their restarts: there the sanitizer build plays the road's
 # other stretches, each in a test of its own, and the normal build plays them all.
-whole_road='^(BotRoadTest\.TheWholeRoad|BotPetsTest\.TheBotBuildsThePen|HeadlessGameLoopTest\.(AGameKilledAtAnyMoment|AWholeRoad)|CairnApp\.(Finds|Settings|Plays|AServerThatLost|SignsIn|AHeadlessRun))'
+whole_road='^(BotRoadTest\.TheWholeRoad|BotPetsTest\.TheBotBuildsThePen|HeadlessGameLoopTest\.(AGameKilledAtAnyMoment|AWholeRoad|AContinuedGame)|CairnApp\.(Finds|Settings|Plays|AServerThatLost|SignsIn|AHeadlessRun))'
 run_tests build/asan --preset asan -j "$jobs" -E "$whole_road"
 stage "fuzz targets"
 bash scripts/fuzz.sh build/asan 20 "$fuzz_jobs"

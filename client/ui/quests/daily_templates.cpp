@@ -13,6 +13,7 @@
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_window.h"
+#include "client/ui/windows/toggle_group_quest.h"
 #include "engine/resources/asset.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"

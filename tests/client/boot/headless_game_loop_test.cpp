@@ -4,7 +4,8 @@
 // session's result, and a start-up that cannot finish ends it with the reason. The network mode
 // boots through the same chain against the game-server and content-network doubles, directly or
 // through the TCP relay. With no service address set the shipped game asks nothing outside. A game
-// killed at each kind of moment of the bot's road starts again where it was.
+// killed at each kind of moment of the bot's road starts again where it was, and a continued
+// game whose inventory is full plays on.
 
 #include "client/boot/headless_game_loop.h"
 
@@ -51,6 +52,7 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/global_map_travel_module_cmd.h"
 #include "logic/commands/members/quest_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/progression/quest_module.h"
 #include "net/relay/udp_net_wrapper.h"
 #include "tests/support/client/bundled_game.h"
@@ -746,6 +748,54 @@ TEST_F(HeadlessGameLoopTest, AWholeRoadAfterTheSaveIsDeletedPlaysANewGameWithout
   EXPECT_NE(told.str().find("a new game: its first session"), std::string::npos) << told.str();
   EXPECT_NE(told.str().find("no tutorial runs"), std::string::npos) << told.str();
   EXPECT_NE(told.str().find("bot: fight a mob: done in "), std::string::npos) << "the new game's road\n" << told.str();
+}
+
+// A continued game whose inventory is full plays on: the first run fills every slot of the
+// player's inventory with wood, by the command a reward gives items through, and quits as a
+// person does; the next start plays the continued road on that save to its end.
+TEST_F(HeadlessGameLoopTest, AContinuedGameWhoseInventoryIsFullPlaysOnToItsEnd) {
+  static constexpr int32_t kInventory = 0;  // the storages' index of the player's inventory
+  HeadlessOptions first = options;
+  first.Bot = std::make_shared<bot::BotRun>();
+  std::optional<bot::BotRoad> tutorial = bot::QuitBefore(bot::WholeRoad(), "fight a mob");
+  ASSERT_TRUE(tutorial);
+  first.Bot->Road = std::move(*tutorial);
+  first.Bot->Road.insert(first.Bot->Road.end() - 1,
+                         {"fill the inventory", 10, [](bot::BotContext& c) {
+                            auto& storages = MemberOf<StoragesModuleCmd>(GameCore::Instance(c.World())->SharedLogicCommands());
+                            const int32_t room = storages->GetItemCountCanBeStoraged(kInventory, "wood");
+                            if (room > 0) storages.Add(kInventory, "wood", room, 0, 1.0f);
+                            if (storages->GetFreeStacksCount(kInventory) != 0 ||
+                                storages->GetItemCountCanBeStoraged(kInventory, "wood") != 0) {
+                              return bot::StepOutcome::Fail("the inventory still has room");
+                            }
+                            return bot::StepOutcome::Done();
+                          }});
+  std::ostringstream firstOut;
+  first.Bot->Settings.Out = &firstOut;
+  ASSERT_EQ(RunHeadlessGameInLoop(settings, firstOut, err, first).ExitCode, 0)
+      << first.Bot->Report.Failure << firstOut.str() << err.str();
+  ASSERT_NE(firstOut.str().find("bot: fill the inventory: done"), std::string::npos) << firstOut.str();
+
+  HeadlessOptions again = options;
+  again.Bot = std::make_shared<bot::BotRun>();
+  again.Bot->Road = bot::WholeRoad();
+  // The save kept the full inventory: the continued game starts with no room in it.
+  auto freeAtStart = std::make_shared<std::optional<int32_t>>();
+  again.Bot->Road.insert(again.Bot->Road.begin() + 1, {"look at the inventory", 10, [freeAtStart](bot::BotContext& c) {
+                           auto& storages = MemberOf<StoragesModuleCmd>(GameCore::Instance(c.World())->SharedLogicCommands());
+                           if (!freeAtStart->has_value()) *freeAtStart = storages->GetFreeStacksCount(kInventory);
+                           return bot::StepOutcome::Done();
+                         }});
+  std::ostringstream told;
+  again.Bot->Settings.Out = &told;
+  const HeadlessRunResult result = RunHeadlessGameInLoop(settings, out, err, again);
+  EXPECT_EQ(result.ExitCode, 0) << again.Bot->Report.Failure << "\n" << told.str() << err.str();
+  EXPECT_EQ(*freeAtStart, std::optional<int32_t>(0));
+  EXPECT_TRUE(result.Continued);
+  EXPECT_TRUE(again.Bot->Report.Finished);
+  EXPECT_NE(told.str().find("a continued game: session 2"), std::string::npos) << told.str();
+  EXPECT_NE(told.str().find("bot: clear the screen ashore: done"), std::string::npos) << "the trip was made\n" << told.str();
 }
 
 class HeadlessNetworkTest : public HeadlessGameLoopTest {
