@@ -143,6 +143,11 @@ BotStep TakeAllFromAHomeBox(const std::string& boxPrefix);
 // Without ingredients, what the bench already made is taken.
 BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& repairWith,
                           const std::vector<std::string>& ingredients, const std::string& milestone = "bench");
+// A walk to the bench whose name begins with benchPrefix (at home or ashore), its use held, the
+// ingredients dragged into its slots in turn, the milestone picture once its window shows the
+// craft running, the window closed with the craft left to run.
+BotStep StartACraftOnABench(const std::string& benchPrefix, const std::vector<std::string>& ingredients,
+                            const std::string& milestone);
 // The HUD's build button, the list's cell of the buildable (by its id, as its picture names it)
 // tapped until its preview stands, a cell of the region's grid near the player tapped where the
 // screen shows it, the build applied (the next cell when refused; the milestone picture once

@@ -352,8 +352,12 @@ BotStep TakeAllFromAHomeBox(const std::string& boxPrefix) {
           }};
 }
 
-BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& repairWith,
-                          const std::vector<std::string>& ingredients, const std::string& milestone) {
+namespace {
+
+// A bench's use, as both its steps play it: with leaveRunning the craft is left running once the
+// window shows it (its milestone picture then), else sped up or waited out and its result taken.
+BotStep UseABench(std::string name, const std::string& benchPrefix, const std::string& repairWith,
+                  const std::vector<std::string>& ingredients, const std::string& milestone, bool leaveRunning) {
   struct Memory {
     size_t HeardBefore = 0;
     size_t NextIngredient = 0;
@@ -366,11 +370,11 @@ BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& rep
   auto memory = std::make_shared<Memory>();
   enum Phase { Walk = 0, Use = 1, Opening = 2, Repair = 3, Complete = 4, Repaired = 5, Fill = 6, Brewing = 7, Taking = 8,
                Closing = 9 };
-  return {"craft on the home bench " + benchPrefix, 20000, [memory, benchPrefix, repairWith, ingredients, milestone](BotContext& c) {
+  return {std::move(name), 20000, [memory, benchPrefix, repairWith, ingredients, milestone, leaveRunning](BotContext& c) {
             switch (c.Phase()) {
               case Walk: {
                 engine::GameObject* bench = SceneObject(c, benchPrefix);
-                if (bench == nullptr) return StepOutcome::Fail("no " + benchPrefix + " stands at home");
+                if (bench == nullptr) return StepOutcome::Fail("no " + benchPrefix + " stands here");
                 if (!WalkToward(c, bench->GetTransform().Position(), kUseReach)) return StepOutcome::Going();
                 c.Tell("at the bench " + bench->Name());
                 c.SetPhase(Use);
@@ -464,6 +468,13 @@ BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& rep
               }
               case Brewing: {
                 if (c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
+                if (leaveRunning) {
+                  c.Milestone(milestone);
+                  c.Tell("the craft left running");
+                  CloseHomeWindow(c, "WorkBenchView");
+                  c.SetPhase(Closing);
+                  return StepOutcome::Going();
+                }
                 if (engine::GameObject* take = c.ButtonIn("WorkBenchView", "Take")) {
                   c.Milestone(milestone);
                   memory->HeardBefore = c.ItemsHeard().size();
@@ -494,6 +505,18 @@ BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& rep
                 return ClosedAndQuiet(c, "WorkBenchView", kHomeSettleFrames, kHomeQuietFrames);
             }
           }};
+}
+
+}  // namespace
+
+BotStep CraftOnAHomeBench(const std::string& benchPrefix, const std::string& repairWith,
+                          const std::vector<std::string>& ingredients, const std::string& milestone) {
+  return UseABench("craft on the home bench " + benchPrefix, benchPrefix, repairWith, ingredients, milestone, false);
+}
+
+BotStep StartACraftOnABench(const std::string& benchPrefix, const std::vector<std::string>& ingredients,
+                            const std::string& milestone) {
+  return UseABench("start a craft on the bench " + benchPrefix, benchPrefix, "", ingredients, milestone, true);
 }
 
 BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regionId, const std::string& milestone) {

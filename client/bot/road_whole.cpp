@@ -1,6 +1,7 @@
 // The whole road the main job plays: the stretches in the order a player meets them. A new game
 // is played through: the tutorial, a fight on an island, crafting and building at home, the
-// motorcycle repaired and ridden, the shop, a quest, a wild pet taken in, a death away from home
+// motorcycle repaired and ridden, the shop, a quest, a club set to become a spear on an isle's
+// workbench, a wild pet taken in, a death away from home
 // with the ferryman's buy-back, the pet penned, fed and sent on guard, and the nickname changed. A continued game is the same person's next session, from
 // wherever the save left them: the death pop-up's respawn when it shows, home first when the
 // start stands elsewhere, then a trip over the map to an island and home again, which any later
@@ -114,11 +115,14 @@ BotRoad WholeRoad() {
   Append(road, Only(newGame, ShopStretch()));
   Append(road, Only(newGame, QuestStretch()));
   // Arrived at the Driftwood Isle, the cannibals' isle's panel looked at on the map (the gear it
-  // offers a weak player). The wild cub of the Driftwood Isle taken in, then a death among its
+  // offers a weak player). Ashore, a club put on the isle's workbench to become a tide spear (the
+  // bench compares the two). The wild cub of the Driftwood Isle taken in, then a death among its
   // crabs that takes the cub, home, and the ferryman's buy-back.
   Append(road, Only(newGame, {WalkOffTheIsland(), CloseMapAnnouncements(), ClearTheMap(), SailTo("Driftwood Isle"),
                               LookAtAnIslandsPanel("Cannibal Isle", "location_offer"), GoAshore(),
-                              ClearTheScreen("clear the screen on the Driftwood Isle"), TakeInAWildPet()}));
+                              ClearTheScreen("clear the screen on the Driftwood Isle"),
+                              StartACraftOnABench("island_workbench", {"wooden_club"}, "compare_label"),
+                              ClearTheScreen("clear the screen after the isle's bench"), TakeInAWildPet()}));
   Append(road, Only(newGame, DeathStretch()));
   // The cub the ferryman gave back gets a pen at home, is fed and sent on guard.
   Append(road, Only(newGame, PetsStretch()));

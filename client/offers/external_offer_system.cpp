@@ -103,7 +103,7 @@ void ExternalOfferSystem::OnAwake() {
   }
 }
 
-void ExternalOfferSystem::Setup() {
+void ExternalOfferSystem::Setup(bool inStartEvent) {
   if (setUp_) return;
   engine::World& world = GetWorld();
   GameCore* core = GameCore::Instance(world);
@@ -121,7 +121,7 @@ void ExternalOfferSystem::Setup() {
   _triggerEventsDispatcher.RegisterEventHandler(
       std::make_unique<GameEventHandler<SpecialOffersAtSessionStartFinishedEvent>>("game_start_after_special_offers"));
   events.SubscribeTo(BindEventHandler<&ExternalOfferSystem::OnExternalOfferPurchased>(this));
-  StartRoutine(LoadAndApply());
+  StartRoutine(LoadAndApply(inStartEvent));
 }
 
 void ExternalOfferSystem::OnReleaseResource() { _triggerEventsDispatcher.Clear(); }
@@ -194,8 +194,11 @@ bool ExternalOfferSystem::IsActive(const ExternalOfferModel& offer) const {
 
 // ---- loading ----
 
-async::Task<void> ExternalOfferSystem::LoadAndApply() {
+async::Task<void> ExternalOfferSystem::LoadAndApply(bool inStartEvent) {
   engine::World& world = GetWorld();
+  // The application runs commands: never inside the core's start event, where a core that
+  // refuses one (a clock behind its save) stops under the event's other listeners.
+  if (inStartEvent) co_await WaitNextFrame();
   world.Log().Log(std::string(kSystemTag) + "Loading remote config...");
   const std::shared_ptr<const ExternalOfferRemoteConfig> config =
       co_await ExternalOfferConfigLoader::Load(&RemoteConfigManager::Instance(world), world.Log());

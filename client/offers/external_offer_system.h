@@ -98,10 +98,11 @@ class ExternalOfferSystem final : public SingletonComponent<ExternalOfferSystem>
  private:
   using OfferPtr = std::shared_ptr<const ExternalOfferModel>;
 
-  void Setup();
-  void OnGameCoreInitialize(const GameCoreInitializeEvent&) { Setup(); }
+  // inStartEvent: called by the core's own start event, whose other listeners still wait.
+  void Setup(bool inStartEvent = false);
+  void OnGameCoreInitialize(const GameCoreInitializeEvent&) { Setup(true); }
   void RegisterEnvironment();
-  async::Task<void> LoadAndApply();
+  async::Task<void> LoadAndApply(bool inStartEvent);
   void Apply(const ExternalOfferRemoteConfig& config);
   void DeliverPendingOffers();
   void OnTriggerFired(const std::string& triggerId);

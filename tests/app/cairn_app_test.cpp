@@ -169,11 +169,8 @@ std::string Problems(const std::string& err) {
     const bool madeAtRuntime = (line.starts_with("Warning not found generated location map ") &&
                                 line.find(" - take screen runtime") != std::string_view::npos) ||
                                (line.starts_with("Warning mesh on ") && line.find(" combined runtime") != std::string_view::npos);
-    // This build has no remote configuration service: the external offers find no document.
-    const bool noOffers = line == "Warning [ExternalOfferConfigLoader] Remote config 'external_offers' is empty or missing\n" ||
-                          line == "Warning [ExternalOfferSystem] Remote config is null, no offers loaded\n";
     if (!line.starts_with("Debug ") && !line.starts_with("Information ") && !offlineProbe && !achievementsAway &&
-        !questWaits && !noOffers && !madeAtRuntime)
+        !questWaits && !madeAtRuntime)
       problems += line;
     at = end;
   }
@@ -447,7 +444,7 @@ TEST_F(CairnApp, AServerThatLostTheGameLeavesTheSaveAndTheLogKeptAside) {
   const Ran lost = Run(kBuiltGame, args, env);
   EXPECT_EQ(lost.ExitCode, 1) << lost.Out << lost.Err;
   EXPECT_NE(lost.Err.find("holds a later game"), std::string::npos) << lost.Err;
-  EXPECT_NE(lost.Err.find("commands of an earlier run are not in this game"), std::string::npos) << lost.Err;
+  EXPECT_NE(lost.Err.find("commands of an earlier run are not in this game"), std::string::npos) << lost.Out << lost.Err;
   std::vector<fs::path> keptSaves, keptLogs;
   for (const auto& entry : fs::directory_iterator(userData)) {
     const std::string name = entry.path().filename().string();

@@ -11,7 +11,6 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller_json.h"
 #include "engine/physics/collider.h"
-#include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
@@ -88,12 +87,6 @@ void DeclareEnemyBodyClipMethods(World& world) {
   statics.MethodsDeclared = true;
   world.ClipMethods().Declare("SendEvent", &BotController::SendEvent);
   world.ClipMethods().Declare("AnimationEffect_Sound", &BotController::AnimationEffect_Sound);
-}
-
-void InstallCrabTemplates(World& world) {
-  Resources& resources = world.App().Resources();
-  for (const char* path : {kCrabRedTemplatePath, kCrabBlueTemplatePath}) resources.AddTemplate(path, BuildCrabTemplate);
-  DeclareEnemyBodyClipMethods(world);
 }
 
 }  // namespace cairn

@@ -3,10 +3,9 @@
 // a body with its temporary-effect handler, combat-text anchor, aiming target, melee attacker,
 // mover and health bar (the template "HealthBar", installed with the game's content), and an animator whose layer 1 strikes: while the attacker sets "isAttack" it plays
 // a 0.8 s claw swing tagged "Stoped" whose clip calls SendEvent at the blow. The world object that places a crab
-// adds itself and calls BotController::Setup("crab", ...).
-//
-//   InstallCrabTemplates(world);
-//   world.Instantiate(*world.App().Resources().Load<engine::GameObject>(kCrabRedTemplatePath), at, rotation);
+// adds itself and calls BotController::Setup("crab", ...). The game registers the templates with
+// the island's mobs (island_mob_templates.h); the tests' plain crabs are
+// tests/support/client/plain_crabs.h.
 
 #include "engine/animation/animator_controller.h"
 
@@ -26,8 +25,4 @@ void BuildCrabTemplate(engine::GameObject& root);
 // The enemy body's clip methods (BotController's), declared once per world: every installer of an
 // enemy built on the body asks for them.
 void DeclareEnemyBodyClipMethods(engine::World& world);
-// Registers both templates, and the body's clip methods. Not in the game's content: there the
-// island's mobs take these paths (island_mob_templates.h); a second registration throws.
-void InstallCrabTemplates(engine::World& world);
-
 }  // namespace cairn

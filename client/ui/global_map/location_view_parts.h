@@ -5,7 +5,7 @@
 // logic whether it shows; the warning clears the pop-up's travel flag and the gear score writes
 // whether the gear is enough, so both stand before the parts that read those flags.
 //
-//   InstallLocationViewParts(world);   // their templates under "UI/LocationPopUp/..."
+//   AddLocationViewParts(popUp, panel);   // built into the pop-up's own template (InstallLocationPopUp)
 //
 // They read the logic through the command facade and change nothing; the warning's show button
 // closes the pop-up and selects the island it names on the map.

@@ -17,8 +17,11 @@
 
 #include "client/ai/body/bot_controller.h"
 #include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
+#include "client/events/player_controller_events.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/hud/enemy_target_panels.h"
 #include "client/world/mobs/add_mob.h"
 #include "client/world/population/island_map_tool.h"
 #include "engine/app/application.h"
@@ -27,6 +30,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/scene_picture.h"
+#include "engine/ui/ui_picture.h"
 #include "core/defs/definitions.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/global_map_travel_module_cmd.h"
@@ -36,6 +40,7 @@
 #include "logic/locations/island_maps.h"
 #include "logic/survival/damage_calculator.h"
 #include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/drawn_pixels.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/source_paths.h"
 
@@ -164,9 +169,18 @@ TEST_F(DriftwoodWaveBootTest, AWaveComesFromTheNearestPointOffScreenOneDiesAndTh
   engine::ui::ScenePicture::TopDown(world, engine::Rect{-30, -30, 60, 60}, 12.0f).Colliders().Characters().SavePng(path);
   EXPECT_TRUE(std::filesystem::is_regular_file(path));
 
-  // One crab killed: the logic counts it down.
+  // One crab locked onto: the HUD draws its damage panel.
   BotController* body = wave.front()->GetComponent<BotController>();
   ASSERT_NE(body, nullptr);
+  GameCore::Instance(world)->GameEvents().PushEvent(SetCurrentEnemyAimingTarget(body->GetAimingTarget()));
+  StepFrames(10);
+  const std::vector<ui::hud::BotStatusShower*> panels = world.FindObjectsOfType<ui::hud::BotStatusShower>();
+  ASSERT_EQ(panels.size(), 1u) << "the HUD's damage panel";
+  ASSERT_TRUE(panels.front()->GetGameObject().ActiveInHierarchy()) << "it opens on the crab";
+  EXPECT_GT(engine::test::PixelsDrawnBy(world, panels.front()->GetGameObject()), 3000) << "and the HUD draws it";
+  engine::ui::SaveUiPicture(world, testsupport::BuildDir() / "ui_pictures" / "shipped_enemy_damage_panel.png");
+
+  // The crab killed: the logic counts it down.
   cairn::Damage blow;
   blow.PhysicalDamage = body->MaxHealth() * 10.0f;
   body->Damage(blow, &game.Player()->GetTransform());

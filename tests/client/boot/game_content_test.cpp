@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "client/ai/body/crab_templates.h"
 #include "client/ai/bosses/cannibal_tank_template.h"
 #include "client/ai/bosses/cannibal_warchief_template.h"
 #include "client/ai/bot/bot_templates.h"
@@ -19,8 +18,8 @@
 #include "client/character/combat/text_spawner.h"
 #include "client/character/components/selector.h"
 #include "client/character/rendering/bot_health_bar.h"
-#include "client/ui/hud/hud_template.h"
 #include "client/ui/hints/hint_view.h"
+#include "client/ui/hud/hud_template.h"
 #include "client/world/building/building_templates.h"
 #include "client/world/mobs/island_mob.h"
 #include "client/world/mobs/island_mob_templates.h"
@@ -30,6 +29,7 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "tests/support/client/local_game.h"
+#include "tests/support/client/plain_crabs.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"

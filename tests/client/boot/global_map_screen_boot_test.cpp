@@ -68,6 +68,7 @@
 #include "logic/locations/location_defs.h"
 #include "logic/locations/locations_generator_module.h"
 #include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/drawn_pixels.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/ui_gestures.h"
 #include "tests/support/logic_core/core_kit.h"
@@ -536,6 +537,11 @@ TEST_F(GlobalMapScreenBootTest, TheBundledIslandsShowADifficultyPanelAndThreeWay
   EXPECT_EQ(offer->CurrentResource()->Id, "shop_stone_axe");
   EXPECT_EQ(offer->_ribbonLabel->GetText(), "Gear too weak? A sharper axe");
   EXPECT_FALSE(PanelPart<ui::LocationWarning>()->IsActive()) << "nothing keeps the player from going";
+  // Each part drawn on the panel's picture, the panel over the map.
+  EXPECT_GT(engine::test::PixelsDrawnBy(world, popUp.GetGameObject()), 50000) << "the island's panel";
+  EXPECT_GT(engine::test::PixelsDrawnBy(world, PanelPart<ui::LocationDifficulty>()->GetGameObject()), 500) << "its difficulty";
+  EXPECT_GT(engine::test::PixelsDrawnBy(world, finds->GetGameObject()), 1000) << "its finds";
+  EXPECT_GT(engine::test::PixelsDrawnBy(world, offer->GetGameObject()), 5000) << "its offer";
   SavePicture("location_panel_offer");
   popUp.Close();
   StepFrames(30);
@@ -685,6 +691,7 @@ TEST_F(GlobalMapScreenBootTest, ARaidTokenWalksItsRoadTowardsTheDelayedIslandAsT
   ui::LocationWarning* warning = PanelPart<ui::LocationWarning>();
   ASSERT_TRUE(warning != nullptr && warning->IsActive());
   EXPECT_EQ(warning->_label->GetText(), "Reach level 4 to travel here");
+  EXPECT_GT(engine::test::PixelsDrawnBy(world, warning->GetGameObject()), 1000) << "the warning is drawn";
   EXPECT_FALSE(warning->_showButton->GetGameObject().ActiveSelf());
   EXPECT_FALSE(PanelPart<ui::LocationTravelButtons>()->IsActive()) << "no walk, run or ride";
   ui::UiWindowsManager::Instance(world).Get<ui::LocationPopUp>()->Close();

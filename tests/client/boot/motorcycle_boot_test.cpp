@@ -32,6 +32,9 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_view.h"
+#include "client/ui/items/inventory_screen_widgets.h"
+#include "client/ui/items/player_inventory_ui.h"
+#include "client/ui/window_by_key.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/character/animation/animator_sync_context.h"
 #include "client/character/character_interaction_controller.h"
@@ -64,6 +67,7 @@
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/motorcycle_module.h"
 #include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/drawn_pixels.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/ui_gestures.h"
 #include "tests/support/logic_core/core_kit.h"
@@ -310,6 +314,26 @@ TEST_F(MotorcycleBootTest, ThePlayerMountsRidesSpendingChargeIsRefusedAFastGetOu
   EXPECT_FALSE(Moto()->GetFuelInventoryStorage(id).Stacks.at(0).IsEmpty()) << "a can back";
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
   EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+// The player's bag, with the repaired bike standing at home, draws the motorcycle's button; its
+// tap opens the bike's bag.
+TEST_F(MotorcycleBootTest, ThePlayersBagDrawsTheMotorcycleButtonWhoseTapOpensTheBikesBag) {
+  ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
+  ASSERT_NE(ui::ShowWindowByKey(world, "PlayerInventoryUI", "the test"), nullptr);
+  StepFrames(30);
+  ui::MotorcycleInventoryButton* button = nullptr;
+  for (auto* found : windows.Get<ui::PlayerInventoryUI>()->GetGameObject().GetComponentsInChildren<ui::MotorcycleInventoryButton>()) {
+    button = found;
+  }
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->GetGameObject().ActiveInHierarchy()) << "the bike stands where the player is";
+  EXPECT_GT(engine::test::PixelsDrawnBy(world, button->GetGameObject()), 3000) << "the bag draws the button";
+  engine::test::Tap(world, engine.driver, button->GetComponent<engine::RectTransform>()->WorldRect().Center());
+  StepFrames(10);
+  EXPECT_TRUE(windows.IsActive<MotorcycleBagUI>()) << "its tap opens the bike's bag";
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
   EXPECT_EQ(game.disagreements, 0);
 }
 

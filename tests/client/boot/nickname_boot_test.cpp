@@ -1,6 +1,6 @@
 // The player's nickname in the game as it ships: the settings window reads it, and its change
 // button opens the nickname window, where a name typed and changed becomes the one the settings
-// read and the device keeps. Both cores agree throughout.
+// read and the device keeps; each is drawn on the screen's picture. Both cores agree throughout.
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,12 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_picture.h"
 #include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/drawn_pixels.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/ui_gestures.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn {
 namespace {
@@ -54,11 +57,13 @@ TEST_F(NicknameBootTest, TheSettingsReadTheNicknameTheirButtonOpensItsWindowAndA
   ASSERT_TRUE(label != nullptr && label->ActiveInHierarchy()) << "the settings show the nickname";
   ASSERT_TRUE(change != nullptr && change->ActiveInHierarchy());
   EXPECT_EQ(Reads(*label), "") << "a new player has none yet";
+  EXPECT_GT(engine::test::PixelsDrawnBy(world, *change), 2000) << "the settings draw the change button";
 
   engine::test::Tap(world, engine.driver, Centre(*change));
   StepFrames(30);
   ASSERT_TRUE(windows.IsActive<ui::ChangeNickNameView>()) << "the button opens the nickname window";
   auto& window = *windows.Get<ui::ChangeNickNameView>();
+  EXPECT_GT(engine::test::PixelsDrawnBy(world, window._inputText->GetGameObject()), 5000) << "its field is drawn";
   engine::InputField& field = *window._inputText.Get();
   engine::test::Tap(world, engine.driver, Centre(field.GetGameObject()));
   engine::Input::Of(world).Play(engine::InputScript().Type(1, "Castaway.Fern"));
@@ -69,6 +74,8 @@ TEST_F(NicknameBootTest, TheSettingsReadTheNicknameTheirButtonOpensItsWindowAndA
   StepFrames(10);
   EXPECT_FALSE(windows.IsActive<ui::ChangeNickNameView>()) << "taken: the window goes";
   EXPECT_EQ(Reads(*label), "Castaway.Fern") << "the settings read the new name";
+  EXPECT_GT(engine::test::PixelsDrawnBy(world, *label), 200) << "and draw it";
+  engine::ui::SaveUiPicture(world, testsupport::BuildDir() / "ui_pictures" / "shipped_settings_nickname.png");
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(game.disagreements, 0);
 }

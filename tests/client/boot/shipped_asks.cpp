@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 
+#include "client/offers/external_offer_config.h"
+#include "client/offers/external_offer_system.h"
 #include "client/ui/shell/language_document.h"
 #include "client/ui/ui_widgets.h"
 #include "engine/ui/button.h"
@@ -378,6 +381,32 @@ std::vector<ShippedAsk> ContentAsks(const IDefinitions& defs) {
   for (const HudNotification* notification : AllOrNone<HudNotification>(defs)) ask(Kind::Text, notification->TextKey, "the notification " + notification->Id);
   for (TimeOfDay time : {TimeOfDay::Night, TimeOfDay::Morning, TimeOfDay::Afternoon, TimeOfDay::Evening}) {
     ask(Kind::Text, std::string(EnumName(time).value_or("")) + "_key", "the loading screen's time of day");
+  }
+  return asks;
+}
+
+std::vector<ShippedAsk> RemoteConfigAsks(const fs::path& remoteConfigDir) {
+  std::vector<ShippedAsk> asks;
+  const fs::path document = remoteConfigDir / (std::string(ExternalOfferConfigLoader::REMOTE_CONFIG_KEY) + ".json");
+  std::ifstream in(document, std::ios::binary);
+  if (!in) return asks;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::optional<ExternalOfferRemoteConfig> config = ParseExternalOfferRemoteConfig(text);
+  if (!config || !config->Offers) return asks;
+  for (const ExternalOfferConfig& offer : *config->Offers) {
+    if (!offer.Enabled || !offer.Id) continue;
+    const ExternalOfferModel model(offer);
+    const std::string where = "the bundled external offer " + *offer.Id;
+    asks.push_back({Kind::Resource, "UI/" + client::ExternalOfferSystem::GetPrefabName(model.PrefabId()), where});
+    asks.push_back({Kind::Text, *offer.Id + "_title_key", where});
+    asks.push_back({Kind::Text, *offer.Id + "_desc_key", where});
+    if (!dynamic_cast<const ExternalOfferImperialsPrice*>(model.Price().get())) asks.push_back({Kind::Text, *offer.Id + "_btn_key", where});
+    if (const auto* inApp = dynamic_cast<const ExternalOfferInAppPrice*>(model.Price().get())) {
+      asks.push_back({Kind::Definition, inApp->ShopResourceId(), where + "'s price"});
+    }
+    for (const ExternalOfferRewardModel& reward : model.Rewards().value_or(std::vector<ExternalOfferRewardModel>{})) {
+      if (reward.Id) asks.push_back({Kind::Definition, *reward.Id, where + "'s reward"});
+    }
   }
   return asks;
 }

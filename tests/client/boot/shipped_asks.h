@@ -11,7 +11,8 @@
 // and the motorcycle name; the windows the redirect items and banners open; every definition id a
 // recipe, drop, quest, shop entry, island, preset, pet point or repair names; and the text keys
 // the screens compose from them (an item's name and description, a quest's, an island's name, a
-// loading tip's title and description, a notification's text, the times of day). Asks composed
+// loading tip's title and description, a notification's text, the times of day). From the remote
+// configuration's bundled documents: what their external offers show and give. Asks composed
 // at run time from other values are met by the run itself: a load that finds nothing is warned
 // on the world's log naming the path, and a window ask that fails is logged as an error.
 //
@@ -43,6 +44,11 @@ struct ShippedAsk {
 
 std::vector<ShippedAsk> CodeAsks(const std::filesystem::path& clientDir);
 std::vector<ShippedAsk> ContentAsks(const IDefinitions& defs);
+// What the remote configuration's bundled documents (data/RemoteConfig/) ask: for each external
+// offer, its pop-up's template, its title and description (and, without a coin price, its
+// button's text), the items or shop entries of its rewards and the shop entry of its in-app price.
+// A document that does not read fails the read (ExternalOfferConfigError).
+std::vector<ShippedAsk> RemoteConfigAsks(const std::filesystem::path& remoteConfigDir);
 
 // Whether the assembly has each kind of thing asked for.
 struct ShippedAssembly {

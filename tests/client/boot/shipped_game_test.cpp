@@ -319,8 +319,8 @@ TEST_P(ShippedGameTest, EachTickerRunsOnFrames) {
   EXPECT_TRUE(TakeErrors().empty());
 }
 
-// What the shipped game asks of itself, collected from the client's code and the bundled
-// definitions (shipped_asks.h), resolves in the assembly the shipped installers booted: every
+// What the shipped game asks of itself, collected from the client's code, the bundled
+// definitions and the bundled remote configuration (shipped_asks.h), resolves in the assembly the shipped installers booted: every
 // window, template, picture, definition id and English text; a miss names what was asked and
 // where. The boot itself found every resource it loaded, and every registered window key's
 // template makes its window.
@@ -328,6 +328,9 @@ TEST_P(ShippedGameTest, EveryWindowTemplateDefinitionAndTextTheGameAsksForResolv
   std::vector<ShippedAsk> asks = testsupport::CodeAsks(testsupport::SourceDir() / "client");
   const std::vector<ShippedAsk> content = testsupport::ContentAsks(*core->GetDefinitions());
   asks.insert(asks.end(), content.begin(), content.end());
+  const std::vector<ShippedAsk> remote = testsupport::RemoteConfigAsks(testsupport::BundledDataDir() / "RemoteConfig");
+  EXPECT_FALSE(remote.empty()) << "the bundled external offers ask for their pop-ups";
+  asks.insert(asks.end(), remote.begin(), remote.end());
   std::vector<std::string> problems = testsupport::Misses(
       asks, testsupport::AssemblyOf(world, *core->GetDefinitions(), testsupport::BundledDataDir() / "Localization" / "en.json"));
   for (const std::string& name : ui::WindowTypes::Of(world).Names()) {

@@ -34,7 +34,9 @@
 #include "client/world/objects/object_windows.h"
 #include "core/defs/definitions.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/resources/asset.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_picture.h"
 #include "logic/commands/commands_member.h"
@@ -48,6 +50,7 @@
 #include "logic/locations/island_object_defs.h"
 #include "logic/progression/quest_module.h"
 #include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/drawn_pixels.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/ui_gestures.h"
 #include "tests/support/source_paths.h"
@@ -142,6 +145,14 @@ TEST_F(TutorialHomeTest, ANewGamePlaysTheBundledTutorialsHomeStepsThroughTheHudT
   EXPECT_EQ(Step(1).Phase(), Phase::Executing);
   EXPECT_EQ(PointsAt(1), "Joystick");
   EXPECT_TRUE(HandShows());
+  // The hand's own picture, drawn on the screen where it points.
+  engine::Image* handPicture = nullptr;
+  for (engine::Image* image :
+       ui::UiWindowsManager::Instance(world).Get<client::AnimatedHandTutorialUI>()->GetGameObject().GetComponentsInChildren<engine::Image>()) {
+    if (image->ActiveSprite() != nullptr && image->ActiveSprite()->Name() == "tutorial_hand_up") handPicture = image;
+  }
+  ASSERT_NE(handPicture, nullptr) << "the hand has its picture";
+  EXPECT_GT(engine::test::PixelsDrawnBy(world, handPicture->GetGameObject()), 1500) << "and the screen draws it";
   engine::ui::SaveUiPicture(world, pictures / "tutorial_hand_on_stick.png");
   ui::TutorialController::PlayerMoved(world);
   EXPECT_TRUE(Done(1));

@@ -132,7 +132,7 @@ std::vector<std::string> UnreadLabels(engine::World& world, const ui::LanguageTe
 
 // The road the main job plays, on a new game: the tutorial followed to its end, a fight with its
 // loot, crafting and building at home, the motorbike workshop repaired and its motorcycle ridden,
-// the shop, a quest, a wild pet taken in, a death away from home and the buy-back, the nickname
+// the shop, a quest, a club set to become a spear on an isle's workbench, a wild pet taken in, a death away from home and the buy-back, the nickname
 // changed, then the sign-out's reload in process; every step done, both cores agreeing after every
 // command, the stretches' milestones drawn. Played on the harness given, whose phone's language
 // the game starts in; atMilestone, where given, looks at each milestone's screen as it is drawn.
@@ -169,7 +169,7 @@ void PlayTheWholeRoad(engine::test::EngineHarness& harness, const std::string& f
   EXPECT_TRUE(game.CoresAgree());
   for (const char* milestone : {"home", "tutorial_hand_on_stick", "island_fight", "loot", "craft_in_hand", "bench",
                                 "building", "motorcycle_ride", "motorcycle_bag", "shop", "quest", "pet_taken_in",
-                                "location_offer", "death", "buy_back", "pen_built", "pet_fed", "pets", "nickname"}) {
+                                "location_offer", "compare_label", "death", "buy_back", "pen_built", "pet_fed", "pets", "nickname"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
         << milestone;
   }
@@ -191,6 +191,12 @@ void PlayTheWholeRoad(engine::test::EngineHarness& harness, const std::string& f
   const engine::Color offerBack{0.2f, 0.24f, 0.3f, 1.0f};     // the island panel's shop offer
   EXPECT_GT(pixels("location_offer", offerBack), pixels("island_panel", offerBack) + 5000)
       << "the cannibals' isle's panel shows its offer, the reef's none";
+  // The isle's workbench turning the club into a spear: the compare label's better stats in the
+  // bench's green, which the home bench's craft (no weapon into a weapon) never shows.
+  const engine::Color better{158.0f / 255.0f, 233.0f / 255.0f, 37.0f / 255.0f, 1.0f};
+  EXPECT_NE(told.str().find("the craft left running"), std::string::npos) << told.str();
+  EXPECT_GT(pixels("compare_label", better), 100) << "the bench compares the spear with the club";
+  EXPECT_LT(pixels("bench", better), pixels("compare_label", better) / 4);
   EXPECT_GT(pixels("nickname", nameField), 5000) << "the nickname window shows its field";
   EXPECT_LT(pixels("home", nameField), pixels("nickname", nameField) / 4);
 }

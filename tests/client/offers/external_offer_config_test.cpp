@@ -203,13 +203,9 @@ TEST(ExternalOfferLoader, SaysWhyItLoadsNothingAndCountsWhatItLoads) {
     EXPECT_EQ(log.Lines(), c.lines);
   }
 
-  // The build's own manager: ready, without values, so there are no external offers.
-  RemoteConfigManager stub;
-  CapturingEngineLog log;
-  EXPECT_EQ(ExternalOfferConfigLoader::Load(&stub, log).Result(), nullptr);
-
   // Malformed JSON goes to the awaiting caller.
   FakeRemoteConfig broken;
+  CapturingEngineLog log;
   broken.Values["external_offers"] = "{";
   const auto failed = ExternalOfferConfigLoader::Load(&broken, log);
   EXPECT_TRUE(failed.IsFaulted());

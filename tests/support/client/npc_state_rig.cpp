@@ -3,9 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "client/ai/body/crab_templates.h"
 #include "client/ai/npc/anim_event_handler.h"
-#include "client/ai/npc/npc_rig.h"
 #include "client/ai/npc/npc_tracker.h"
 #include "client/ai/npc/state_controller.h"
 #include "client/ai/npc/state_controller_components.h"
@@ -17,6 +15,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "tests/support/client/npc_rig.h"
+#include "tests/support/client/plain_crabs.h"
 
 namespace cairn::testsupport {
 

@@ -12,11 +12,10 @@
 #include "client/ai/body/bot_attacker_mover.h"
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/body/character_visibility.h"
-#include "client/character/effects/effects_controller.h"
-#include "client/ai/body/crab_templates.h"
 #include "client/character/combat/combat_indication_events.h"
 #include "client/character/combat/damageable.h"
 #include "client/character/components/selector.h"
+#include "client/character/effects/effects_controller.h"
 #include "client/character/rendering/bot_health_bar.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
@@ -34,6 +33,7 @@
 #include "logic/commands/members/storages_module_cmd.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/local_game.h"
+#include "tests/support/client/plain_crabs.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "client/ai/body/bot_controller.h"
-#include "client/ai/body/crab_templates.h"
 #include "client/ai/npc/mob_data_handler.h"
 #include "client/character/components/selector.h"
 #include "client/character/rendering/bot_health_bar.h"
@@ -21,6 +20,7 @@
 #include "engine/scene/world.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/local_game.h"
+#include "tests/support/client/plain_crabs.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {

@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "client/ai/npc/npc_rig.h"
 #include "engine/animation/animator.h"
 #include "engine/app/application.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "tests/support/client/npc_rig.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {

@@ -9,10 +9,8 @@
 #include <vector>
 
 #include "client/ai/body/bot_controller.h"
-#include "client/ai/body/crab_templates.h"
 #include "client/ai/npc/anim_event_handler.h"
 #include "client/ai/npc/attack_handler.h"
-#include "client/ai/npc/npc_rig.h"
 #include "client/ai/npc/npc_visual_handler.h"
 #include "client/character/effects/temporary_effects.h"
 #include "client/character/player_controller.h"
@@ -29,6 +27,8 @@
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/client/npc_ai_doubles.h"
+#include "tests/support/client/npc_rig.h"
+#include "tests/support/client/plain_crabs.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {

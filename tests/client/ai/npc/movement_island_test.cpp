@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "client/ai/body/bot_controller.h"
-#include "client/ai/body/crab_templates.h"
 #include "client/ai/npc/movement_handler.h"
 #include "client/ai/npc/npc_tracker.h"
 #include "client/character/effects/temporary_effects.h"
@@ -17,9 +16,10 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "tests/support/client/npc_doubles.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/character_island.h"
+#include "tests/support/client/npc_doubles.h"
+#include "tests/support/client/plain_crabs.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn::movement_island {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "client/ai/body/bot_controller.h"
-#include "client/ai/body/crab_templates.h"
 #include "client/ai/npc/any_state.h"
 #include "client/character/components/selector.h"
 #include "client/character/rendering/bot_health_bar.h"
@@ -21,6 +20,7 @@
 #include "tests/client/ai/npc/npc_test_states.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/local_game.h"
+#include "tests/support/client/plain_crabs.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/source_paths.h"
 

@@ -11,12 +11,10 @@
 #include <vector>
 
 #include "client/ai/body/bot_controller.h"
-#include "client/ai/body/crab_templates.h"
 #include "client/ai/npc/any_state.h"
 #include "client/ai/npc/attack_handler.h"
 #include "client/ai/npc/decision_inputs.h"
 #include "client/ai/npc/movement_handler.h"
-#include "client/ai/npc/npc_rig.h"
 #include "client/ai/npc/npc_tracker.h"
 #include "client/ai/npc/npc_visual_handler.h"
 #include "client/ai/npc/visual_events.h"
@@ -35,6 +33,8 @@
 #include "tests/client/ai/npc/npc_test_states.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/character_island.h"
+#include "tests/support/client/npc_rig.h"
+#include "tests/support/client/plain_crabs.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "client/ai/body/bot_controller.h"
-#include "client/ai/body/crab_templates.h"
 #include "client/character/components/selector.h"
 #include "client/character/rendering/bot_health_bar.h"
 #include "engine/scene/game_object.h"
@@ -19,6 +18,7 @@
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/client/npc_doubles.h"
+#include "tests/support/client/plain_crabs.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {

@@ -14,7 +14,6 @@
 
 #include "client/ai/npc/anim_event_handler.h"
 #include "client/ai/npc/attack_handler.h"
-#include "client/ai/npc/npc_rig.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller_json.h"
 #include "engine/engine_log.h"
@@ -22,6 +21,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "tests/support/client/npc_ai_doubles.h"
+#include "tests/support/client/npc_rig.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "client/ai/body/bot_controller.h"
-#include "client/ai/body/crab_templates.h"
 #include "client/ai/npc/allies_spawner.h"
 #include "client/ai/npc/player_tracker.h"
 #include "client/ai/npc/state_config_capabilities.h"
@@ -29,6 +28,7 @@
 #include "engine/scene/world.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/client/npc_ai_doubles.h"
+#include "tests/support/client/plain_crabs.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {

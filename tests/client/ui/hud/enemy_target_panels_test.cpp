@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "client/ai/body/bot_controller.h"
-#include "client/ai/body/crab_templates.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/selector.h"
 #include "client/character/effects/temporary_effects.h"
@@ -32,6 +31,7 @@
 #include "logic/survival/damage_calculator.h"
 #include "tests/client/ui/hud/enemy_dialogue_content.h"
 #include "tests/support/client/item_ui_fixture.h"
+#include "tests/support/client/plain_crabs.h"
 #include "tests/support/client/ui_fixture.h"
 
 namespace cairn::ui::hud {

@@ -1,6 +1,6 @@
 #pragma once
-// The model of a data-driven NPC: an animator playing the NPC rig ("NpcRig") and the
-// AnimEventHandler its clips call. The rig walks on "Vert" and swings on layer 1: resting in a
+// A test model of a data-driven NPC, for the NPC tests (nothing in the game loads it): an
+// animator playing the NPC rig ("NpcRig") and the AnimEventHandler its clips call. The rig walks on "Vert" and swings on layer 1: resting in a
 // state tagged "Stoped", an "Attack" trigger plays a swing whose clip lands its blow through
 // AttackAnimEvent (with a "Swing" sound first), a "Throw" trigger a throw whose clip lets the
 // projectile go through CastAnimEvent (a "Cast" sound loops around it); either keeps

@@ -1,4 +1,4 @@
-#include "client/ai/npc/npc_rig.h"
+#include "tests/support/client/npc_rig.h"
 
 #include "client/ai/bosses/animator_state_hooks.h"
 #include "client/ai/npc/anim_event_handler.h"
