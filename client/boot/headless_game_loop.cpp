@@ -64,7 +64,7 @@
 #include "client/ui/items/pocket_bag_panels.h"
 #include "client/ui/items/storage_names.h"
 #include "client/ui/pets/pets_install.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/shell_install.h"
 #include "client/ui/items/mail_windows_install.h"
@@ -346,7 +346,7 @@ void HeadlessBootRunner::Update() {
       const bool firstStart = !process_->DefinedContent;
       process_->DefinedContent = true;
       // The desktop player carries no item pictures: the HUD's buttons show plain ones.
-      if (firstStart) ui::GameItemExtentions::AddPlaceholderIcons(world, *core->GetDefinitions());
+      if (firstStart) ui::GameItemExtensions::AddPlaceholderIcons(world, *core->GetDefinitions());
       // What the definitions name, installed once they are loaded and before any island is built.
       if (firstStart) InstallIslandDefinedContent(world, *core->GetDefinitions());
       // The player the islands' spawn points put down: for a person or the bot, the game's full
@@ -636,7 +636,7 @@ std::string StartUpStep(engine::World& world) {
 void InstallGameContent(engine::World& world, const AppSettings& settings) {
   AddBundledResources(world.App().Resources(), settings);
   // The desktop player carries no pictures: the aiming targets' interaction icons are plain ones.
-  ui::GameItemExtentions::AddPlaceholderInteractionIcons(world.App().Resources());
+  ui::GameItemExtensions::AddPlaceholderInteractionIcons(world.App().Resources());
   InstallMiniMapAtlas(world);  // the minimap's marker icons, plain ones likewise
   client::InstallAudioMixer(world);  // the location sounds' mixer
   ui::RegisterStartScene(world);  // the sign-in screen, which the network mode's start-up shows

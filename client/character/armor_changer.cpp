@@ -10,7 +10,7 @@
 #include "client/character/rendering/armor_set.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_reach.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
 #include "core/events/logic_events.h"
@@ -96,7 +96,7 @@ void BaseArmorChanger::Equip(EquipType equippedKey, const ArmorDef* armorDef) {
   const auto skinned = _skinnedGender.find(equippedKey);
   const bool genderChanged = skinned == _skinnedGender.end() || skinned->second != gender;
   if (genderChanged || armorDef != _currentEquippedSet[equippedKey]) {
-    ArmorSet* set = ui::GameItemExtentions::LoadArmorSet(GetWorld(), *armorDef);
+    ArmorSet* set = ui::GameItemExtensions::LoadArmorSet(GetWorld(), *armorDef);
     const engine::SkinnedMeshRenderer* newSkin = set != nullptr ? set->Get(equippedKey, gender) : nullptr;
     SwitchMeshes(*skin, newSkin);
     _currentEquippedSet[equippedKey] = armorDef;

@@ -6,7 +6,7 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_reach.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -101,7 +101,7 @@ void RateUsStar::Update() {
 RateUsReward::RateUsReward(const RateUsReward& original) = default;
 
 void RateUsReward::Setup(const GameItemDef& item, int itemCount) {
-  if (_rewardImage) _rewardImage->SetSprite(GameItemExtentions::LoadIcon(GetWorld(), &item));
+  if (_rewardImage) _rewardImage->SetSprite(GameItemExtensions::LoadIcon(GetWorld(), &item));
   if (_rewardCount) _rewardCount->SetText(std::to_string(itemCount));
 }
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_extensions.h"
 #include "client/util/device_utils.h"
@@ -25,7 +25,7 @@
 namespace cairn::ui {
 namespace {
 
-std::string SpriteTag(Stats stat) { return GameItemExtentions::GetRichTextSprite(StatViewHelper::GetTmpSpriteName(stat)); }
+std::string SpriteTag(Stats stat) { return GameItemExtensions::GetRichTextSprite(StatViewHelper::GetTmpSpriteName(stat)); }
 
 std::string Join(std::initializer_list<std::string> fields) {
   std::string line;
@@ -69,7 +69,7 @@ const PermanentBuff* StatViewHelper::ShownPermanentBuff(engine::World& world, co
                                                         const std::string& buffId, Stats& stat) {
   const PermanentBuff* buff = nullptr;
   if (!definitions.TryGetValue(buffId, buff)) return nullptr;
-  stat = BuffTypeExtention::GetState(buff->EffectType);
+  stat = BuffTypeExtension::GetState(buff->EffectType);
   if (stat != Stats::None) return buff;
   world.Log().LogWarning("Can't show unknown stat");
   return nullptr;
@@ -124,7 +124,7 @@ std::string SystemNewsExtensions::GetDateToView(const SystemNews& systemNews) {
 
 std::shared_ptr<const engine::Sprite> SystemNewsExtensions::LoadSprite(engine::World& world,
                                                                       const SystemNews& systemNews) {
-  return GameItemExtentions::TryLoadIcon(world, systemNews.Id + "_icon");
+  return GameItemExtensions::TryLoadIcon(world, systemNews.Id + "_icon");
 }
 
 async::Task<std::shared_ptr<const engine::Sprite>> SystemNewsExtensions::LoadSpriteAsync(
@@ -132,7 +132,7 @@ async::Task<std::shared_ptr<const engine::Sprite>> SystemNewsExtensions::LoadSpr
   // The entry may be gone by the load point: only its name is kept.
   const std::string name = systemNews.Id + "_icon";
   co_await world.App().Resources().NextLoadPoint();
-  co_return GameItemExtentions::TryLoadIcon(world, name);
+  co_return GameItemExtensions::TryLoadIcon(world, name);
 }
 
 }  // namespace cairn::ui

@@ -123,7 +123,7 @@ SharedLogicTimeStamp GetStartOfNextDay(SharedLogicTimeStamp date) { return GetSt
 
 }  // namespace SharedLogicTimeStampUtils
 
-Stats BuffTypeExtention::GetState(PermanentBuffType permanentBuffType) {
+Stats BuffTypeExtension::GetState(PermanentBuffType permanentBuffType) {
   switch (permanentBuffType) {
     case PermanentBuffType::PhysDamageType:
       return Stats::PhysicalDamage;

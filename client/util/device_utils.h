@@ -140,9 +140,9 @@ SharedLogicTimeStamp GetStartOfCurrentDay(SharedLogicTimeStamp date);
 SharedLogicTimeStamp GetStartOfNextDay(SharedLogicTimeStamp date);
 }  // namespace SharedLogicTimeStampUtils
 
-namespace BuffTypeExtention {
+namespace BuffTypeExtension {
 // The stat a permanent buff kind changes; None for the kinds that change no stat.
 Stats GetState(PermanentBuffType permanentBuffType);
-}  // namespace BuffTypeExtention
+}  // namespace BuffTypeExtension
 
 }  // namespace cairn

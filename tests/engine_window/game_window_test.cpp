@@ -32,7 +32,7 @@
 #include "client/ui/hud/hud_scene_windows.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/hud/hud_view.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_system.h"
 #include "client/world/objects/island_resources.h"
@@ -77,7 +77,7 @@ class GameWindowTest : public test::WindowTest {
     // are made of, the HUD and the windows the scene loader shows.
     Resources& resources = app.Resources();
     resources.AddTextFolder(testsupport::BundledDataDir());
-    cairn::ui::GameItemExtentions::AddPlaceholderInteractionIcons(resources);
+    cairn::ui::GameItemExtensions::AddPlaceholderInteractionIcons(resources);
     if (!resources.Contains("ResourcesMap")) resources.AddResourceMapDocument();
     rigResources = std::make_unique<ResourceManager>(world, nullptr);
     InstallPlayerTemplate(world, LoadCharacterRigs(*rigResources), definitions);

@@ -6,7 +6,7 @@
 #include "client/character/animation/animation_switchers.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_reach.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
 #include "core/events/logic_events.h"
@@ -28,7 +28,7 @@
 namespace cairn {
 namespace {
 
-using Items = ui::GameItemExtentions;
+using Items = ui::GameItemExtensions;
 
 std::string TypeName(CustomizationType type) { return std::to_string(static_cast<int>(type)); }
 

@@ -19,7 +19,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/events/sound_events.h"
 #include "client/tutorial/tutorial_controller.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "core/events/event_handler.h"
 #include "engine/engine_log.h"
 #include "engine/physics/physics_world.h"
@@ -254,7 +254,7 @@ void CharacterAttacker::RangedShot(EquipType slot, const Weapon& weapon) {
     if (!targetLive || &hit->GetTransform() != &target->GetTransform()) return;
   }
 
-  engine::GameObject* model = ui::GameItemExtentions::LoadProjectilePrefab(GetWorld(), weapon);
+  engine::GameObject* model = ui::GameItemExtensions::LoadProjectilePrefab(GetWorld(), weapon);
   if (model == nullptr) {
     throw std::runtime_error("the projectile model \"" + weapon.ProjectilePrefab + "\" of " + weapon.Id +
                              " is missing");

@@ -10,7 +10,7 @@
 #include "client/character/combat/combat_indicate_shower_target.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
@@ -34,7 +34,7 @@ namespace cairn {
 namespace {
 
 using DataType = CombatIndicateShower::DataType;
-using ui::GameItemExtentions;
+using ui::GameItemExtensions;
 
 constexpr int32_t kPlayerContainerId = 1;
 
@@ -243,7 +243,7 @@ void CombatIndicateShower::ReceiveDamage(ICombatIndicateTarget* target, const Da
       {DataType::BleedingDamage, Stats::BleedingDamage, damage.BleedingDamage, damage.BleedingDReducePercent,
        damage.WeaponBleedingPenetration},
   };
-  const std::string sourceIcon = GameItemExtentions::GetRichTextDamageSourceIcon(damage);
+  const std::string sourceIcon = GameItemExtensions::GetRichTextDamageSourceIcon(damage);
   std::vector<ShowData> records;
   for (const Share& share : shares) {
     if (share.Amount == 0.0f || std::isnan(share.Amount)) continue;
@@ -252,10 +252,10 @@ void CombatIndicateShower::ReceiveDamage(ICombatIndicateTarget* target, const Da
     record.Value = share.Amount;
     record.IsCritical = damage.IsCritical;
     record.SourceIcon = sourceIcon;
-    if (damage.IsCritical) record.CritIcon = GameItemExtentions::GetRichTextCritIcon(share.Stat);
+    if (damage.IsCritical) record.CritIcon = GameItemExtensions::GetRichTextCritIcon(share.Stat);
     if (!(share.ReducePercent < _armorShowReducePercent)) {
-      record.ArmorIcon = share.Penetration ? GameItemExtentions::GetRichTextArmorPenetrationIcon(share.Stat)
-                                          : GameItemExtentions::GetRichTextArmorIcon(share.Stat);
+      record.ArmorIcon = share.Penetration ? GameItemExtensions::GetRichTextArmorPenetrationIcon(share.Stat)
+                                          : GameItemExtensions::GetRichTextArmorIcon(share.Stat);
     }
     records.push_back(std::move(record));
   }
@@ -320,7 +320,7 @@ std::pair<std::string, std::string> CombatIndicateShower::TextsOf(const ShowData
       return {{}, texts.Localize(data.IsDodge ? "fight_dodge_key" : "fight_evasion_key")};
     case DataType::AddEffect:
       if (data.Buff == nullptr) throw std::invalid_argument("an added-effect text without its buff");
-      return {GameItemExtentions::GetRichTextIcon(*data.Buff), texts.Localize(data.Buff->GetNameKey())};
+      return {GameItemExtensions::GetRichTextIcon(*data.Buff), texts.Localize(data.Buff->GetNameKey())};
     case DataType::EquipReplace: {
       const std::string line = data.After.empty()
                                    ? texts.Localize("no_equip_replacement_notification_key")
@@ -328,7 +328,7 @@ std::pair<std::string, std::string> CombatIndicateShower::TextsOf(const ShowData
       return {{}, engine::ToUpperText(line)};
     }
     case DataType::EquipBroken:
-      return {{}, engine::ToUpperText(GameItemExtentions::GetBrokenText(world, data.EquipType))};
+      return {{}, engine::ToUpperText(GameItemExtensions::GetBrokenText(world, data.EquipType))};
     case DataType::Satiety: {
       const int pick = world.Random().Range(0, static_cast<int>(_fullSatietyNotifications.size()));
       return {{}, texts.Localize(_fullSatietyNotifications[static_cast<std::size_t>(pick)])};

@@ -8,7 +8,7 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/use_events.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "core/events/client_events.h"
 #include "core/events/event_handler.h"
 #include "engine/render/mesh_combiner.h"
@@ -26,7 +26,7 @@
 namespace cairn {
 namespace {
 
-using Items = ui::GameItemExtentions;
+using Items = ui::GameItemExtensions;
 
 }  // namespace
 

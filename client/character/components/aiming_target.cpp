@@ -8,7 +8,7 @@
 #include "client/character/combat/damageable.h"
 #include "client/character/components/selector.h"
 #include "client/character/components/world_object_contracts.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "engine/engine_log.h"
 #include "engine/navigation/navigation.h"
 #include "engine/resources/resources.h"
@@ -66,7 +66,7 @@ std::string AimingTarget::GetInteractionSpriteName() const {
 }
 
 std::shared_ptr<const engine::Sprite> AimingTarget::GetInteractionSprite() const {
-  return ui::GameItemExtentions::GetInteractionSprite(GetWorld(), GetInteractionSpriteName());
+  return ui::GameItemExtensions::GetInteractionSprite(GetWorld(), GetInteractionSpriteName());
 }
 
 void AimingTarget::SetOverrideSelectorColor(const std::string& color) {

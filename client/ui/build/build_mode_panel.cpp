@@ -6,7 +6,7 @@
 
 #include "client/core/game_core.h"
 #include "client/ui/hud/hud_reach.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/world/building/build_unit.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
@@ -77,7 +77,7 @@ void Resource::Draw(const std::string& itemId, int count, engine::Color colour) 
   engine::World& world = GetWorld();
   GameCore* core = GameCore::Instance(world);
   const GameItemDef* item = core != nullptr ? core->GetDefinitions()->Get<GameItemDef>(std::string_view(itemId)) : nullptr;
-  if (engine::Image* image = _image.Get()) image->SetOverrideSprite(GameItemExtentions::LoadIcon(world, item));
+  if (engine::Image* image = _image.Get()) image->SetOverrideSprite(GameItemExtensions::LoadIcon(world, item));
   if (engine::Text* text = _countText.Get()) {
     text->SetText(std::to_string(count));
     text->SetColor(colour);
@@ -123,7 +123,7 @@ void BuildableObjectElement::Setup(const std::string& itemId) {
   if (core == nullptr) return;
   Item = core->GetDefinitions()->Get<BuildableObject>(std::string_view(itemId));
   if (engine::Image* image = _image.Get(); image != nullptr && Item != nullptr) {
-    image->SetOverrideSprite(GameItemExtentions::LoadIcon(world, static_cast<const IWithIconItem&>(*Item)));
+    image->SetOverrideSprite(GameItemExtensions::LoadIcon(world, static_cast<const IWithIconItem&>(*Item)));
   }
   RecipeDef = nullptr;
   for (const cairn::RecipeDef* recipe : MemberOf<RecipesModuleCmd>(core->SharedLogicCommands())->GetAll()) {

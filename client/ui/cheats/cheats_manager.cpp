@@ -11,7 +11,7 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_loader.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/template_parts.h"
 #include "core/defs/definitions.h"
@@ -180,7 +180,7 @@ void CheatsManager::SelectItem(const std::string& itemId) {
   const IDefinitions* definitions = GameCore::Instance(GetWorld())->GetDefinitions().get();
   const GameItemDef* item = nullptr;
   if (definitions == nullptr || !definitions->TryGetValue(itemId, item) || item == nullptr) return;
-  if (engine::Image* picture = _selectedItem.Get()) picture->SetSprite(GameItemExtentions::TryLoadIcon(GetWorld(), *item));
+  if (engine::Image* picture = _selectedItem.Get()) picture->SetSprite(GameItemExtensions::TryLoadIcon(GetWorld(), *item));
   if (engine::Text* label = _itemName.Get()) {
     std::string name = GameLocalization::Of(GetWorld()).Localize(itemId + "_key");
     if (name != itemId) name += "\n" + itemId;
@@ -296,7 +296,7 @@ void CheatsManager::Setup() {
       engine::GameObject& row = world.Instantiate(rowTemplate, &container->GetTransform());
       row.SetActive(true);
       const std::string name = texts.Localize(id + "_key");
-      if (auto* icon = row.GetComponentInChildren<engine::Image>(true)) icon->SetSprite(GameItemExtentions::TryLoadIcon(world, *item));
+      if (auto* icon = row.GetComponentInChildren<engine::Image>(true)) icon->SetSprite(GameItemExtensions::TryLoadIcon(world, *item));
       if (auto* label = row.GetComponentInChildren<engine::Text>(true)) label->SetText(name);
       if (auto* button = row.GetComponent<engine::Button>()) {
         button->OnClick().RemoveAllListeners();

@@ -12,7 +12,7 @@
 #include "client/ui/craft/upgrade_pop_up.h"
 #include "client/ui/panel_colors.h"
 #include "client/ui/pop_up.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_widgets.h"
@@ -431,7 +431,7 @@ void InstallInHandCraft(engine::World& world) {
   resources.AddTemplate("UI/InHandCraftView", BuildInHandCraftView);
   resources.AddTemplate("UI/RequiresSourcesView", BuildRequiresSourcesView);
   // The hands' own picture, beside a resource made by an in-hand recipe.
-  resources.AddPicture(std::string(GameItemExtentions::kItemAtlasFolder) + std::string(RecipeCraft::InHandFactoryName) + "_icon",
+  resources.AddPicture(std::string(GameItemExtensions::kItemAtlasFolder) + std::string(RecipeCraft::InHandFactoryName) + "_icon",
                        64, 64);
   WindowTypes& types = WindowTypes::Of(world);
   types.Register<InHandCraftView>();

@@ -8,7 +8,7 @@
 #include "client/ui/craft/requires_sources_view.h"
 #include "client/ui/definition_texts.h"
 #include "client/ui/hints/hints_extensions.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_windows_manager.h"
 #include "core/defs/definitions.h"
@@ -136,7 +136,7 @@ namespace {
 
 void AppendStat(std::string& builder, std::string_view icon, float value) {
   builder += FormatComposite(InHandRecipeView::_itemStatFormat,
-                                       {FormatArg(GameItemExtentions::GetRichTextSprite(icon)), FormatArg(value),
+                                       {FormatArg(GameItemExtensions::GetRichTextSprite(icon)), FormatArg(value),
                                         FormatArg(std::string())});
 }
 
@@ -167,7 +167,7 @@ void InHandRecipeView::DrawProduct() {
   GameCore* core = GameCore::Instance(world);
   if (core == nullptr || Recipe->Products.empty()) return;
   const GameItemDef* product = core->GetDefinitions()->Get<GameItemDef>(std::string_view(Recipe->Products.front().first));
-  if (engine::Image* icon = _productIcon.Get()) icon->SetSprite(GameItemExtentions::LoadIcon(world, product));
+  if (engine::Image* icon = _productIcon.Get()) icon->SetSprite(GameItemExtensions::LoadIcon(world, product));
   if (product == nullptr) return;
   if (engine::Text* name = _productNameText.Get()) name->SetText(GameLocalization::Of(world).Localize(product->GetNameKey()));
   if (engine::Text* description = _productDescription.Get()) {

@@ -9,7 +9,7 @@
 #include "client/ui/craft/work_bench_window.h"
 #include "client/ui/items/craft_ui_helper.h"
 #include "client/ui/items/pocket_bag_panels.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/time_format.h"
 #include "client/ui/ui_windows_manager.h"
@@ -67,7 +67,7 @@ void ParsingView::TrySetup(int32_t factoryId, std::function<int()> currentStorag
   }
   const FactoryDef* def = bench->Def();
   if (def != nullptr) {
-    if (engine::Image* icon = _refineryIcon.Get()) icon->SetSprite(GameItemExtentions::LoadIcon(world, def));
+    if (engine::Image* icon = _refineryIcon.Get()) icon->SetSprite(GameItemExtensions::LoadIcon(world, def));
     if (engine::Text* name = _refineryName.Get()) name->SetText(GameLocalization::Of(world).TryLocalize(def->GetNameKey()));
   }
   if (RefineryItemTouchHandler* slot = _requirementSlot.Get()) slot->Setup(world, factoryId, 0);

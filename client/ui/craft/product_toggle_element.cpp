@@ -2,7 +2,7 @@
 
 #include "client/core/game_core.h"
 #include "client/ui/hints/hint_view.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
@@ -36,9 +36,9 @@ bool RecipeElement::IsOn() const { return _toggle && _toggle->IsOn(); }
 void RecipeElement::Setup(const GameItemDef& product) {
   engine::World& world = GetWorld();
   Product = &product;
-  if (engine::Image* icon = _itemImage.Get()) icon->SetOverrideSprite(GameItemExtentions::LoadIcon(world, &product));
+  if (engine::Image* icon = _itemImage.Get()) icon->SetOverrideSprite(GameItemExtensions::LoadIcon(world, &product));
   if (GameCore* core = GameCore::Instance(world)) {
-    GameItemExtentions::SetupRarity(*core->GetDefinitions(), product, _rarityImage.Get());
+    GameItemExtensions::SetupRarity(*core->GetDefinitions(), product, _rarityImage.Get());
   }
   HintTouchHandler* hint = GetComponent<HintTouchHandler>();
   if (hint == nullptr) hint = &GetGameObject().AddComponent<HintTouchHandler>();

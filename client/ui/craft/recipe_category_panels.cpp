@@ -5,7 +5,7 @@
 #include "client/ui/craft/work_bench_slot.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/stat_bars.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_windows_manager.h"
 #include "core/events/event_handler.h"
@@ -100,7 +100,7 @@ void RecipeCategoryElement::Draw(const RecipeCategory* category, int32_t factory
   Commands* commands = reach::Facade(world);
   if (commands == nullptr) return;
   const RecipeCategoriesModule& categories = *MemberOf<RecipeCategoriesModuleCmd>(*commands).operator->();
-  if (engine::Image* icon = _categoryIcon.Get()) icon->SetSprite(GameItemExtentions::TryLoadIcon(world, category->GetIconName()));
+  if (engine::Image* icon = _categoryIcon.Get()) icon->SetSprite(GameItemExtensions::TryLoadIcon(world, category->GetIconName()));
   if (engine::Text* name = _categoryName.Get()) name->SetText(GameLocalization::Of(world).TryLocalize(category->GetNameKey()));
   const bool boosted = categories.IsBoosted(IdOf(*category));
   if (engine::Text* mark = _boostedText.Get()) mark->GetGameObject().SetActive(boosted);
@@ -216,7 +216,7 @@ void CurrentRecipeCategoryPanel::DrawCategoryData() {
   const RecipeCategory* category = categories.GetCurrentCategoryDef();
   if (category == nullptr) return;
   if (engine::Text* name = _categoryName.Get()) name->SetText(GameLocalization::Of(world).TryLocalize(category->GetNameKey()));
-  if (engine::Image* icon = _categoryIcon.Get()) icon->SetSprite(GameItemExtentions::TryLoadIcon(world, category->GetIconName()));
+  if (engine::Image* icon = _categoryIcon.Get()) icon->SetSprite(GameItemExtensions::TryLoadIcon(world, category->GetIconName()));
   if (engine::Text* price = _changeCategoryPriceText.Get()) price->SetText(std::to_string(category->ChangePrice));
   if (engine::Text* level = _categoryLvlText.Get()) level->SetText(std::to_string(categories.GetCurrentCategoryLvl()));
 }
@@ -226,7 +226,7 @@ void CurrentRecipeCategoryPanel::Update() {
   engine::Text* boost = _boostTimeText.Get();
   if (commands == nullptr || boost == nullptr) return;
   const int64_t remaining = MemberOf<RecipeCategoriesModuleCmd>(*commands)->GetCurrentCategoryRemainingTime();
-  boost->SetText(_boostText + GameItemExtentions::GetTimerText(GetWorld(), remaining, true));
+  boost->SetText(_boostText + GameItemExtensions::GetTimerText(GetWorld(), remaining, true));
 }
 
 void CurrentRecipeCategoryPanel::OnAddExp(const RecipeItemCategoryAddExpEvent&) { DrawCategoryData(); }

@@ -6,7 +6,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/craft/requires_sources_view.h"
 #include "client/ui/hints/hint_view.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
@@ -62,7 +62,7 @@ void RecipeElement::Draw() {
   HintTouchHandler& hint = GetGameObject().GetOrAddComponent<HintTouchHandler>();
   hint.Setup(_model.Item, true);
   if (label != nullptr) label->SetText(CountText(_model, _defaultColor, _errorColor, _neededCountColor));
-  if (image != nullptr) image->SetSprite(_model.Item == nullptr ? nullptr : GameItemExtentions::LoadIcon(GetWorld(), _model.Item));
+  if (image != nullptr) image->SetSprite(_model.Item == nullptr ? nullptr : GameItemExtensions::LoadIcon(GetWorld(), _model.Item));
 }
 
 }  // namespace craft

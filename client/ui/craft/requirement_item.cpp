@@ -2,7 +2,7 @@
 
 #include "client/core/game_core.h"
 #include "client/ui/hints/hint_view.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_extensions.h"
 #include "core/defs/definitions.h"
@@ -35,7 +35,7 @@ void RequirementItem::Draw() {
   }
   if (item != nullptr) {
     if (GameCore* core = GameCore::Instance(world)) {
-      GameItemExtentions::SetupRarity(*core->GetDefinitions(), *item, _rarityImage.Get());
+      GameItemExtensions::SetupRarity(*core->GetDefinitions(), *item, _rarityImage.Get());
     }
   }
   // One handler per line: reused at every draw.
@@ -49,7 +49,7 @@ void RequirementItem::Draw() {
   if (engine::RichText* count = _countLabel.Get()) {
     count->SetText(CountText(_model.OwnedCount, _model.NeededCount, _ownColor, _neededColor));
   }
-  if (engine::Image* icon = _itemImage.Get()) icon->SetSprite(GameItemExtentions::LoadIcon(world, item));
+  if (engine::Image* icon = _itemImage.Get()) icon->SetSprite(GameItemExtensions::LoadIcon(world, item));
 }
 
 }  // namespace cairn::ui

@@ -5,7 +5,7 @@
 #include "client/core/game_core.h"
 #include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/craft/requirement_item.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_windows_manager.h"
 #include "core/defs/definitions.h"
@@ -66,7 +66,7 @@ void ResourceSourcePanel::Draw(const std::string& id, int needed, const Location
     const std::string factory = recipeDef->Factories.empty() ? std::string() : recipeDef->Factories.front();
     withIcon = texts.Localize("produced_using_" + factory + "_description_key");
     if (engine::Image* icon = _sourceIcon.Get()) {
-      icon->SetSprite(GameItemExtentions::LoadIcon(world, factory + "_icon"));
+      icon->SetSprite(GameItemExtensions::LoadIcon(world, factory + "_icon"));
       icon->GetGameObject().SetActive(true);
     }
     if (redirect != nullptr && dynamic_cast<const RecipeCraft*>(recipeDef) != nullptr) {

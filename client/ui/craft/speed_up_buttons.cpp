@@ -4,7 +4,7 @@
 #include "client/ads/advertisement_manager.h"
 #include "client/core/game_core.h"
 #include "client/ui/craft/work_bench_slot.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/time_format.h"
 #include "engine/async/task.h"
@@ -116,7 +116,7 @@ void SpeedUpByAds::Localize() {
 std::string SpeedUpByAds::RemainingText() {
   const Commands* commands = Facade();
   const double ms = commands == nullptr ? 0.0 : MemberOf<WorkBenchesModuleCmd>(*commands)->GetRemainingTimeToNextDaily();
-  return GameItemExtentions::GetTimerTextFromMsWithFormat(GetWorld(), static_cast<std::int64_t>(ms));
+  return GameItemExtensions::GetTimerTextFromMsWithFormat(GetWorld(), static_cast<std::int64_t>(ms));
 }
 
 void SpeedUpByAds::UpdateView() {

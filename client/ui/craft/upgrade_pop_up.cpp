@@ -10,7 +10,7 @@
 #include "client/ui/craft/requires_sources_view.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/pop_up.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/world/building/build_manager.h"
@@ -49,7 +49,7 @@ void UpgradeItem::Setup(const BuildableObject* def) {
   GetGameObject().SetActive(def != nullptr);
   if (def == nullptr) return;
   engine::World& world = GetWorld();
-  if (engine::Image* image = _image.Get()) image->SetSprite(GameItemExtentions::TryLoadIcon(world, *def));
+  if (engine::Image* image = _image.Get()) image->SetSprite(GameItemExtensions::TryLoadIcon(world, *def));
   if (engine::Text* name = _nameText.Get()) name->SetText(GameLocalization::Of(world).Localize(def->GetNameKey()));
   HintTouchHandler* hint = GetComponent<HintTouchHandler>();
   if (hint == nullptr) hint = &GetGameObject().AddComponent<HintTouchHandler>();

@@ -7,7 +7,7 @@
 #include "client/ui/craft/work_bench_slot.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/items/storage_window_parts.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/time_format.h"
@@ -94,7 +94,7 @@ void CraftElementPreview::ShowFor(const std::string& itemIdentifier, int count, 
   if (core != nullptr) core->GetDefinitions()->TryGetValue<GameItemDef>(itemIdentifier, item);
   if (engine::Text* text = _countText.Get()) text->SetText(count == 0 ? std::string() : std::to_string(count));
   if (engine::Image* icon = _icon.Get()) {
-    icon->SetSprite(item == nullptr ? nullptr : GameItemExtentions::LoadIcon(world, item));
+    icon->SetSprite(item == nullptr ? nullptr : GameItemExtensions::LoadIcon(world, item));
     icon->SetColor(canCraft ? kCanCraftColor : kCanNotCraftColor);
   }
   if (ImmediateHintTouch* hint = _hintTouch.Get()) {
@@ -188,7 +188,7 @@ void RecipePreview::ShowFor(const RecipeDef* recipe, const FactoryDef* currentFa
   Show(_needUpgradePanel, true);
   if (engine::Image* factoryIcon = _factoryImage.Get()) {
     const FactoryDef* first = recipe->Factories.empty() ? nullptr : FactoryById(world, recipe->Factories.front());
-    factoryIcon->SetSprite(first == nullptr ? nullptr : GameItemExtentions::LoadIcon(world, first));
+    factoryIcon->SetSprite(first == nullptr ? nullptr : GameItemExtensions::LoadIcon(world, first));
   }
   if (output != nullptr) output->ShowFor(closedExperimental ? std::string(UnknownItem) : productId, closedExperimental ? 0 : productCount, false);
   if (dimmedName != nullptr) dimmedName->SetText(closedExperimental ? Localized(world, kUnknownRecipeKey) : productName);

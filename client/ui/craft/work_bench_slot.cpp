@@ -10,7 +10,7 @@
 #include "client/ui/items/item_special_properties_group.h"
 #include "client/ui/items/storage_view_common.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
@@ -44,7 +44,7 @@ void DrawRarity(engine::World& world, engine::Image* frame, const GameItemDef* i
   GameCore* core = GameCore::Instance(world);
   if (withId != nullptr && core != nullptr) {
     frame->GetGameObject().SetActive(true);
-    GameItemExtentions::SetupRarity(*core->GetDefinitions(), *withId, frame);
+    GameItemExtensions::SetupRarity(*core->GetDefinitions(), *withId, frame);
   } else {
     frame->GetGameObject().SetActive(false);
   }
@@ -97,7 +97,7 @@ void RefineryItemTouchHandler::ResetTouchHandler(bool enabled) {
   touch->Clear();
   touch->ClearEvents();
   if (enabled) {
-    touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReciever*, IGameItemReciever* receiver) { TrySend(receiver); });
+    touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReceiver*, IGameItemReceiver* receiver) { TrySend(receiver); });
   }
   touch->SetEnabled(enabled);
 }
@@ -170,7 +170,7 @@ void RefineryItemTouchHandler::UpdateInfoAsStack() {
     ShowObjects(_emptyHandlerObjects, false);
     const bool hiding = _hiddenForDrag;
     ShowIconAndCount(!hiding);
-    if (engine::Image* icon = _icon.Get()) icon->SetSprite(GameItemExtentions::LoadIcon(GetWorld(), stack.Item()));
+    if (engine::Image* icon = _icon.Get()) icon->SetSprite(GameItemExtensions::LoadIcon(GetWorld(), stack.Item()));
     if (engine::Text* count = _count.Get()) count->SetText(stack.Count > 1 ? std::to_string(stack.Count) : std::string());
     SetSameActiveObjects(!hiding, 0);
     if (dynamic_cast<const IDurabityble*>(stack.Item()) != nullptr && _durabilityGo) DrawDurability(&stack, 1.0f, false);
@@ -218,7 +218,7 @@ void RefineryItemTouchHandler::UpdateInfoAsResult() {
     ShowIconAndCount(true);
     if (icon != nullptr) {
       icon->SetColor(_isLocked ? kIconColorNoFuel : engine::Color{1, 1, 1, 1});
-      icon->SetSprite(GameItemExtentions::LoadIcon(world, stack.Item()));
+      icon->SetSprite(GameItemExtensions::LoadIcon(world, stack.Item()));
     }
     if (engine::Text* count = _count.Get()) count->SetText(stack.Count > 1 ? std::to_string(stack.Count) : std::string());
     SetSameActiveObjects(true, 0);
@@ -243,7 +243,7 @@ void RefineryItemTouchHandler::UpdateInfoAsResult() {
     SetSameActiveObjects(true, 0);
     const GameItemDef* product = ItemById(world, recipe->Products.at(static_cast<std::size_t>(_resultSlotIndex)).first);
     if (product != nullptr) {
-      if (icon != nullptr) icon->SetSprite(GameItemExtentions::LoadIcon(world, product));
+      if (icon != nullptr) icon->SetSprite(GameItemExtensions::LoadIcon(world, product));
       DrawRarity(world, _rarityIcon.Get(), product);
       if (ItemSpecialPropertiesGroup* properties = _specialProperties.Get()) properties->SetupUnknownProperties(*product);
       if (HintTouchHandler* hint = _hintTouchHandler.Get()) hint->Setup(product, true);
@@ -282,7 +282,7 @@ void RefineryItemTouchHandler::HideForDrag(bool val) {
   ShowObjects(_emptyHandlerObjects, val);
 }
 
-bool RefineryItemTouchHandler::CanReceive(IGameItemReciever& sender) {
+bool RefineryItemTouchHandler::CanReceive(IGameItemReceiver& sender) {
   if (dynamic_cast<InventoryElement*>(&sender) == nullptr) {
     auto* slot = dynamic_cast<RefineryItemTouchHandler*>(&sender);
     if (slot == nullptr || slot == this || _isResultStack) return false;
@@ -291,7 +291,7 @@ bool RefineryItemTouchHandler::CanReceive(IGameItemReciever& sender) {
   return state != nullptr && state->CanRecieve(sender.Item(), _elementIndex);
 }
 
-void RefineryItemTouchHandler::Receive(IGameItemReciever* sender, bool isFromStorageToWorkbench) {
+void RefineryItemTouchHandler::Receive(IGameItemReceiver* sender, bool isFromStorageToWorkbench) {
   Commands* commands = Facade();
   if (sender == nullptr || commands == nullptr || State() == nullptr) return;
   auto& benches = MemberOf<WorkBenchesModuleCmd>(*commands);
@@ -313,7 +313,7 @@ void RefineryItemTouchHandler::Receive(IGameItemReciever* sender, bool isFromSto
   if (slot != nullptr && slot->CanReceive(*this)) benches.SwapInWorkbench(_factoryId, slot->_elementIndex, _elementIndex);
 }
 
-void RefineryItemTouchHandler::TrySend(IGameItemReciever* receiver) {
+void RefineryItemTouchHandler::TrySend(IGameItemReceiver* receiver) {
   if (receiver != nullptr && receiver->CanReceive(*this)) receiver->ReceiveGameItem(*this);
 }
 

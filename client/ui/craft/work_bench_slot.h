@@ -88,16 +88,16 @@ class RefineryItemTouchHandler final : public engine::Behaviour, public IWorkBen
   int32_t ResultSlotIndex() const { return _resultSlotIndex; }
   void SetSameActiveObjects(bool value, int offset);
 
-  // ---- IGameItemReciever ----
-  bool CanReceive(IGameItemReciever& sender) override;
-  void ReceiveGameItem(IGameItemReciever& sender) override { Receive(&sender, true); }
+  // ---- IGameItemReceiver ----
+  bool CanReceive(IGameItemReceiver& sender) override;
+  void ReceiveGameItem(IGameItemReceiver& sender) override { Receive(&sender, true); }
   UIGameItemTouchHandler* GetTouchHandler() override;
   void SetSelected(bool) override {}
   void HideForDrag(bool val) override;
   const GameItemDef* Item() const override { return _currItem; }
   bool IsSelected() const override { return false; }
   // ---- IWorkBenchSlot ----
-  void ReceiveGameItemTo(IGameItemReciever& cell) override { Receive(&cell, false); }
+  void ReceiveGameItemTo(IGameItemReceiver& cell) override { Receive(&cell, false); }
 
   // The drop chance as the slot writes it: "50%", "12.5%".
   static std::string DropChanceText(float chance);
@@ -105,8 +105,8 @@ class RefineryItemTouchHandler final : public engine::Behaviour, public IWorkBen
  private:
   const WorkBenchStateWrapper* State() const;
   Commands* Facade() const;
-  void Receive(IGameItemReciever* sender, bool isFromStorageToWorkbench);
-  void TrySend(IGameItemReciever* receiver);
+  void Receive(IGameItemReceiver* sender, bool isFromStorageToWorkbench);
+  void TrySend(IGameItemReceiver* receiver);
   void ResetTouchHandler(bool enabled);
   void UpdateInfoAsStack();
   void UpdateInfoAsResult();

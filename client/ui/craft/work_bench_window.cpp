@@ -9,7 +9,7 @@
 #include "client/ui/craft/what_creates_ui.h"
 #include "client/ui/items/craft_ui_helper.h"
 #include "client/ui/items/pocket_bag_panels.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/time_format.h"
 #include "client/ui/ui_sounds.h"
@@ -165,7 +165,7 @@ void RefineryView::TrySetup(int32_t factoryId, std::function<int()> currentStora
   SetupNeedFuel(bench->WorkBenchNeedFuel());
   const FactoryDef* def = bench->Def();
   if (engine::Image* icon = _refineryIcon.Get(); icon != nullptr && def != nullptr) {
-    icon->SetSprite(GameItemExtentions::LoadIcon(world, def));
+    icon->SetSprite(GameItemExtensions::LoadIcon(world, def));
   }
   for (const engine::Ref<SpeedUpAbstract>& button : _speedUpAbstractButtons) {
     if (button) button->ChangeFactoryId(factoryId);

@@ -7,7 +7,7 @@
 #include "client/core/core_reach.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/stat_bars.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/world/global_map/global_map_travel.h"
 #include "core/events/event_handler.h"
 #include "core/events/logic_events.h"
@@ -100,7 +100,7 @@ void EnergyRecoveryIndicator::Update() {
   const EnergyModule* energy = Energy(GetWorld());
   engine::Text* time = _time.Get();
   if (energy == nullptr || time == nullptr) return;
-  time->SetText(GameItemExtentions::GetTimerTextFromMs(energy->GetTimeTillNextEnergy().Value));
+  time->SetText(GameItemExtensions::GetTimerTextFromMs(energy->GetTimeTillNextEnergy().Value));
 }
 
 }  // namespace cairn::ui

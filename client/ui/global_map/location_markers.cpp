@@ -8,7 +8,7 @@
 #include "client/ui/global_map/global_map_widgets.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/raft_colors.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -98,13 +98,13 @@ std::string LocationStateIndicator::StateText(engine::World& world, const Locati
     const int64_t remaining = generator->GetResetRemainingTime(id).Value;
     if (remaining < 1) return {};
     return UIExtensions::Colorize(texts.TryLocalize("location_will_be_updated_through_key"), kGrey) + " " +
-           GameItemExtentions::GetTimerText(world, remaining, true);
+           GameItemExtensions::GetTimerText(world, remaining, true);
   }
   if (!location->HasLifeTime) return {};
   const int64_t left = generator->GetLocationTimeLeft(id).Value;
   if (left < 1) return texts.TryLocalize("location_time_is_over_key");
   return UIExtensions::Colorize(texts.TryLocalize("location_will_be_deleted_through_key"), kGrey) + " " +
-         GameItemExtentions::GetTimerText(world, left, true);
+         GameItemExtensions::GetTimerText(world, left, true);
 }
 
 void LocationStateIndicator::Setup(const Location* location, global_map::AreaLocation& areaLocation) {
@@ -250,7 +250,7 @@ void SpeedUpTravelBtn::ProcessUpdate() {
   if (!shown) return;
   RefreshEnergy(false);
   if (engine::Text* rich = _richTextLabel.Get()) {
-    rich->SetText(GameItemExtentions::GetRichTextSprite("Icon_Energy_White") + std::to_string(energyNeeded_));
+    rich->SetText(GameItemExtensions::GetRichTextSprite("Icon_Energy_White") + std::to_string(energyNeeded_));
   }
   if (engine::Text* label = _label.Get()) {
     label->GetGameObject().SetActive(true);

@@ -14,7 +14,7 @@
 #include "client/ui/shop/mini_offer_ui.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/shell/common_dialogs.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
@@ -91,7 +91,7 @@ std::vector<std::string> LocationTravelButtons::TextLines(engine::World& world, 
     case TravelType::Walk:
       main = texts.TryLocalize("location_walk_btn_key");
       if (raft != nullptr) {
-        walkTime = GameItemExtentions::GetTimerText(world, static_cast<int64_t>(raft->GetTravelTime(location.Id)) * 1000, true);
+        walkTime = GameItemExtensions::GetTimerText(world, static_cast<int64_t>(raft->GetTravelTime(location.Id)) * 1000, true);
       }
       break;
     case TravelType::Run:
@@ -164,7 +164,7 @@ void LocationPopUp::Setup() {
   }
   if (_titleText) _titleText->SetText(GameLocalization::Of(world).TryLocalize(_location->Id + "_key"));
   if (engine::Image* image = _locationImage.Get()) {
-    GameItemExtentions::SpriteRef picture = GameItemExtentions::TryLoadIcon(world, _location->IslandImage);
+    GameItemExtensions::SpriteRef picture = GameItemExtensions::TryLoadIcon(world, _location->IslandImage);
     image->SetEnabled(picture != nullptr);
     image->SetSprite(std::move(picture));
   }

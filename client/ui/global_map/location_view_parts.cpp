@@ -12,7 +12,7 @@
 #include "client/ui/shop/shop_elements.h"
 #include "client/ui/shop/shop_install.h"
 #include "client/ui/shop/shop_ui_extensions.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -48,7 +48,7 @@ void Show(engine::Ref<engine::GameObject>& object, bool shown) {
 
 // "1h 05m 03s" of the milliseconds left, or empty once less than one is.
 std::string TimerOrEmpty(engine::World& world, int64_t ms) {
-  return ms < 1 ? std::string() : GameItemExtentions::GetTimerText(world, ms, true);
+  return ms < 1 ? std::string() : GameItemExtensions::GetTimerText(world, ms, true);
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ void LocationGearScore::Setup(ILocationView& view) {
   if (has >= need) return;
   if (engine::Text* label = _label.Get()) label->SetText(GameLocalization::Of(world).TryLocalize("location_popup_gearscore"));
   if (engine::Text* symbols = _symbols.Get()) {
-    symbols->SetText(GameItemExtentions::GetColorizedRichTextSprite("IconGearScore", symbols->GetColor()) +
+    symbols->SetText(GameItemExtensions::GetColorizedRichTextSprite("IconGearScore", symbols->GetColor()) +
                      UIExtensions::Colorize(std::to_string(has), _ownScoreColor) + "/" + std::to_string(need));
   }
   SetActive(true);
@@ -170,19 +170,19 @@ void LocationResource::Setup(const std::string& id) {
   if (engine::Image* rarity = _rarity.Get()) rarity->GetGameObject().SetActive(false);
   const IDefinitions* defs = hud::Definitions(world);
   std::string nameKey;
-  GameItemExtentions::SpriteRef icon;
+  GameItemExtensions::SpriteRef icon;
   const LocalizableBaseItemDef* record = nullptr;
   // An id the definitions lack leaves the entry blank rather than failing the pop-up.
   const GameItemDef* item = nullptr;
   const QuestItemDef* quest = nullptr;
   if (defs != nullptr) {
     if (defs->TryGetValue(std::string_view(id), item)) {
-      icon = GameItemExtentions::TryLoadIcon(world, *item);
+      icon = GameItemExtensions::TryLoadIcon(world, *item);
       nameKey = item->GetNameKey();
       record = item;
-      if (engine::Image* rarity = _rarity.Get()) GameItemExtentions::SetupRarity(*defs, *item, rarity);
+      if (engine::Image* rarity = _rarity.Get()) GameItemExtensions::SetupRarity(*defs, *item, rarity);
     } else if (defs->TryGetValue(std::string_view(id), quest)) {
-      icon = GameItemExtentions::TryLoadIcon(world, quest->Id + "_icon");
+      icon = GameItemExtensions::TryLoadIcon(world, quest->Id + "_icon");
       nameKey = quest->GetNameKey();
       record = quest;
     }

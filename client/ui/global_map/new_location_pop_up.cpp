@@ -6,7 +6,7 @@
 #include "client/tutorial/tutorial_controller.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/pop_up.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -54,7 +54,7 @@ void NewLocationPopUp::SetParameters(const NewLocationPopUpData& parameters) {
   const IDefinitions* defs = hud::Definitions(world);
   const Location* location = defs != nullptr ? defs->Get<Location>(std::string_view(parameters.LocationId)) : nullptr;
   if (engine::Image* icon = _icon.Get(); icon != nullptr && location != nullptr) {
-    GameItemExtentions::SpriteRef picture = GameItemExtentions::LoadIslandSprite(world, *location);
+    GameItemExtensions::SpriteRef picture = GameItemExtensions::LoadIslandSprite(world, *location);
     icon->SetEnabled(picture != nullptr);
     icon->SetSprite(picture);
   }
@@ -65,7 +65,7 @@ void NewLocationPopUp::SetParameters(const NewLocationPopUpData& parameters) {
     timerText_ = [&world, id] {
       Commands* cmd = reach::Facade(world);
       const int64_t left = cmd != nullptr ? MemberOf<LocationsGeneratorModuleCmd>(*cmd)->GetLocationTimeLeft(id).Value : 0;
-      return left < 1 ? std::string() : GameItemExtentions::GetTimerText(world, left, true);
+      return left < 1 ? std::string() : GameItemExtensions::GetTimerText(world, left, true);
     };
   }
   if (InGameEventManager* events = reach::Events(world)) events->PushEvent(NewLocationPopUpShowEvent{data_.LocationId});

@@ -6,7 +6,7 @@
 #include "client/core/game_core.h"
 #include "client/ui/definition_texts.h"
 #include "client/ui/raft_colors.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_extensions.h"
 #include "client/util/device_utils.h"
@@ -88,13 +88,13 @@ HintData ItemData(engine::World& world, const LocalizableBaseItemDef& item, engi
                           ->GetPossibleAbilitiesCount(*withAbilities);
     for (int i = 0; i < count; ++i) {
       data.SpecialPropertiesData.emplace_back(texts.TryLocalize(HintsExtensions::UNKNOWN_PROPERTY_DESCR_KEY),
-                                              GameItemExtentions::TryLoadIcon(world, GameItemExtentions::UNKNOWN_PROPERTY_ICON));
+                                              GameItemExtensions::TryLoadIcon(world, GameItemExtensions::UNKNOWN_PROPERTY_ICON));
     }
   }
   const std::string rarityId = HintsExtensions::GetRarityId(definitions, item);
   const RarityConfig* rarity = nullptr;
   if (!rarityId.empty() && definitions.TryGetValue(rarityId, rarity)) {
-    data.RarityText = GameItemExtentions::ColorizeForRichText(texts.TryLocalize(rarity->LocalizationKey), rarity->TextColor);
+    data.RarityText = GameItemExtensions::ColorizeForRichText(texts.TryLocalize(rarity->LocalizationKey), rarity->TextColor);
   }
   return data;
 }
@@ -112,7 +112,7 @@ HintData HintsExtensions::GetHintData(engine::World& world, const GameItemsStack
   if (item == nullptr) return {};
   HintData data = ItemData(world, *item, position, bgAlpha);
   data.DurabilityText = GetActualDurability(world, itemsStack);
-  data.SpecialPropertiesData = GameItemExtentions::GetSpecialProperties(world, Defs(world), itemsStack.ItemProperties);
+  data.SpecialPropertiesData = GameItemExtensions::GetSpecialProperties(world, Defs(world), itemsStack.ItemProperties);
   return data;
 }
 

@@ -6,7 +6,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/hud/hud_reach.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/premium_window.h"
 #include "client/ui/ui_extensions.h"
@@ -63,7 +63,7 @@ void BannersExtensions::SetupTitle(engine::World& world, const BannerDef& def, e
 }
 
 void BannersExtensions::SetupImage(engine::World& world, const BannerDef& def, engine::Image& image) {
-  image.SetSprite(GameItemExtentions::TryLoadIcon(world, def.BannerImage));
+  image.SetSprite(GameItemExtensions::TryLoadIcon(world, def.BannerImage));
 }
 
 void BannersExtensions::SetupButtonToOpenWindow(engine::World& world, const BannerDef& def, engine::Button& button) {

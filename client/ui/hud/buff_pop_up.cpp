@@ -10,7 +10,7 @@
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/int_to_string_cacher.h"
 #include "client/ui/hud/stat_bars.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_extensions.h"
 #include "core/di/service_provider.h"
@@ -46,16 +46,16 @@ std::string Description(engine::World& world, const std::string& id) {
 }  // namespace
 
 EffectSprite EffectIcon(engine::World& world, const Buff& buff) {
-  return GameItemExtentions::TryLoadIcon(world, buff.OverrideIcon.empty() ? buff.Id + "_icon" : buff.OverrideIcon);
+  return GameItemExtensions::TryLoadIcon(world, buff.OverrideIcon.empty() ? buff.Id + "_icon" : buff.OverrideIcon);
 }
 
 EffectSprite EffectIcon(engine::World& world, const DecorAbilitiesDef& ability) {
-  return GameItemExtentions::TryLoadIcon(world,
+  return GameItemExtensions::TryLoadIcon(world,
                                          ability.OverrideIcon.empty() ? ability.Id + "_icon" : ability.OverrideIcon);
 }
 
 EffectSprite FixedEffectIcon(engine::World& world, const std::string& id) {
-  return GameItemExtentions::TryLoadIcon(world, id + "_icon");
+  return GameItemExtensions::TryLoadIcon(world, id + "_icon");
 }
 
 int64_t LogicNowMs(engine::World& world) {
@@ -195,7 +195,7 @@ void BuffPopUpElement::RedrawDuration() {
     return;
   }
   ShowText(*_durationText,
-           GameItemExtentions::GetTimerText(GetWorld(), static_cast<int64_t>(_durationLeft * 1000.0f), true));
+           GameItemExtensions::GetTimerText(GetWorld(), static_cast<int64_t>(_durationLeft * 1000.0f), true));
 }
 
 // ---- BuffPopUp -------------------------------------------------------------------------------

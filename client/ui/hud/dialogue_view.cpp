@@ -9,7 +9,7 @@
 #include "client/events/heard_client_events.h"
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_view.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_windows_manager.h"
@@ -49,7 +49,7 @@ DialogueSettings DialogueSettings::FromDialog(engine::World& world, const Dialog
   DialogueSettings line;
   line.Title = texts.Localize(dialogue.HasOverrideTitle() ? dialogue.OverrideName : dialogue.GetNameKey());
   line.Description = texts.Localize(dialogue.GetDescriptionKey());
-  line.Sprite = GameItemExtentions::LoadSprite(world, dialogue);
+  line.Sprite = GameItemExtensions::LoadSprite(world, dialogue);
   line.ShowTime = dialogue.ShowTime;
   line.DialogueId = dialogue.Id;
   return line;

@@ -15,7 +15,7 @@
 #include "client/ui/hud/int_to_string_cacher.h"
 #include "client/ui/hud/stat_bars.h"
 #include "client/ui/hud/target_effects_row.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/template_parts.h"
@@ -142,7 +142,7 @@ void DamageShower::Fill(const std::string& mobId, float currentHP, float normali
   _currentInfo.MaxHp = static_cast<float>(def.HP);
   _currentInfo.TimeStartShow = world.Time().Time();
   _currentInfo.TypeOfEnemy = typeOfEnemy;
-  _currentInfo.SpecialPropertiesIcon = GameItemExtentions::LoadSpecialPropertyIcon(world, def);
+  _currentInfo.SpecialPropertiesIcon = GameItemExtensions::LoadSpecialPropertyIcon(world, def);
   _filled = true;
 }
 
@@ -345,7 +345,7 @@ void TargetStatsShower::Redraw() {
     if (engine::Text* name = _enemyName.Get()) ShowText(*name, EnemyPanelName(world, config->GetNameKey(), "#FFFFFF"));
     if (engine::Image* icon = _targetIcon.Get()) {
       const bool hasOverride = config->OverrideHpBarIcon.has_value() && !config->OverrideHpBarIcon->empty();
-      icon->SetOverrideSprite(hasOverride ? GameItemExtentions::TryLoadIcon(world, *config->OverrideHpBarIcon) : nullptr);
+      icon->SetOverrideSprite(hasOverride ? GameItemExtensions::TryLoadIcon(world, *config->OverrideHpBarIcon) : nullptr);
     }
   }
   if (target != nullptr) {

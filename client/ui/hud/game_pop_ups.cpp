@@ -10,7 +10,7 @@
 #include "client/ui/craft/product_toggle_element.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/pop_up.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_extensions.h"
 #include "client/ui/ui_sounds.h"
@@ -200,7 +200,7 @@ void DeadPopUp::Show(const std::string& deathCauseKey) {
   }
   if (engine::Text* survived = _youSurvivedText.Get()) {
     const std::int64_t duration = MemberOf<DeathModuleCmd>(*commands)->GetGameDuration();
-    survived->SetText(texts.Localize("you_survived_key") + " " + GameItemExtentions::GetTimerText(world, duration, true));
+    survived->SetText(texts.Localize("you_survived_key") + " " + GameItemExtensions::GetTimerText(world, duration, true));
   }
   if (PopUp* motion = _motion.Get()) motion->ShowWindow();
   UiWindowsManager::Instance(world).Show<DeadPopUp>();

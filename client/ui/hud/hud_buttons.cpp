@@ -16,7 +16,7 @@
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/hud/hud_subscriptions.h"
 #include "client/ui/hud/int_to_string_cacher.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/small_components.h"
 #include "client/ui/ui_sounds.h"
 #include "core/events/event_handler.h"
@@ -49,10 +49,10 @@ void SetupRarity(engine::World& world, const GameItemDef* item, engine::Image* e
     element->SetEnabled(false);
     return;
   }
-  GameItemExtentions::SetupRarity(*definitions, *item, element);
+  GameItemExtensions::SetupRarity(*definitions, *item, element);
 }
 
-void SetSprite(engine::Image* image, GameItemExtentions::SpriteRef sprite) {
+void SetSprite(engine::Image* image, GameItemExtensions::SpriteRef sprite) {
   if (image != nullptr) image->SetSprite(std::move(sprite));
 }
 
@@ -93,7 +93,7 @@ void BaseWeaponView::Refresh() {
   if (commands == nullptr) return;
   if (engine::Image* ring = _imageCircle.Get()) ring->SetEnabled(IsEquipped(*commands));
   const Weapon* weapon = ItemDef(*commands);
-  SetSprite(_weaponImage.Get(), GameItemExtentions::LoadIcon(GetWorld(), weapon));
+  SetSprite(_weaponImage.Get(), GameItemExtensions::LoadIcon(GetWorld(), weapon));
   SetupRarity(GetWorld(), weapon, _rarityImage.Get());
 }
 
@@ -152,7 +152,7 @@ void SwitchWeaponButton::Refresh() {
     group->SetBlocksRaycasts(group->GetAlpha() > 0.0f);
   }
   const Weapon* weapon = MemberOf<EquipmentModuleCmd>(*commands)->GetOffhandWeapon();
-  SetSprite(_weaponImage.Get(), GameItemExtentions::LoadIcon(GetWorld(), weapon));
+  SetSprite(_weaponImage.Get(), GameItemExtensions::LoadIcon(GetWorld(), weapon));
   SetupRarity(GetWorld(), weapon, _rarityImage.Get());
 }
 
@@ -257,7 +257,7 @@ void FastUsageButton::Redraw() {
     if (buttonImage != nullptr) buttonImage->SetEnabled(true);
     if (icon != nullptr) {
       icon->GetGameObject().SetActive(true);
-      icon->SetSprite(GameItemExtentions::LoadIcon(GetWorld(), item));
+      icon->SetSprite(GameItemExtensions::LoadIcon(GetWorld(), item));
     }
     if (button != nullptr) button->SetEnabled(true);
     const bool consumable = dynamic_cast<const Consumables*>(item) != nullptr;

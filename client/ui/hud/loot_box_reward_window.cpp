@@ -6,7 +6,7 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hints/hint_view.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_extensions.h"
@@ -36,7 +36,7 @@ RewardElement::RewardElement(const RewardElement& original) = default;
 
 void RewardElement::Setup(const GameItemDef& def, int count, float durability) {
   engine::World& world = GetWorld();
-  if (_itemIcon) _itemIcon->SetSprite(GameItemExtentions::LoadIcon(world, &def));
+  if (_itemIcon) _itemIcon->SetSprite(GameItemExtensions::LoadIcon(world, &def));
   if (engine::GameObject* bar = _durabilityGo.Get()) {
     const auto* durable = dynamic_cast<const IDurabityble*>(&def);
     bar->SetActive(durable != nullptr && durable->GetDurability() > 0);
@@ -51,7 +51,7 @@ void RewardElement::Setup(const GameItemDef& def, int count, float durability) {
   tweens.Kill(&GetTransform());
   if (auto* rect = GetComponent<engine::RectTransform>()) tweens.Kill(rect);
   if (_itemIcon) tweens.Kill(&_itemIcon->GetTransform());
-  if (GameCore* core = GameCore::Instance(world)) GameItemExtentions::SetupRarity(*core->GetDefinitions(), def, _rarityImage.Get());
+  if (GameCore* core = GameCore::Instance(world)) GameItemExtensions::SetupRarity(*core->GetDefinitions(), def, _rarityImage.Get());
 }
 
 void RewardElement::SetAlpha(float alpha) {
@@ -199,7 +199,7 @@ void LootBoxRewardWindow::ShowBox() {
   chest.SetActive(true);
   if (engine::Image* image = _chestImage.Get()) {
     image->SetEnabled(true);
-    image->SetSprite(GameItemExtentions::LoadIcon(GetWorld(), *_def));
+    image->SetSprite(GameItemExtensions::LoadIcon(GetWorld(), *_def));
     image->SetRaycastTarget(false);
   }
   engine::Transform& box = chest.GetTransform();

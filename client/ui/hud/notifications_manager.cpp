@@ -11,7 +11,7 @@
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/lock_mail_notifications.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/premium_controller.h"
 #include "client/ui/special_views_shower.h"
@@ -131,9 +131,9 @@ std::string_view RefusedBuildKey(const BuildableObject& item, bool isFactoryPreb
 // A quest item's picture, from the item atlas or the resources; none (silently) without one.
 std::shared_ptr<const engine::Sprite> QuestItemIcon(engine::World& world, const std::string& itemId) {
   const std::string name = itemId + "_icon";
-  const auto& atlas = GameItemExtentions::Sprites(world);
+  const auto& atlas = GameItemExtensions::Sprites(world);
   if (auto it = atlas.find(name); it != atlas.end()) return it->second;
-  return GameItemExtentions::TryLoadIcon(world, name);
+  return GameItemExtensions::TryLoadIcon(world, name);
 }
 
 }  // namespace
@@ -233,7 +233,7 @@ void NotificationsManager::AddNotification(engine::World& world, std::string tex
   std::shared_ptr<const engine::Sprite> typeSprite;
   auto def = statics.HudNotifications.find(type);
   if (def != statics.HudNotifications.end()) {
-    typeSprite = GameItemExtentions::TryLoadIcon(world, def->second->Icon);
+    typeSprite = GameItemExtensions::TryLoadIcon(world, def->second->Icon);
     if (!def->second->NeedRedirect) clickCallback = nullptr;
   }
   statics.Queue.emplace_back(type, rootType, std::move(text), std::move(sprite), std::move(typeSprite), alignment,
@@ -359,7 +359,7 @@ void NotificationsManager::OnMailAdd(const MailStorageAddEvent& e) {
     if (definitions != nullptr) definitions->TryGetValue(added.Key, item);
     const std::string text = typeText + kSpaceDelimiter + kPlusDelimiter + std::to_string(added.Value) +
                              kSpaceDelimiter + NotifText(GetWorld(), added.Key + "_key");
-    Raise(NotificationType::MailStorageAdd, text, GameItemExtentions::LoadIcon(GetWorld(), item), OpenByKey(kMailWindow));
+    Raise(NotificationType::MailStorageAdd, text, GameItemExtensions::LoadIcon(GetWorld(), item), OpenByKey(kMailWindow));
   }
 }
 

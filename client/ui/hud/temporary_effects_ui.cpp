@@ -18,7 +18,7 @@
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/int_to_string_cacher.h"
 #include "client/ui/hud/stat_bars.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_extensions.h"

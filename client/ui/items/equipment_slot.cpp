@@ -8,7 +8,7 @@
 #include "client/ui/items/item_special_properties_group.h"
 #include "client/ui/items/player_inventory_ui.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/small_components.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_windows_manager.h"
@@ -160,7 +160,7 @@ void EquipmentSlot::ConfigureByModule() {
   }
   if (!shown->IsEmpty() && shown->Item() != nullptr) {
     _item = shown->Item();
-    SetImage(GameItemExtentions::LoadIcon(GetWorld(), _item));
+    SetImage(GameItemExtensions::LoadIcon(GetWorld(), _item));
     _isEmpty = false;
     if (touch != nullptr) touch->Configure(this, _item, nullptr, nullptr);
     ShowSlotPart(_durabilityGo, _isDurable);
@@ -170,26 +170,26 @@ void EquipmentSlot::ConfigureByModule() {
   if (engine::Image* bg = _bg.Get()) bg->SetOverrideSprite(locked ? _lockedBGSprite : nullptr);
   if (IsFastSlot(_equipType)) GetWorld().Log().Log("Set empty " + std::string(_isEmpty ? "True" : "False") + " fast slot");
   if (!_isEmpty && touch != nullptr) {
-    touch->DragStartedEvent.AddListener([this](IGameItemReciever*, const GameItemDef*) {
+    touch->DragStartedEvent.AddListener([this](IGameItemReceiver*, const GameItemDef*) {
       if (IInventoryView* view = InventoryView()) view->DeselectAll(false);
     });
-    touch->DragEndedNotHittedEvent.AddListener([this](IGameItemReciever*) { ConfigureByModule(); });
-    touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReciever*, IGameItemReciever* receiver) { OnDragHit(receiver); });
-    touch->DoubleClickEvent.AddListener([this](IGameItemReciever*, const GameItemDef*) { OnDoubleTap(); });
-    touch->OneClickEvent.AddListener([this](IGameItemReciever* tapped, const GameItemDef*) { OnTapDown(tapped); });
-    touch->DragStartedEvent.AddListener([this](IGameItemReciever*, const GameItemDef*) { OnDragStart(); });
-    touch->DragEndedEvent.AddListener([this](IGameItemReciever*) { OnDragEnd(); });
-    touch->OneClickPointerUpEvent.AddListener([this](IGameItemReciever*, const GameItemDef*) { OnTapUp(); });
+    touch->DragEndedNotHittedEvent.AddListener([this](IGameItemReceiver*) { ConfigureByModule(); });
+    touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReceiver*, IGameItemReceiver* receiver) { OnDragHit(receiver); });
+    touch->DoubleClickEvent.AddListener([this](IGameItemReceiver*, const GameItemDef*) { OnDoubleTap(); });
+    touch->OneClickEvent.AddListener([this](IGameItemReceiver* tapped, const GameItemDef*) { OnTapDown(tapped); });
+    touch->DragStartedEvent.AddListener([this](IGameItemReceiver*, const GameItemDef*) { OnDragStart(); });
+    touch->DragEndedEvent.AddListener([this](IGameItemReceiver*) { OnDragEnd(); });
+    touch->OneClickPointerUpEvent.AddListener([this](IGameItemReceiver*, const GameItemDef*) { OnTapUp(); });
   }
   if (engine::Image* frame = _rarityFrame.Get()) {
     const auto* withId = dynamic_cast<const WithIdItemDef*>(_item);
-    if (withId != nullptr) GameItemExtentions::SetupRarity(*core->GetDefinitions(), *withId, frame);
+    if (withId != nullptr) GameItemExtensions::SetupRarity(*core->GetDefinitions(), *withId, frame);
     else frame->GetGameObject().SetActive(false);
   }
   if (ItemSpecialPropertiesGroup* properties = _specialProperties.Get()) properties->SetupProperties(&_storageStack);
 }
 
-bool EquipmentSlot::CanReceive(IGameItemReciever& sender) {
+bool EquipmentSlot::CanReceive(IGameItemReceiver& sender) {
   if (&sender == this) return false;
   GameCore* core = GameCore::Instance(GetWorld());
   if (core == nullptr) return false;
@@ -234,7 +234,7 @@ bool EquipmentSlot::Equip(int storage, int index) {
   }
 }
 
-void EquipmentSlot::ReceiveGameItem(IGameItemReciever& sender) {
+void EquipmentSlot::ReceiveGameItem(IGameItemReceiver& sender) {
   if (!CanReceive(sender)) return;
   if (auto* slot = dynamic_cast<EquipmentSlot*>(&sender)) {
     Equip(kEquipmentStorage, static_cast<int>(slot->_equipType));
@@ -259,7 +259,7 @@ void EquipmentSlot::OnDoubleTap() {
   MemberOf<EquipmentModuleCmd>(commands).UnEquipSlot(0, index, _equipType);
 }
 
-void EquipmentSlot::OnTapDown(IGameItemReciever* tapped) {
+void EquipmentSlot::OnTapDown(IGameItemReceiver* tapped) {
   _canSelect = _sender.Get() != tapped;
   _sender = tapped;
   if (IInventoryView* view = InventoryView()) view->DeselectAll(false);
@@ -278,14 +278,14 @@ void EquipmentSlot::OnDragStart() {
   IInventoryView* view = InventoryView();
   if (view != nullptr) view->DeselectAll(false);
   if (engine::Image* placeholder = _defaultImage.Get()) placeholder->SetEnabled(true);
-  if (view != nullptr) view->ColoriseRecievers(*this);
+  if (view != nullptr) view->ColoriseReceivers(*this);
 }
 
 void EquipmentSlot::OnDragEnd() {
   if (IInventoryView* view = InventoryView()) view->DeselectAll(false);
 }
 
-void EquipmentSlot::OnDragHit(IGameItemReciever* receiver) {
+void EquipmentSlot::OnDragHit(IGameItemReceiver* receiver) {
   if (receiver != nullptr && receiver->CanReceive(*this)) receiver->ReceiveGameItem(*this);
   else ConfigureByModule();
 }
@@ -313,7 +313,7 @@ void EquipmentSlot::RedrawEffects() {
   for (const engine::Ref<engine::Image>& ref : _effectsIcons) {
     if (engine::Image* image = ref.Get()) image->SetEnabled(false);
   }
-  const auto sprites = GameItemExtentions::GetEffectsSprites(GetWorld(), *_item);
+  const auto sprites = GameItemExtensions::GetEffectsSprites(GetWorld(), *_item);
   for (std::size_t i = 0; i < sprites.size() && i < _effectsIcons.size(); ++i) {
     if (engine::Image* image = _effectsIcons[i].Get()) {
       image->SetEnabled(true);

@@ -69,8 +69,8 @@ class EquipmentSlot final : public engine::Behaviour, public IEquipmentSlot {
   void ConfigureByModule();
 
   // ---- IEquipmentSlot ----
-  bool CanReceive(IGameItemReciever& sender) override;
-  void ReceiveGameItem(IGameItemReciever& sender) override;
+  bool CanReceive(IGameItemReceiver& sender) override;
+  void ReceiveGameItem(IGameItemReceiver& sender) override;
   UIGameItemTouchHandler* GetTouchHandler() override;
   void SetSelected(bool value) override;
   void HideForDrag(bool hide) override;
@@ -105,11 +105,11 @@ class EquipmentSlot final : public engine::Behaviour, public IEquipmentSlot {
   void SetImage(std::shared_ptr<const engine::Sprite> sprite);
   void RedrawEffects();
   void OnDoubleTap();
-  void OnTapDown(IGameItemReciever* tapped);
+  void OnTapDown(IGameItemReceiver* tapped);
   void OnTapUp();
   void OnDragStart();
   void OnDragEnd();
-  void OnDragHit(IGameItemReciever* receiver);
+  void OnDragHit(IGameItemReceiver* receiver);
   // The command that equips from (storage, index) into this cell's slot; false when none.
   bool Equip(int storage, int index);
 
@@ -117,7 +117,7 @@ class EquipmentSlot final : public engine::Behaviour, public IEquipmentSlot {
   const GameItemDef* _item = nullptr;
   bool _isDurable = false;
   engine::Ref<IInventoryView> _inventoryView;
-  engine::Ref<IGameItemReciever> _sender;
+  engine::Ref<IGameItemReceiver> _sender;
   bool _canSelect = false;
   bool _isEmpty = true;
   std::function<float()> _getDurability;

@@ -10,7 +10,7 @@
 #include "client/ui/hud/int_to_string_cacher.h"
 #include "client/ui/items/item_special_properties_group.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/small_components.h"
 #include "core/defs/definitions.h"
 #include "core/records/enum.h"
@@ -95,7 +95,7 @@ void InventoryElement::SetStorage(const GameItemsStack& stack, int index, IInven
     Show(_activeState, true);
     _item = item;
     if (engine::Image* icon = _icon.Get()) {
-      icon->SetSprite(GameItemExtentions::LoadIcon(world, _item));
+      icon->SetSprite(GameItemExtensions::LoadIcon(world, _item));
       icon->SetEnabled(true);
     }
     if (engine::Image* buildable = _iconBuildable.Get()) buildable->SetEnabled(dynamic_cast<const BuildableObject*>(_item) != nullptr);
@@ -131,7 +131,7 @@ void InventoryElement::SetStorage(const GameItemsStack& stack, int index, IInven
     SetCount(0);
   }
   if (engine::Image* rarity = _rarityImage.Get()) {
-    if (_item != nullptr && definitions != nullptr) GameItemExtentions::SetupRarity(*definitions, *_item, rarity);
+    if (_item != nullptr && definitions != nullptr) GameItemExtensions::SetupRarity(*definitions, *_item, rarity);
     else rarity->GetGameObject().SetActive(false);
   }
   if (ItemSpecialPropertiesGroup* properties = _specialProperties.Get()) properties->SetupProperties(&_stack);
@@ -151,7 +151,7 @@ void InventoryElement::RedrawEffects() {
   for (const engine::Ref<engine::Image>& ref : _effectsIcons) {
     if (engine::Image* image = ref.Get()) image->SetEnabled(false);
   }
-  const std::vector<GameItemExtentions::SpriteRef> sprites = GameItemExtentions::GetEffectsSprites(GetWorld(), *_item);
+  const std::vector<GameItemExtensions::SpriteRef> sprites = GameItemExtensions::GetEffectsSprites(GetWorld(), *_item);
   for (std::size_t i = 0; i < sprites.size() && i < _effectsIcons.size(); ++i) {
     if (engine::Image* image = _effectsIcons[i].Get()) {
       image->SetEnabled(true);
@@ -228,7 +228,7 @@ void InventoryElement::ClearEvents() {
 namespace {
 }  // namespace
 
-bool InventoryElement::CanReceive(IGameItemReciever& sender) {
+bool InventoryElement::CanReceive(IGameItemReceiver& sender) {
   GetWorld().Log().Log("Trying recieve " + engine::detail::SimpleTypeName(typeid(sender)));
   if (dynamic_cast<InventoryElement*>(&sender) != nullptr) return true;
   const bool empty = _stack.IsEmpty();
@@ -249,7 +249,7 @@ bool InventoryElement::CanReceive(IGameItemReciever& sender) {
   return false;
 }
 
-void InventoryElement::ReceiveGameItem(IGameItemReciever& sender) {
+void InventoryElement::ReceiveGameItem(IGameItemReceiver& sender) {
   if (auto* from = dynamic_cast<InventoryElement*>(&sender)) {
     if (from == this || _storage == nullptr || from->_storage == nullptr) return;
     _storage->Swap(*from->_storage, from->_indexOfStack, *_storage, _indexOfStack);

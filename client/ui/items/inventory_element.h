@@ -65,8 +65,8 @@ class InventoryElement final : public engine::Behaviour, public IInventoryElemen
   // ---- IInventoryElement ----
   void SetStorage(const GameItemsStack& stack, int index, IInventoryStorage& storage) override;
   void ClearEvents() override;
-  bool CanReceive(IGameItemReciever& sender) override;
-  void ReceiveGameItem(IGameItemReciever& sender) override;
+  bool CanReceive(IGameItemReceiver& sender) override;
+  void ReceiveGameItem(IGameItemReceiver& sender) override;
   UIGameItemTouchHandler* GetTouchHandler() override;
   void SetSelected(bool value) override;
   void HideForDrag(bool val) override;

@@ -81,24 +81,24 @@ void InventoryElementsController::Refresh() {
     touch->SetStack(&stack);
     touch->SetOwner(cell);
     touch->SetScrollRect(_scrollRect.Get());
-    touch->DragStartedEvent.AddListener([this](IGameItemReciever* sender, const GameItemDef*) { ShowAvaliableSlots(sender); });
-    touch->DragEndedEvent.AddListener([this](IGameItemReciever*) {
+    touch->DragStartedEvent.AddListener([this](IGameItemReceiver* sender, const GameItemDef*) { ShowAvailableSlots(sender); });
+    touch->DragEndedEvent.AddListener([this](IGameItemReceiver*) {
       if (IInventoryView* view = _inventoryView.Get()) view->DeselectAll(false);
     });
-    touch->DoubleClickEvent.AddListener([this](IGameItemReciever* sender, const GameItemDef* clicked) {
+    touch->DoubleClickEvent.AddListener([this](IGameItemReceiver* sender, const GameItemDef* clicked) {
       if (IInventoryView* view = _inventoryView.Get(); view != nullptr && sender != nullptr) {
         view->ProccedDoubleClick(*sender, clicked);
       }
     });
-    touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReciever* sender, IGameItemReciever* receiver) {
+    touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReceiver* sender, IGameItemReceiver* receiver) {
       ProceedDragOnHit(sender, receiver);
     });
-    touch->OneClickEvent.AddListener([this](IGameItemReciever* sender, const GameItemDef*) { ProceedOneClick(sender); });
-    touch->ScrollUseEvent.AddListener([this](IGameItemReciever*, const GameItemDef*) {
+    touch->OneClickEvent.AddListener([this](IGameItemReceiver* sender, const GameItemDef*) { ProceedOneClick(sender); });
+    touch->ScrollUseEvent.AddListener([this](IGameItemReceiver*, const GameItemDef*) {
       if (IInventoryView* view = _inventoryView.Get()) view->DeselectAll(false);
     });
     touch->OneClickPointerUpEvent.AddListener(
-        [this](IGameItemReciever* sender, const GameItemDef* clicked) { ProceedOneClickPointerUp(sender, clicked); });
+        [this](IGameItemReceiver* sender, const GameItemDef* clicked) { ProceedOneClickPointerUp(sender, clicked); });
   }
 
   if (_lockedSize != -1 && _lockedObj) {
@@ -158,17 +158,17 @@ std::vector<IInventoryElement*> InventoryElementsController::PooledCells() const
   return cells;
 }
 
-void InventoryElementsController::ShowAvaliableSlots(IGameItemReciever* sender) {
+void InventoryElementsController::ShowAvailableSlots(IGameItemReceiver* sender) {
   IInventoryView* view = _inventoryView.Get();
-  if (view != nullptr && sender != nullptr) view->ColoriseRecievers(*sender);
+  if (view != nullptr && sender != nullptr) view->ColoriseReceivers(*sender);
 }
 
-void InventoryElementsController::ProceedDragOnHit(IGameItemReciever* sender, IGameItemReciever* receiver) {
+void InventoryElementsController::ProceedDragOnHit(IGameItemReceiver* sender, IGameItemReceiver* receiver) {
   if (sender == nullptr || receiver == nullptr) return;
   if (receiver->CanReceive(*sender)) receiver->ReceiveGameItem(*sender);
 }
 
-void InventoryElementsController::ProceedOneClick(IGameItemReciever* sender) {
+void InventoryElementsController::ProceedOneClick(IGameItemReceiver* sender) {
   if (sender != _sender.Get()) _canSelect = true;
   else _canSelect = sender != nullptr && !sender->IsSelected();
   _sender = sender;
@@ -176,7 +176,7 @@ void InventoryElementsController::ProceedOneClick(IGameItemReciever* sender) {
   UISounds::PlayBtnClick();
 }
 
-void InventoryElementsController::ProceedOneClickPointerUp(IGameItemReciever* sender, const GameItemDef* item) {
+void InventoryElementsController::ProceedOneClickPointerUp(IGameItemReceiver* sender, const GameItemDef* item) {
   if (_canSelect) {
     if (IInventoryView* view = _inventoryView.Get(); view != nullptr && sender != nullptr) view->SetSelected(*sender);
     TutorialController::CheckSelectedItem(GetWorld(), item);

@@ -56,10 +56,10 @@ class InventoryElementsController final : public engine::Behaviour {
 
  private:
   void Unhook();
-  void ShowAvaliableSlots(IGameItemReciever* sender);
-  void ProceedDragOnHit(IGameItemReciever* sender, IGameItemReciever* reciever);
-  void ProceedOneClick(IGameItemReciever* sender);
-  void ProceedOneClickPointerUp(IGameItemReciever* sender, const GameItemDef* item);
+  void ShowAvailableSlots(IGameItemReceiver* sender);
+  void ProceedDragOnHit(IGameItemReceiver* sender, IGameItemReceiver* receiver);
+  void ProceedOneClick(IGameItemReceiver* sender);
+  void ProceedOneClickPointerUp(IGameItemReceiver* sender, const GameItemDef* item);
 
   std::shared_ptr<IInventoryStorage> _storage;
   engine::Signal<>::Connection _storageHook = 0;
@@ -67,7 +67,7 @@ class InventoryElementsController final : public engine::Behaviour {
   int _lockedSize = -1;
   std::vector<engine::Ref<IInventoryElement>> _currentObjs;
   std::vector<engine::Ref<engine::GameObject>> _lockedSprites;
-  engine::Ref<IGameItemReciever> _sender;
+  engine::Ref<IGameItemReceiver> _sender;
   bool _canSelect = false;
 };
 

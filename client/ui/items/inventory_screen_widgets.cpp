@@ -7,7 +7,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/hud/stat_bars.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/window_by_key.h"
 #include "client/world/objects/object_windows.h"
@@ -108,7 +108,7 @@ void MotorcycleInventoryButton::Start() {
   const IDefinitions* definitions = hud::Definitions(world);
   const MotorcycleSettings* settings = definitions == nullptr ? nullptr : definitions->Get<MotorcycleSettings>(id.Value);
   if (engine::Image* icon = _icon.Get(); icon != nullptr && settings != nullptr) {
-    if (auto sprite = GameItemExtentions::TryLoadIcon(world, settings->Icon)) icon->SetSprite(sprite);
+    if (auto sprite = GameItemExtensions::TryLoadIcon(world, settings->Icon)) icon->SetSprite(sprite);
   }
   if (engine::Button* button = _button.Get()) {
     button->OnClick().RemoveAllListeners();

@@ -10,7 +10,7 @@
 #include "client/ui/hud/hud_simple_widgets.h"
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/items/inventory_element.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/time_format.h"
 #include "client/ui/ui_sounds.h"
@@ -118,7 +118,7 @@ void InventoryViewAbstract::Update() {
   engine::Button* use = _useButton.Get();
   if (use == nullptr) return;
   bool interactable = true;
-  if (IGameItemReciever* selected = Selected()) {
+  if (IGameItemReceiver* selected = Selected()) {
     const auto* consumable = dynamic_cast<const Consumables*>(selected->Item());
     const Commands* commands = Facade();
     if (consumable != nullptr && commands != nullptr) {
@@ -128,7 +128,7 @@ void InventoryViewAbstract::Update() {
   if (use->Interactable() != interactable) use->SetInteractable(interactable);
 }
 
-void InventoryViewAbstract::SetSelected(IGameItemReciever& elem) {
+void InventoryViewAbstract::SetSelected(IGameItemReceiver& elem) {
   DeselectAll(false);
   elem.SetSelected(true);
   _selected = &elem;
@@ -167,7 +167,7 @@ void InventoryViewAbstract::SetupButtons() {
   SetButtonActiveEquipFastUsage(IsEquipFastUsageBtnActive() && CanEquipFastUsage(Selected()));
 }
 
-bool InventoryViewAbstract::CanUse(IGameItemReciever* elem) const {
+bool InventoryViewAbstract::CanUse(IGameItemReceiver* elem) const {
   const Commands* commands = Facade();
   if (dynamic_cast<const IEquipmentSlot*>(elem) != nullptr) {
     // Of the equipment only what a fast slot holds is used from here.
@@ -183,7 +183,7 @@ bool InventoryViewAbstract::CanUse(IGameItemReciever* elem) const {
   return commands != nullptr && MemberOf<ItemsUsingModuleCmd>(*commands)->CanUse(item->Id);
 }
 
-bool InventoryViewAbstract::CanEquipFastUsage(IGameItemReciever* elem) const {
+bool InventoryViewAbstract::CanEquipFastUsage(IGameItemReceiver* elem) const {
   auto* cell = dynamic_cast<InventoryElement*>(elem);
   return cell != nullptr && dynamic_cast<const Consumables*>(cell->Item()) != nullptr;
 }
@@ -204,7 +204,7 @@ std::string InventoryViewAbstract::GetUseBtnText() const {
 void InventoryViewAbstract::UpdateUseBtnState() { SetButtonActiveUse(Selected() != nullptr && CanUse(Selected())); }
 
 void InventoryViewAbstract::UseHandler() {
-  IGameItemReciever* selected = Selected();
+  IGameItemReceiver* selected = Selected();
   Commands* commands = Facade();
   if (selected == nullptr || commands == nullptr) return;
   const GameItemDef* item = selected->Item();
@@ -257,7 +257,7 @@ void InventoryViewAbstract::HandleFailedUse(const GameItemsStack& stack) {
   hud::UITextEffect* effect = _failUseEffect.Get();
   const GameItemDef* item = stack.Item();
   if (effect == nullptr || item == nullptr) return;
-  effect->SetupAndStart(GameItemExtentions::GetFailUseMessage(GetWorld(), *item));
+  effect->SetupAndStart(GameItemExtensions::GetFailUseMessage(GetWorld(), *item));
 }
 
 void InventoryViewAbstract::SeparateHandler() {
@@ -274,7 +274,7 @@ void InventoryViewAbstract::SeparateHandler() {
 }
 
 void InventoryViewAbstract::DeleteHandler() {
-  IGameItemReciever* selected = Selected();
+  IGameItemReceiver* selected = Selected();
   auto* slot = dynamic_cast<IStoragableSlot*>(selected);
   const auto* equipment = dynamic_cast<const IEquipmentSlot*>(selected);
   if ((slot == nullptr && equipment == nullptr) || selected->Item() == nullptr) return;

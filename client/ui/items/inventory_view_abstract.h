@@ -58,14 +58,14 @@ class InventoryViewAbstract : public engine::Behaviour, public IInventoryView {
   engine::Ref<engine::Button> _deleteButton;
   engine::Ref<engine::Button> _equipToFastUsageBtn;  // optional
 
-  IGameItemReciever* Selected() const { return _selected.Get(); }
+  IGameItemReceiver* Selected() const { return _selected.Get(); }
 
   // ---- IInventoryView ----
-  void SetSelected(IGameItemReciever& elem) final;
+  void SetSelected(IGameItemReceiver& elem) final;
   void DeselectAll(bool byStorageRecalc) override;
 
-  bool CanUse(IGameItemReciever* elem) const;
-  bool CanEquipFastUsage(IGameItemReciever* elem) const;
+  bool CanUse(IGameItemReceiver* elem) const;
+  bool CanEquipFastUsage(IGameItemReceiver* elem) const;
   std::string GetUseBtnText() const;
   void UpdateUseBtnState();
 
@@ -92,7 +92,7 @@ class InventoryViewAbstract : public engine::Behaviour, public IInventoryView {
   virtual void Localize();
   virtual void Initialize();
   virtual void ShowInventory() = 0;
-  virtual void OnSetSelect(IGameItemReciever&) {}
+  virtual void OnSetSelect(IGameItemReceiver&) {}
   virtual bool CanUseBuildableObject() = 0;
   virtual void OnUseBuildableObject() = 0;
   virtual void HandleFailedUse(const GameItemsStack& stack);
@@ -107,7 +107,7 @@ class InventoryViewAbstract : public engine::Behaviour, public IInventoryView {
   void ClearSelection() { _selected = nullptr; }
 
  private:
-  engine::Ref<IGameItemReciever> _selected;
+  engine::Ref<IGameItemReceiver> _selected;
 };
 
 }  // namespace cairn::ui

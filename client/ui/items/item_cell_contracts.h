@@ -26,13 +26,13 @@ namespace cairn::ui {
 class UIGameItemTouchHandler;
 
 // An item cell that takes part in taps and drag and drop.
-class IGameItemReciever {
+class IGameItemReceiver {
  public:
-  virtual ~IGameItemReciever() = default;
+  virtual ~IGameItemReceiver() = default;
   // Whether the item of sender may be dropped here.
-  virtual bool CanReceive(IGameItemReciever& sender) = 0;
+  virtual bool CanReceive(IGameItemReceiver& sender) = 0;
   // Drops sender's item here (through the facade).
-  virtual void ReceiveGameItem(IGameItemReciever& sender) = 0;
+  virtual void ReceiveGameItem(IGameItemReceiver& sender) = 0;
   virtual UIGameItemTouchHandler* GetTouchHandler() = 0;
   virtual void SetSelected(bool value) = 0;
   // Hides or restores the cell's extra decorations while its item is dragged.
@@ -74,7 +74,7 @@ class IStoragableSlot {
 };
 
 // A cell of the equipment panel: shows the equipment storage's stack at one slot.
-class IEquipmentSlot : public IGameItemReciever {
+class IEquipmentSlot : public IGameItemReceiver {
  public:
   virtual EquipType GetTypeOfEquippedItem() const = 0;
   virtual const GameItemsStack& GetStorageStack() const = 0;
@@ -84,7 +84,7 @@ class IEquipmentSlot : public IGameItemReciever {
 // A player cell that takes its drop hands the move back to it, since only it knows which
 // command moves its stack; the player cell takes such a drop when it is empty, else when this
 // cell would take the player cell's item in exchange.
-class IStorageElementCell : public IGameItemReciever {
+class IStorageElementCell : public IGameItemReceiver {
  public:
   // One command: this cell's stack into the target's slot (exchanged or merged as the logic
   // decides).
@@ -97,24 +97,24 @@ class IInventoryView {
   virtual ~IInventoryView() = default;
   // Seconds to wait before closing after a take-all.
   virtual float TakeAllCloseTimeOffset() const { return 0.15f; }
-  virtual void SetSelected(IGameItemReciever& sender) = 0;
+  virtual void SetSelected(IGameItemReceiver& sender) = 0;
   // Clears every selection and highlight; true after a grid rebuild.
   virtual void DeselectAll(bool byStorageRecalc) = 0;
   // Highlights the cells that can take sender's item.
-  virtual void ColoriseRecievers(IGameItemReciever& sender) = 0;
-  virtual void ProccedDoubleClick(IGameItemReciever& sender, const GameItemDef* item) = 0;
+  virtual void ColoriseReceivers(IGameItemReceiver& sender) = 0;
+  virtual void ProccedDoubleClick(IGameItemReceiver& sender, const GameItemDef* item) = 0;
   // The definition the view is about, or none.
   virtual const IDefinition* GetDefinition() const { return nullptr; }
 };
 
 // A slot of a work bench panel: a cell it was dropped on asks it to move its item there.
-class IWorkBenchSlot : public IGameItemReciever {
+class IWorkBenchSlot : public IGameItemReceiver {
  public:
-  virtual void ReceiveGameItemTo(IGameItemReciever& cell) = 0;
+  virtual void ReceiveGameItemTo(IGameItemReceiver& cell) = 0;
 };
 
 // A grid's cell: shows one slot of a storage.
-class IInventoryElement : public IGameItemReciever {
+class IInventoryElement : public IGameItemReceiver {
  public:
   // Shows the stack (or the empty state) and remembers it, its slot index and its storage.
   virtual void SetStorage(const GameItemsStack& stack, int index, IInventoryStorage& storage) = 0;

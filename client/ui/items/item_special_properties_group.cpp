@@ -1,7 +1,7 @@
 #include "client/ui/items/item_special_properties_group.h"
 
 #include "client/core/game_core.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/graphics.h"
@@ -27,7 +27,7 @@ void ItemSpecialPropertiesGroup::SetupProperties(const ItemPropertyList& propert
   const auto& definitions = core == nullptr ? nullptr : core->GetDefinitions();
   const auto icons = definitions == nullptr || !properties
                          ? std::nullopt
-                         : GameItemExtentions::GetSpecialPropertiesIcons(GetWorld(), *definitions, properties);
+                         : GameItemExtensions::GetSpecialPropertiesIcons(GetWorld(), *definitions, properties);
   if (!icons || icons->empty()) {
     _lastActiveCount = 0;
     return;
@@ -50,8 +50,8 @@ void ItemSpecialPropertiesGroup::SetupUnknownProperties(const LocalizableBaseIte
     return;
   }
   const int count = MemberOf<ItemsAbilitiesModuleCmd>(core->SharedLogicCommands())->GetPossibleAbilitiesCount(*withAbilities);
-  const GameItemExtentions::SpriteRef icon =
-      GameItemExtentions::TryLoadIcon(GetWorld(), GameItemExtentions::UNKNOWN_PROPERTY_ICON);
+  const GameItemExtensions::SpriteRef icon =
+      GameItemExtensions::TryLoadIcon(GetWorld(), GameItemExtensions::UNKNOWN_PROPERTY_ICON);
   for (int i = 0; i < count && i < static_cast<int>(_propertiesList.size()); ++i) {
     if (engine::Image* image = _propertiesList[static_cast<std::size_t>(i)].Get()) {
       image->SetSprite(icon);

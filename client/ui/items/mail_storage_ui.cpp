@@ -6,7 +6,7 @@
 #include "client/ui/items/item_special_properties_group.h"
 #include "client/ui/items/mail_storage_view.h"
 #include "client/ui/items/storage_view_common.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/lootbox_open_window.h"
 #include "client/ui/shop/lootbox_window.h"
@@ -64,8 +64,8 @@ void MailItemElement::Setup(int elementIndex) {
   const IDefinitions* defs = hud::Definitions(world);
   _gameItem = mail == nullptr || mail->Items.empty() ? nullptr : ItemByHash(world, mail->Items.front().Key.Value);
   if (_gameItem != nullptr && defs != nullptr) {
-    GameItemExtentions::SetupRarity(*defs, *_gameItem, _rarityIcon.Get());
-    if (_icon) _icon->SetSprite(GameItemExtentions::LoadIcon(world, _gameItem));
+    GameItemExtensions::SetupRarity(*defs, *_gameItem, _rarityIcon.Get());
+    if (_icon) _icon->SetSprite(GameItemExtensions::LoadIcon(world, _gameItem));
   }
   const int32_t count = mail == nullptr || mail->Items.empty() ? 0 : mail->Items.front().Value;
   if (_count) {
@@ -163,15 +163,15 @@ void MailItemElement::OnPointerClick(engine::PointerEventData& /*data*/) {
 void MailItemDescription::Setup(const GameItemDef& def, const MailObject& mailObject) {
   engine::World& world = GetWorld();
   const IDefinitions* defs = hud::Definitions(world);
-  if (_image) _image->SetSprite(GameItemExtentions::LoadIcon(world, &def));
+  if (_image) _image->SetSprite(GameItemExtensions::LoadIcon(world, &def));
   if (_fullDesc) {
     _fullDesc->SetText(GameLocalization::Of(world).TryLocalize(def.GetDescriptionKey()));
     _fullDesc->GetTransform().SetAsFirstSibling();
   }
   if (GameItemDescriptionPanel* panel = _descriptionPanel.Get()) panel->Show(def);
   if (defs == nullptr) return;
-  GameItemExtentions::SetupRarity(*defs, def, _rarityType.Get());
-  const auto properties = GameItemExtentions::GetSpecialProperties(world, *defs, mailObject.Properties);
+  GameItemExtensions::SetupRarity(*defs, def, _rarityType.Get());
+  const auto properties = GameItemExtensions::GetSpecialProperties(world, *defs, mailObject.Properties);
   HintListBlockElement* prototype = _propertyTemplate.Get();
   engine::RectTransform* root = _descriptionRoot.Get();
   if (prototype != nullptr && root != nullptr) {

@@ -6,7 +6,7 @@
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/quests/reward_element.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/lootbox_open_window.h"
 #include "client/ui/shop/lootbox_window.h"
@@ -49,7 +49,7 @@ void MailObjectSlot::Draw() {
   GameLocalization& texts = GameLocalization::Of(world);
   if (_nameText && defs != nullptr) {
     _nameText->SetText(_mailObject.Items.size() < 2 && !_mailObject.Items.empty()
-                           ? texts.Localize(GameItemExtentions::GetGameItemNameByHash(*defs, _mailObject.Items.front().Key.Value))
+                           ? texts.Localize(GameItemExtensions::GetGameItemNameByHash(*defs, _mailObject.Items.front().Key.Value))
                            : texts.Localize("set_of_items_title_key"));
   }
   const bool limited = _mailObject.LifeTime.Value != -1;

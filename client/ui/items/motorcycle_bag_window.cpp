@@ -11,7 +11,7 @@
 #include "client/ui/items/ui_game_item_touch_handler.h"
 #include "client/ui/panel_colors.h"
 #include "client/ui/raft_colors.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -80,20 +80,20 @@ void StorageElementView::Initialize(int index) {
 void StorageElementView::OnEnable() {
   UIGameItemTouchHandler* touch = _touchHandler.Get();
   if (touch == nullptr) return;
-  touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReciever*, IGameItemReciever* receiver) {
+  touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReceiver*, IGameItemReceiver* receiver) {
     if (receiver != nullptr && receiver->CanReceive(*this)) receiver->ReceiveGameItem(*this);
     Redraw();
   });
-  touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReciever*, IGameItemReciever*) { Redraw(); });
-  touch->DragStartedEvent.AddListener([this](IGameItemReciever*, const GameItemDef*) {
+  touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReceiver*, IGameItemReceiver*) { Redraw(); });
+  touch->DragStartedEvent.AddListener([this](IGameItemReceiver*, const GameItemDef*) {
     DragStarted();
     if (engine::GameObject* bar = _durabilityGo.Get()) bar->SetActive(false);
     if (engine::Image* buildable = _iconBuildable.Get()) buildable->SetEnabled(false);
   });
-  touch->OneClickPointerUpEvent.AddListener([this](IGameItemReciever*, const GameItemDef*) {
+  touch->OneClickPointerUpEvent.AddListener([this](IGameItemReceiver*, const GameItemDef*) {
     if (_currItem != nullptr) SetSelected(!IsSelected());
   });
-  touch->DragEndedNotHittedEvent.AddListener([this](IGameItemReciever*) { Redraw(); });
+  touch->DragEndedNotHittedEvent.AddListener([this](IGameItemReceiver*) { Redraw(); });
 }
 
 void StorageElementView::OnDisable() {
@@ -133,7 +133,7 @@ void StorageElementView::DrawStack(const GameItemsStack* stack, bool countFromOn
   if (icon != nullptr) {
     icon->GetGameObject().SetActive(!empty);
     icon->SetEnabled(!empty && !_hiddenForDrag);
-    if (!empty) icon->SetSprite(GameItemExtentions::LoadIcon(world, item));
+    if (!empty) icon->SetSprite(GameItemExtensions::LoadIcon(world, item));
   }
   if (count != nullptr) {
     count->GetGameObject().SetActive(!empty);
@@ -146,7 +146,7 @@ void StorageElementView::DrawStack(const GameItemsStack* stack, bool countFromOn
     const IDefinitions* definitions = hud::Definitions(world);
     const auto* withId = dynamic_cast<const WithIdItemDef*>(item);
     rarity->SetEnabled(withId != nullptr && definitions != nullptr);
-    if (withId != nullptr && definitions != nullptr) GameItemExtentions::SetupRarity(*definitions, *withId, rarity);
+    if (withId != nullptr && definitions != nullptr) GameItemExtensions::SetupRarity(*definitions, *withId, rarity);
   }
   if (engine::Image* buildable = _iconBuildable.Get()) buildable->SetEnabled(dynamic_cast<const BuildableObject*>(item) != nullptr);
   const auto* durable = dynamic_cast<const IDurabityble*>(item);
@@ -175,7 +175,7 @@ void MotorcycleBagPanelElementView::Redraw() {
             false, true);
 }
 
-void MotorcycleBagPanelElementView::ReceiveGameItem(IGameItemReciever& sender) {
+void MotorcycleBagPanelElementView::ReceiveGameItem(IGameItemReceiver& sender) {
   MotorcycleModuleCmd* motorcycles = Motorcycles(GetWorld());
   if (motorcycles == nullptr) return;
   if (auto* bag = dynamic_cast<MotorcycleBagPanelElementView*>(&sender)) {
@@ -208,13 +208,13 @@ void MotorcycleChargePanelElementView::Redraw() {
   OnRedraw();
 }
 
-bool MotorcycleChargePanelElementView::CanReceive(IGameItemReciever& sender) {
+bool MotorcycleChargePanelElementView::CanReceive(IGameItemReceiver& sender) {
   MotorcycleModuleCmd* motorcycles = Motorcycles(GetWorld());
   const auto* item = dynamic_cast<const WithIdItemDef*>(sender.Item());
   return motorcycles != nullptr && item != nullptr && (*motorcycles)->IsFuel(_motorcycleID, item->Id);
 }
 
-void MotorcycleChargePanelElementView::ReceiveGameItem(IGameItemReciever& sender) {
+void MotorcycleChargePanelElementView::ReceiveGameItem(IGameItemReceiver& sender) {
   MotorcycleModuleCmd* motorcycles = Motorcycles(GetWorld());
   if (motorcycles == nullptr || !CanReceive(sender)) return;
   if (auto* fuel = dynamic_cast<MotorcycleChargePanelElementView*>(&sender)) {
@@ -300,7 +300,7 @@ void MotorcycleBagPanelView::Initialize(const MotorcycleSettings& settings, With
     cell->Initialize(motorcycleId, i);
     if (UIGameItemTouchHandler* touch = cell->GetTouchHandler()) {
       touch->DoubleClickEvent.RemoveAllListeners();
-      touch->DoubleClickEvent.AddListener([this](IGameItemReciever* sender, const GameItemDef* item) {
+      touch->DoubleClickEvent.AddListener([this](IGameItemReceiver* sender, const GameItemDef* item) {
         if (sender != nullptr) OnDoubleClick(*sender, item);
       });
     }
@@ -419,7 +419,7 @@ void MotorcycleChargePanelView::Initialize(const MotorcycleSettings& settings, W
   fuel->Initialize(motorcycleId, 0);
   if (UIGameItemTouchHandler* touch = fuel->GetTouchHandler()) {
     touch->DoubleClickEvent.RemoveAllListeners();
-    touch->DoubleClickEvent.AddListener([this](IGameItemReciever* sender, const GameItemDef* item) {
+    touch->DoubleClickEvent.AddListener([this](IGameItemReceiver* sender, const GameItemDef* item) {
       if (sender != nullptr) OnDoubleClick(*sender, item);
       Redraw();
     });
@@ -514,7 +514,7 @@ void MotorcycleBagWindow::ConnectHandlers() {
   MotorcycleChargePanelView* charge = _chargePanel.Get();
   CharacterTradeInventoryUI* inventory = CharacterPanel();
   if (bag != nullptr) {
-    bag->OnDoubleClick = [this](IGameItemReciever& sender, const GameItemDef*) {
+    bag->OnDoubleClick = [this](IGameItemReceiver& sender, const GameItemDef*) {
       auto* cell = dynamic_cast<MotorcycleBagPanelElementView*>(&sender);
       MotorcycleModuleCmd* motorcycles = Motorcycles(GetWorld());
       if (cell == nullptr || motorcycles == nullptr) return;
@@ -530,7 +530,7 @@ void MotorcycleBagWindow::ConnectHandlers() {
     bag->OnDragStarted = clearOthers;
   }
   if (charge != nullptr) {
-    charge->OnDoubleClick = [this](IGameItemReciever& sender, const GameItemDef*) {
+    charge->OnDoubleClick = [this](IGameItemReceiver& sender, const GameItemDef*) {
       auto* cell = dynamic_cast<MotorcycleChargePanelElementView*>(&sender);
       MotorcycleModuleCmd* motorcycles = Motorcycles(GetWorld());
       if (cell == nullptr || motorcycles == nullptr) return;
@@ -546,7 +546,7 @@ void MotorcycleBagWindow::ConnectHandlers() {
     charge->OnDragStarted = clearOthers;
   }
   if (inventory != nullptr) {
-    inventory->OnDoubleClick.AddListener([this](IGameItemReciever& sender, const GameItemDef* item) { OnInventoryDoubleTap(sender, item); });
+    inventory->OnDoubleClick.AddListener([this](IGameItemReceiver& sender, const GameItemDef* item) { OnInventoryDoubleTap(sender, item); });
     const auto clearOthers = [this] {
       if (MotorcycleBagPanelView* panel = _bagPanel.Get()) panel->Deselect();
       if (MotorcycleChargePanelView* fuel = _chargePanel.Get()) fuel->Deselect();
@@ -557,7 +557,7 @@ void MotorcycleBagWindow::ConnectHandlers() {
   }
 }
 
-void MotorcycleBagWindow::OnInventoryDoubleTap(IGameItemReciever& sender, const GameItemDef* item) {
+void MotorcycleBagWindow::OnInventoryDoubleTap(IGameItemReceiver& sender, const GameItemDef* item) {
   auto* slot = dynamic_cast<IStoragableSlot*>(&sender);
   MotorcycleModuleCmd* motorcycles = Motorcycles(GetWorld());
   if (slot == nullptr || motorcycles == nullptr || _definitions == nullptr) return;
@@ -601,7 +601,7 @@ void MotorcycleBagWindow::Redraw() {
   if (MotorcycleBagPanelView* bag = _bagPanel.Get()) bag->Redraw();
   if (MotorcycleChargePanelView* charge = _chargePanel.Get()) charge->Redraw();
   if (engine::Image* icon = _icon.Get()) {
-    if (auto sprite = GameItemExtentions::TryLoadIcon(world, _definitions->Icon)) icon->SetSprite(sprite);
+    if (auto sprite = GameItemExtensions::TryLoadIcon(world, _definitions->Icon)) icon->SetSprite(sprite);
   }
   if (engine::Text* name = _name.Get()) {
     const IDefinitions* definitions = hud::Definitions(world);

@@ -88,8 +88,8 @@ class MotorcycleBagPanelElementView final : public StorageElementView {
 
   void Initialize(WithIdItemHashName motorcycleId, int index);
   void Redraw() override;
-  bool CanReceive(IGameItemReciever&) override { return true; }
-  void ReceiveGameItem(IGameItemReciever& sender) override;
+  bool CanReceive(IGameItemReceiver&) override { return true; }
+  void ReceiveGameItem(IGameItemReceiver& sender) override;
   void MoveToInventorySlot(IStoragableSlot& target) override;
 
  private:
@@ -105,8 +105,8 @@ class MotorcycleChargePanelElementView final : public StorageElementView {
 
   void Initialize(WithIdItemHashName motorcycleId, int index);
   void Redraw() override;
-  bool CanReceive(IGameItemReciever& sender) override;
-  void ReceiveGameItem(IGameItemReciever& sender) override;
+  bool CanReceive(IGameItemReceiver& sender) override;
+  void ReceiveGameItem(IGameItemReceiver& sender) override;
   void MoveToInventorySlot(IStoragableSlot& target) override;
 
  private:
@@ -127,7 +127,7 @@ class MotorcycleBagPanelView final : public engine::Behaviour {
 
   std::function<void()> OnElementSelected = [] {};
   std::function<void()> OnDragStarted = [] {};
-  std::function<void(IGameItemReciever&, const GameItemDef*)> OnDoubleClick = [](IGameItemReciever&, const GameItemDef*) {};
+  std::function<void(IGameItemReceiver&, const GameItemDef*)> OnDoubleClick = [](IGameItemReceiver&, const GameItemDef*) {};
 
   void Initialize(const MotorcycleSettings& settings, WithIdItemHashName motorcycleId);
   void Redraw();
@@ -169,7 +169,7 @@ class MotorcycleChargePanelView final : public engine::Behaviour {
 
   std::function<void()> OnElementSelected = [] {};
   std::function<void()> OnDragStarted = [] {};
-  std::function<void(IGameItemReciever&, const GameItemDef*)> OnDoubleClick = [](IGameItemReciever&, const GameItemDef*) {};
+  std::function<void(IGameItemReceiver&, const GameItemDef*)> OnDoubleClick = [](IGameItemReceiver&, const GameItemDef*) {};
 
   void Initialize(const MotorcycleSettings& settings, WithIdItemHashName motorcycleId);
   void Redraw();
@@ -213,7 +213,7 @@ class MotorcycleBagWindow final : public MotorcycleBagUI {
 
  private:
   void ConnectHandlers();
-  void OnInventoryDoubleTap(IGameItemReciever& sender, const GameItemDef* item);
+  void OnInventoryDoubleTap(IGameItemReceiver& sender, const GameItemDef* item);
   void UseBuildable(const BuildableObject& buildable);
 
   engine::Ref<CharacterTradeInventoryUI> _characterPanel;

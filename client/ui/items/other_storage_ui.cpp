@@ -14,7 +14,7 @@
 #include "client/ui/items/pocket_bag_panels.h"
 #include "client/ui/items/storage_window_parts.h"
 #include "client/ui/items/storage_names.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_extensions.h"
@@ -183,13 +183,13 @@ void OtherStorageView::Draw() {
   if (box != nullptr) {
     const GameItemDef* item = nullptr;
     if (GameCore::Instance(world)->GetDefinitions()->TryGetValue<GameItemDef>(box->ItemConfigID, item)) {
-      boxSprite = GameItemExtentions::LoadIcon(world, item);
+      boxSprite = GameItemExtensions::LoadIcon(world, item);
     }
   }
   if (engine::Image* icon = _otherStorageIcon.Get()) {
     std::shared_ptr<const engine::Sprite> sprite =
-        !_overrideStorageIcon.empty() ? GameItemExtentions::TryLoadIcon(world, _overrideStorageIcon) : boxSprite;
-    if (sprite == nullptr) sprite = GameItemExtentions::TryLoadIcon(world, "container_low_icon");
+        !_overrideStorageIcon.empty() ? GameItemExtensions::TryLoadIcon(world, _overrideStorageIcon) : boxSprite;
+    if (sprite == nullptr) sprite = GameItemExtensions::TryLoadIcon(world, "container_low_icon");
     icon->SetSprite(sprite);
   }
   if (engine::Button* sort = _sortBtn.Get()) sort->GetGameObject().SetActive(box != nullptr);
@@ -198,7 +198,7 @@ void OtherStorageView::Draw() {
   const int id = _currentStorageId;
   engine::Ref<OtherStorageView> self(this);
   if (engine::Image* icon = bag->_icon.Get()) {
-    icon->SetSprite(boxSprite != nullptr ? boxSprite : GameItemExtentions::TryLoadIcon(world, "container_low_icon"));
+    icon->SetSprite(boxSprite != nullptr ? boxSprite : GameItemExtensions::TryLoadIcon(world, "container_low_icon"));
   }
   bag->Initialize(StoragesUIExtensions::GetNameForStorage(world, id), box != nullptr,
                   std::make_shared<InventoryStorage>(world, id, 0,
@@ -233,7 +233,7 @@ void OtherStoragePlayerSide::DeselectAll(bool byStorageRecalc) {
   }
 }
 
-void OtherStoragePlayerSide::ProccedDoubleClick(IGameItemReciever& sender, const GameItemDef*) {
+void OtherStoragePlayerSide::ProccedDoubleClick(IGameItemReceiver& sender, const GameItemDef*) {
   auto* cell = dynamic_cast<InventoryElement*>(&sender);
   OtherStorageWindow* window = _window.Get();
   if (cell == nullptr || cell->Storage() == nullptr || window == nullptr || !window->_otherStorage) return;

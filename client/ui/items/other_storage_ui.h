@@ -110,8 +110,8 @@ class OtherStoragePlayerSide final : public StorageViewCommon {
   engine::Ref<OtherStorageWindow> _window;
 
   void DeselectAll(bool byStorageRecalc) override;
-  void ColoriseRecievers(IGameItemReciever&) override {}
-  void ProccedDoubleClick(IGameItemReciever& sender, const GameItemDef* item) override;
+  void ColoriseReceivers(IGameItemReceiver&) override {}
+  void ProccedDoubleClick(IGameItemReceiver& sender, const GameItemDef* item) override;
   const IDefinition* GetDefinition() const override;
   using StorageViewCommon::ShowInventory;
 

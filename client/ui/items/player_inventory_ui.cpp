@@ -20,7 +20,7 @@
 #include "client/ui/items/trade_complete_view.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
 #include "client/ui/raft_colors.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/shell/small_components.h"
 #include "client/ui/template_parts.h"
@@ -95,7 +95,7 @@ void PlayerInventoryUI::HandleBackButton() { UiWindowsManager::Instance(GetWorld
 
 void PlayerInventoryUI::HandlePlayerBagView(const std::function<List<GameItemsStack>()>& bagElements) {
   if (!_noBagElement.IsEmpty()) {
-    _noBagElement.Image->SetSprite(GameItemExtentions::TryLoadIcon(GetWorld(), "storage_bag_1_icon"));
+    _noBagElement.Image->SetSprite(GameItemExtensions::TryLoadIcon(GetWorld(), "storage_bag_1_icon"));
     _noBagElement.Root->GetTransform().SetAsLastSibling();
     engine::Button& button = *_noBagElement.Button;
     button.OnClick().RemoveAllListeners();
@@ -131,7 +131,7 @@ void PlayerInventoryUI::RedirectToCraftView() {
   UiWindowsManager::Instance(world).Hide<PlayerInventoryUI>();
 }
 
-void PlayerInventoryUI::ColoriseRecievers(IGameItemReciever& sender) {
+void PlayerInventoryUI::ColoriseReceivers(IGameItemReceiver& sender) {
   for (const engine::Ref<EquipmentSlot>& ref : _equipmentSlots) {
     EquipmentSlot* slot = ref.Get();
     if (slot != nullptr && slot != &sender && slot->CanReceive(sender)) slot->SetSelected(true);
@@ -144,7 +144,7 @@ void PlayerInventoryUI::OnDeselectAll() {
   }
 }
 
-void PlayerInventoryUI::ProccedDoubleClick(IGameItemReciever& sender, const GameItemDef* item) {
+void PlayerInventoryUI::ProccedDoubleClick(IGameItemReceiver& sender, const GameItemDef* item) {
   auto* cell = dynamic_cast<InventoryElement*>(&sender);
   if (cell == nullptr) return;
   if (dynamic_cast<const Weapon*>(item) != nullptr || dynamic_cast<const ArmorDef*>(item) != nullptr ||

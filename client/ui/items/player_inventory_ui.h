@@ -42,8 +42,8 @@ class PlayerInventoryUI final : public UiWindow<PlayerInventoryUI, StorageViewCo
 
   const std::vector<engine::Ref<EquipmentSlot>>& EquipmentSlots() const { return _equipmentSlots; }
   void HandleBackButton() override;
-  void ColoriseRecievers(IGameItemReciever& sender) override;
-  void ProccedDoubleClick(IGameItemReciever& sender, const GameItemDef* item) override;
+  void ColoriseReceivers(IGameItemReceiver& sender) override;
+  void ProccedDoubleClick(IGameItemReceiver& sender, const GameItemDef* item) override;
   void RedirectToCraftView();
   void OnRecipeOpen(const OnRecipeOpenEvent& event);
 

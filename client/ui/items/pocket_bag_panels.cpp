@@ -13,7 +13,7 @@
 #include "client/ui/items/ui_game_item_touch_handler.h"
 #include "client/ui/panel_colors.h"
 #include "client/ui/raft_colors.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/small_components.h"
 #include "client/ui/template_parts.h"
@@ -130,7 +130,7 @@ void PocketAndBagPanels::ShowInventory() {
         if (box == nullptr || box->StorageId != _currentStorageId) continue;
         const GameItemDef* item = nullptr;
         if (core->GetDefinitions()->TryGetValue<GameItemDef>(box->ItemConfigID, item)) {
-          sprite = GameItemExtentions::LoadIcon(world, item);
+          sprite = GameItemExtensions::LoadIcon(world, item);
         }
         break;
       }
@@ -263,7 +263,7 @@ void InventoryViewRefinery::DeselectAll(bool) {
   ClearPanelMarks();
 }
 
-void InventoryViewRefinery::ProccedDoubleClick(IGameItemReciever&, const GameItemDef*) {
+void InventoryViewRefinery::ProccedDoubleClick(IGameItemReceiver&, const GameItemDef*) {
   GetWorld().Log().Log("No double click here");
 }
 

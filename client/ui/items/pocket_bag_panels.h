@@ -102,14 +102,14 @@ class CharacterTradeInventoryUI final : public PocketAndBagPanels {
 
   engine::UiEvent<> OnElementSelected;
   engine::UiEvent<> OnDragStarted;
-  engine::UiEvent<IGameItemReciever&, const GameItemDef*> OnDoubleClick;
+  engine::UiEvent<IGameItemReceiver&, const GameItemDef*> OnDoubleClick;
 
   void DeselectAll(bool byStorageRecalc) override;
-  void ColoriseRecievers(IGameItemReciever&) override { OnDragStarted.Invoke(); }
-  void ProccedDoubleClick(IGameItemReciever& sender, const GameItemDef* item) override { OnDoubleClick.Invoke(sender, item); }
+  void ColoriseReceivers(IGameItemReceiver&) override { OnDragStarted.Invoke(); }
+  void ProccedDoubleClick(IGameItemReceiver& sender, const GameItemDef* item) override { OnDoubleClick.Invoke(sender, item); }
 
  protected:
-  void OnSetSelect(IGameItemReciever&) override { OnElementSelected.Invoke(); }
+  void OnSetSelect(IGameItemReceiver&) override { OnElementSelected.Invoke(); }
   void OnUseBuildableObject() override;
 };
 
@@ -126,8 +126,8 @@ class InventoryViewRefinery final : public PocketAndBagPanels {
 
   float TakeAllCloseTimeOffset() const override { return takeAllCloseTimeOffset; }
   void DeselectAll(bool byStorageRecalc) override;
-  void ColoriseRecievers(IGameItemReciever&) override {}
-  void ProccedDoubleClick(IGameItemReciever&, const GameItemDef*) override;
+  void ColoriseReceivers(IGameItemReceiver&) override {}
+  void ProccedDoubleClick(IGameItemReceiver&, const GameItemDef*) override;
 
   // Steps through [the player's storage, each box on the location]; nothing without boxes.
   void SwitchStorage(int offset);

@@ -12,7 +12,7 @@
 #include "client/ui/items/ui_game_item_touch_handler.h"
 #include "client/ui/quests/received_resources_pop_up.h"
 #include "client/ui/quests/reward_element.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/shell/small_components.h"
@@ -315,7 +315,7 @@ void ResourcesTraderSideUI::Initialize(const ResourcesTraderType& type, int char
   const ResourcesTrader* trader =
       definitions == nullptr || state == nullptr ? nullptr : definitions->Get<ResourcesTrader>(state->TraderId.Value);
   if (engine::Image* portrait = _traderIcon.Get(); portrait != nullptr && trader != nullptr) {
-    if (auto sprite = GameItemExtentions::TryLoadIcon(world, trader->GetIconName())) portrait->SetSprite(sprite);
+    if (auto sprite = GameItemExtensions::TryLoadIcon(world, trader->GetIconName())) portrait->SetSprite(sprite);
   }
   Redraw();
 }

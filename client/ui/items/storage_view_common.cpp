@@ -11,7 +11,7 @@
 #include "client/ui/items/inventory_elements_controller.h"
 #include "client/ui/items/inventory_storage.h"
 #include "client/ui/items/storage_names.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_extensions.h"
 #include "core/defs/definitions.h"
@@ -101,7 +101,7 @@ engine::Color GameItemDescriptionPanel::GetColor(float value, float otherValue) 
 }
 
 std::string GameItemDescriptionPanel::GetTmpSprite(std::string_view iconName) {
-  return GameItemExtentions::GetRichTextSprite(iconName);
+  return GameItemExtensions::GetRichTextSprite(iconName);
 }
 
 std::string GameItemDescriptionPanel::GetDescription(engine::World& world, const GameItemDef& item,
@@ -290,10 +290,10 @@ void StorageViewCommon::ShowInventory() {
       for (const BoxContainer* box : _boxContainers) {
         const GameItemDef* item = nullptr;
         if (box->StorageId == id && core->GetDefinitions()->TryGetValue<GameItemDef>(box->ItemConfigID, item)) {
-          sprite = GameItemExtentions::LoadIcon(world, item);
+          sprite = GameItemExtensions::LoadIcon(world, item);
         }
       }
-      if (sprite == nullptr) sprite = GameItemExtentions::TryLoadIcon(world, "furniture_box_wood_old_icon");
+      if (sprite == nullptr) sprite = GameItemExtensions::TryLoadIcon(world, "furniture_box_wood_old_icon");
       icon->SetSprite(sprite);
     }
     first->Initialize(StoragesUIExtensions::GetNameForStorage(world, id),
@@ -305,7 +305,7 @@ void StorageViewCommon::ShowInventory() {
                       this, _scrollRect.Get(), -1, 1.0f);
     second->GetGameObject().SetActive(false);
   } else {
-    if (engine::Image* icon = storageIcon.Get()) icon->SetSprite(GameItemExtentions::TryLoadIcon(world, "storage_bag_1_icon"));
+    if (engine::Image* icon = storageIcon.Get()) icon->SetSprite(GameItemExtensions::TryLoadIcon(world, "storage_bag_1_icon"));
     const int pockets = std::min<int>(
         static_cast<int>(MemberOf<PlayerInventoryModuleCmd>(core->SharedLogicCommands())->GetAllElements().size()), kPocketSlots);
     first->Initialize(texts.TryLocalize(PocketsKey),
@@ -362,7 +362,7 @@ void StorageViewCommon::Localize() {
   _bagViews[1]->SetLabel(texts.TryLocalize(BagKey));
 }
 
-void StorageViewCommon::OnSetSelect(IGameItemReciever& element) {
+void StorageViewCommon::OnSetSelect(IGameItemReceiver& element) {
   if (GameItemDescriptionPanel* panel = _descriptionPanel.Get()) {
     if (ShowDescriptionPanel() && element.Item() != nullptr) panel->Show(*element.Item());
     else panel->Hide();

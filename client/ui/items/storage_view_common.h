@@ -117,7 +117,7 @@ class StorageViewCommon : public InventoryViewAbstract {
   void ProcessOnEnable() override;
   void Localize() override;
   void ShowInventory() override;
-  void OnSetSelect(IGameItemReciever& element) override;
+  void OnSetSelect(IGameItemReceiver& element) override;
   void SetButtonActiveUse(bool active) override;
   void SetButtonActiveSeparate(bool active) override;
   void SetButtonActiveDelete(bool active) override;

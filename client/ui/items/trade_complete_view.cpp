@@ -8,7 +8,7 @@
 #include "client/ui/items/inventory_element.h"
 #include "client/ui/items/pocket_bag_panels.h"
 #include "client/ui/items/storage_window_parts.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -57,7 +57,7 @@ void TradeRequirement::Setup(const GameItemDef* itemDef, int tradeIndx) {
   HintTouchHandler* hint = GetComponent<HintTouchHandler>();
   if (hint == nullptr) hint = &GetGameObject().AddComponent<HintTouchHandler>();
   hint->Setup(itemDef, itemDef != nullptr);
-  if (engine::Image* icon = _itemImage.Get()) icon->SetSprite(GameItemExtentions::LoadIcon(GetWorld(), itemDef));
+  if (engine::Image* icon = _itemImage.Get()) icon->SetSprite(GameItemExtensions::LoadIcon(GetWorld(), itemDef));
   _setuped = true;
 }
 
@@ -73,13 +73,13 @@ void TradeRequirement::Draw(int ownCount, int neededCount) {
                  UIExtensions::Colorize("/" + std::to_string(neededCount), _neededCountColorNotEnougth));
 }
 
-bool TradeRequirement::CanReceive(IGameItemReciever& sender) {
+bool TradeRequirement::CanReceive(IGameItemReceiver& sender) {
   if (!GetGameObject().ActiveInHierarchy() || !_setuped || _item == nullptr) return false;
   auto* cell = dynamic_cast<InventoryElement*>(&sender);
   return cell != nullptr && cell->Item() != nullptr && cell->Item()->Id == _item->Id;
 }
 
-void TradeRequirement::ReceiveGameItem(IGameItemReciever& sender) {
+void TradeRequirement::ReceiveGameItem(IGameItemReceiver& sender) {
   if (!CanReceive(sender)) return;
   auto& cell = dynamic_cast<InventoryElement&>(sender);
   // A trade gone (completed elsewhere) would fail the command and stop the game.
@@ -134,7 +134,7 @@ void TradeRequirementsLayout::DrawRequirements() {
   }
 }
 
-void TradeRequirementsLayout::Colorize(IGameItemReciever& sender) {
+void TradeRequirementsLayout::Colorize(IGameItemReceiver& sender) {
   for (const engine::Ref<TradeRequirement>& ref : _elements) {
     if (TradeRequirement* line = ref.Get(); line != nullptr && line->CanReceive(sender)) line->Colorize();
   }
@@ -220,7 +220,7 @@ void TradeView::Setup(int tradeIndex, const std::string& tradeName) {
   }
   _definitionId = definition != nullptr ? definition->Id : std::string();
   GameLocalization& texts = GameLocalization::Of(world);
-  if (engine::Image* image = _tradeImage.Get(); image != nullptr && icon != nullptr) image->SetSprite(GameItemExtentions::LoadIcon(world, *icon));
+  if (engine::Image* image = _tradeImage.Get(); image != nullptr && icon != nullptr) image->SetSprite(GameItemExtensions::LoadIcon(world, *icon));
   if (definition != nullptr) {
     if (engine::Text* name = _tradeNameText.Get()) name->SetText(texts.TryLocalize(definition->GetNameKey()));
     if (engine::Text* description = _tradeDescriptionText.Get()) description->SetText(texts.TryLocalize(definition->GetDescriptionKey()));
@@ -238,7 +238,7 @@ void TradeView::RedrawButtons() {
   if (engine::Button* b = _sourcesBtn.Get()) b->GetGameObject().SetActive(!complete);
 }
 
-void TradeView::Colorize(IGameItemReciever& sender) {
+void TradeView::Colorize(IGameItemReceiver& sender) {
   if (TradeRequirementsLayout* layout = _tradeRequirementsLayout.Get()) layout->Colorize(sender);
 }
 
@@ -271,14 +271,14 @@ void TradeInventorySide::ProcessOnEnable() {
   ShowInventory();
 }
 
-void TradeInventorySide::OnSetSelect(IGameItemReciever& element) {
+void TradeInventorySide::OnSetSelect(IGameItemReceiver& element) {
   StorageViewCommon::OnSetSelect(element);
   if (TradeCompleteWindow* window = _window.Get()) {
     if (TradeView* view = window->_tradeView.Get()) view->Colorize(element);
   }
 }
 
-void TradeInventorySide::ColoriseRecievers(IGameItemReciever& sender) {
+void TradeInventorySide::ColoriseReceivers(IGameItemReceiver& sender) {
   if (TradeCompleteWindow* window = _window.Get()) {
     if (TradeView* view = window->_tradeView.Get()) view->Colorize(sender);
   }
@@ -291,7 +291,7 @@ void TradeInventorySide::DeselectAll(bool byStorageRecalc) {
   }
 }
 
-void TradeInventorySide::ProccedDoubleClick(IGameItemReciever& sender, const GameItemDef*) {
+void TradeInventorySide::ProccedDoubleClick(IGameItemReceiver& sender, const GameItemDef*) {
   auto* cell = dynamic_cast<InventoryElement*>(&sender);
   TradeCompleteWindow* window = _window.Get();
   if (cell == nullptr || cell->Storage() == nullptr || window == nullptr) return;

@@ -40,7 +40,7 @@ namespace cairn::ui {
 class TradeCompleteWindow;
 
 // One needed item: handed-in over needed, or the collected text once full; a drop target.
-class TradeRequirement final : public engine::Behaviour, public IGameItemReciever {
+class TradeRequirement final : public engine::Behaviour, public IGameItemReceiver {
  public:
   TradeRequirement() = default;
   TradeRequirement(const TradeRequirement& original);
@@ -58,8 +58,8 @@ class TradeRequirement final : public engine::Behaviour, public IGameItemRecieve
   void UnColorize();
   const GameItemDef* GetCurrentItem() const { return _item; }
 
-  bool CanReceive(IGameItemReciever& sender) override;
-  void ReceiveGameItem(IGameItemReciever& sender) override;
+  bool CanReceive(IGameItemReceiver& sender) override;
+  void ReceiveGameItem(IGameItemReceiver& sender) override;
   UIGameItemTouchHandler* GetTouchHandler() override { return nullptr; }
   void SetSelected(bool) override {}
   void HideForDrag(bool) override {}
@@ -81,7 +81,7 @@ class TradeRequirementsLayout final : public engine::Behaviour {
 
   void Setup(int tradeId);
   void DrawRequirements();
-  void Colorize(IGameItemReciever& sender);
+  void Colorize(IGameItemReceiver& sender);
   void DeselectAll();
 
   void OnTradeChange(const ItemsTradeChangeEvent& event);
@@ -113,7 +113,7 @@ class TradeView final : public engine::Behaviour {
   engine::Ref<TradeRequirementsLayout> _tradeRequirementsLayout;
 
   void Setup(int tradeIndex, const std::string& tradeName);
-  void Colorize(IGameItemReciever& sender);
+  void Colorize(IGameItemReceiver& sender);
   void DeselectAll();
   void RedrawButtons();
   int TradeId() const { return _tradeId; }
@@ -142,8 +142,8 @@ class TradeInventorySide final : public StorageViewCommon {
   engine::Ref<TradeCompleteWindow> _window;
 
   void DeselectAll(bool byStorageRecalc) override;
-  void ColoriseRecievers(IGameItemReciever& sender) override;
-  void ProccedDoubleClick(IGameItemReciever& sender, const GameItemDef* item) override;
+  void ColoriseReceivers(IGameItemReceiver& sender) override;
+  void ProccedDoubleClick(IGameItemReceiver& sender, const GameItemDef* item) override;
   using StorageViewCommon::ShowInventory;
   using StorageViewCommon::ClearBags;
 
@@ -153,7 +153,7 @@ class TradeInventorySide final : public StorageViewCommon {
   bool IsEquipFastUsageBtnActive() const override { return false; }
   bool CanUseBuildableObject() override { return OnHome(); }
   void OnUseBuildableObject() override;
-  void OnSetSelect(IGameItemReciever& element) override;
+  void OnSetSelect(IGameItemReceiver& element) override;
   void ProcessOnEnable() override;
   void ProcessOnDisable() override { ClearBags(); }
 };

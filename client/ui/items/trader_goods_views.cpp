@@ -8,7 +8,7 @@
 #include "client/ui/items/item_special_properties_group.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
 #include "client/ui/quests/reward_element.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "core/containers/dictionary.h"
 #include "core/defs/definitions.h"
@@ -43,7 +43,7 @@ void Rarity(engine::World& world, const GameItemDef* item, engine::Image* frame)
     return;
   }
   frame->SetEnabled(true);
-  GameItemExtentions::SetupRarity(*definitions, *withId, frame);
+  GameItemExtensions::SetupRarity(*definitions, *withId, frame);
 }
 
 }  // namespace
@@ -291,13 +291,13 @@ void ResourcesTraderInventoryElement::OnEnable() {
   UIGameItemTouchHandler* touch = _touchHandler.Get();
   if (touch == nullptr) return;
   touch->ClearEvents();
-  touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReciever*, IGameItemReciever* receiver) {
+  touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReceiver*, IGameItemReceiver* receiver) {
     if (receiver != nullptr) TrySend(*receiver);
   });
-  touch->DragStartedEvent.AddListener([this](IGameItemReciever*, const GameItemDef*) { DragStarted(); });
-  touch->OneClickPointerUpEvent.AddListener([this](IGameItemReciever*, const GameItemDef*) { OnClick(); });
-  touch->DragEndedNotHittedEvent.AddListener([this](IGameItemReciever*) { Redraw(); });
-  touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReciever*, IGameItemReciever*) { Redraw(); });
+  touch->DragStartedEvent.AddListener([this](IGameItemReceiver*, const GameItemDef*) { DragStarted(); });
+  touch->OneClickPointerUpEvent.AddListener([this](IGameItemReceiver*, const GameItemDef*) { OnClick(); });
+  touch->DragEndedNotHittedEvent.AddListener([this](IGameItemReceiver*) { Redraw(); });
+  touch->DragEndHitted.AddListener([this](const GameItemDef*, IGameItemReceiver*, IGameItemReceiver*) { Redraw(); });
 }
 
 void ResourcesTraderInventoryElement::OnDisable() {
@@ -333,7 +333,7 @@ void ResourcesTraderInventoryElement::Redraw() {
   } else {
     if (icon != nullptr) {
       icon->GetGameObject().SetActive(!_hiddenForDrag);
-      icon->SetSprite(GameItemExtentions::LoadIcon(GetWorld(), item));
+      icon->SetSprite(GameItemExtensions::LoadIcon(GetWorld(), item));
     }
     if (count != nullptr) {
       count->GetGameObject().SetActive(!_hiddenForDrag);
@@ -346,7 +346,7 @@ void ResourcesTraderInventoryElement::Redraw() {
   Rarity(GetWorld(), item, _rarityImage.Get());
 }
 
-bool ResourcesTraderInventoryElement::CanReceive(IGameItemReciever& sender) {
+bool ResourcesTraderInventoryElement::CanReceive(IGameItemReceiver& sender) {
   if (dynamic_cast<ResourcesTraderInventoryElement*>(&sender) != nullptr) return true;
   auto* slot = dynamic_cast<IStoragableSlot*>(&sender);
   ResourcesTraderModuleCmd* traders = Traders(GetWorld());
@@ -355,7 +355,7 @@ bool ResourcesTraderInventoryElement::CanReceive(IGameItemReciever& sender) {
   return (*traders)->CanReceive(slot->StorageIndex(), slot->IndexOfStack(), WithIdItemHashName(std::string_view(_traderID)));
 }
 
-void ResourcesTraderInventoryElement::ReceiveGameItem(IGameItemReciever& sender) {
+void ResourcesTraderInventoryElement::ReceiveGameItem(IGameItemReceiver& sender) {
   if (!CanReceive(sender)) return;
   ResourcesTraderModuleCmd* traders = Traders(GetWorld());
   if (traders == nullptr) return;
@@ -374,7 +374,7 @@ void ResourcesTraderInventoryElement::MoveToInventorySlot(IStoragableSlot& targe
                          _elementIndex);
 }
 
-void ResourcesTraderInventoryElement::TrySend(IGameItemReciever& receiver) {
+void ResourcesTraderInventoryElement::TrySend(IGameItemReceiver& receiver) {
   if (receiver.CanReceive(*this)) receiver.ReceiveGameItem(*this);
 }
 

@@ -159,13 +159,13 @@ class ResourcesTraderInventoryElement final : public engine::Behaviour, public I
   void Setup(const std::string& traderID, int elementIndex);
   void Redraw();
   void MoveToInventorySlot(IStoragableSlot& target) override;
-  void TrySend(IGameItemReciever& receiver);
+  void TrySend(IGameItemReceiver& receiver);
   int ElementIndex() const { return _elementIndex; }
   // The stack at the cell's position.
   const GameItemsStack* Stack() const;
 
-  bool CanReceive(IGameItemReciever& sender) override;
-  void ReceiveGameItem(IGameItemReciever& sender) override;
+  bool CanReceive(IGameItemReceiver& sender) override;
+  void ReceiveGameItem(IGameItemReceiver& sender) override;
   UIGameItemTouchHandler* GetTouchHandler() override { return _touchHandler.Get(); }
   void SetSelected(bool value) override;
   void HideForDrag(bool hide) override;

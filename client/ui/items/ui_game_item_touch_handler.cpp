@@ -20,7 +20,7 @@ UIGameItemTouchHandler::UIGameItemTouchHandler(const UIGameItemTouchHandler& ori
       _scrollRect(original._scrollRect),
       _dragBlocked(original._dragBlocked) {}
 
-void UIGameItemTouchHandler::Configure(IGameItemReciever* owner, const GameItemDef* item,
+void UIGameItemTouchHandler::Configure(IGameItemReceiver* owner, const GameItemDef* item,
                                        engine::ScrollRect* scrollRect, const GameItemsStack* gameItemsStack) {
   _owner = owner;
   _item = item;
@@ -91,7 +91,7 @@ void UIGameItemTouchHandler::OnScrollUse() { ScrollUseEvent.Invoke(_owner.Get(),
 void UIGameItemTouchHandler::OnItemDragEnd() { DragEndedEvent.Invoke(_owner.Get()); }
 
 void UIGameItemTouchHandler::OnDrop(engine::Vector2 at) {
-  if (IGameItemReciever* receiver = HolderUnder<IGameItemReciever>(at)) DragEndHitted.Invoke(_item, _owner.Get(), receiver);
+  if (IGameItemReceiver* receiver = HolderUnder<IGameItemReceiver>(at)) DragEndHitted.Invoke(_item, _owner.Get(), receiver);
   else DragEndedNotHittedEvent.Invoke(_owner.Get());
 }
 
@@ -102,7 +102,7 @@ void UIGameItemTouchHandler::ShowContent(bool visible) {
     image->SetColor(visible ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 0});
   }
   if (auto* label = GetComponentInChildren<engine::Text>(true)) label->SetEnabled(visible);
-  if (IGameItemReciever* owner = _owner.Get()) owner->HideForDrag(!visible);
+  if (IGameItemReceiver* owner = _owner.Get()) owner->HideForDrag(!visible);
 }
 
 }  // namespace cairn::ui

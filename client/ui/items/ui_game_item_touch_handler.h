@@ -5,7 +5,7 @@
 // vertically).
 //
 //   handler.Configure(cell, item, scroll, &stack);
-//   handler.DragEndHitted.AddListener([](const GameItemDef* item, IGameItemReciever* from, IGameItemReciever* to) {...});
+//   handler.DragEndHitted.AddListener([](const GameItemDef* item, IGameItemReceiver* from, IGameItemReceiver* to) {...});
 //
 // A press on a cell without an item is ignored. A drop hit-tests the UI at the release point
 // for the first item cell. Orders: a quick double tap gives OneClick, OneClickPointerUp,
@@ -26,14 +26,14 @@ namespace cairn::ui {
 
 class UIGameItemTouchHandler final : public ItemTouchGestures {
  public:
-  using OneClick = engine::UiEvent<IGameItemReciever*, const GameItemDef*>;
-  using OneClickPointerUp = engine::UiEvent<IGameItemReciever*, const GameItemDef*>;
-  using DoubleClick = engine::UiEvent<IGameItemReciever*, const GameItemDef*>;
-  using DragStarted = engine::UiEvent<IGameItemReciever*, const GameItemDef*>;
-  using DragEnded = engine::UiEvent<IGameItemReciever*>;
-  using DragEndHittedEvent = engine::UiEvent<const GameItemDef*, IGameItemReciever*, IGameItemReciever*>;
-  using DragEndedNotHitted = engine::UiEvent<IGameItemReciever*>;
-  using ScrollUsingEvent = engine::UiEvent<IGameItemReciever*, const GameItemDef*>;
+  using OneClick = engine::UiEvent<IGameItemReceiver*, const GameItemDef*>;
+  using OneClickPointerUp = engine::UiEvent<IGameItemReceiver*, const GameItemDef*>;
+  using DoubleClick = engine::UiEvent<IGameItemReceiver*, const GameItemDef*>;
+  using DragStarted = engine::UiEvent<IGameItemReceiver*, const GameItemDef*>;
+  using DragEnded = engine::UiEvent<IGameItemReceiver*>;
+  using DragEndHittedEvent = engine::UiEvent<const GameItemDef*, IGameItemReceiver*, IGameItemReceiver*>;
+  using DragEndedNotHitted = engine::UiEvent<IGameItemReceiver*>;
+  using ScrollUsingEvent = engine::UiEvent<IGameItemReceiver*, const GameItemDef*>;
 
   UIGameItemTouchHandler();
   UIGameItemTouchHandler(const UIGameItemTouchHandler& original);
@@ -47,7 +47,7 @@ class UIGameItemTouchHandler final : public ItemTouchGestures {
   DragEndedNotHitted DragEndedNotHittedEvent;
   ScrollUsingEvent ScrollUseEvent;
 
-  void Configure(IGameItemReciever* owner, const GameItemDef* item, engine::ScrollRect* scrollRect,
+  void Configure(IGameItemReceiver* owner, const GameItemDef* item, engine::ScrollRect* scrollRect,
                  const GameItemsStack* gameItemsStack);
   void Clear();
   void ClearEvents();
@@ -58,7 +58,7 @@ class UIGameItemTouchHandler final : public ItemTouchGestures {
   void SetItem(const GameItemDef* item) { _item = item; }
   const std::optional<GameItemsStack>& Stack() const { return _gameItemsStack; }
   void SetStack(const GameItemsStack* stack);
-  void SetOwner(IGameItemReciever* owner) { _owner = owner; }
+  void SetOwner(IGameItemReceiver* owner) { _owner = owner; }
   void SetScrollRect(engine::ScrollRect* scrollRect);
 
  protected:
@@ -82,7 +82,7 @@ class UIGameItemTouchHandler final : public ItemTouchGestures {
  private:
   std::optional<GameItemsStack> _gameItemsStack;
   const GameItemDef* _item = nullptr;
-  engine::Ref<IGameItemReciever> _owner;
+  engine::Ref<IGameItemReceiver> _owner;
   engine::Ref<engine::ScrollRect> _scrollRect;
   engine::Vector2 _lastClickedPos;
   bool _dragBlocked = false;

@@ -7,7 +7,7 @@
 #include "client/ui/items/ui_game_item_touch_handler.h"
 #include "client/ui/pets/pets_main_ui.h"
 #include "client/ui/pets/pets_reach.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
@@ -58,8 +58,8 @@ void FeederInventoryElement::Redraw() {
   SetShown(_inactiveState.Get(), _item == nullptr);
   if (_item == nullptr) return;
   SetCount(_stack.Count);
-  if (engine::Image* icon = _icon.Get()) icon->SetSprite(GameItemExtentions::LoadIcon(world, _item));
-  GameItemExtentions::SetupRarity(*definitions, *_item, _rarityIcon.Get());
+  if (engine::Image* icon = _icon.Get()) icon->SetSprite(GameItemExtensions::LoadIcon(world, _item));
+  GameItemExtensions::SetupRarity(*definitions, *_item, _rarityIcon.Get());
 }
 
 void FeederInventoryElement::SetCount(int32_t count) {
@@ -69,7 +69,7 @@ void FeederInventoryElement::SetCount(int32_t count) {
                                                                         : IntToStringCacher::GetString(GetWorld(), count));
 }
 
-bool FeederInventoryElement::CanReceive(IGameItemReciever& sender) {
+bool FeederInventoryElement::CanReceive(IGameItemReceiver& sender) {
   const PetsModule* pets = PetsRead(GetWorld());
   if (pets == nullptr) return false;
   const PetsProvisionStorageController& provision = pets->GetProvisionStorageInfoProvider();
@@ -82,7 +82,7 @@ bool FeederInventoryElement::CanReceive(IGameItemReciever& sender) {
   return false;
 }
 
-void FeederInventoryElement::ReceiveGameItem(IGameItemReciever& sender) {
+void FeederInventoryElement::ReceiveGameItem(IGameItemReceiver& sender) {
   PetsModuleCmd* pets = PetsCmd(GetWorld());
   if (pets == nullptr) return;
   if (auto* cell = dynamic_cast<InventoryElement*>(&sender)) {
@@ -93,7 +93,7 @@ void FeederInventoryElement::ReceiveGameItem(IGameItemReciever& sender) {
   }
 }
 
-void FeederInventoryElement::TrySend(IGameItemReciever& receiver) {
+void FeederInventoryElement::TrySend(IGameItemReceiver& receiver) {
   if (receiver.CanReceive(*this)) ReceiveGameItem(receiver);
 }
 
@@ -122,7 +122,7 @@ void SimpleStorageView::DeselectAll(bool byStorageRecalc) {
   DeselectAllAction();
 }
 
-void SimpleStorageView::OnSetSelect(IGameItemReciever& element) {
+void SimpleStorageView::OnSetSelect(IGameItemReceiver& element) {
   StorageViewCommon::OnSetSelect(element);
   OnSetSelected(element);
 }
@@ -157,9 +157,9 @@ void EnclosureFeederUI::Initialize() {
   _initialized = true;
   if (SimpleStorageView* inventory = _simpleStorageView.Get()) {
     inventory->OnUseBuildable = [this](const BuildableObject& buildable) { UseBuildable(buildable); };
-    inventory->ColorizeReceivers = [this](IGameItemReciever& sender) { HighlightFeeders(sender); };
+    inventory->ColorizeReceivers = [this](IGameItemReceiver& sender) { HighlightFeeders(sender); };
     inventory->DeselectAllAction = [this] { ClearHighlights(); };
-    inventory->OnDoubleClick = [this](IGameItemReciever& sender) { AutoSend(sender); };
+    inventory->OnDoubleClick = [this](IGameItemReceiver& sender) { AutoSend(sender); };
   }
   ReplaceClick(_closeBtn.Get(), [this] { UiWindowsManager::Instance(GetWorld()).Hide<EnclosureFeederUI>(); });
   if (PetsViewButtonsGroup* tabs = _viewButtons.Get()) tabs->Setup(*this);
@@ -222,13 +222,13 @@ void EnclosureFeederUI::SetupFeederSlot(Feeder& feeder, PetsProvisionType type) 
   if (UIGameItemTouchHandler* touch = slot->GetTouchHandler()) {
     touch->Clear();
     touch->ClearEvents();
-    touch->DragEndHitted.AddListener([slot](const GameItemDef*, IGameItemReciever*, IGameItemReciever* receiver) {
+    touch->DragEndHitted.AddListener([slot](const GameItemDef*, IGameItemReceiver*, IGameItemReceiver* receiver) {
       if (receiver != nullptr) slot->TrySend(*receiver);
     });
-    touch->DragStartedEvent.AddListener([this](IGameItemReciever* sender, const GameItemDef*) {
+    touch->DragStartedEvent.AddListener([this](IGameItemReceiver* sender, const GameItemDef*) {
       if (sender != nullptr) HighlightFeeders(*sender);
     });
-    touch->DragEndedEvent.AddListener([this](IGameItemReciever*) { ClearHighlights(); });
+    touch->DragEndedEvent.AddListener([this](IGameItemReceiver*) { ClearHighlights(); });
     touch->SetEnabled(true);
     touch->Configure(slot, slot->Item(), nullptr, nullptr);
   }
@@ -248,7 +248,7 @@ void EnclosureFeederUI::DrawSupply(Feeder& feeder, PetsProvisionType type) {
     bar->SetValueWithoutNotify(cap > 0 ? static_cast<float>(has) / static_cast<float>(cap) : 0.0f);
   if (engine::RichText* ratio = feeder.SupplyRatioText.Get()) {
     const char* sprite = type == PetsProvisionType::Food ? FOOD_SPRITE : WATER_SPRITE;
-    ratio->SetText(GameItemExtentions::GetColorizedRichTextSprite(sprite, feeder.RatioTextColor) + " " +
+    ratio->SetText(GameItemExtensions::GetColorizedRichTextSprite(sprite, feeder.RatioTextColor) + " " +
                    UIExtensions::Colorize(IntToStringCacher::GetString(world, has) + " / " +
                                               IntToStringCacher::GetString(world, cap),
                                           feeder.RatioTextColor));
@@ -263,7 +263,7 @@ void EnclosureFeederUI::DrawSupply(Feeder& feeder, PetsProvisionType type) {
     return;
   }
   remains->SetText(texts.LocalizeFormat(type == PetsProvisionType::Food ? FOOD_REMAINS_KEY : WATER_REMAINS_KEY,
-                                        {FormatArg(left == -1 ? std::string("∞") : GameItemExtentions::GetShortTimerText(world, left))}));
+                                        {FormatArg(left == -1 ? std::string("∞") : GameItemExtensions::GetShortTimerText(world, left))}));
 }
 
 void EnclosureFeederUI::DrawExpected(Feeder& feeder, PetsProvisionType type, int32_t has, int32_t max) {
@@ -283,7 +283,7 @@ void EnclosureFeederUI::DrawExpected(Feeder& feeder, PetsProvisionType type, int
   bar->SetValueWithoutNotify(rate);
 }
 
-void EnclosureFeederUI::HighlightFeeders(IGameItemReciever& sender) {
+void EnclosureFeederUI::HighlightFeeders(IGameItemReceiver& sender) {
   for (Feeder* feeder : {&_food, &_water}) {
     FeederInventoryElement* slot = feeder->ItemElement.Get();
     if (slot != nullptr && slot != &sender && slot->CanReceive(sender)) slot->SetHighlight(true);
@@ -295,7 +295,7 @@ void EnclosureFeederUI::ClearHighlights() {
     if (FeederInventoryElement* slot = feeder->ItemElement.Get()) slot->SetHighlight(false);
 }
 
-void EnclosureFeederUI::AutoSend(IGameItemReciever& sender) {
+void EnclosureFeederUI::AutoSend(IGameItemReceiver& sender) {
   if (dynamic_cast<InventoryElement*>(&sender) == nullptr) return;
   for (Feeder* feeder : {&_food, &_water}) {
     FeederInventoryElement* slot = feeder->ItemElement.Get();

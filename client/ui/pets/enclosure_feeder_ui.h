@@ -44,7 +44,7 @@ namespace cairn::ui {
 class UIGameItemTouchHandler;
 
 // A feeder's slot: the provision-storage stack placed in it.
-class FeederInventoryElement final : public engine::Behaviour, public IGameItemReciever {
+class FeederInventoryElement final : public engine::Behaviour, public IGameItemReceiver {
  public:
   FeederInventoryElement() = default;
   FeederInventoryElement(const FeederInventoryElement& original);
@@ -64,13 +64,13 @@ class FeederInventoryElement final : public engine::Behaviour, public IGameItemR
   int32_t IndexOfStack() const { return _indexOfStack; }
   const GameItemsStack& StorageStack() const { return _stack; }
   // This slot was dragged onto receiver: the move the receiver would make the other way.
-  void TrySend(IGameItemReciever& receiver);
+  void TrySend(IGameItemReceiver& receiver);
   void SetHighlight(bool highlighted);
   bool IsHighlighted() const;
 
-  // IGameItemReciever.
-  bool CanReceive(IGameItemReciever& sender) override;
-  void ReceiveGameItem(IGameItemReciever& sender) override;
+  // IGameItemReceiver.
+  bool CanReceive(IGameItemReceiver& sender) override;
+  void ReceiveGameItem(IGameItemReceiver& sender) override;
   UIGameItemTouchHandler* GetTouchHandler() override;
   void SetSelected(bool value) override;
   void HideForDrag(bool hidden) override;
@@ -90,9 +90,9 @@ class SimpleStorageView final : public StorageViewCommon {
   SimpleStorageView(const SimpleStorageView& original);
 
   std::function<void(const BuildableObject&)> OnUseBuildable = [](const BuildableObject&) {};
-  std::function<void(IGameItemReciever&)> ColorizeReceivers = [](IGameItemReciever&) {};
-  std::function<void(IGameItemReciever&)> OnSetSelected = [](IGameItemReciever&) {};
-  std::function<void(IGameItemReciever&)> OnDoubleClick = [](IGameItemReciever&) {};
+  std::function<void(IGameItemReceiver&)> ColorizeReceivers = [](IGameItemReceiver&) {};
+  std::function<void(IGameItemReceiver&)> OnSetSelected = [](IGameItemReceiver&) {};
+  std::function<void(IGameItemReceiver&)> OnDoubleClick = [](IGameItemReceiver&) {};
   std::function<void()> DeselectAllAction = [] {};
 
   bool _showDescriptionPanel = false;
@@ -101,8 +101,8 @@ class SimpleStorageView final : public StorageViewCommon {
   bool _ignoreAsSibling = false;
 
   void DeselectAll(bool byStorageRecalc) override;
-  void ColoriseRecievers(IGameItemReciever& sender) override { ColorizeReceivers(sender); }
-  void ProccedDoubleClick(IGameItemReciever& sender, const GameItemDef*) override { OnDoubleClick(sender); }
+  void ColoriseReceivers(IGameItemReceiver& sender) override { ColorizeReceivers(sender); }
+  void ProccedDoubleClick(IGameItemReceiver& sender, const GameItemDef*) override { OnDoubleClick(sender); }
   bool IgnoreAsSibling() const { return _ignoreAsSibling; }
   using StorageViewCommon::ShowInventory;
 
@@ -112,7 +112,7 @@ class SimpleStorageView final : public StorageViewCommon {
   bool IsEquipFastUsageBtnActive() const override { return _isEquipFastUsageBtnActive; }
   bool CanUseBuildableObject() override { return OnHome(); }
   void OnUseBuildableObject() override;
-  void OnSetSelect(IGameItemReciever& element) override;
+  void OnSetSelect(IGameItemReceiver& element) override;
   void ProcessOnEnable() override;
   void ProcessOnDisable() override;
 };
@@ -166,9 +166,9 @@ class EnclosureFeederUI final : public UiWindow<EnclosureFeederUI> {
   void SetupFeederSlot(Feeder& feeder, PetsProvisionType type);
   void DrawSupply(Feeder& feeder, PetsProvisionType type);
   void DrawExpected(Feeder& feeder, PetsProvisionType type, int32_t has, int32_t max);
-  void HighlightFeeders(IGameItemReciever& sender);
+  void HighlightFeeders(IGameItemReceiver& sender);
   void ClearHighlights();
-  void AutoSend(IGameItemReciever& sender);
+  void AutoSend(IGameItemReceiver& sender);
   void UseBuildable(const BuildableObject& buildable);
   async::Task<void> RedrawLoop(async::CancellationToken stop);
 

@@ -6,7 +6,7 @@
 #include "client/ui/craft/requires_sources_view.h"
 #include "client/ui/pets/pets_main_ui.h"
 #include "client/ui/pets/pets_reach.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/premium_window.h"
 #include "client/ui/ui_windows_manager.h"
@@ -250,7 +250,7 @@ void EnclosureUI::DrawDescription() {
   for (size_t i = 0; i < keys.size() && i < _descriptionElements.size(); ++i) {
     BenefitElement* line = _descriptionElements[i].Get();
     if (line == nullptr) continue;
-    line->Setup(keys[i], i < icons.size() ? GameItemExtentions::TryLoadIcon(world, icons[i]) : nullptr);
+    line->Setup(keys[i], i < icons.size() ? GameItemExtensions::TryLoadIcon(world, icons[i]) : nullptr);
     line->GetGameObject().SetActive(true);
   }
 }

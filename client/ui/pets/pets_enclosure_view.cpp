@@ -4,7 +4,7 @@
 #include "client/ui/hud/int_to_string_cacher.h"
 #include "client/ui/pets/pets_reach.h"
 #include "client/ui/pets/pets_utils.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "core/events/logic_events.h"
 #include "engine/scene/game_object.h"
@@ -68,7 +68,7 @@ void PetStorageElement::Setup(int32_t petId, PetStorageType storageType, int32_t
     return;
   }
   if (const IDefinitions* definitions = hud::Definitions(GetWorld()))
-    GameItemExtentions::SetupRarity(*definitions, PetRarityOf(pet->Rarity), _rarityImage.Get());
+    GameItemExtensions::SetupRarity(*definitions, PetRarityOf(pet->Rarity), _rarityImage.Get());
   SetShown(_maleSymbol.Get(), pet->Gender == PetGender::Male);
   SetShown(_femaleSymbol.Get(), pet->Gender == PetGender::Female);
   RefreshStateData();
@@ -110,7 +110,7 @@ void PetStorageElement::DrawGrowth() {
   }
   // The countdown reads whole seconds at the finest: a text only when they change.
   if (engine::Text* timer = _timerLabel.Get(); timer != nullptr && left / 1000 != _timerSeconds) {
-    timer->SetText(GameItemExtentions::GetShortTimerTextFromMs(left));
+    timer->SetText(GameItemExtensions::GetShortTimerTextFromMs(left));
     _timerSeconds = left / 1000;
   }
   _growthTimer.UpdateTimerTick(left);

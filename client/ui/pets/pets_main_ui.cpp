@@ -10,7 +10,7 @@
 #include "client/ui/pets/pet_abilities_views.h"
 #include "client/ui/pets/pets_reach.h"
 #include "client/ui/shell/common_dialogs.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/model_render.h"
 #include "client/ui/shell/profile_views.h"
@@ -249,7 +249,7 @@ std::string MainPetView::GetGrowthTimerText(int64_t left) {
     if (water) return texts.TryLocalize(GROWTH_NO_FOOD_KEY);
     return texts.TryLocalize(GROWTH_NO_WATER_FOOD_KEY);
   }
-  return FormatComposite(_canRaiseAfterText, {FormatArg(GameItemExtentions::GetShortTimerText(world, left))});
+  return FormatComposite(_canRaiseAfterText, {FormatArg(GameItemExtensions::GetShortTimerText(world, left))});
 }
 
 void MainPetView::UpdateGrowthTimer() {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "client/ui/hud/hud_reach.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "core/defs/definitions.h"
 #include "engine/ui/graphics.h"
@@ -41,7 +41,7 @@ std::string Text(engine::World& world, std::string_view key) { return GameLocali
 // Picture shown with the named image when it loads, else left hidden.
 void ShowIcon(engine::World& world, const std::string& name, engine::Image* picture) {
   if (picture == nullptr) return;
-  GameItemExtentions::SpriteRef sprite = GameItemExtentions::TryLoadIcon(world, name);
+  GameItemExtensions::SpriteRef sprite = GameItemExtensions::TryLoadIcon(world, name);
   if (!sprite) return;
   picture->SetSprite(sprite);
   picture->GetGameObject().SetActive(true);
@@ -83,7 +83,7 @@ std::string PetsUtils::GetFormattedRarity(engine::World& world, PetRarityType ty
   const RarityConfig& config = ConfigOf(*definitions, *settings);
   std::string text = Text(world, config.LocalizationKey);
   if (capitalize) text = UppercaseFirst(text);
-  return GameItemExtentions::ColorizeForRichText(text, config.TextColor);
+  return GameItemExtensions::ColorizeForRichText(text, config.TextColor);
 }
 
 std::string PetsUtils::GetFormattedAbilityRarity(engine::World& world, PetRarityType type) {
@@ -94,7 +94,7 @@ std::string PetsUtils::GetFormattedAbilityRarity(engine::World& world, PetRarity
   if (settings == nullptr)
     throw DefinitionNotFoundError("PetsRaritySettings of rarity " + std::to_string(static_cast<int32_t>(type)));
   if (settings->RarityId.empty()) return text;
-  return GameItemExtentions::ColorizeForRichText(text, ConfigOf(*definitions, *settings).TextColor);
+  return GameItemExtensions::ColorizeForRichText(text, ConfigOf(*definitions, *settings).TextColor);
 }
 
 std::string PetsUtils::UppercaseFirst(const std::string& str) {
@@ -143,14 +143,14 @@ std::string PetsUtils::GetStatsDescription(engine::World& world, const PetState&
   const PetStats stats = MemberOf<PetsModuleCmd>(*commands)->GetPetStats(petState.PetId);
   std::string line;
   auto add = [&line](std::string_view icon, float value) {
-    line += GameItemExtentions::GetRichTextSprite(icon) + FormatComposite(" {0} ", {FormatArg(value)});
+    line += GameItemExtensions::GetRichTextSprite(icon) + FormatComposite(" {0} ", {FormatArg(value)});
   };
   if (std::fabs(stats.PhysD) >= 0.1f) add("IconPhysD", stats.PhysD);
   if (std::fabs(stats.ApS) >= 0.1f) add("IconApS", stats.ApS);
   if (stats.CritChance != 0.0f) {
     add("IconCritChance", stats.CritChance);
     if (stats.CritMult != 0.0f)
-      line += FormatComposite("{0} {1} ", {FormatArg(GameItemExtentions::GetRichTextSprite("IconCritMult")),
+      line += FormatComposite("{0} {1} ", {FormatArg(GameItemExtensions::GetRichTextSprite("IconCritMult")),
                                            FormatArg(stats.CritMult)});
   }
   return line;
@@ -190,7 +190,7 @@ void PetsUtils::SetupRarity(engine::World& world, const PetAbility& ability, eng
   Hide(picture);
   const IDefinitions* definitions = hud::Definitions(world);
   const PetsAbility* record = definitions == nullptr ? nullptr : FindAbility(*definitions, ability);
-  if (record != nullptr) GameItemExtentions::SetupRarity(*definitions, static_cast<const IWithPetRarity&>(*record), picture);
+  if (record != nullptr) GameItemExtensions::SetupRarity(*definitions, static_cast<const IWithPetRarity&>(*record), picture);
 }
 
 std::optional<HintData> PetsUtils::GetAbilityHintData(engine::World& world, const PetAbility& ability,

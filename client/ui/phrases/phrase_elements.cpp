@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "client/core/game_core.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "core/defs/definitions.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
@@ -67,7 +67,7 @@ void PhraseElement2D::SetupIcon(const GameItemDef* item) {
     if (engine::Image* rarity = _rarityImage.Get()) rarity->GetGameObject().SetActive(false);
     return;
   }
-  const auto sprite = GameItemExtentions::TryLoadIcon(GetWorld(), *item);
+  const auto sprite = GameItemExtensions::TryLoadIcon(GetWorld(), *item);
   _iconShown = sprite != nullptr;
   icon->GetGameObject().SetActive(_iconShown);
   if (engine::Image* rarity = _rarityImage.Get()) rarity->GetGameObject().SetActive(_iconShown);
@@ -76,7 +76,7 @@ void PhraseElement2D::SetupIcon(const GameItemDef* item) {
   icon->SetColor(_color);
   if (engine::Image* rarity = _rarityImage.Get()) {
     if (GameCore* core = GameCore::Instance(GetWorld()); core != nullptr && core->GetDefinitions() != nullptr) {
-      GameItemExtentions::SetupRarity(*core->GetDefinitions(), *item, rarity);
+      GameItemExtensions::SetupRarity(*core->GetDefinitions(), *item, rarity);
     }
     _rarityColor = rarity->GetColor();
   }

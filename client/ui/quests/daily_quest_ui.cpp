@@ -5,7 +5,7 @@
 #include "client/ads/advertisement_manager.h"
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/windows/toggle_group_quest.h"
 #include "core/defs/definitions.h"
@@ -43,12 +43,12 @@ QuestModuleCmd* QuestsOf(engine::World& world) {
 
 std::shared_ptr<const engine::Sprite> DailyConditionIcon(engine::World& world, const QuestConditionsConfig& condition,
                                                      const std::string& itemId) {
-  if (!condition.OverrideConditionIcon.empty()) return GameItemExtentions::TryLoadIcon(world, condition.OverrideConditionIcon);
+  if (!condition.OverrideConditionIcon.empty()) return GameItemExtensions::TryLoadIcon(world, condition.OverrideConditionIcon);
   const IDefinitions* definitions = hud::Definitions(world);
   const IWithIdItemDefinition* found = nullptr;
   if (definitions == nullptr || itemId.empty() || !definitions->TryGetValue(itemId, found)) return nullptr;
-  if (const auto* item = dynamic_cast<const GameItemDef*>(found)) return GameItemExtentions::LoadIcon(world, item);
-  if (const auto* withIcon = dynamic_cast<const IWithIconItem*>(found)) return GameItemExtentions::LoadIcon(world, *withIcon);
+  if (const auto* item = dynamic_cast<const GameItemDef*>(found)) return GameItemExtensions::LoadIcon(world, item);
+  if (const auto* withIcon = dynamic_cast<const IWithIconItem*>(found)) return GameItemExtensions::LoadIcon(world, *withIcon);
   return nullptr;
 }
 
@@ -247,7 +247,7 @@ void MarathonResetTimerText::OnEnable() { _timerText = GameLocalization::Of(GetW
 void MarathonResetTimerText::Update() {
   DailyQuestsModuleCmd* daily = DailyQuestsOf(GetWorld());
   if (daily == nullptr || !_marathonResetTimerText) return;
-  _marathonResetTimerText->SetText(_timerText + GameItemExtentions::GetTimerText(GetWorld(), (*daily)->GetMarathonRemainingTime(), false));
+  _marathonResetTimerText->SetText(_timerText + GameItemExtensions::GetTimerText(GetWorld(), (*daily)->GetMarathonRemainingTime(), false));
 }
 
 // ---- the window ----

@@ -8,7 +8,7 @@
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/time_format.h"
 #include "client/ui/ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
@@ -63,7 +63,7 @@ void DailyRewardElement::Setup(int dayNumber, State state, Reward reward) {
   if (engine::Image* rarity = _rarityImage.Get()) {
     rarity->SetEnabled(false);
     const IDefinitions* definitions = hud::Definitions(GetWorld());
-    if (definitions != nullptr && reward.first != nullptr) GameItemExtentions::SetupRarity(*definitions, *reward.first, rarity);
+    if (definitions != nullptr && reward.first != nullptr) GameItemExtensions::SetupRarity(*definitions, *reward.first, rarity);
   }
   if (HintTouchHandler* hint = _hintTouchHandler.Get()) hint->Setup(reward.first, true);
   SetState(state);
@@ -83,7 +83,7 @@ void DailyRewardElement::SetState(State state) {
     case State::Active:
     case State::Selected:
       if (_bg) _bg->SetSprite(state == State::Active ? _activeStateBg : _selectedStateBg);
-      if (_rewardImage) _rewardImage->SetSprite(GameItemExtentions::LoadIcon(GetWorld(), _reward.first));
+      if (_rewardImage) _rewardImage->SetSprite(GameItemExtensions::LoadIcon(GetWorld(), _reward.first));
       if (_rewardCount) _rewardCount->SetText(std::to_string(_reward.second));
       if (_dayLine) _dayLine->SetEnabled(true);
       return;

@@ -5,7 +5,7 @@
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "core/defs/definitions.h"
 #include "core/defs/item_defs.h"
@@ -50,7 +50,7 @@ void DiaryRewardElement::SetReward(const GameItemDef* gameItem, int count) {
   if (HintTouchHandler* hint = _hintTouchHandler.Get()) hint->Setup(gameItem, gameItem != nullptr);
   if (engine::Image* icon = _itemImg.Get()) {
     icon->SetEnabled(true);
-    icon->SetSprite(gameItem != nullptr ? GameItemExtentions::LoadIcon(world, gameItem) : nullptr);
+    icon->SetSprite(gameItem != nullptr ? GameItemExtensions::LoadIcon(world, gameItem) : nullptr);
   }
   if (engine::Text* label = _countLabel.Get()) {
     label->SetText(std::to_string(count));
@@ -59,7 +59,7 @@ void DiaryRewardElement::SetReward(const GameItemDef* gameItem, int count) {
   SetComplete(false);
   if (gameItem != nullptr) {
     if (const IDefinitions* definitions = hud::Definitions(world)) {
-      GameItemExtentions::SetupRarity(*definitions, *gameItem, _rarityImage.Get());
+      GameItemExtensions::SetupRarity(*definitions, *gameItem, _rarityImage.Get());
     }
   }
   engine::Tweens::Of(world).Kill(this);

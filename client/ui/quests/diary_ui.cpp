@@ -8,7 +8,7 @@
 #include "client/ui/quests/diary_progress.h"
 #include "client/ui/quests/diary_rewards_pop_up.h"
 #include "client/ui/roman_numeral.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_extensions.h"
 #include "client/ui/ui_widgets.h"
@@ -454,7 +454,7 @@ void DiaryUI::RedrawChapterView() {
   GameLocalization& texts = GameLocalization::Of(world);
   if (engine::Text* title = _chapterTitle.Get()) title->SetText(texts.TryLocalize(_chapter->Id + "_key"));
   if (engine::Text* description = _chapterDescription.Get()) description->SetText(texts.TryLocalize(_chapter->Id + "_description"));
-  if (engine::Image* picture = _illustration.Get()) picture->SetSprite(GameItemExtentions::TryLoadIcon(world, _chapter->GetIconName()));
+  if (engine::Image* picture = _illustration.Get()) picture->SetSprite(GameItemExtensions::TryLoadIcon(world, _chapter->GetIconName()));
 }
 
 void DiaryUI::SetupQuestsView() {

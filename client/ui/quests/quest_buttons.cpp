@@ -6,7 +6,7 @@
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/quests/quest_group_toggle.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_widgets.h"
@@ -152,7 +152,7 @@ void QuestBtnCounterUnit::OnDiaryStateUpdate(const DiaryStateUpdateEvent&) { Ref
 
 void RewardItemVsCount::Setup(const GameItemDef& item, int count) {
   _currItem = &item;
-  if (engine::Image* icon = _icon.Get()) icon->SetSprite(GameItemExtentions::LoadIcon(GetWorld(), &item));
+  if (engine::Image* icon = _icon.Get()) icon->SetSprite(GameItemExtensions::LoadIcon(GetWorld(), &item));
   if (engine::Text* label = _count.Get()) label->SetText(std::to_string(count));
 }
 

@@ -7,7 +7,7 @@
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/quests/quest_condition_rows.h"
 #include "client/ui/quests/reward_element.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "core/defs/definitions.h"
 #include "core/defs/item_defs.h"
@@ -52,7 +52,7 @@ void QuestRewardPanel::SetRewards(const QuestRewardList& rewards) {
     if (i >= rewards.size()) continue;
     const auto& [id, count] = rewards[i];
     if (id == "exp") {
-      element->SetReward(GameItemExtentions::LoadIcon(world, "exp_boost_main_icon"), count, 1.0f);
+      element->SetReward(GameItemExtensions::LoadIcon(world, "exp_boost_main_icon"), count, 1.0f);
       continue;
     }
     try {

@@ -7,7 +7,7 @@
 #include "client/ui/quests/quest_info_panel.h"
 #include "client/ui/quests/quest_ui.h"
 #include "client/ui/quests/reward_element.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_widgets.h"
@@ -351,7 +351,7 @@ void InstallQuestWindows(engine::World& world) {
   // The view buttons and the inventory's tab open the quests at the first tab with news.
   types.SetOpener(WindowType::Of<QuestUI>(), [&world] { UiWindowsManager::Instance(world).GetOrCreate<QuestUI>().ShowWithCounterOrFirst(); });
   // The experience reward's picture, for an app that carries no item pictures.
-  const std::string expIcon = std::string(GameItemExtentions::kItemAtlasFolder) + "exp_boost_main_icon";
+  const std::string expIcon = std::string(GameItemExtensions::kItemAtlasFolder) + "exp_boost_main_icon";
   resources.AddPicture(expIcon, 64, 64);
 }
 

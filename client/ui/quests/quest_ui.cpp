@@ -5,7 +5,7 @@
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/quests/quest_info_panel.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
@@ -71,7 +71,7 @@ void QuestListElement::Draw() {
     name->SetText(GameLocalization::Of(world).Localize(_model.Quest->Id + "_key"));
     name->SetColor(completed ? TextColorCompleted : TextColorDefault);
   }
-  if (engine::Image* icon = _icon.Get()) icon->SetSprite(GameItemExtentions::LoadIcon(world, *_model.Quest));
+  if (engine::Image* icon = _icon.Get()) icon->SetSprite(GameItemExtensions::LoadIcon(world, *_model.Quest));
 }
 
 float QuestListElement::GetHeight() const { return _rectTransform ? _rectTransform->Size().y : 0.0f; }
@@ -281,7 +281,7 @@ void QuestUI::SortElements() {
     const QuestListElementModel* model = e.Model();
     // Only weekly quests have a main one (the question is refused for the other types).
     return cmd != nullptr && model != nullptr && model->Quest->QuestType == cairn::QuestType::Weekly &&
-           GameItemExtentions::IsMainDailyQuest(*cmd, *model->Quest);
+           GameItemExtensions::IsMainDailyQuest(*cmd, *model->Quest);
   };
   std::stable_sort(_elements.begin(), _elements.end(),
                    [&](const engine::Ref<QuestListElement>& a, const engine::Ref<QuestListElement>& b) {

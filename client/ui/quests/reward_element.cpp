@@ -1,7 +1,7 @@
 #include "client/ui/quests/reward_element.h"
 
 #include "client/core/game_core.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_extensions.h"
 #include "client/ui/ui_widgets.h"
@@ -45,7 +45,7 @@ void RewardElement::Rarity(const GameItemDef* item) {
     return;
   }
   if (GameCore* core = GameCore::Instance(GetWorld())) {
-    GameItemExtentions::SetupRarity(*core->GetDefinitions(), *item, _rarityImage.Get());
+    GameItemExtensions::SetupRarity(*core->GetDefinitions(), *item, _rarityImage.Get());
   }
 }
 
@@ -61,7 +61,7 @@ void RewardElement::SetReward(const SpriteRef& sprite, int count, float alpha) {
 
 void RewardElement::SetReward(const GameItemDef& item, int count, float alpha) {
   if (_itemImg) {
-    _itemImg->SetSprite(GameItemExtentions::LoadIcon(GetWorld(), &item));
+    _itemImg->SetSprite(GameItemExtensions::LoadIcon(GetWorld(), &item));
     _itemImg->SetEnabled(true);
   }
   CountText(std::to_string(count));
@@ -84,7 +84,7 @@ void RewardElement::SetReward(const SpriteRef& sprite, const std::string& count,
 }
 
 void RewardElement::SetReward(const GameItemDef& item, const std::string& count, float alpha, bool isLocked) {
-  SetReward(item, GameItemExtentions::LoadIcon(GetWorld(), &item), count, alpha, isLocked);
+  SetReward(item, GameItemExtensions::LoadIcon(GetWorld(), &item), count, alpha, isLocked);
 }
 
 void RewardElement::SetReward(const GameItemDef& item, const SpriteRef& sprite, const std::string& count, float alpha,

@@ -7,7 +7,7 @@
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/quests/quest_group_toggle.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_extensions.h"
 #include "client/ui/windows/toggle_group_quest.h"
@@ -73,7 +73,7 @@ void RewardForOnlineElement::Setup(const cairn::RewardForOnline& reward) {
     }
   }
   if (_rewardElement && _rewardItemDef != nullptr) _rewardElement->Setup(*_rewardItemDef, count, 1.0f);
-  if (_timeToGetRewardText) _timeToGetRewardText->SetText(GameItemExtentions::GetMinutesText(world, static_cast<float>(reward.RewardTimer)));
+  if (_timeToGetRewardText) _timeToGetRewardText->SetText(GameItemExtensions::GetMinutesText(world, static_cast<float>(reward.RewardTimer)));
   RefreshTakenState(false);
   CheckTime();
 }
@@ -257,10 +257,10 @@ void RewardForOnlineUI::DrawState(bool immediately) {
   if (_takeRewardButton) _takeRewardButton->SetInteractable(canTake);
   _canTakeAny = canTake;
   const auto onlineMs = static_cast<std::int64_t>(std::llround(static_cast<double>(OnlineTime(world)) * 1000.0));
-  if (_onlineTimeText) _onlineTimeText->SetText(_onlineTimeLocalizedText + GameItemExtentions::GetTimerText(world, onlineMs, true));
+  if (_onlineTimeText) _onlineTimeText->SetText(_onlineTimeLocalizedText + GameItemExtensions::GetTimerText(world, onlineMs, true));
   if (_updateTimerText) {
     _updateTimerText->SetText(_allRewardsTakenLocalizedText +
-                              GameItemExtentions::GetTimerText(world, (*online)->GetRemainingTimeToUpdate(), true));
+                              GameItemExtensions::GetTimerText(world, (*online)->GetRemainingTimeToUpdate(), true));
   }
   engine::CanvasGroup* group = _anyNotTakenStateCanvasGroup.Get();
   if (group != nullptr) group->SetInteractable(anyNotTaken);

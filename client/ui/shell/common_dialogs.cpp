@@ -5,7 +5,7 @@
 
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/shell_links.h"
 #include "client/ui/window_by_key.h"
@@ -95,7 +95,7 @@ void YesNoDialogNotEnoughMoney::ShowForNotEnoughEnergy(engine::World& world, std
     no.Icon = _energyIcon;
   } else {
     no.RightPart = "<color=#FF9E6D>" +
-                   GameItemExtentions::GetTimerTextFromMsWithFormat(
+                   GameItemExtensions::GetTimerTextFromMsWithFormat(
                        world, MemberOf<EnergyModuleCmd>(commands)->GetTimeToRefreshAdRecoveryPoint()) +
                    "</color>";
     no.Icon = _timerIcon;

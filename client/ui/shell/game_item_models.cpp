@@ -1,7 +1,7 @@
 // The display helpers that walk a model's renderers, apart from the rest so that the UI's units
 // do not take in the scene's renderers.
 
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 
 #include "engine/render/mesh_combiner.h"
 #include "engine/render/renderer.h"
@@ -11,7 +11,7 @@
 
 namespace cairn::ui {
 
-engine::GameObject* GameItemExtentions::CreateCustomizationModel(engine::World& world,
+engine::GameObject* GameItemExtensions::CreateCustomizationModel(engine::World& world,
                                                                  const CustomizationPrefab& customization,
                                                                  engine::Transform* parent,
                                                                  engine::SkinnedMeshCombiner* combiner) {

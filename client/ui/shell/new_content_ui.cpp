@@ -2,7 +2,7 @@
 
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/hud/loot_box_reward_window.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_windows_manager.h"
@@ -59,7 +59,7 @@ void NewContentUI::OnEnable() {
 }
 
 void RewardObjectUI::Init(const std::string& imageName, int count) {
-  if (engine::Image* image = _rewardImage.Get()) image->SetSprite(GameItemExtentions::LoadIcon(GetWorld(), imageName));
+  if (engine::Image* image = _rewardImage.Get()) image->SetSprite(GameItemExtensions::LoadIcon(GetWorld(), imageName));
   if (engine::Text* counter = _rewardCounter.Get()) counter->SetText(std::to_string(count));
 }
 

@@ -6,7 +6,7 @@
 
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -256,8 +256,8 @@ engine::RectTransform& NameEntry(engine::GameObject& root, TW& window) {
   label->SetColor({0.1f, 0.1f, 0.12f, 1});
   label->GetGameObject().AddComponent<LocalizedLabel>();
   engine::World& world = root.GetWorld();
-  window._buttonActiveSprite = GameItemExtentions::LoadIcon(world, kActiveButtonIcon);
-  window._buttonInActiveSprite = GameItemExtentions::LoadIcon(world, kInactiveButtonIcon);
+  window._buttonActiveSprite = GameItemExtensions::LoadIcon(world, kActiveButtonIcon);
+  window._buttonInActiveSprite = GameItemExtensions::LoadIcon(world, kInactiveButtonIcon);
   return panel;
 }
 
@@ -278,7 +278,7 @@ void BuildChangeNickNameView(engine::GameObject& root) {
 void InstallProfileViews(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   for (const char* icon : {kActiveButtonIcon, kInactiveButtonIcon}) {
-    resources.AddPicture(std::string(GameItemExtentions::kItemAtlasFolder) + icon);
+    resources.AddPicture(std::string(GameItemExtensions::kItemAtlasFolder) + icon);
   }
   resources.AddTemplate("UI/ChangeNameView", BuildChangeNameView);
   resources.AddTemplate("UI/ChangeNickNameView", BuildChangeNickNameView);

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "client/ui/hud/int_to_string_cacher.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -81,7 +81,7 @@ void RefreshGoodsTimerUI::Update() {
     TimerEnded.Raise();
     return;
   }
-  if (label != nullptr) label->SetText(_updateGoodsTimerText + " " + ui::GameItemExtentions::GetTimerText(GetWorld(), t, true));
+  if (label != nullptr) label->SetText(_updateGoodsTimerText + " " + ui::GameItemExtensions::GetTimerText(GetWorld(), t, true));
 }
 
 // ---- CustomButton ----

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_sounds.h"
@@ -70,7 +70,7 @@ void BuildWaitingPopUp(engine::GameObject& root) {
 
 void RegisterWaitingPopUp(engine::Resources& resources) {
   for (const char* icon : {kWaitIcon, kOkIcon, kFailIcon}) {
-    resources.AddPicture(std::string(GameItemExtentions::kItemAtlasFolder) + icon);
+    resources.AddPicture(std::string(GameItemExtensions::kItemAtlasFolder) + icon);
   }
   resources.AddTemplate("UI/WaitingPopUp", BuildWaitingPopUp);
 }
@@ -103,7 +103,7 @@ void WaitingPopUp::ShowAndWait() {
   engine::World& world = GetWorld();
   GameLocalization& texts = GameLocalization::Of(world);
   if (parts_.OkButton) parts_.OkButton->GetGameObject().SetActive(false);
-  if (parts_.ResultImage) parts_.ResultImage->SetSprite(GameItemExtentions::LoadIcon(world, kWaitIcon));
+  if (parts_.ResultImage) parts_.ResultImage->SetSprite(GameItemExtensions::LoadIcon(world, kWaitIcon));
   if (parts_.ResultTitle) parts_.ResultTitle->SetText(texts.Localize("please_wait_key"));
   if (parts_.ResultDescription) parts_.ResultDescription->SetText(texts.Localize("wait_key"));
   _waiting = true;
@@ -125,7 +125,7 @@ void WaitingPopUp::ShowResult(const std::string& resultKey, const char* icon, co
   _waiting = false;
   if (parts_.OkButton) parts_.OkButton->GetGameObject().SetActive(true);
   WireOk(std::move(action));
-  if (parts_.ResultImage) parts_.ResultImage->SetSprite(GameItemExtentions::LoadIcon(world, icon));
+  if (parts_.ResultImage) parts_.ResultImage->SetSprite(GameItemExtensions::LoadIcon(world, icon));
   if (parts_.ResultTitle) parts_.ResultTitle->SetText(texts.Localize(resultKey));
   if (parts_.ResultDescription) parts_.ResultDescription->SetText(texts.Localize(descriptionKey));
   BringToFront();

@@ -5,7 +5,7 @@
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/loot_box_window_parts.h"
 #include "client/ui/shop/shop_elements.h"
@@ -60,7 +60,7 @@ void CumulativeBoxRewardElement::SetReward(const GameItemDef* item, int count, f
   if (HintTouchHandler* hint = _hintTouchHandler.Get()) hint->Setup(item, true);
   if (engine::Image* image = _itemImg.Get()) {
     image->SetEnabled(true);
-    image->SetSprite(GameItemExtentions::LoadIcon(world, item));
+    image->SetSprite(GameItemExtensions::LoadIcon(world, item));
   }
   if (engine::Text* label = _countLabel.Get()) {
     label->SetText(std::to_string(count));
@@ -71,7 +71,7 @@ void CumulativeBoxRewardElement::SetReward(const GameItemDef* item, int count, f
   if (_checkBox) _checkBox->SetEnabled(false);
   if (_iconLockToAnimation) _iconLockToAnimation->SetEnabled(false);
   const IDefinitions* defs = hud::Definitions(world);
-  if (item != nullptr && defs != nullptr && _rarityImage) GameItemExtentions::SetupRarity(*defs, *item, _rarityImage.Get());
+  if (item != nullptr && defs != nullptr && _rarityImage) GameItemExtensions::SetupRarity(*defs, *item, _rarityImage.Get());
   SetPicturesAlpha(alpha);
 }
 

@@ -1,7 +1,7 @@
 #include "client/ui/shop/death_trade_invitation_pop_up.h"
 
 #include "client/ui/hud/hud_reach.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/premium_view_parts.h"
 #include "client/ui/shop/shop_ui.h"
@@ -97,7 +97,7 @@ void DeathTradeInvitationPopUpHandler::ProcessWindow() const {
 }
 
 void DeathTradeInvitationPopUpHandler::SetupImage(engine::Image& image) {
-  auto icon = data_.ImageName.empty() ? nullptr : GameItemExtentions::TryLoadIcon(popUp_->GetWorld(), data_.ImageName);
+  auto icon = data_.ImageName.empty() ? nullptr : GameItemExtensions::TryLoadIcon(popUp_->GetWorld(), data_.ImageName);
   image.GetGameObject().SetActive(icon != nullptr);
   image.SetSprite(std::move(icon));
 }

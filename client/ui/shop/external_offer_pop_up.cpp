@@ -5,7 +5,7 @@
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/quests/reward_element.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/find_definition.h"
 #include "client/ui/shop/shop_ui_extensions.h"
@@ -117,7 +117,7 @@ void ExternalOfferPopUp::SetupRewards() {
       cell->SetReward(*item, amount, 1.0f, false);
       if (name != nullptr) name->SetText(ToSentenceCase(texts.TryLocalize(item->GetNameKey())));
     } else if (const ShopResource* entry = FindDefinition<ShopResource>(*defs, rewardId)) {
-      cell->SetReward(GameItemExtentions::TryLoadIcon(world, entry->ImageName), amount, 1.0f, false);
+      cell->SetReward(GameItemExtensions::TryLoadIcon(world, entry->ImageName), amount, 1.0f, false);
       if (name != nullptr) name->SetText(ToSentenceCase(texts.TryLocalize(entry->GetNameKey())));
     }
   }

@@ -5,7 +5,7 @@
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/shell_links.h"
 #include "client/ui/shop/find_definition.h"
@@ -82,14 +82,14 @@ void FirstPurchaseRewardView::Redraw() {
   const FirstPurchaseRewardDefinition& def = *all.front();
   GameLocalization& texts = GameLocalization::Of(world);
   if (engine::Image* image = _mainImage.Get()) {
-    auto sprite = def.Image.empty() ? nullptr : GameItemExtentions::TryLoadIcon(world, def.Image);
+    auto sprite = def.Image.empty() ? nullptr : GameItemExtensions::TryLoadIcon(world, def.Image);
     image->SetEnabled(sprite != nullptr);
     image->SetSprite(std::move(sprite));
   }
   std::size_t i = 0;
   for (const auto& reward : def.Rewards) {
     const GameItemDef* item = FindDefinition<GameItemDef>(*defs, reward.Key);
-    if (i < _rewardImages.size() && _rewardImages[i]) _rewardImages[i]->SetSprite(GameItemExtentions::LoadIcon(world, item));
+    if (i < _rewardImages.size() && _rewardImages[i]) _rewardImages[i]->SetSprite(GameItemExtensions::LoadIcon(world, item));
     if (i < _rewardsTouches.size() && _rewardsTouches[i]) {
       _rewardsTouches[i]->_item = item;
       _rewardsTouches[i]->_backgroundAlpha = 1.0f;

@@ -5,7 +5,7 @@
 
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/hud_reach.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_extensions.h"
 #include "core/defs/definitions.h"
@@ -29,7 +29,7 @@ void LootBoxGridElement::SetReward(const GameItemDef* item, int count, float alp
   engine::World& world = GetWorld();
   if (engine::Image* image = _itemImg.Get()) {
     image->SetEnabled(item != nullptr);
-    image->SetSprite(item != nullptr ? GameItemExtentions::LoadIcon(world, item) : GameItemExtentions::SpriteRef());
+    image->SetSprite(item != nullptr ? GameItemExtensions::LoadIcon(world, item) : GameItemExtensions::SpriteRef());
   }
   if (engine::Text* label = _countLabel.Get()) {
     label->SetText("x " + std::to_string(count));
@@ -39,7 +39,7 @@ void LootBoxGridElement::SetReward(const GameItemDef* item, int count, float alp
   if (_rarityIcon) {
     const IDefinitions* defs = hud::Definitions(world);
     if (item != nullptr && defs != nullptr) {
-      GameItemExtentions::SetupRarity(*defs, *item, _rarityIcon.Get());
+      GameItemExtensions::SetupRarity(*defs, *item, _rarityIcon.Get());
     } else {
       _rarityIcon->GetGameObject().SetActive(false);
     }
@@ -139,7 +139,7 @@ std::vector<LootBoxGridElement*> LootBoxGrid::Elements() const {
 void LootBoxDropObject::Init(int counter, const GameItemDef& item) {
   ItemId = item.Id;
   _canvasGroup = &GetGameObject().GetOrAddComponent<engine::CanvasGroup>();
-  if (_image) _image->SetSprite(GameItemExtentions::LoadIcon(GetWorld(), &item));
+  if (_image) _image->SetSprite(GameItemExtensions::LoadIcon(GetWorld(), &item));
   Counter = counter;
   if (_counter) _counter->SetText(std::to_string(counter));
   GetGameObject().GetOrAddComponent<HintTouchHandler>().Setup(&item, true);

@@ -5,7 +5,7 @@
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/quests/reward_element.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/loot_box_grid.h"
 #include "client/ui/shop/loot_box_window_parts.h"
@@ -75,7 +75,7 @@ void LootboxOpenWindow::Show(const LootBoxDef& def, GetDrop getDrop) {
   SetText(_titleText, ShopUiExtensions::GetTitleText(world, def));
   SetText(_descriptionWrapper, GameLocalization::Of(world).TryLocalize(def.GetDescriptionKey()));
   if (RewardElement* box = _lootBoxElement.Get()) {
-    box->SetReward(GameItemExtentions::LoadIcon(world, static_cast<const IWithIconItem&>(def)), std::string(), 1.0f, false);
+    box->SetReward(GameItemExtensions::LoadIcon(world, static_cast<const IWithIconItem&>(def)), std::string(), 1.0f, false);
   }
   const std::string dropId = def.DropId;
   if (LootBoxGrid* grid = _lootBoxGrid.Get()) {

@@ -9,7 +9,7 @@
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/quests/reward_element.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/loot_box_grid.h"
 #include "client/ui/shop/loot_box_window_parts.h"
@@ -322,7 +322,7 @@ void LootboxWindow::Draw() {
   _lastCount = MemberOf<MailStorageModuleCmd>(*cmd)->Count(GameItemHashName(entry.Id));
   SetOpenInteractable(_lastCount > 0);
   SetText(_descriptionWrapper, GameLocalization::Of(world).TryLocalize(entry.Id + "_lootbox_window_description"));
-  if (RewardElement* box = _lootBoxElement.Get()) box->SetReward(GameItemExtentions::TryLoadIcon(world, entry), _lastCount, 1.0f);
+  if (RewardElement* box = _lootBoxElement.Get()) box->SetReward(GameItemExtensions::TryLoadIcon(world, entry), _lastCount, 1.0f);
   if (_buyBtn) _buyBtn->SetInteractable(IsAvailable(entry));
   SetShown(_buyBtn, !entry.Ads);
   SetShown(_adsBtn, entry.Ads);

@@ -2,7 +2,7 @@
 
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/quests/reward_element.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/find_definition.h"
 #include "client/ui/shop/shop_elements.h"
@@ -32,7 +32,7 @@ void MiniOfferElement::Initialize(const ShopResource& entry) {
     const DropResult rolled = MemberOf<DropModuleCmd>(*cmd).GetDrop(entry.DropId.front());
     if (!rolled.Items.empty()) count = rolled.Items.front().Count;
   }
-  if (RewardElement* cell = _rewardElement.Get()) cell->SetReward(GameItemExtentions::TryLoadIcon(world, entry.ImageName), count, 1.0f);
+  if (RewardElement* cell = _rewardElement.Get()) cell->SetReward(GameItemExtensions::TryLoadIcon(world, entry.ImageName), count, 1.0f);
   ShopElementButton* button = _buyButton.Get();
   if (button == nullptr) return;
   if (engine::Button* click = button->Button()) {
@@ -43,7 +43,7 @@ void MiniOfferElement::Initialize(const ShopResource& entry) {
     });
   }
   button->SetDiscount(entry.Discount);
-  button->SetupPrice(GameItemExtentions::GetInternalPriceLocalizedWithIcon(world, entry), entry.IsInternal && !entry.IsFree());
+  button->SetupPrice(GameItemExtensions::GetInternalPriceLocalizedWithIcon(world, entry), entry.IsInternal && !entry.IsFree());
 }
 
 void MiniOfferUI::Awake() {

@@ -5,7 +5,7 @@
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/hud/loot_box_reward_window.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/loot_box_grid.h"
 #include "client/ui/shop/loot_box_window_parts.h"
@@ -138,7 +138,7 @@ std::string PackOrLootboxWindow::GetOldPrice() const {
 
 std::string PackOrLootboxWindow::GetCurrentPrice() const {
   if (_resource == nullptr || !_resource->IsInternal) return {};
-  return GameItemExtentions::GetInternalPriceLocalizedWithIcon(GetWorld(), *_resource);
+  return GameItemExtensions::GetInternalPriceLocalizedWithIcon(GetWorld(), *_resource);
 }
 
 void PackOrLootboxWindow::UpdatePrice() {
@@ -163,7 +163,7 @@ void PackOrLootboxWindow::Draw() {
   SetShown(ObjectOf(_buyBtn), true);
   if (_titleText) _titleText->SetText(ShopUiExtensions::GetTitleText(world, entry));
   if (_descriptionWrapper) _descriptionWrapper->SetText(GameLocalization::Of(world).Localize(entry.GetDescriptionKey()));
-  if (_rewardImage) _rewardImage->SetSprite(GameItemExtentions::TryLoadIcon(world, entry));
+  if (_rewardImage) _rewardImage->SetSprite(GameItemExtensions::TryLoadIcon(world, entry));
   if (_buyBtn) _buyBtn->SetInteractable(IsAvailable(entry));
   UpdatePrice();
   SetShown(ObjectOf(_buyBtn), !entry.Ads);

@@ -7,7 +7,7 @@
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/shell/common_dialogs.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/find_definition.h"
 #include "client/ui/shop/premium_controller.h"
@@ -85,7 +85,7 @@ void PremiumStatusView::Draw(bool active) {
   if (active) {
     Commands* cmd = hud::Facade(world);
     const int64_t left = cmd == nullptr ? 0 : MemberOf<PremiumModuleCmd>(*cmd)->GetTimeToDeactivate();
-    timer = texts.LocalizeFormat(_timerText, {FormatArg(GameItemExtentions::GetShortTimerText(world, left))});
+    timer = texts.LocalizeFormat(_timerText, {FormatArg(GameItemExtensions::GetShortTimerText(world, left))});
   }
   SetLabel(_timer, timer);
   if (_label && active != _lastIsActive && !_labelIsPermanent) SetLabel(_label, texts.TryLocalize(active ? _activeText : _inactiveText));
@@ -196,7 +196,7 @@ void PremiumWindow::SetParameters(const PremiumWindowData& data) {
   if (PremiumTypeElement* element = _addPremiumElement.Get()) element->Setup(offerable(additional) ? additional : nullptr);
   auto picture = [&world](const engine::Ref<engine::Image>& image, const std::string& name) {
     if (engine::Image* i = image.Get()) {
-      auto sprite = name.empty() ? nullptr : GameItemExtentions::TryLoadIcon(world, name);
+      auto sprite = name.empty() ? nullptr : GameItemExtensions::TryLoadIcon(world, name);
       i->SetEnabled(sprite != nullptr);
       i->SetSprite(std::move(sprite));
     }
@@ -216,7 +216,7 @@ void PremiumWindow::SetParameters(const PremiumWindowData& data) {
     BenefitElement* element = _benefitElements[i].Get();
     if (element == nullptr) continue;
     const auto& icons = _premiumItem->BenefitIcons;
-    auto icon = i < icons.size() ? GameItemExtentions::TryLoadIcon(world, icons[i]) : nullptr;
+    auto icon = i < icons.size() ? GameItemExtensions::TryLoadIcon(world, icons[i]) : nullptr;
     element->GetGameObject().SetActive(true);
     element->Setup(_premiumItem->BenefitDescription[i], std::move(icon));
   }

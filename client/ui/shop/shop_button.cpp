@@ -2,7 +2,7 @@
 
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/shop_elements.h"
 #include "client/ui/shop/shop_ui.h"
@@ -98,11 +98,11 @@ void ShopContentObject::Draw() {
   if (Resource == nullptr) return;
   engine::World& world = GetWorld();
   if (ShopItemRibbon* ribbon = _ribbon.Get()) ribbon->Setup(Resource->SpecialOffer);
-  if (engine::Image* image = _image.Get()) image->SetSprite(GameItemExtentions::LoadIcon(world, Resource->ImageName));
+  if (engine::Image* image = _image.Get()) image->SetSprite(GameItemExtensions::LoadIcon(world, Resource->ImageName));
   if (engine::Text* name = _nameText.Get()) name->SetText(GameLocalization::Of(world).Localize(Resource->GetNameKey()));
   // An entry sold for real money has its price from the store, not drawn here.
   if (engine::Text* price = _priceText.Get(); price != nullptr && Resource->IsInternal) {
-    price->SetText(GameItemExtentions::GetInternalPriceLocalizedWithIcon(world, *Resource));
+    price->SetText(GameItemExtensions::GetInternalPriceLocalizedWithIcon(world, *Resource));
   }
 }
 

@@ -6,7 +6,7 @@
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/quests/reward_element.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/find_definition.h"
 #include "client/ui/shop/shop_elements.h"
@@ -91,7 +91,7 @@ bool IsSingleCoins(const IDefinitions& defs, const ShopResource& entry, const st
 std::string CountText(int32_t count) { return count == 1 ? std::string() : std::to_string(count); }
 
 std::string SingleCoinsCount(int32_t count) {
-  return count == 1 ? std::string() : GameItemExtentions::GetRichTextSprite("coin") + std::to_string(count);
+  return count == 1 ? std::string() : GameItemExtensions::GetRichTextSprite("coin") + std::to_string(count);
 }
 
 void ShowSingle(const std::vector<engine::Ref<RewardElement>>& cells, const GameItemDef* item,
@@ -153,7 +153,7 @@ void UpdateAdvertButton(engine::World& world, const ShopResource& entry, const S
   if (canWatchAds && canBuy) {
     changed = ShopUiExtensions::ChangePriceForButton(world, button, entry, config);
   } else if (canWatchAds) {
-    changed = button.SetupPrice(GameItemExtentions::GetTimerText(world, t, true), false);
+    changed = button.SetupPrice(GameItemExtensions::GetTimerText(world, t, true), false);
   } else {
     changed = button.SetupPrice(GameLocalization::Of(world).TryLocalize(ShopUiExtensions::_adsNotAvailableKey), false);
   }

@@ -3,7 +3,7 @@
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/quests/reward_element.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/find_definition.h"
 #include "client/ui/shop/shop_cell_parts.h"
@@ -39,7 +39,7 @@ void ShopElementBase::Setup(const InappShopItem& item) {
     if (specialOfferConfig_ != nullptr && !specialOfferConfig_->OverrideBackgroundSubstrate.empty())
       name = specialOfferConfig_->OverrideBackgroundSubstrate;
     background->SetEnabled(!name.empty());
-    if (!name.empty()) background->SetSprite(GameItemExtentions::TryLoadIcon(GetWorld(), name));
+    if (!name.empty()) background->SetSprite(GameItemExtensions::TryLoadIcon(GetWorld(), name));
   }
   if (_specialOfferTimer) _specialOfferTimer->Setup(resource_->IsSpecialOffer ? specialOfferConfig_ : nullptr);
 }
@@ -76,7 +76,7 @@ void ShopElementBase::SetupImage() {
   for (engine::Image* picture : {_portraitImage.Get(), _defaultImage.Get()}) {
     if (picture != nullptr) picture->SetEnabled(picture == image);
   }
-  if (image != nullptr) image->SetSprite(GameItemExtentions::LoadIcon(GetWorld(), resource_->ImageName));
+  if (image != nullptr) image->SetSprite(GameItemExtensions::LoadIcon(GetWorld(), resource_->ImageName));
 }
 
 void ShopElementBase::DrawDrop() {
@@ -92,7 +92,7 @@ void ShopElementBase::DrawDrop() {
   if (shop_cell::IsSingleCoins(*defs, *resource_, _allPossibleDrop)) {
     const DropModule::DropResult& first = _allPossibleDrop.front().Drop;
     shop_cell::ShowSingle(_rewardElements, FindDefinition<GameItemDef>(*defs, first.Id),
-                          GameItemExtentions::TryLoadIcon(world, resource_->ImageName), shop_cell::SingleCoinsCount(first.Count),
+                          GameItemExtensions::TryLoadIcon(world, resource_->ImageName), shop_cell::SingleCoinsCount(first.Count),
                           false);
     return;
   }

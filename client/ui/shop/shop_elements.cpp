@@ -8,7 +8,7 @@
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/quests/reward_element.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/find_definition.h"
 #include "client/ui/shop/shop_cell_parts.h"
@@ -267,7 +267,7 @@ bool BaseShopElement::SetBackgroundImage(const std::string& name) {
     background->SetEnabled(false);
     return false;
   }
-  Picture(*background, GameItemExtentions::TryLoadIcon(GetWorld(), name));
+  Picture(*background, GameItemExtensions::TryLoadIcon(GetWorld(), name));
   background->SetEnabled(true);
   return true;
 }
@@ -284,7 +284,7 @@ void BaseShopElement::Draw() {
 void BaseShopElement::SetupImage() {
   if (engine::Image* image = _defaultImage.Get()) {
     image->SetEnabled(true);
-    Picture(*image, GameItemExtentions::LoadIcon(GetWorld(), Resource == nullptr ? std::string() : Resource->ImageName));
+    Picture(*image, GameItemExtensions::LoadIcon(GetWorld(), Resource == nullptr ? std::string() : Resource->ImageName));
   }
 }
 
@@ -330,7 +330,7 @@ void DropShopElement::SetupImage() {
     if (picture != nullptr && picture->Enabled() != on) picture->SetEnabled(on);
   }
   if (image == nullptr || Resource == nullptr) return;
-  Picture(*image, GameItemExtentions::LoadIcon(GetWorld(), Resource->ImageName));
+  Picture(*image, GameItemExtensions::LoadIcon(GetWorld(), Resource->ImageName));
 }
 
 void DropShopElement::DrawDropList() {
@@ -368,12 +368,12 @@ void DropShopElement::DrawDrop() {
   const DropModule::DropResult& first = _allPossibleDrop.front().Drop;
   if (IsSingleCoinsResource()) {
     shop_cell::ShowSingle(_rewardElements, FindDefinition<GameItemDef>(*defs, first.Id),
-                          GameItemExtentions::TryLoadIcon(world, Resource->ImageName), shop_cell::SingleCoinsCount(first.Count), true);
+                          GameItemExtensions::TryLoadIcon(world, Resource->ImageName), shop_cell::SingleCoinsCount(first.Count), true);
     return;
   }
   if (IsSingleDropWithOverride()) {
     shop_cell::ShowSingle(_rewardElements, FindDefinition<GameItemDef>(*defs, first.Id),
-                          GameItemExtentions::LoadIcon(world, Resource->ImageName), shop_cell::CountText(first.Count), true);
+                          GameItemExtensions::LoadIcon(world, Resource->ImageName), shop_cell::CountText(first.Count), true);
     return;
   }
   shop_cell::ShowList(world, *defs, _rewardElements, _allPossibleDrop, false);

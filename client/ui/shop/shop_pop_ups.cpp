@@ -8,7 +8,7 @@
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/quests/reward_element.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/find_definition.h"
 #include "client/ui/shop/shop_elements.h"
@@ -85,15 +85,15 @@ void ConfirmBuyForInternalUi::Setup(const ShopResource& res) {
   }
   const GameItemDef* item = first == nullptr ? nullptr : FindDefinition<GameItemDef>(*defs, first->Id);
   if (res.IsPack || res.IsLootbox || res.IsSpecialOffer || item == nullptr) {
-    if (_itemIcon) _itemIcon->SetSprite(GameItemExtentions::LoadIcon(world, res.ImageName));
+    if (_itemIcon) _itemIcon->SetSprite(GameItemExtensions::LoadIcon(world, res.ImageName));
     SetText(_itemCount, "");
   } else {
     if (_itemIcon) {
-      _itemIcon->SetSprite(res.ImageName.empty() ? GameItemExtentions::LoadIcon(world, item)
-                                                 : GameItemExtentions::TryLoadIcon(world, res.ImageName));
+      _itemIcon->SetSprite(res.ImageName.empty() ? GameItemExtensions::LoadIcon(world, item)
+                                                 : GameItemExtensions::TryLoadIcon(world, res.ImageName));
     }
     SetText(_itemCount, std::to_string(first->Count));
-    GameItemExtentions::SetupRarity(*defs, *item, _rarityImage.Get());
+    GameItemExtensions::SetupRarity(*defs, *item, _rarityImage.Get());
   }
   const std::string id = res.Id;
   Wire([&world, id] {
@@ -187,7 +187,7 @@ void MultiPackWindowElement::Init(const ShopResource& shopResource, const ShopRe
   const bool canBuy = limit == -1 || limit >= count;
   button->UpdateState(canBuy, canBuy);
   button->Setup(shopResource, nullptr);
-  button->SetupPrice(GameItemExtentions::GetInternalPriceLocalizedWithIcon(world, shopResource),
+  button->SetupPrice(GameItemExtensions::GetInternalPriceLocalizedWithIcon(world, shopResource),
                      shopResource.IsInternal && !shopResource.IsFree());
   const ShopResource* entry = &shopResource;
   if (engine::Button* b = button->Button()) {
@@ -363,7 +363,7 @@ void BuySingleShopResourceWindow::DrawFor(const Option& option) {
   if (_rewardElementCoin) _rewardElementCoin->GetGameObject().SetActive(_isCoin);
   if (_rewardElement) _rewardElement->GetGameObject().SetActive(!_isCoin);
   SetText(_descriptionText, GameLocalization::Of(world).TryLocalize(_resource->GetDescriptionKey()));
-  const auto picture = GameItemExtentions::TryLoadIcon(world, option.ShopResource->ImageName);
+  const auto picture = GameItemExtensions::TryLoadIcon(world, option.ShopResource->ImageName);
   if (_isCoin) {
     if (_rewardElementCoin) _rewardElementCoin->SetReward(picture, std::string(), 1.0f, false);
   } else if (_rewardElement) {
@@ -375,7 +375,7 @@ void BuySingleShopResourceWindow::DrawFor(const Option& option) {
     }
     _rewardElement->SetReward(picture, count, 1.0f, false);
   }
-  if (_priceText) _priceText->SetText(GameItemExtentions::GetInternalPriceLocalizedWithIcon(world, *option.ShopResource));
+  if (_priceText) _priceText->SetText(GameItemExtensions::GetInternalPriceLocalizedWithIcon(world, *option.ShopResource));
 }
 
 void BuySingleShopResourceWindow::OnEnable() {

@@ -8,7 +8,7 @@
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/quests/diary_ui.h"
 #include "client/ui/shell/common_dialogs.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/find_definition.h"
 #include "client/ui/shop/shop_elements.h"
@@ -162,14 +162,14 @@ std::string ShopUiExtensions::GetTitleText(engine::World& world, const LootBoxDe
 
 std::string ShopUiExtensions::GetBuyText(engine::World& world, const ShopResource& resource) {
   if (resource.Ads) return GameLocalization::Of(world).TryLocalize(kAdsBuyKey);
-  if (resource.IsInternal) return GameItemExtentions::GetInternalPriceLocalizedWithIcon(world, resource);
+  if (resource.IsInternal) return GameItemExtensions::GetInternalPriceLocalizedWithIcon(world, resource);
   return {};
 }
 
 std::string ShopUiExtensions::GetCurrentPrice(engine::World& world, const ShopResource& resource) {
   if (resource.IsCumulative) return GameLocalization::Of(world).TryLocalize(_priceBtnKeyCumulative);
   if (resource.Ads) return GameLocalization::Of(world).TryLocalize(_priceBtnKeyAds);
-  if (resource.IsInternal) return GameItemExtentions::GetInternalPriceLocalizedWithIcon(world, resource);
+  if (resource.IsInternal) return GameItemExtensions::GetInternalPriceLocalizedWithIcon(world, resource);
   return {};
 }
 

@@ -7,7 +7,7 @@
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/quests/reward_element.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/find_definition.h"
 #include "client/ui/shop/shop_element_base.h"
@@ -161,7 +161,7 @@ void SpecialOfferSlot::DrawItems() {
     cell->GetGameObject().SetActive(shown);
     if (!shown) continue;
     const GameItemDef* item = FindDefinition<GameItemDef>(*defs, drops[i].Id);
-    cell->SetReward(GameItemExtentions::LoadIcon(world, item), "x " + std::to_string(drops[i].Count), 1.0f, false);
+    cell->SetReward(GameItemExtensions::LoadIcon(world, item), "x " + std::to_string(drops[i].Count), 1.0f, false);
     if (cell->_rarityImage) cell->_rarityImage->GetGameObject().SetActive(false);
     cell->GetGameObject().GetOrAddComponent<HintTouchHandler>().Setup(item, true);
   }

@@ -6,7 +6,7 @@
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/quests/reward_element.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/find_definition.h"
 #include "client/ui/shop/mini_offer_ui.h"
@@ -67,9 +67,9 @@ void UnlockForKeyWindow::SetParameters(const UnlockForKeyParameters& parameters)
   if (_windowTitle) _windowTitle->SetText(texts.Localize(config_->WindowTitle));
   if (_windowDescription) _windowDescription->SetText(texts.Localize(config_->WindowDescription));
   if (_windowRewardDescription) _windowRewardDescription->SetText(texts.Localize(config_->WindowRewardDescription));
-  if (_unlockableIcon) _unlockableIcon->SetSprite(GameItemExtentions::TryLoadIcon(world, config_->UnlockableIconName));
+  if (_unlockableIcon) _unlockableIcon->SetSprite(GameItemExtensions::TryLoadIcon(world, config_->UnlockableIconName));
   if (engine::Image* key = _keyIcon.Get()) {
-    if (_keyResource != nullptr) key->SetSprite(GameItemExtentions::TryLoadIcon(world, *_keyResource));
+    if (_keyResource != nullptr) key->SetSprite(GameItemExtensions::TryLoadIcon(world, *_keyResource));
     key->GetGameObject().GetOrAddComponent<HintTouchHandler>().Setup(_keyResource, _keyResource != nullptr);
   }
   std::vector<std::string> rewards;

@@ -1,7 +1,7 @@
 #include "client/ui/windows/toggle_group_inventory_craft.h"
 
 #include "client/core/game_core.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
@@ -152,7 +152,7 @@ void CraftRecipe::Draw() {
   const IDefinitions& definitions = *GameCore::Instance(world)->GetDefinitions();
   const GameItemDef* product = definitions.Get<GameItemDef>(std::string_view(RecipeDef->Products.front().first));
   if (product == nullptr) throw std::out_of_range("the recipe " + RecipeDef->Id + " makes no item");
-  if (_itemImage) _itemImage->SetOverrideSprite(GameItemExtentions::LoadIcon(world, product));
+  if (_itemImage) _itemImage->SetOverrideSprite(GameItemExtensions::LoadIcon(world, product));
   if (_itemName) _itemName->SetText(GameLocalization::Of(world).Localize(product->GetNameKey()));
   const bool available = Available();
   if (_lockIcon) _lockIcon->SetActive(!available);
@@ -163,12 +163,12 @@ void CraftRecipe::Draw() {
     special->SetEnabled(false);
     const bool locked = _lockIcon && _lockIcon->ActiveSelf();
     if (!locked && !RecipeDef->BackgroundIcon.empty()) {
-      special->SetSprite(GameItemExtentions::TryLoadIcon(world, RecipeDef->BackgroundIcon));
+      special->SetSprite(GameItemExtensions::TryLoadIcon(world, RecipeDef->BackgroundIcon));
       special->SetEnabled(true);
     }
   }
   RedrawMarker();
-  GameItemExtentions::SetupRarity(definitions, *product, _rarityBg.Get());
+  GameItemExtensions::SetupRarity(definitions, *product, _rarityBg.Get());
 }
 
 void CraftRecipe::RedrawMarker() {

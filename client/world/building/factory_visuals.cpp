@@ -5,7 +5,7 @@
 #include "client/core/core_reach.h"
 #include "client/character/components/world_object_indicators.h"
 #include "client/events/in_game_event_manager.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/world/building/build_unit.h"
 #include "client/world/building/building_anchors.h"
 #include "client/world/building/factory_motorcycle.h"
@@ -398,7 +398,7 @@ void FactoryResultShower::Update() {
   icon->GetGameObject().SetActive(true);
   if (first->Item() == shownItem_) return;
   shownItem_ = first->Item();
-  ui::GameItemExtentions::SpriteRef sprite = ui::GameItemExtentions::LoadIcon(GetWorld(), first->Item());
+  ui::GameItemExtensions::SpriteRef sprite = ui::GameItemExtensions::LoadIcon(GetWorld(), first->Item());
   const bool shown = sprite != nullptr;
   icon->Show(std::move(sprite));
   if (engine::SpriteRenderer* renderer = icon->Icon()) renderer->GetGameObject().SetActive(shown);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/world/minimap/location_screen_tool.h"
 #include "client/world/objects/island_object.h"
 #include "core/defs/definitions.h"
@@ -166,7 +166,7 @@ void MiniMapReceiver::CreateMarker() {
     // A marker nobody gave an icon shows the first weapon's.
     const Definitions* definitions = IslandObjectDefinitions(world);
     const auto weapons = definitions != nullptr ? definitions->GetAll<Weapon>() : std::vector<const Weapon*>{};
-    if (!weapons.empty()) sprite = ui::GameItemExtentions::LoadIcon(world, weapons.front());
+    if (!weapons.empty()) sprite = ui::GameItemExtensions::LoadIcon(world, weapons.front());
   }
   const float factor = map->ScaleFactor();
   engine::GameObject& node = world.CreateObject("", &map->GetTransform());

@@ -35,7 +35,7 @@
 #include "client/ui/raft_colors.h"
 #include "client/ui/yes_no_dialog.h"
 #include "client/ui/hud/stat_bars.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/window_by_key.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/world/global_map/camera_mover.h"
@@ -409,7 +409,7 @@ TEST_F(GlobalMapScreenBootTest, TheEnergyBarFollowsTheEnergyAndTheRecoveryTimerS
   EXPECT_FLOAT_EQ(bar->_bar->targetValue, static_cast<float>(now) / static_cast<float>(max)) << "set to animate";
   ASSERT_TRUE(recovery->_panel->ActiveSelf());
   EXPECT_EQ(recovery->_amount->GetText(), "+1");
-  EXPECT_EQ(recovery->_time->GetText(), ui::GameItemExtentions::GetTimerTextFromMs(energy->GetTimeTillNextEnergy().Value));
+  EXPECT_EQ(recovery->_time->GetText(), ui::GameItemExtensions::GetTimerTextFromMs(energy->GetTimeTillNextEnergy().Value));
   EXPECT_TRUE(game.CoresAgree());
 }
 
@@ -828,7 +828,7 @@ TEST_F(GlobalMapScreenBootTest, AScriptedPlayerPicksAnIslandReadsItsPanelWalksRu
   // The walk names its time and keeps the editor's second line; the run costs its energy below.
   const RaftMover& raft = *RaftMover::Instance(world);
   const int64_t walkMs = static_cast<int64_t>(raft.GetTravelTime(island)) * 1000;
-  EXPECT_EQ(buttons->_walkButton->_texts[0]->GetText(), "Walk " + ui::GameItemExtentions::GetTimerText(world, walkMs, true));
+  EXPECT_EQ(buttons->_walkButton->_texts[0]->GetText(), "Walk " + ui::GameItemExtensions::GetTimerText(world, walkMs, true));
   EXPECT_EQ(buttons->_walkButton->_texts[1]->GetText(), "");
   ASSERT_TRUE(buttons->_runButton->GetGameObject().ActiveInHierarchy());
   EXPECT_EQ(buttons->_runButton->_texts[0]->GetText(), "Run");

@@ -10,7 +10,7 @@
 #include "client/resources/client_scenes.h"
 #include "client/resources/scene_names.h"
 #include "client/core/game_core.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/world/population/island_scenes.h"
 #include "core/executors/action.h"
 #include "logic/commands/commands_member.h"
@@ -40,7 +40,7 @@ class TickControllersTest : public engine::test::EngineTest {
     InstallIslandDefinedContent(world, *game.Root().GetDefinitions());
     RegisterClientScenes(world);
     // Home's built fire shows its waiting product's icon.
-    ui::GameItemExtentions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
+    ui::GameItemExtensions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
     world.RegisterScene("Location_Isle", [](engine::World&) {});
     FacadeBase(game.Facade()).OnCommandStart() += Action<>([this] { ++commands; });
     PlayerOnScene::Of(world).Player = player;

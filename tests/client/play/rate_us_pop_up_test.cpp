@@ -15,7 +15,7 @@
 
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "core/defs/definitions.h"
 #include "core/defs/item_defs.h"
@@ -46,7 +46,7 @@ class RateUsPopUpTest : public testsupport::UiTest {
     std::ifstream english(testsupport::BundledDataDir() / "Localization" / "en.json");
     world.App().Resources().AddText("Localization/en", std::string(std::istreambuf_iterator<char>(english), {}));
     ui::GameLocalization::Of(world).ChangeLanguage(ui::GameLocalization::LanguageType::en);
-    ui::GameItemExtentions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
+    ui::GameItemExtensions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
     ui::InstallRateUsPopUp(world);
     game.Root().GameEvents().SubscribeTo(BindEventHandler<&RateUsPopUpTest::OnAnswer>(this));
   }

@@ -22,7 +22,7 @@
 #include "client/resources/scene_names.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/yes_no_dialog.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/world/population/island_scenes.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -72,7 +72,7 @@ class SceneLoaderTest : public testsupport::UiTest {
     InstallIslandDefinedContent(world, *game.Root().GetDefinitions());
     RegisterClientScenes(world);
     // Home's built fire shows its waiting product's icon.
-    ui::GameItemExtentions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
+    ui::GameItemExtensions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
     world.RegisterScene("[DEV]Sandbox", [](engine::World&) {});
     ui::GameLocalization::Of(world).SetTexts(
         ui::GameLocalization::LanguageType::en, {{"home_location_key", "Home island"},

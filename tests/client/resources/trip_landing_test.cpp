@@ -14,7 +14,7 @@
 #include "client/resources/client_scenes.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/world/global_map/global_map_content.h"
 #include "engine/app/application.h"
 #include "engine/resources/resources.h"
@@ -36,7 +36,7 @@ class TripLandingTest : public testsupport::UiTest {
     RegisterClientScenes(world);
     global_map::InstallGlobalMapContent(world);  // the map scene lays its island markers
     InstallWayNotifierTemplates(world);          // and the raft its way line
-    ui::GameItemExtentions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
+    ui::GameItemExtensions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
     world.LoadScene(SceneNames::StartScene);
     Step();
   }

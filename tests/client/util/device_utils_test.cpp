@@ -120,7 +120,7 @@ TEST(SharedLogicTimeStampUtils, UtcDayStarts) {
   EXPECT_THROW(GetStartOfCurrentDay(-62135596800001), std::out_of_range);
 }
 
-TEST(BuffTypeExtention, TheStatOfEachPermanentBuff) {
+TEST(BuffTypeExtension, TheStatOfEachPermanentBuff) {
   const struct {
     PermanentBuffType buff;
     Stats stat;
@@ -135,7 +135,7 @@ TEST(BuffTypeExtention, TheStatOfEachPermanentBuff) {
       {PermanentBuffType::MoveSlow, Stats::None},
       {static_cast<PermanentBuffType>(42), Stats::None},
   };
-  for (const auto& c : cases) EXPECT_EQ(BuffTypeExtention::GetState(c.buff), c.stat) << static_cast<int>(c.buff);
+  for (const auto& c : cases) EXPECT_EQ(BuffTypeExtension::GetState(c.buff), c.stat) << static_cast<int>(c.buff);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "core/defs/definitions.h"
 #include "core/defs/item_defs.h"
@@ -61,7 +61,7 @@ void UseItemUiTexts(engine::World& world) {
 }
 
 void AddItemIcons(engine::World& world, const Definitions& definitions) {
-  ui::GameItemExtentions::AddPlaceholderIcons(world, definitions);
+  ui::GameItemExtensions::AddPlaceholderIcons(world, definitions);
 }
 
 }  // namespace cairn::testsupport

@@ -17,7 +17,7 @@
 #include "client/character/combat/text_spawner.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "core/defs/definitions.h"
 #include "core/defs/hashed_id.h"
@@ -44,7 +44,7 @@ namespace cairn {
 namespace {
 
 using engine::Vector3;
-using ui::GameItemExtentions;
+using ui::GameItemExtensions;
 using DataType = CombatIndicateShower::DataType;
 
 // Frames that do not add up to the queues' delays exactly, so "more than 0.1 s" is one frame clear.
@@ -164,7 +164,7 @@ TEST_F(CombatIndicationTest, RecordsShowTheirNumbersAndWords) {
   EXPECT_EQ(texts(DataType::Miss, 0).second, Text("fight_dodge_key"));
 
   record.Buff = &BuffOf("poison");
-  EXPECT_EQ(texts(DataType::AddEffect, 0), std::make_pair(GameItemExtentions::GetRichTextIcon(BuffOf("poison")), Text("poison_key")));
+  EXPECT_EQ(texts(DataType::AddEffect, 0), std::make_pair(GameItemExtensions::GetRichTextIcon(BuffOf("poison")), Text("poison_key")));
   EXPECT_EQ(texts(DataType::EquipReplace, 0).second, engine::ToUpperText(Text("no_equip_replacement_notification_key")));
   record.After = "stone_axe";
   EXPECT_EQ(texts(DataType::EquipReplace, 0).second,
@@ -223,9 +223,9 @@ TEST_F(CombatIndicationTest, ArmourThatTookAFifteenthOrMoreGetsItsIcon) {
     std::string icon;
   };
   const Case cases[] = {
-      {0.15f, false, GameItemExtentions::GetRichTextArmorIcon(Stats::PhysicalDamage)},
+      {0.15f, false, GameItemExtensions::GetRichTextArmorIcon(Stats::PhysicalDamage)},
       {0.14f, false, ""},
-      {0.5f, true, GameItemExtentions::GetRichTextArmorPenetrationIcon(Stats::PhysicalDamage)},
+      {0.5f, true, GameItemExtensions::GetRichTextArmorPenetrationIcon(Stats::PhysicalDamage)},
   };
   for (const Case& c : cases) {
     shown.clear();
@@ -237,7 +237,7 @@ TEST_F(CombatIndicationTest, ArmourThatTookAFifteenthOrMoreGetsItsIcon) {
     HitCrab(hit);
     Run(0.3f);
     ASSERT_EQ(shown.size(), 1u) << c.reduce;
-    EXPECT_EQ(shown[0].First, GameItemExtentions::GetRichTextCritIcon(Stats::PhysicalDamage) + "9" + c.icon) << c.reduce;
+    EXPECT_EQ(shown[0].First, GameItemExtensions::GetRichTextCritIcon(Stats::PhysicalDamage) + "9" + c.icon) << c.reduce;
   }
 }
 
@@ -249,7 +249,7 @@ TEST_F(CombatIndicationTest, OnlyThePlayersBuffStacksShowTheirEffect) {
   Events().PushEvent(BuffAddStackEvent{poison, 1});
   Run(0.5f);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].First, GameItemExtentions::GetRichTextIcon(BuffOf("poison")));
+  EXPECT_EQ(shown[0].First, GameItemExtensions::GetRichTextIcon(BuffOf("poison")));
   EXPECT_EQ(shown[0].Second, Text("poison_key"));
 }
 
@@ -335,7 +335,7 @@ TEST_F(CombatIndicationTest, BadContentIsLoggedAndTheOtherHandlersStillHear) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("no buff \"no_such_buff\""), std::string::npos) << errors[0];
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].First, GameItemExtentions::GetRichTextIcon(BuffOf("haste")));
+  EXPECT_EQ(shown[0].First, GameItemExtensions::GetRichTextIcon(BuffOf("haste")));
   Events().UnSubscribeTo(BindEventHandler<&LaterListener::On>(&later));
 }
 

@@ -62,20 +62,20 @@ class ItemCellGesturesTest : public testsupport::UiTest {
   }
 
   void Listen(UIGameItemTouchHandler& touch) {
-    auto name = [](IGameItemReciever* cell) { return std::to_string(test::IndexOf(cell)); };
-    touch.OneClickEvent.AddListener([this, name](IGameItemReciever* c, const GameItemDef*) { heard.push_back("OneClick " + name(c)); });
+    auto name = [](IGameItemReceiver* cell) { return std::to_string(test::IndexOf(cell)); };
+    touch.OneClickEvent.AddListener([this, name](IGameItemReceiver* c, const GameItemDef*) { heard.push_back("OneClick " + name(c)); });
     touch.OneClickPointerUpEvent.AddListener(
-        [this, name](IGameItemReciever* c, const GameItemDef*) { heard.push_back("OneClickPointerUp " + name(c)); });
-    touch.DragStartedEvent.AddListener([this, name](IGameItemReciever* c, const GameItemDef*) { heard.push_back("DragStarted " + name(c)); });
-    touch.DragEndedEvent.AddListener([this, name](IGameItemReciever* c) { heard.push_back("DragEnded " + name(c)); });
-    touch.DragEndHitted.AddListener([this, name](const GameItemDef*, IGameItemReciever* from, IGameItemReciever* to) {
+        [this, name](IGameItemReceiver* c, const GameItemDef*) { heard.push_back("OneClickPointerUp " + name(c)); });
+    touch.DragStartedEvent.AddListener([this, name](IGameItemReceiver* c, const GameItemDef*) { heard.push_back("DragStarted " + name(c)); });
+    touch.DragEndedEvent.AddListener([this, name](IGameItemReceiver* c) { heard.push_back("DragEnded " + name(c)); });
+    touch.DragEndHitted.AddListener([this, name](const GameItemDef*, IGameItemReceiver* from, IGameItemReceiver* to) {
       heard.push_back("DragEndHitted " + name(from) + " on " + name(to));
     });
-    touch.DragEndedNotHittedEvent.AddListener([this, name](IGameItemReciever* c) { heard.push_back("DragEndedNotHitted " + name(c)); });
-    touch.ScrollUseEvent.AddListener([this, name](IGameItemReciever* c, const GameItemDef*) { heard.push_back("ScrollUse " + name(c)); });
+    touch.DragEndedNotHittedEvent.AddListener([this, name](IGameItemReceiver* c) { heard.push_back("DragEndedNotHitted " + name(c)); });
+    touch.ScrollUseEvent.AddListener([this, name](IGameItemReceiver* c, const GameItemDef*) { heard.push_back("ScrollUse " + name(c)); });
   }
   void ListenToDoubleTaps(UIGameItemTouchHandler& touch) {
-    touch.DoubleClickEvent.AddListener([this](IGameItemReciever* c, const GameItemDef*) {
+    touch.DoubleClickEvent.AddListener([this](IGameItemReceiver* c, const GameItemDef*) {
       heard.push_back("DoubleClick " + std::to_string(test::IndexOf(c)));
     });
   }

@@ -25,12 +25,12 @@ void BagCell::SetStorage(const GameItemsStack& stack, int index, IInventoryStora
   if (_count) _count->SetText(Shown == nullptr ? "" : Shown->Id + " x" + std::to_string(stack.Count));
 }
 
-bool BagCell::CanReceive(IGameItemReciever& sender) {
+bool BagCell::CanReceive(IGameItemReceiver& sender) {
   auto* from = dynamic_cast<BagCell*>(&sender);
   return from != nullptr && from != this && from->Shown != nullptr;
 }
 
-void BagCell::ReceiveGameItem(IGameItemReciever& sender) {
+void BagCell::ReceiveGameItem(IGameItemReceiver& sender) {
   auto& from = dynamic_cast<BagCell&>(sender);
   MemberOf<StoragesModuleCmd>(GameCore::Instance(GetWorld())->SharedLogicCommands()).Swap(0, 0, from.Index, Index);
   if (Storage != nullptr) Storage->OnUpdate().Raise();
@@ -85,12 +85,12 @@ void PlayerInventoryStorage::Separate(int index) {
   MemberOf<StoragesModuleCmd>(GameCore::Instance(world_)->SharedLogicCommands()).Separate(0, index);
 }
 
-int IndexOf(IGameItemReciever* cell) {
+int IndexOf(IGameItemReceiver* cell) {
   auto* bag = dynamic_cast<BagCell*>(cell);
   return bag == nullptr ? -1 : bag->Index;
 }
 
-void RecordingScreen::SetSelected(IGameItemReciever& sender) {
+void RecordingScreen::SetSelected(IGameItemReceiver& sender) {
   sender.SetSelected(true);
   Heard.push_back("select " + std::to_string(IndexOf(&sender)));
 }
@@ -104,11 +104,11 @@ void RecordingScreen::DeselectAll(bool byStorageRecalc) {
   Heard.push_back(byStorageRecalc ? "deselect all (rebuilt)" : "deselect all");
 }
 
-void RecordingScreen::ColoriseRecievers(IGameItemReciever& sender) {
+void RecordingScreen::ColoriseReceivers(IGameItemReceiver& sender) {
   Heard.push_back("colorise for " + std::to_string(IndexOf(&sender)));
 }
 
-void RecordingScreen::ProccedDoubleClick(IGameItemReciever& sender, const GameItemDef*) {
+void RecordingScreen::ProccedDoubleClick(IGameItemReceiver& sender, const GameItemDef*) {
   Heard.push_back("double " + std::to_string(IndexOf(&sender)));
 }
 

@@ -40,8 +40,8 @@ class BagCell final : public engine::Behaviour, public IInventoryElement {
 
   void SetStorage(const GameItemsStack& stack, int index, IInventoryStorage& storage) override;
   void ClearEvents() override { _touchHandler->ClearEvents(); }
-  bool CanReceive(IGameItemReciever& sender) override;
-  void ReceiveGameItem(IGameItemReciever& sender) override;
+  bool CanReceive(IGameItemReceiver& sender) override;
+  void ReceiveGameItem(IGameItemReceiver& sender) override;
   UIGameItemTouchHandler* GetTouchHandler() override { return _touchHandler.Get(); }
   void SetSelected(bool value) override;
   void HideForDrag(bool val) override { HiddenForDrag += val ? 1 : -1; }
@@ -97,12 +97,12 @@ class RecordingScreen final : public engine::Behaviour, public IInventoryView {
   engine::Ref<InventoryElementsController> Grid;
   std::vector<std::string> Heard;
 
-  void SetSelected(IGameItemReciever& sender) override;
+  void SetSelected(IGameItemReceiver& sender) override;
   void DeselectAll(bool byStorageRecalc) override;
-  void ColoriseRecievers(IGameItemReciever& sender) override;
-  void ProccedDoubleClick(IGameItemReciever& sender, const GameItemDef* item) override;
+  void ColoriseReceivers(IGameItemReceiver& sender) override;
+  void ProccedDoubleClick(IGameItemReceiver& sender, const GameItemDef* item) override;
 };
 
-int IndexOf(IGameItemReciever* cell);
+int IndexOf(IGameItemReceiver* cell);
 
 }  // namespace cairn::ui::test

@@ -25,7 +25,7 @@
 #include "client/ui/items/pocket_bag_panels.h"
 #include "client/ui/items/storage_names.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/small_components.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/yes_no_dialog.h"
@@ -203,7 +203,7 @@ TEST_F(PocketBagPanelsTest, APersonSplitsMergesSwapsUsesAndDeletesStacksEachWith
   Step(0.5f);
   EXPECT_TRUE(Sent([&] { Drag(At(0, 0), {540, 60}); }).empty());
   int doubles = 0;
-  Windows().Get<PanelsHost>()->Trade->OnDoubleClick.AddListener([&](IGameItemReciever&, const GameItemDef*) { ++doubles; });
+  Windows().Get<PanelsHost>()->Trade->OnDoubleClick.AddListener([&](IGameItemReceiver&, const GameItemDef*) { ++doubles; });
   Step(0.5f);
   EXPECT_TRUE(Sent([&] {
                 TapOn(*Cell(0, 3).GetComponent<engine::RectTransform>());
@@ -343,8 +343,8 @@ class EquipCell final : public engine::Behaviour, public IEquipmentSlot {
   bool TakesInExchange = false;
   bool Marked = false;
 
-  bool CanReceive(IGameItemReciever&) override { return TakesInExchange; }
-  void ReceiveGameItem(IGameItemReciever&) override {}
+  bool CanReceive(IGameItemReceiver&) override { return TakesInExchange; }
+  void ReceiveGameItem(IGameItemReceiver&) override {}
   UIGameItemTouchHandler* GetTouchHandler() override { return nullptr; }
   void SetSelected(bool value) override { Marked = value; }
   void HideForDrag(bool) override {}
@@ -541,7 +541,7 @@ TEST_F(PocketBagPanelsTest, TheSpecialPropertyRowOrdersItsIconsAndRestoresExactl
   };
   row.SetupProperties(SpearAbilities());
   EXPECT_EQ(shown(), (std::vector<bool>{true, true, false}));
-  EXPECT_EQ(row._propertiesList[0]->GetSprite(), GameItemExtentions::TryLoadIcon(world, "property_sturdy_grip_icon"))
+  EXPECT_EQ(row._propertiesList[0]->GetSprite(), GameItemExtensions::TryLoadIcon(world, "property_sturdy_grip_icon"))
       << "order 2 before order 5";
   row.SetupProperties(SpearAbilities(2));  // four icons for a row of three
   EXPECT_EQ(row.LastActiveCount(), 4);
@@ -598,9 +598,9 @@ TEST_F(PocketBagPanelsTest, APictureOfThePanelsShowsCountsDurabilityACooldownAnd
   EXPECT_TRUE(row._propertiesList[0]->GetGameObject().ActiveSelf());
   EXPECT_TRUE(row._propertiesList[1]->GetGameObject().ActiveSelf());
   EXPECT_FALSE(row._propertiesList[2]->GetGameObject().ActiveSelf());
-  EXPECT_EQ(row._propertiesList[0]->GetSprite(), GameItemExtentions::TryLoadIcon(world, "property_sturdy_grip_icon"))
+  EXPECT_EQ(row._propertiesList[0]->GetSprite(), GameItemExtensions::TryLoadIcon(world, "property_sturdy_grip_icon"))
       << "order 2 before order 5";
-  EXPECT_EQ(row._propertiesList[1]->GetSprite(), GameItemExtentions::TryLoadIcon(world, "property_keen_edge_icon"));
+  EXPECT_EQ(row._propertiesList[1]->GetSprite(), GameItemExtensions::TryLoadIcon(world, "property_keen_edge_icon"));
   EXPECT_EQ(Cell(0, SlotOf("wood"))._count->GetText(), "37");
   InventoryElement& axe = Cell(0, SlotOf("stone_axe"));
   EXPECT_EQ(axe._count->GetText(), "") << "a single unstackable item shows no number";

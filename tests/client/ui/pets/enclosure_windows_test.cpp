@@ -31,7 +31,7 @@
 #include "client/ui/shop/premium_window.h"
 #include "client/ui/pets/pet_abilities_views.h"
 #include "client/ui/pets/pets_install.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/model_render.h"
 #include "client/ui/shell/profile_views.h"
 #include "client/ui/yes_no_dialog.h"
@@ -83,7 +83,7 @@ class PetsMainUITest : public testsupport::UiTest {
     InstallPetsScreens(world);
     testsupport::UseEnglishTextsWith(world, "\"test_only_key\": \"\"");
     for (const char* icon : {"food_meat_fried_icon", "food_water_icon", "wood_icon", "stone_icon"})
-      world.App().Resources().AddPicture(std::string(GameItemExtentions::kItemAtlasFolder) + icon, 64, 64);
+      world.App().Resources().AddPicture(std::string(GameItemExtensions::kItemAtlasFolder) + icon, 64, 64);
     if (!withEnclosure) return;
     MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);
     EXPECT_GE(MemberOf<BuildingModuleCmd>(game.Facade()).SpendAndApplyOnFoundationBuild(kPetsHome, "pet_enclosure_lvl_1", 0, 10, 8), 0);
@@ -493,7 +493,7 @@ TEST_F(EnclosureFeederUITest, FoodAndDrinkComeByDragOrDoubleTapTheFoodSlotFirst)
   // While an inventory item is dragged only the feeder slots that take it light up.
   MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, "food_water", 1, 0, 1.0f);
   RunFor(0.3f);
-  window._simpleStorageView->ColoriseRecievers(CellOf(window, "food_water"));
+  window._simpleStorageView->ColoriseReceivers(CellOf(window, "food_water"));
   EXPECT_TRUE(window._water.ItemElement->IsHighlighted());
   EXPECT_FALSE(window._food.ItemElement->IsHighlighted());
   window._simpleStorageView->DeselectAll(false);

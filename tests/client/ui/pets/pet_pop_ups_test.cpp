@@ -17,7 +17,7 @@
 
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/pets/pets_install.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/profile_views.h"
 #include "engine/resources/resources.h"
@@ -57,7 +57,7 @@ class PetPopUpsTest : public testsupport::UiTest {
     testsupport::UseEnglishTextsWith(world, "\"test_only_key\": \"\"");
     engine::Resources& resources = world.App().Resources();
     for (const char* icon : {"health_icon", "search_icon", "claws_icon", "roar_icon", "sting_icon"})
-      resources.AddPicture(std::string(GameItemExtentions::kItemAtlasFolder) + icon, 64, 64);
+      resources.AddPicture(std::string(GameItemExtensions::kItemAtlasFolder) + icon, 64, 64);
     MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);
     EXPECT_GE(MemberOf<BuildingModuleCmd>(game.Facade()).SpendAndApplyOnFoundationBuild(kHome, "pet_enclosure_lvl_1", 0, 10, 8), 0);
   }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/ui/pets/pet_widgets.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
@@ -50,8 +50,8 @@ class PetsUtilsTest : public testsupport::UiTest {
                                           {"ability_rarity_common_key", "Common"},
                                           {"ability_rarity_epic_key", "Epic"},
                                           {"rarity_common", "cOMMON"}});
-    world.App().Resources().AddPicture(std::string(GameItemExtentions::kItemAtlasFolder) + "any_icon", 8, 8);
-    world.App().Resources().AddPicture(std::string(GameItemExtentions::kItemAtlasFolder) + "lion_icon", 8, 8);
+    world.App().Resources().AddPicture(std::string(GameItemExtensions::kItemAtlasFolder) + "any_icon", 8, 8);
+    world.App().Resources().AddPicture(std::string(GameItemExtensions::kItemAtlasFolder) + "lion_icon", 8, 8);
   }
   engine::Canvas& canvas = engine::ui::CreateCanvas(world);
 };

@@ -13,7 +13,7 @@
 
 #include "client/events/in_game_event_manager.h"
 #include "client/core/game_core.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/shell_install.h"
 #include "client/ui/shell/shell_links.h"
@@ -204,7 +204,7 @@ TEST_F(CommonDialogsTest, WithoutAdvertPointsTheNoButtonShowsTheWaitAndOnlyClose
   YesNoDialogNotEnoughMoney::ShowForNotEnoughEnergy(world, 3);
   RecordingEnergyDialog& dialog = EnergyDialog();
   EXPECT_EQ(dialog.No.LeftPart, "");
-  const std::string wait = GameItemExtentions::GetTimerTextFromMsWithFormat(
+  const std::string wait = GameItemExtensions::GetTimerTextFromMsWithFormat(
       world, Energy()->GetTimeToRefreshAdRecoveryPoint());
   EXPECT_EQ(dialog.No.RightPart, "<color=#FF9E6D>" + wait + "</color>");
   EXPECT_EQ(dialog.No.Icon, "Inventory_Icons_WhiteTimer");
@@ -277,10 +277,10 @@ TEST_F(CommonDialogsTest, APictureOfPricesAndTimersInFourLanguages) {
     texts.ChangeLanguage(language);
     const std::string line = std::string(GameLocalization::LanguageName(language)) + ": " +
                              texts.Localize("go_to_shop_btn_key") + "  " +
-                             GameItemExtentions::GetInternalPriceLocalizedWithIcon(world, price) + " " +
-                             GameItemExtentions::GetRichTextSprite(YesNoDialogNotEnoughMoney::_coinIcon) + "  " +
-                             GameItemExtentions::GetInternalPriceLocalizedWithIcon(world, free) + "  " +
-                             GameItemExtentions::GetTimerText(world, timer);
+                             GameItemExtensions::GetInternalPriceLocalizedWithIcon(world, price) + " " +
+                             GameItemExtensions::GetRichTextSprite(YesNoDialogNotEnoughMoney::_coinIcon) + "  " +
+                             GameItemExtensions::GetInternalPriceLocalizedWithIcon(world, free) + "  " +
+                             GameItemExtensions::GetTimerText(world, timer);
     engine::RectTransform& labelRect = engine::ui::CreateElement(rect, "Row");
     labelRect.SetAnchorMin({0, 1});
     labelRect.SetAnchorMax({1, 1});

@@ -8,7 +8,7 @@
 
 #include "client/character/animation/animation_presets.h"
 #include "client/character/rendering/armor_set.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "engine/render/mesh_combiner.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
@@ -23,7 +23,7 @@
 namespace cairn::ui {
 namespace {
 
-using G = GameItemExtentions;
+using G = GameItemExtensions;
 using CustomizationModelsTest = engine::test::EngineTest;
 
 TEST_F(CustomizationModelsTest, AnArmourSetIsTheSetOfTheModelNamedBySetId) {

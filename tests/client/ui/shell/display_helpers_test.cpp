@@ -1,7 +1,7 @@
 // What screens show of records: timer texts by their keys and as digits, prices, rich-text tags,
 // combat icons and the item icons.
 
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@
 namespace cairn::ui {
 namespace {
 
-using G = GameItemExtentions;
+using G = GameItemExtensions;
 using Language = GameLocalization::LanguageType;
 
 constexpr std::int64_t kSecond = 1000;

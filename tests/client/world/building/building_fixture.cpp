@@ -6,7 +6,7 @@
 #include "client/character/components/world_object_indicators.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/world/building/build_unit.h"
 #include "client/world/building/building_anchors.h"
 #include "client/world/building/building_events.h"
@@ -49,7 +49,7 @@ BuildingTest::BuildingTest(std::shared_ptr<Definitions> definitions)
   InstallSelectorTemplates(world);
   InstallBuildingTemplates(world, Defs());
   InstallWorldObjectIndicatorTemplates(world);  // a built factory's result icon
-  ui::GameItemExtentions::AddPlaceholderIcons(world, Defs());  // a built factory's result icon
+  ui::GameItemExtensions::AddPlaceholderIcons(world, Defs());  // a built factory's result icon
   InGameEventManager& events = game.Root().GameEvents();
   BuildingJournal* j = journal.get();
   events.SubscribeTo(BindEventHandler<&BuildingJournal::OnRefused>(j));

@@ -15,7 +15,7 @@
 
 #include "client/character/components/world_object_indicators.h"
 #include "client/core/game_core.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/world/building/factory_motorcycle.h"
 #include "client/world/building/factory_visuals.h"
 #include "client/world/objects/island_object.h"
@@ -399,7 +399,7 @@ TEST_F(FactoryVisualsTest, WithoutAMinimapTheIconKeepsWhatItStartedWith) {
 // ---- the result icon ----
 
 TEST_F(FactoryVisualsTest, TheResultIconShowsTheWaitingItemAndHidesOnceTaken) {
-  ui::GameItemExtentions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
+  ui::GameItemExtensions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
   engine::GameObject& root = Object("fire");
   FactoryResultShower& shower = root.AddComponent<FactoryResultShower>();
   const FabriqueContainer* container = FireContainer();

@@ -16,7 +16,7 @@
 #include "client/core/game_core.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/world/building/build_manager.h"
 #include "client/world/population/island_map_tool.h"
 #include "core/defs/definitions.h"
@@ -40,7 +40,7 @@ class IslandMilestoneTest : public testsupport::DriftwoodIsleTest {
  protected:
   // As the game does before it first travels: the desktop player carries no item pictures, so
   // what shows an item (the base's factories among them) shows a plain one.
-  IslandMilestoneTest() { ui::GameItemExtentions::AddPlaceholderIcons(world, *game.Root().GetDefinitions()); }
+  IslandMilestoneTest() { ui::GameItemExtensions::AddPlaceholderIcons(world, *game.Root().GetDefinitions()); }
 
   bool AtHome() {
     IslandMapTool* tool = IslandMapTool::Get(world);

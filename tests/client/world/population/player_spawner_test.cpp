@@ -17,7 +17,7 @@
 #include "client/core/game_core.h"
 #include "client/resources/client_scenes.h"
 #include "client/resources/scene_loader.h"
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 #include "client/world/building/build_manager.h"
 #include "client/world/population/island_map_tool.h"
 #include "client/world/population/player_spawner.h"
@@ -65,7 +65,7 @@ TEST_F(PlayerSpawnerTest, TheFirstVisitOfHomeWakesThePlayerAtItsFixedPlaceAmongH
   InstallSelectorTemplates(world);
   InstallWorldObjectIndicatorTemplates(world);
   // Home's built fire shows its waiting product's icon.
-  ui::GameItemExtentions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
+  ui::GameItemExtensions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
   InstallProbes();
   world.LoadScene("Location_Home");
   ASSERT_TRUE(RunUntil([this] { return Loaded(); }, 10));

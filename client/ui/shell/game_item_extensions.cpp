@@ -1,4 +1,4 @@
-#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_item_extensions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +52,7 @@
 
 namespace cairn::ui {
 
-using SpriteRef = GameItemExtentions::SpriteRef;
+using SpriteRef = GameItemExtensions::SpriteRef;
 
 namespace {
 
@@ -106,7 +106,7 @@ std::string FillFixed(std::string_view format, const std::vector<FormatArg>& arg
   return FormatCompositeChecked(format, args).Text;
 }
 
-std::string SpriteTag(std::string_view iconName) { return GameItemExtentions::GetRichTextSprite(iconName); }
+std::string SpriteTag(std::string_view iconName) { return GameItemExtensions::GetRichTextSprite(iconName); }
 
 void RequireDamageStat(Stats stat) {
   switch (stat) {
@@ -121,7 +121,7 @@ void RequireDamageStat(Stats stat) {
 
 }  // namespace
 
-const std::map<std::string, SpriteRef, std::less<>>& GameItemExtentions::Sprites(engine::World& world) {
+const std::map<std::string, SpriteRef, std::less<>>& GameItemExtensions::Sprites(engine::World& world) {
   IconCaches& caches = Caches(world);
   if (!caches.SpritesRead) {
     caches.SpritesRead = true;
@@ -133,7 +133,7 @@ const std::map<std::string, SpriteRef, std::less<>>& GameItemExtentions::Sprites
   return caches.Sprites;
 }
 
-void GameItemExtentions::AddPlaceholderIcons(engine::World& world, const IDefinitions& definitions) {
+void GameItemExtensions::AddPlaceholderIcons(engine::World& world, const IDefinitions& definitions) {
   engine::Resources& resources = world.App().Resources();
   // Items may share an icon (the levels of one tool do).
   std::set<std::string, std::less<>> made;
@@ -157,7 +157,7 @@ void GameItemExtentions::AddPlaceholderIcons(engine::World& world, const IDefini
   }
 }
 
-void GameItemExtentions::AddPlaceholderInteractionIcons(engine::Resources& resources) {
+void GameItemExtensions::AddPlaceholderInteractionIcons(engine::Resources& resources) {
   // The use kinds by name, as an aiming target names its icon: kind + "_interaction_icon".
   for (const char* name : {"ChopAxe_interaction_icon", "ChopPickAxe_interaction_icon", "PickUp_interaction_icon",
                            "LongPickUp_interaction_icon", "Dialogue_interaction_icon", "Kick_interaction_icon",
@@ -166,7 +166,7 @@ void GameItemExtentions::AddPlaceholderInteractionIcons(engine::Resources& resou
   }
 }
 
-SpriteRef GameItemExtentions::LoadIcon(engine::World& world, std::string_view name) {
+SpriteRef GameItemExtensions::LoadIcon(engine::World& world, std::string_view name) {
   const auto& sprites = Sprites(world);
   const auto found = sprites.find(name);
   if (found == sprites.end() || found->second == nullptr) {
@@ -176,7 +176,7 @@ SpriteRef GameItemExtentions::LoadIcon(engine::World& world, std::string_view na
   return found->second;
 }
 
-std::string GameItemExtentions::IconNameOf(const GameItemDef& item) {
+std::string GameItemExtensions::IconNameOf(const GameItemDef& item) {
   if (const auto* recipe = dynamic_cast<const RecipeDef*>(&item)) {
     return recipe->OverrideInventoryIcon.empty() ? recipe->Id + "_icon" : recipe->OverrideInventoryIcon;
   }
@@ -184,60 +184,60 @@ std::string GameItemExtentions::IconNameOf(const GameItemDef& item) {
   return item.Id + "_icon";
 }
 
-SpriteRef GameItemExtentions::LoadIcon(engine::World& world, const GameItemDef* item) {
+SpriteRef GameItemExtensions::LoadIcon(engine::World& world, const GameItemDef* item) {
   return item == nullptr ? nullptr : LoadIcon(world, IconNameOf(*item));
 }
 
-SpriteRef GameItemExtentions::LoadIcon(engine::World& world, const RecipeDef& recipe) {
+SpriteRef GameItemExtensions::LoadIcon(engine::World& world, const RecipeDef& recipe) {
   return LoadIcon(world, IconNameOf(recipe));
 }
 
-SpriteRef GameItemExtentions::LoadIcon(engine::World& world, const IWithIconItem& item) {
+SpriteRef GameItemExtensions::LoadIcon(engine::World& world, const IWithIconItem& item) {
   return LoadIcon(world, item.GetIconName());
 }
 
-SpriteRef GameItemExtentions::GetSprite(engine::World& world, const PreBuilds& preBuilds) {
+SpriteRef GameItemExtensions::GetSprite(engine::World& world, const PreBuilds& preBuilds) {
   return LoadIcon(world, preBuilds.Icon);
 }
 
-SpriteRef GameItemExtentions::TryLoadIcon(engine::World& world, std::string_view iconName) {
+SpriteRef GameItemExtensions::TryLoadIcon(engine::World& world, std::string_view iconName) {
   return TryLoadByName(world, iconName, false);
 }
 
-SpriteRef GameItemExtentions::TryLoadIcon(engine::World& world, const GameItemDef& item) {
+SpriteRef GameItemExtensions::TryLoadIcon(engine::World& world, const GameItemDef& item) {
   return TryLoadByName(world, IconNameOf(item), false);
 }
 
-SpriteRef GameItemExtentions::LoadIcon(engine::World& world, const Buff& effect) {
+SpriteRef GameItemExtensions::LoadIcon(engine::World& world, const Buff& effect) {
   return TryLoadByName(world, effect.OverrideIcon.empty() ? effect.Id + "_icon" : effect.OverrideIcon, true);
 }
 
-SpriteRef GameItemExtentions::LoadIcon(engine::World& world, const DailyReward& reward) {
+SpriteRef GameItemExtensions::LoadIcon(engine::World& world, const DailyReward& reward) {
   return TryLoadByName(world, reward.IconName, true);
 }
 
-SpriteRef GameItemExtentions::LoadIcon(engine::World& world, const DecorAbilitiesDef& effect) {
+SpriteRef GameItemExtensions::LoadIcon(engine::World& world, const DecorAbilitiesDef& effect) {
   return TryLoadByName(world, effect.OverrideIcon.empty() ? effect.Id + "_icon" : effect.OverrideIcon, true);
 }
 
-std::string GameItemExtentions::PortraitNameOf(const Dialogue& dialogue) {
+std::string GameItemExtensions::PortraitNameOf(const Dialogue& dialogue) {
   return dialogue.HasOverrideIcon() ? dialogue.OverrideIcon : dialogue.Id + "_icon";
 }
 
-SpriteRef GameItemExtentions::LoadSprite(engine::World& world, const Dialogue& dialogue) {
+SpriteRef GameItemExtensions::LoadSprite(engine::World& world, const Dialogue& dialogue) {
   return TryLoadByName(world, PortraitNameOf(dialogue), true);
 }
 
-SpriteRef GameItemExtentions::LoadIslandSprite(engine::World& world, const Location& location) {
+SpriteRef GameItemExtensions::LoadIslandSprite(engine::World& world, const Location& location) {
   return TryLoadByName(world, location.IslandImage, false);
 }
 
-SpriteRef GameItemExtentions::LoadSpecialPropertyIcon(engine::World& world, const EnemyConfig& enemy) {
+SpriteRef GameItemExtensions::LoadSpecialPropertyIcon(engine::World& world, const EnemyConfig& enemy) {
   if (enemy.SpecialPropertyIconName.empty()) return nullptr;
   return TryLoadByName(world, enemy.SpecialPropertyIconName, true);
 }
 
-std::vector<SpriteRef> GameItemExtentions::GetEffectsSprites(engine::World& world, const GameItemDef& item) {
+std::vector<SpriteRef> GameItemExtensions::GetEffectsSprites(engine::World& world, const GameItemDef& item) {
   std::vector<SpriteRef> sprites;
   if (const auto* weapon = dynamic_cast<const Weapon*>(&item)) {
     for (const std::string& name : weapon->EffectsSprites) sprites.push_back(TryLoadByName(world, name, true));
@@ -245,37 +245,37 @@ std::vector<SpriteRef> GameItemExtentions::GetEffectsSprites(engine::World& worl
   return sprites;
 }
 
-engine::GameObject* GameItemExtentions::LoadPrefab(engine::World& world, const Weapon& weapon) {
+engine::GameObject* GameItemExtensions::LoadPrefab(engine::World& world, const Weapon& weapon) {
   if (ItemTypeExt::IsTwoHanded(weapon.ItemType)) return TryLoadByName<engine::GameObject>(world, weapon.PrefabName, true);
   return LoadRightHandPrefab(world, weapon);
 }
 
-engine::GameObject* GameItemExtentions::LoadRightHandPrefab(engine::World& world, const Weapon& weapon) {
+engine::GameObject* GameItemExtensions::LoadRightHandPrefab(engine::World& world, const Weapon& weapon) {
   return TryLoadByName<engine::GameObject>(world, weapon.PrefabName + "_R", true);
 }
 
-engine::GameObject* GameItemExtentions::LoadLeftHandPrefab(engine::World& world, const Weapon& weapon) {
+engine::GameObject* GameItemExtensions::LoadLeftHandPrefab(engine::World& world, const Weapon& weapon) {
   return TryLoadByName<engine::GameObject>(world, weapon.PrefabName + "_L", true);
 }
 
-engine::GameObject* GameItemExtentions::LoadProjectilePrefab(engine::World& world, const Weapon& weapon) {
+engine::GameObject* GameItemExtensions::LoadProjectilePrefab(engine::World& world, const Weapon& weapon) {
   return TryLoadByName<engine::GameObject>(world, weapon.ProjectilePrefab, true);
 }
 
-engine::GameObject* GameItemExtentions::GetPrefab(const BuildableObject& item, ResourceManager& resources) {
+engine::GameObject* GameItemExtensions::GetPrefab(const BuildableObject& item, ResourceManager& resources) {
   return resources.TryLoad<engine::GameObject>(item.PrefabName);
 }
 
-engine::Color GameItemExtentions::GetColor(const CustomizationColor& customization) {
+engine::Color GameItemExtensions::GetColor(const CustomizationColor& customization) {
   return engine::ParseHtmlColor(customization.ColorHash).value_or(engine::Color{0, 0, 0, 0});
 }
 
-engine::GameObject* GameItemExtentions::GetPrefab(engine::World& world, const CustomizationPrefab& customization) {
+engine::GameObject* GameItemExtensions::GetPrefab(engine::World& world, const CustomizationPrefab& customization) {
   if (customization.PrefabName.empty()) return nullptr;
   return TryLoadByName<engine::GameObject>(world, customization.PrefabName, true);
 }
 
-std::shared_ptr<engine::Texture2D> GameItemExtentions::GetTexture(engine::World& world,
+std::shared_ptr<engine::Texture2D> GameItemExtensions::GetTexture(engine::World& world,
                                                                 const CustomizationTexture& customization,
                                                                 Gender gender) {
   if (customization.TextureName.empty()) return nullptr;
@@ -284,11 +284,11 @@ std::shared_ptr<engine::Texture2D> GameItemExtentions::GetTexture(engine::World&
   return TryLoadByName<engine::Texture2D>(world, name, true);
 }
 
-ArmorSet* GameItemExtentions::LoadArmorSet(engine::World& world, const ArmorDef& armor) {
+ArmorSet* GameItemExtensions::LoadArmorSet(engine::World& world, const ArmorDef& armor) {
   return TryLoadByName<ArmorSet>(world, armor.SetId, true);
 }
 
-SpriteRef GameItemExtentions::GetInteractionSprite(engine::World& world, std::string_view name) {
+SpriteRef GameItemExtensions::GetInteractionSprite(engine::World& world, std::string_view name) {
   auto& cache = Caches(world).InteractionIcons;
   if (const auto found = cache.find(name); found != cache.end()) return found->second;
   SpriteRef sprite = TryLoadByName(world, name, true);
@@ -296,7 +296,7 @@ SpriteRef GameItemExtentions::GetInteractionSprite(engine::World& world, std::st
   return sprite;
 }
 
-void GameItemExtentions::SetupRarity(const IDefinitions& definitions, const WithIdItemDef& item, engine::Image* element) {
+void GameItemExtensions::SetupRarity(const IDefinitions& definitions, const WithIdItemDef& item, engine::Image* element) {
   if (element == nullptr) return;
   element->GetGameObject().SetActive(false);
   if (const auto* withRarity = dynamic_cast<const IWithRarityItem*>(&item)) {
@@ -304,7 +304,7 @@ void GameItemExtentions::SetupRarity(const IDefinitions& definitions, const With
   }
 }
 
-void GameItemExtentions::SetupRarity(const IDefinitions& definitions, const IWithPetRarity& pet, engine::Image* element) {
+void GameItemExtensions::SetupRarity(const IDefinitions& definitions, const IWithPetRarity& pet, engine::Image* element) {
   if (element == nullptr) return;
   element->GetGameObject().SetActive(false);
   for (const PetsRaritySettings* settings : AllOrNone<PetsRaritySettings>(definitions)) {
@@ -312,7 +312,7 @@ void GameItemExtentions::SetupRarity(const IDefinitions& definitions, const IWit
   }
 }
 
-void GameItemExtentions::ColorizeByRarity(const IDefinitions& definitions, const std::string& rarityId,
+void GameItemExtensions::ColorizeByRarity(const IDefinitions& definitions, const std::string& rarityId,
                                           engine::Image* element) {
   if (element == nullptr) return;
   element->GetGameObject().SetActive(false);
@@ -326,12 +326,12 @@ void GameItemExtentions::ColorizeByRarity(const IDefinitions& definitions, const
   element->SetColor(engine::Color{colour->r, colour->g, colour->b, alpha});
 }
 
-int GameItemExtentions::RarityComparer(const GameItemDef& x, const GameItemDef& y, int sortOrder) {
+int GameItemExtensions::RarityComparer(const GameItemDef& x, const GameItemDef& y, int sortOrder) {
   const int order = x.Rarity > y.Rarity ? 1 : (x.Rarity < y.Rarity ? -1 : 0);
   return sortOrder * order;
 }
 
-std::string GameItemExtentions::GetTimerText(engine::World& world, std::int64_t t, bool includeSeconds) {
+std::string GameItemExtensions::GetTimerText(engine::World& world, std::int64_t t, bool includeSeconds) {
   const TimeParts p(t);
   if (p.UnderOneHour) {
     if (p.TotalMinutes < 1) return Fill(world, "sec_timer_key", {p.Seconds});
@@ -343,7 +343,7 @@ std::string GameItemExtentions::GetTimerText(engine::World& world, std::int64_t 
   return Fill(world, "day_hour_min_timer_key", {p.Days, p.Hours, p.Minutes});
 }
 
-std::string GameItemExtentions::GetShortTimerText(engine::World& world, std::int64_t t) {
+std::string GameItemExtensions::GetShortTimerText(engine::World& world, std::int64_t t) {
   if (t == 0) return {};
   const TimeParts p(t);
   if (p.UnderOneHour) return Fill(world, "min_sec_timer_key", {p.Minutes, p.Seconds});
@@ -351,7 +351,7 @@ std::string GameItemExtentions::GetShortTimerText(engine::World& world, std::int
   return Fill(world, "day_hour_timer_key", {p.Days, p.Hours});
 }
 
-std::string GameItemExtentions::GetTimerTextFromMs(std::int64_t t) {
+std::string GameItemExtensions::GetTimerTextFromMs(std::int64_t t) {
   if (t == 0) return {};
   const TimeParts p(t);
   if (p.UnderOneHour) return FillFixed("{0:00}:{1:00}", {p.Minutes, p.Seconds});
@@ -359,7 +359,7 @@ std::string GameItemExtentions::GetTimerTextFromMs(std::int64_t t) {
   return FillFixed("{0:00}:{1:00}:{2:00}", {p.Days, p.Hours, p.Minutes});
 }
 
-std::string GameItemExtentions::GetShortTimerTextFromMs(std::int64_t t) {
+std::string GameItemExtensions::GetShortTimerTextFromMs(std::int64_t t) {
   if (t == 0) return {};
   const TimeParts p(t);
   if (p.UnderOneHour) return FillFixed("{0:00}:{1:00}", {p.Minutes, p.Seconds});
@@ -367,24 +367,24 @@ std::string GameItemExtentions::GetShortTimerTextFromMs(std::int64_t t) {
   return FillFixed("{0:00}:{1:00}", {p.Days, p.Hours});
 }
 
-std::string GameItemExtentions::GetTimerTextFromMsWithFormat(engine::World& world, std::int64_t t) {
+std::string GameItemExtensions::GetTimerTextFromMsWithFormat(engine::World& world, std::int64_t t) {
   const TimeParts p(t);
   if (p.UnderOneDay) return Fill(world, "hour_min_sec_format_key", {p.Hours, p.Minutes, p.Seconds});
   return Fill(world, "day_hour_min_timer_format_key", {p.Days, p.Hours, p.Minutes});
 }
 
-std::string GameItemExtentions::GetMinutesText(engine::World& world, float seconds) {
+std::string GameItemExtensions::GetMinutesText(engine::World& world, float seconds) {
   // As a time span: whole milliseconds, then total minutes in double precision.
   const double milliseconds = std::round(static_cast<double>(seconds) * 1000.0);
   const double minutes = milliseconds / 60000.0;
   return FillFixed("{0} {1}", {minutes, GameLocalization::Of(world).TryLocalize("min_key")});
 }
 
-bool GameItemExtentions::IsMainDailyQuest(const Commands& commands, const QuestConfig& quest) {
+bool GameItemExtensions::IsMainDailyQuest(const Commands& commands, const QuestConfig& quest) {
   return IsMainDailyQuest(MemberOf<WeeklyQuestsModuleCmd>(commands)->GetMainWeeklyQuestId(), quest);
 }
 
-bool GameItemExtentions::IsMainDailyQuest(const std::string* mainWeeklyQuestId, const QuestConfig& quest) {
+bool GameItemExtensions::IsMainDailyQuest(const std::string* mainWeeklyQuestId, const QuestConfig& quest) {
   switch (quest.QuestType) {
     case QuestType::Endless:
     case QuestType::Daily:
@@ -396,31 +396,31 @@ bool GameItemExtentions::IsMainDailyQuest(const std::string* mainWeeklyQuestId, 
   }
 }
 
-std::string GameItemExtentions::GetLocalizedDayText(engine::World& world, int day) {
+std::string GameItemExtensions::GetLocalizedDayText(engine::World& world, int day) {
   return Fill(world, "reward_day_key", {day});
 }
 
-std::string GameItemExtentions::GetInternalPriceLocalizedWithIcon(engine::World& world, const ShopResource& resource) {
+std::string GameItemExtensions::GetInternalPriceLocalizedWithIcon(engine::World& world, const ShopResource& resource) {
   if (resource.IsInternal && resource.InternalPrice == 0) return GameLocalization::Of(world).Localize("free_button_key");
   return std::to_string(resource.InternalPrice);
 }
 
-std::string GameItemExtentions::Localize(engine::World& world, ActionType action) {
+std::string GameItemExtensions::Localize(engine::World& world, ActionType action) {
   return GameLocalization::Of(world).TryLocalize(std::string(EnumName(action).value_or("")) + "_action_key");
 }
 
-std::string GameItemExtentions::GetBrokenText(engine::World& world, EquipType slot) {
+std::string GameItemExtensions::GetBrokenText(engine::World& world, EquipType slot) {
   std::string key(EnumName(slot).value_or(""));
   for (char& c : key) c = ascii::ToLower(c);
   return GameLocalization::Of(world).TryLocalize(key + "_broken_notification_key");
 }
 
-std::string GameItemExtentions::GetFailUseMessage(engine::World& world, const GameItemDef& item) {
+std::string GameItemExtensions::GetFailUseMessage(engine::World& world, const GameItemDef& item) {
   if (dynamic_cast<const PetTemplate*>(&item) == nullptr) return {};
   return GameLocalization::Of(world).Localize(PET_FAIL_USE_KEY);
 }
 
-std::string GameItemExtentions::GetGameItemNameByHash(const IDefinitions& definitions, std::int32_t hash) {
+std::string GameItemExtensions::GetGameItemNameByHash(const IDefinitions& definitions, std::int32_t hash) {
   std::optional<std::string_view> id;
   if (!definitions.TryGetStringFromHash(hash, id) || !id) return {};
   const GameItemDef* item = nullptr;
@@ -428,7 +428,7 @@ std::string GameItemExtentions::GetGameItemNameByHash(const IDefinitions& defini
   return item->GetNameKey();
 }
 
-std::string GameItemExtentions::GetAbilityDescription(engine::World& world, const SpecialProperty& property,
+std::string GameItemExtensions::GetAbilityDescription(engine::World& world, const SpecialProperty& property,
                                                       const ItemsAbility& definition, const ItemAbility& ability) {
   GameLocalization& texts = GameLocalization::Of(world);
   const std::string key = property.GetDescriptionKey(static_cast<std::int32_t>(definition.ImpactType));
@@ -451,7 +451,7 @@ struct SelectedProperty {
 // The abilities of the first ability property that name an existing special property, in the
 // properties' order; none when there is no ability property.
 std::optional<std::vector<SelectedProperty>> SelectSpecialProperties(const IDefinitions& definitions,
-                                                                     const GameItemExtentions::PropertyList& properties) {
+                                                                     const GameItemExtensions::PropertyList& properties) {
   if (!properties) return std::nullopt;
   const ItemAbilitiesProperty* abilities = nullptr;
   for (const Poly<ItemPropertyInfo>& info : *properties) {
@@ -475,7 +475,7 @@ std::optional<std::vector<SelectedProperty>> SelectSpecialProperties(const IDefi
 
 }  // namespace
 
-std::vector<std::pair<std::string, SpriteRef>> GameItemExtentions::GetSpecialProperties(engine::World& world,
+std::vector<std::pair<std::string, SpriteRef>> GameItemExtensions::GetSpecialProperties(engine::World& world,
                                                                                          const IDefinitions& definitions,
                                                                                          const PropertyList& properties) {
   std::vector<std::pair<std::string, SpriteRef>> out;
@@ -488,7 +488,7 @@ std::vector<std::pair<std::string, SpriteRef>> GameItemExtentions::GetSpecialPro
   return out;
 }
 
-std::optional<std::vector<SpriteRef>> GameItemExtentions::GetSpecialPropertiesIcons(engine::World& world,
+std::optional<std::vector<SpriteRef>> GameItemExtensions::GetSpecialPropertiesIcons(engine::World& world,
                                                                                     const IDefinitions& definitions,
                                                                                     const PropertyList& properties) {
   const auto selected = SelectSpecialProperties(definitions, properties);
@@ -498,27 +498,27 @@ std::optional<std::vector<SpriteRef>> GameItemExtentions::GetSpecialPropertiesIc
   return out;
 }
 
-std::string GameItemExtentions::GetRichTextSprite(std::string_view iconName) {
+std::string GameItemExtensions::GetRichTextSprite(std::string_view iconName) {
   return "<sprite=\"CAIRN\" name=\"" + std::string(iconName) + "\">";
 }
 
-std::string GameItemExtentions::GetColorizedRichTextSprite(std::string_view iconName, engine::Color color) {
+std::string GameItemExtensions::GetColorizedRichTextSprite(std::string_view iconName, engine::Color color) {
   return "<sprite=\"CAIRN\" name=\"" + std::string(iconName) + "\" color=\"#" + engine::ToHtmlStringRGBA(color) + "\">";
 }
 
-std::string GameItemExtentions::ColorizeForRichText(std::string_view text, std::string_view htmlColour) {
+std::string GameItemExtensions::ColorizeForRichText(std::string_view text, std::string_view htmlColour) {
   return "<color=" + std::string(htmlColour) + ">" + std::string(text) + "</color>";
 }
 
-std::string GameItemExtentions::Colorize(std::uint32_t value, std::string_view htmlColour) {
+std::string GameItemExtensions::Colorize(std::uint32_t value, std::string_view htmlColour) {
   return ColorizeForRichText(std::to_string(value), htmlColour);
 }
 
-std::string GameItemExtentions::GetRichTextIcon(const Buff& effect) {
+std::string GameItemExtensions::GetRichTextIcon(const Buff& effect) {
   return SpriteTag(effect.OverrideIcon.empty() ? effect.Id + "_icon" : effect.OverrideIcon);
 }
 
-std::string GameItemExtentions::ToTabDelimitedStyleString(const std::vector<std::optional<std::string>>& values) {
+std::string GameItemExtensions::ToTabDelimitedStyleString(const std::vector<std::optional<std::string>>& values) {
   std::string line;
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i > 0) line += '\t';
@@ -527,13 +527,13 @@ std::string GameItemExtentions::ToTabDelimitedStyleString(const std::vector<std:
   return line;
 }
 
-void GameItemExtentions::AddTabDelimitedStyleString(std::string& builder,
+void GameItemExtensions::AddTabDelimitedStyleString(std::string& builder,
                                                     const std::vector<std::optional<std::string>>& values) {
   builder += ToTabDelimitedStyleString(values);
   builder += '\n';
 }
 
-std::string GameItemExtentions::GetRichTextDamageSourceIcon(const Damage& damage) {
+std::string GameItemExtensions::GetRichTextDamageSourceIcon(const Damage& damage) {
   if (!damage.Source || damage.Source->empty()) return {};
   const std::string& damageSource = *damage.Source;
   for (int i = 0; i <= static_cast<int>(PermanentBuffType::MoveSlow); ++i) {
@@ -542,21 +542,21 @@ std::string GameItemExtentions::GetRichTextDamageSourceIcon(const Damage& damage
   return {};
 }
 
-std::string GameItemExtentions::GetRichTextCritIcon(Stats damageStat) {
+std::string GameItemExtensions::GetRichTextCritIcon(Stats damageStat) {
   RequireDamageStat(damageStat);
   if (damageStat == Stats::PhysicalDamage) return SpriteTag("combat_phys_yellow_icon");
   if (damageStat == Stats::ElementalDamage) return SpriteTag("combat_elemental_red_icon");
   return SpriteTag("combat_crit_white_icon");
 }
 
-std::string GameItemExtentions::GetRichTextArmorPenetrationIcon(Stats damageStat) {
+std::string GameItemExtensions::GetRichTextArmorPenetrationIcon(Stats damageStat) {
   RequireDamageStat(damageStat);
   if (damageStat == Stats::PhysicalDamage) return SpriteTag("combat_pierce_red_icon");
   if (damageStat == Stats::ElementalDamage) return SpriteTag("combat_pierce_blue_icon");
   return SpriteTag("combat_pierce_white_icon");
 }
 
-std::string GameItemExtentions::GetRichTextArmorIcon(Stats damageStat) {
+std::string GameItemExtensions::GetRichTextArmorIcon(Stats damageStat) {
   RequireDamageStat(damageStat);
   if (damageStat == Stats::PhysicalDamage) return SpriteTag("combat_defense_red_icon");
   if (damageStat == Stats::ElementalDamage) return SpriteTag("combat_defense_blue_icon");

@@ -3,10 +3,10 @@
 // sprite and colour tags, combat-indicator icons and the models of weapons, buildings and
 // customizations.
 //
-//   GameItemExtentions::GetTimerText(world, 3'600'000);          // "1h 0m 0s" in English
-//   GameItemExtentions::GetTimerTextFromMs(world, 3'599'000);    // "59:59"
-//   GameItemExtentions::GetInternalPriceLocalizedWithIcon(world, resource) + GameItemExtentions::GetRichTextSprite("uikit_IconCoin");
-//   auto icon = GameItemExtentions::LoadIcon(world, item);         // from the item atlas, "<id>_icon"
+//   GameItemExtensions::GetTimerText(world, 3'600'000);          // "1h 0m 0s" in English
+//   GameItemExtensions::GetTimerTextFromMs(world, 3'599'000);    // "59:59"
+//   GameItemExtensions::GetInternalPriceLocalizedWithIcon(world, resource) + GameItemExtensions::GetRichTextSprite("uikit_IconCoin");
+//   auto icon = GameItemExtensions::LoadIcon(world, item);         // from the item atlas, "<id>_icon"
 //
 // Item icons come from the app's atlas folder "Atlasses/GameItems/", read once in one pass at the
 // first icon asked for (the first of two alike-named pictures stays, the second is logged);
@@ -75,7 +75,7 @@ class World;
 
 namespace cairn::ui {
 
-struct GameItemExtentions {
+struct GameItemExtensions {
   static constexpr std::string_view UNKNOWN_PROPERTY_ICON = "unknown_property_icon";
   static constexpr std::string_view PET_FAIL_USE_KEY = "pet_use_fail_message_key";
   static constexpr std::string_view kItemAtlasFolder = "Atlasses/GameItems/";
