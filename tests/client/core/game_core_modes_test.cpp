@@ -313,6 +313,9 @@ TEST_F(GameCoreModesTest, TheProviderModeBootsWithTheCloudSaveItsPusherAndThePre
     EXPECT_TRUE(Logged(line)) << line;
   }
   EXPECT_TRUE(core.CheckNetworkConnection(true)) << "only the network mode needs the server";
+  // The bundled offers register their shop entries by commands once their document is read: let
+  // that settle, so the save the pause pushes is the last one written.
+  ASSERT_TRUE(RunUntil([&] { return Logged("[ExternalOfferSystem] Applied"); }, 120));
   AddCoconuts(2);
   TutorialCloudPrefs::Register(world);  // the tutorial's keys, which travel to "player_prefs"
   app.Prefs().SetInt("TutorialCompleted", 1);
