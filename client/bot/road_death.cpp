@@ -22,6 +22,9 @@ namespace {
 constexpr float kBiteDistance = 1.2f;
 // Near enough to the ferryman for the HUD to aim its use at him.
 constexpr float kTalkDistance = 3.0f;
+// Frames the player stands among the mobs before the bot goes up to them again: a death among
+// them takes far fewer.
+constexpr int kUnbittenFrames = 4000;
 // Frames a window gets to stand up its buttons before the bot taps one.
 constexpr int kDeathSettleFrames = 30;
 
@@ -63,6 +66,13 @@ BotStep LetAMobKillThePlayer() {
             }
             // Dead, or between the death and its pop-up: nothing to steer.
             if (!c.PlayerAt()) return StepOutcome::Going();
+            // Mobs that stopped following (gone back to their ground) are gone up to again, as a
+            // person who is not bitten walks back into the pack.
+            if (c.Phase() == 1 && c.FramesInPhase() > kUnbittenFrames) {
+              c.Tell("not bitten for a while: back to the mobs");
+              woken->clear();
+              c.SetPhase(0);
+            }
             const IslandMob* next = NearestMob(c, *woken);
             if (next == nullptr) {
               if (c.Phase() == 0) {
