@@ -437,7 +437,8 @@ void BuildOtherStorageWindow(engine::GameObject& root) {
   side.storageIcon = &StoragePicture(sideIcon, {1, 1, 1, 1});
   side._descriptionPanel = &DescriptionPanel(sideRect, {0, -900}, {1040, 140});
   engine::RectTransform* content = nullptr;
-  side._scrollRect = &BagsScroll(sideRect, "Scroll", {0, -1440}, {1040, 640}, content);
+  // Hanging under the storage's icon down to the failed-use message, as the inventory's list does.
+  side._scrollRect = &BagsBelow(sideRect, sideIcon, 1040, 10, content);
   side.bagsParent = content;
   side._bagViewPrefab = &MakeBagViewTemplate(sideRect);
   ActionButtons(sideRect, side, false, 1040);
