@@ -512,8 +512,9 @@ TEST_P(LayoutBootTest, TheShopsDetailWindowsReadCleanlyForTheirBundledEntries) {
 }
 
 // The storage windows with the player's pockets and bag shown: the home box's storage (the box
-// holding something to take) and its rename pop-up from the box's name, the hand-in of the home's
-// broken bench, and the inventory with an item selected, its description up.
+// holding something to take; then with the player's item selected, its description up) and its
+// rename pop-up from the box's name, the hand-in of the home's broken bench, and the inventory
+// with an item selected.
 TEST_P(LayoutBootTest, TheStorageWindowsReadCleanlyWithTheBagsShown) {
   testsupport::ShippedGame game{engine};
   ASSERT_TRUE(game.BootToHome());
@@ -534,6 +535,18 @@ TEST_P(LayoutBootTest, TheStorageWindowsReadCleanlyWithTheBagsShown) {
     return bags.size() >= 2 && bags[0]->GetGameObject().ActiveInHierarchy() && bags[1]->GetGameObject().ActiveInHierarchy();
   };
 
+  // A tap on the player's stone selects it and puts its description up.
+  const auto selectTheStone = [&](ui::StorageViewCommon& side) {
+    ui::InventoryElement* stone = nullptr;
+    for (ui::InventoryElement* cell : side.GetGameObject().GetComponentsInChildren<ui::InventoryElement>()) {
+      if (cell->GetGameObject().ActiveInHierarchy() && cell->Item() != nullptr && cell->Item()->Id == "stone") stone = cell;
+    }
+    ASSERT_NE(stone, nullptr) << "the stone's cell";
+    TapOn(*stone);
+    RunFor(0.3f);
+    ASSERT_TRUE(side._descriptionPanel->GetGameObject().ActiveInHierarchy()) << "the tap selects the stone";
+  };
+
   StartItems startItems;
   windows.GetOrCreate<OtherStorageUI>().ShowForStorage(box->InventoryID(), nullptr, startItems, "");
   RunFor(0.5f);
@@ -541,6 +554,9 @@ TEST_P(LayoutBootTest, TheStorageWindowsReadCleanlyWithTheBagsShown) {
   ASSERT_TRUE(storage != nullptr && storage->GetGameObject().ActiveInHierarchy());
   ASSERT_TRUE(bagsShown(*storage->_playerSide)) << "the pockets and the bag";
   Check("OtherStorageUI", storage->GetGameObject());
+  selectTheStone(*storage->_playerSide);
+  ASSERT_FALSE(HasFatalFailure());
+  Check("OtherStorageUI_selected", storage->GetGameObject());
   engine::Button* name = storage->_otherStorage->Bag()->BagNameBtn();
   ASSERT_NE(name, nullptr);
   TapOn(*name);
@@ -569,14 +585,8 @@ TEST_P(LayoutBootTest, TheStorageWindowsReadCleanlyWithTheBagsShown) {
   RunFor(0.5f);
   ui::PlayerInventoryUI* inventory = windows.Get<ui::PlayerInventoryUI>();
   ASSERT_TRUE(inventory != nullptr && bagsShown(*inventory)) << "the pockets and the bag";
-  ui::InventoryElement* stone = nullptr;
-  for (ui::InventoryElement* cell : inventory->GetGameObject().GetComponentsInChildren<ui::InventoryElement>()) {
-    if (cell->GetGameObject().ActiveInHierarchy() && cell->Item() != nullptr && cell->Item()->Id == "stone") stone = cell;
-  }
-  ASSERT_NE(stone, nullptr) << "the stone's cell";
-  TapOn(*stone);
-  RunFor(0.3f);
-  ASSERT_TRUE(inventory->_descriptionPanel->GetGameObject().ActiveInHierarchy()) << "the tap selects the stone";
+  selectTheStone(*inventory);
+  ASSERT_FALSE(HasFatalFailure());
   Check("PlayerInventoryUI_selected", inventory->GetGameObject());
   windows.HideAll();
   RunFor(0.3f);

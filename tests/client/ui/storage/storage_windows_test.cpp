@@ -441,6 +441,36 @@ TEST_F(StorageWindowsTest, EachWindowsBagListLiesBetweenWhatIsAboveItAndTheFaile
   }
 }
 
+// In another storage's window the player's selected item's description stands between the box's
+// list and the player's own, over neither's cells, and holds its two lines within its panel.
+TEST_F(StorageWindowsTest, AnotherStoragesDescriptionStandsBetweenTheBoxsListAndThePlayersOwn) {
+  const int chest = MemberOf<StoragesModuleCmd>(Cmd()).RegisterStorage(6);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(chest, "wood", 3, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "coconut", 2, 0, 1.0f);
+  StartItems none;
+  auto& window = dynamic_cast<OtherStorageWindow&>(Windows().GetOrCreate<OtherStorageUI>());
+  window.ShowForStorage(chest, nullptr, none, "");
+  StepFrames(3);
+  RunFor(0.5f);
+  OtherStoragePlayerSide& side = *window._playerSide;
+  TapOn(*Cell(side, 0, 0).GetComponent<engine::RectTransform>());
+  Step();
+  GameItemDescriptionPanel& description = *side._descriptionPanel;
+  ASSERT_TRUE(description.GetGameObject().ActiveSelf()) << "the tap selects the coconut";
+  const engine::Rect panel = description.GetComponent<engine::RectTransform>()->WorldRect();
+  const engine::Rect box = window._otherStorage->_otherScrollRect->Viewport()->WorldRect();
+  const engine::Rect own = side._scrollRect->Viewport()->WorldRect();
+  // Screen pixels, y up.
+  EXPECT_LE(panel.y + panel.height, box.y) << "under the box's list";
+  EXPECT_GE(panel.y, own.y + own.height) << "over the player's list";
+  for (const engine::RectTransform* line : {description._nameText->GetComponent<engine::RectTransform>(),
+                                            description._descriptionText->GetComponent<engine::RectTransform>()}) {
+    const engine::Rect r = line->WorldRect();
+    EXPECT_GE(r.y, panel.y) << "within the panel";
+    EXPECT_LE(r.y + r.height, panel.y + panel.height) << "within the panel";
+  }
+}
+
 // The close path's loot report against the start-item record, and the emptying take-all.
 // A single figure's panel shows the four types it has a source for and refuses every other
 // when it is made: the refusal is logged and its label stays empty, frame after frame.
