@@ -59,11 +59,15 @@ BotStep LetAMobKillThePlayer() {
   // player stands among them: a shore crab lands few of its bites, and the death takes a few
   // thousand frames even so. A bite may push the player over the island's edge, which takes it
   // to the map: from there the bot goes ashore again and back to the mobs.
-  enum Phase { GoUp = 0, Among = 1, OnTheMap = 2, Ashore = 3 };
+  enum Phase { GoUp = 0, Among = 1, OnTheMap = 2, Ashore = 3, Dead = 4 };
   auto woken = std::make_shared<std::set<std::uint64_t>>();
   return {"let the mobs kill the player", 24000, [woken](BotContext& c) {
             if (c.Shows("DeadPopUp")) {
               c.Stick({0.0f, 0.0f});
+              // The pop-up slides in: its picture is taken once it stands still, as a person
+              // reads it.
+              if (c.Phase() != Dead) c.SetPhase(Dead);
+              if (c.FramesInPhase() < kDeathSettleFrames) return StepOutcome::Going();
               c.Tell("the player died: the death pop-up shows");
               c.Milestone("death");
               return StepOutcome::Done();

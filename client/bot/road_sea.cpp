@@ -339,6 +339,10 @@ BotStep GoAshore() {
                 c.World().FindGameObjectsWithTag("Player").empty() || !c.Shows("HUDView")) {
               return StepOutcome::Going();
             }
+            // The HUD's panels (the banners) slide in as the island shows: its picture is taken
+            // once they stand still.
+            if (c.Phase() == 1) c.SetPhase(2);
+            if (c.FramesInPhase() < kPanelFrames) return StepOutcome::Going();
             c.Tell("ashore on " + c.SceneName());
             c.Milestone("island_hud");
             return StepOutcome::Done();

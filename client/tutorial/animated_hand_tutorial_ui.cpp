@@ -127,7 +127,10 @@ void AnimatedHandTutorialUI::InitStartHandTransform(engine::RectTransform* eleme
     h += m;
   }
   if (engine::Image* halo = glowHalo_.Get()) halo->SetSprite(circleGlow_ ? _circleGlowSprite : _buttonGlowCircle);
-  if (engine::RectTransform* anchor = _parentTransform.Get()) MoveTo(*anchor, element->GetTransform().Position());
+  if (engine::RectTransform* anchor = _parentTransform.Get()) {
+    MoveTo(*anchor, element->GetTransform().Position());
+    PlaceDescription();
+  }
   startSize_ = {w, h};
   SetGlowSize(startSize_);
   CalculateSize();
@@ -158,12 +161,18 @@ void AnimatedHandTutorialUI::SetPreset(const PointerDirectionSettings& preset) {
     hand->SetAnchoredPosition(from->GetAnchoredPosition());
     hand->GetTransform().SetLocalRotation(from->GetTransform().LocalRotation());
   }
+  if (const engine::RectTransform* from = preset._descriptionTransform.Get(); from != nullptr) {
+    descriptionAt_ = from->GetAnchoredPosition();
+    PlaceDescription();
+  }
+}
+
+void AnimatedHandTutorialUI::PlaceDescription() {
   engine::RectTransform* panel =
       _textCanvasGroup.Get() != nullptr ? _textCanvasGroup->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
-  if (const engine::RectTransform* from = preset._descriptionTransform.Get(); panel != nullptr && from != nullptr) {
-    panel->SetAnchoredPosition(from->GetAnchoredPosition());
-    KeepWithinScreen(*panel);
-  }
+  if (panel == nullptr) return;
+  panel->SetAnchoredPosition(descriptionAt_);
+  KeepWithinScreen(*panel);
 }
 
 // The preset puts the text beside what the hand points at; by an element near an edge (the
@@ -307,7 +316,11 @@ void AnimatedHandTutorialUI::LateUpdate() {
   engine::RectTransform* anchor = _parentTransform.Get();
   if (target == nullptr || anchor == nullptr) return;
   const engine::Vector3 at = target->GetTransform().Position();
-  if (anchor->GetTransform().Position() != at) MoveTo(*anchor, at);
+  if (anchor->GetTransform().Position() == at) return;
+  // What the hand points at slides (a window coming in): the text is kept within the screen
+  // from where the hand now stands.
+  MoveTo(*anchor, at);
+  PlaceDescription();
 }
 
 void AnimatedHandTutorialUI::OnDisable() {

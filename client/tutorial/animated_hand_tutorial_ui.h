@@ -103,6 +103,9 @@ class AnimatedHandTutorialUI final : public ui::UiWindow<AnimatedHandTutorialUI>
  private:
   void SetPreset(const PointerDirectionSettings& preset);
   void KeepWithinScreen(engine::RectTransform& panel);
+  // The text at its preset's place beside the hand, kept within the screen: again whenever the
+  // hand moves after what it points at.
+  void PlaceDescription();
   void StartLoop();
   void StopSequence();
   void SetGlowSize(engine::Vector2 size);
@@ -120,6 +123,7 @@ class AnimatedHandTutorialUI final : public ui::UiWindow<AnimatedHandTutorialUI>
   engine::Ref<engine::Image> glowImage_;
   engine::Ref<engine::RectTransform> _updatedToTransform;
   engine::Vector2 startSize_;
+  engine::Vector2 descriptionAt_;
   engine::Vector2 endSize_;
   engine::Sequence sequence_;
   bool hasSequence_ = false;

@@ -150,6 +150,10 @@ SpeedUpByAds& AdvertButton(engine::RectTransform& parent, engine::Vector2 at) {
   ads._speedUpAdsButtonText = label;
   engine::RectTransform& iconRect = Anchored(*button.GetComponent<engine::RectTransform>(), "AdsIcon", {0, 0.5f}, {30, 0}, {44, 44});
   ads._adsIcon = &StoragePicture(iconRect, {1, 1, 1, 1});
+  // The text takes the button right of the icon, so the icon never lies over its first letters.
+  engine::RectTransform& labelRect = *label->GetComponent<engine::RectTransform>();
+  const float iconEnd = iconRect.GetAnchoredPosition().x + iconRect.SizeDelta().x * (1 - iconRect.Pivot().x);
+  labelRect.SetOffsetMin({labelRect.OffsetMin().x + iconEnd, labelRect.OffsetMin().y});
   return ads;
 }
 
@@ -299,8 +303,13 @@ void BuildWorkBenchWindow(engine::GameObject& root) {
   engine::RectTransform& fuelLabel = Anchored(panelRect, "FuelLeft", {0.5f, 1}, {-300, -570}, {260, 40});
   view._leftFuelAmountText = &Label(fuelLabel, "Label", 30, engine::TextAnchor::MiddleCenter);
   view._leftFuelFill = &Gauge(panelRect, "FuelGauge", {-300, -610}, {200, 20}, kFuel);
-  view._timeLeftFill = &Gauge(panelRect, "TimeFill", {220, -370}, {180, 20}, kTime);
-  engine::RectTransform& timeRect = Anchored(panelRect, "TimeLeft", {0.5f, 1}, {220, -410}, {260, 44});
+  // The craft's time hangs under the result slot, above the speed-up buttons: never over the
+  // slot's count.
+  const engine::RectTransform& resultRect = *view._slots.Result->GetComponent<engine::RectTransform>();
+  const float underResult = resultRect.GetAnchoredPosition().y - resultRect.Pivot().y * resultRect.SizeDelta().y;
+  engine::RectTransform& time = Column(panelRect, "Time", {0.5f, 1}, {resultRect.GetAnchoredPosition().x, underResult - 4}, {260, 64}, 4);
+  view._timeLeftFill = &Gauge(time, "TimeFill", {0, 0}, {180, 20}, kTime);
+  engine::RectTransform& timeRect = Sized(time, "TimeLeft", {260, 40});
   view._timeLeftText = &Label(timeRect, "Label", 34, engine::TextAnchor::MiddleCenter);
 
   // The compare label beside the result.

@@ -19,7 +19,7 @@ using engine::RectTransform;
 
 // One view: a dark strip with the type's icon at its left and the message; all of it the tap area.
 NotificationElement& BuildLogNotificationElement(RectTransform& parent) {
-  RectTransform& rect = Anchored(parent, "LogNotification", {0.5f, 0.5f}, {0, 0}, {760, 110});
+  RectTransform& rect = Sized(parent, "LogNotification", {760, 110});
   auto& group = rect.GetGameObject().AddComponent<engine::CanvasGroup>();
   RectTransform& body = Stretched(rect, "Body");
   FlatImage(body, {0.08f, 0.1f, 0.12f, 0.85f}, true);
@@ -47,10 +47,15 @@ void AddHudNotifications(engine::GameObject& hudRoot) {
   // template otherwise).
   place.GetGameObject().SetActive(false);
   place.GetGameObject().AddComponent<NotificationControllersRoot>();
-  RectTransform& views = Stretched(place, "Views");
+  // The pool's views stand one under another from the place down: a notification that comes
+  // while another still shows is read beside it, not over it.
+  constexpr int kViews = 3;
+  constexpr float kSpacing = 10;
+  const engine::Vector2 view = place.SizeDelta();
+  RectTransform& views = Column(place, "Views", {0.5f, 1}, {0, 0}, {view.x, (view.y + kSpacing) * kViews - kSpacing}, kSpacing);
   auto& controller = place.GetGameObject().AddComponent<LogNotificationsController>();
   controller._root = &views.GetTransform();
-  controller._notificationsCacheCount = 3;
+  controller._notificationsCacheCount = kViews;
   controller._notificationSettings.ShowTime = 0.3f;
   controller._notificationSettings.DelayTime = 2.5f;
   controller._notificationSettings.HideTime = 0.5f;

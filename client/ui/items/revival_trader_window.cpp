@@ -19,6 +19,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/revival_trader_module_cmd.h"
@@ -131,14 +132,21 @@ void BuildRevivalTraderWindow(engine::GameObject& root) {
   engine::Text* label = nullptr;
   window._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-50, -50}, {80, 80}, kStorageDelete, label);
   label->SetText("X");
-  engine::RectTransform& content = Anchored(panel, "Content", {0.5f, 0.5f}, {0, 20}, {900, 200});
-  auto& row = content.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
-  row.SetChildControlWidth(false);
-  row.SetChildControlHeight(false);
-  row.SetChildForceExpandWidth(false);
-  row.SetChildForceExpandHeight(false);
-  row.SetChildAlignment(engine::TextAnchor::MiddleCenter);
-  row.SetSpacing(14);
+  // What a death took can be more than a row holds: the tiles wrap into rows of five, two rows in
+  // sight between the description and the buttons, the rest scrolled to.
+  constexpr int kTilesInRow = 5;
+  constexpr float kTile = 150;
+  constexpr float kTileSpacing = 14;
+  engine::RectTransform& tiles = Anchored(panel, "Tiles", {0.5f, 0.5f}, {0, 20}, {900, 2 * kTile + kTileSpacing});
+  tiles.GetGameObject().AddComponent<engine::RectMask2D>();
+  engine::RectTransform& content =
+      Grid(tiles, "Content", {0.5f, 1}, {0, 0}, {kTilesInRow * kTile + (kTilesInRow - 1) * kTileSpacing, kTile}, {kTile, kTile},
+           {kTileSpacing, kTileSpacing});
+  auto& grid = *content.GetGameObject().GetComponent<engine::GridLayoutGroup>();
+  grid.SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
+  grid.SetConstraintCount(kTilesInRow);
+  grid.SetChildAlignment(engine::TextAnchor::UpperCenter);
+  ScrollingList(tiles, content);
   window._content = &content;
   loot_box::RewardElement& tile = loot_box::MakeRewardCell(panel, "TileTemplate", {0, 0}, {150, 150});
   tile.GetGameObject().SetActive(false);

@@ -9,8 +9,8 @@
 //
 // The language is the test's parameter, so the same check reads every document's texts.
 //
-// kKnownFaults lists the faults not mended yet, each by its screen and its elements. A listed
-// fault that no longer occurs fails the test too, so the list can only shrink.
+// testsupport::KnownLayoutFaults() lists the faults not mended yet, each by its screen and its
+// elements. A listed fault that no longer occurs fails the test too, so the list can only shrink.
 
 #include <gtest/gtest.h>
 
@@ -106,6 +106,7 @@
 #include "logic/survival/experience_module.h"
 #include "logic/survival/player_health_module.h"
 #include "platform/sdk/fake_games_platform.h"
+#include "tests/support/client/layout_known_faults.h"
 #include "tests/support/client/layout_survey.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -118,22 +119,6 @@ namespace {
 using Language = ui::GameLocalization::LanguageType;
 using ui::layout::Fault;
 using ui::layout::FaultKind;
-
-struct KnownFault {
-  std::string_view Screen;
-  FaultKind Kind;
-  std::string_view First;
-  std::string_view Second;
-};
-
-// The faults still to mend, by screen and elements. Strike an entry off when its fault is mended
-// (the test says which no longer occur); never add one to hide a new fault.
-const std::vector<KnownFault> kKnownFaults = {
-    {"DailyQuestUI", FaultKind::Covered, "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest", "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest"},
-    {"DailyQuestUI", FaultKind::TextOverText, "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Points/Label", "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Points/Label"},
-    {"DailyQuestUI", FaultKind::SiblingsIntersect, "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest", "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest"},
-
-};
 
 // Windows that show a thing given to them (a location, a pet, an item, an offer): opened alone
 // they have nothing to show, so they are checked where the road gives them one.
@@ -149,13 +134,11 @@ class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithPa
   std::vector<Fault> NewFaults(const std::string& screen, const std::vector<Fault>& faults) {
     std::vector<Fault> fresh;
     for (const Fault& f : faults) {
-      const auto known = std::find_if(kKnownFaults.begin(), kKnownFaults.end(), [&](const KnownFault& k) {
-        return k.Screen == screen && k.Kind == f.Kind && k.First == f.First && k.Second == f.Second;
-      });
-      if (known == kKnownFaults.end()) {
+      const std::size_t known = testsupport::FindKnownLayoutFault(screen, f);
+      if (known == testsupport::kUnknownLayoutFault) {
         fresh.push_back(f);
       } else {
-        seenKnown.insert(static_cast<std::size_t>(known - kKnownFaults.begin()));
+        seenKnown.insert(known);
       }
     }
     return fresh;
@@ -175,11 +158,12 @@ class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithPa
   }
   // Every known fault of the screens checked must still occur.
   void ExpectKnownFaultsStill() {
-    for (std::size_t i = 0; i < kKnownFaults.size(); ++i) {
-      const KnownFault& k = kKnownFaults[i];
+    const std::vector<testsupport::KnownLayoutFault>& known = testsupport::KnownLayoutFaults();
+    for (std::size_t i = 0; i < known.size(); ++i) {
+      const testsupport::KnownLayoutFault& k = known[i];
       if (checked.count(std::string(k.Screen)) == 0 || seenKnown.count(i) != 0) continue;
       ADD_FAILURE() << "the known fault of " << k.Screen << " (" << ui::layout::KindName(k.Kind) << " \"" << k.First << "\" / \""
-                    << k.Second << "\") no longer occurs: strike it off kKnownFaults";
+                    << k.Second << "\") no longer occurs: strike it off KnownLayoutFaults()";
     }
   }
   // Whether anything but a full-screen backdrop lies on the screen: a pop-up given nothing to
@@ -318,6 +302,20 @@ TEST_P(LayoutBootTest, TheHudReadsCleanlyWithANotificationANewLevelAndAFullTrack
   ASSERT_TRUE(RunUntil([&] { return log->ShowsAny(); }, 300)) << "the mail is announced";
   RunFor(0.5f);  // faded in
   Check("hud_notification", hud->GetGameObject());
+  // A second one while the first still shows stands beside it, not over it.
+  const auto showing = [&] {
+    int views = 0;
+    for (const ui::NotificationElement* view : hud->GetComponentsInChildren<ui::NotificationElement>(true)) {
+      if (view->IsShowing()) ++views;
+    }
+    return views;
+  };
+  ASSERT_TRUE(log->Show({ui::NotificationType::QuestItemFound, ui::NotificationRootType::Default, "Quest item found", nullptr,
+                         nullptr, engine::TextAnchor::MiddleCenter, {}}));
+  ASSERT_TRUE(RunUntil([&] { return showing() >= 2; }, 120)) << "two notifications show at once";
+  RunFor(0.4f);  // both faded in and moved to their places
+  Check("hud_two_notifications", hud->GetGameObject());
+  ASSERT_TRUE(RunUntil([&] { return !log->ShowsAny(); }, 600)) << "the notifications fade out";
 
   MemberOf<ExperienceModuleCmd>(*game.cmd).AddExp(5, ExperienceModule::XPReason::Quest);
   RunFor(0.5f);
@@ -810,12 +808,9 @@ class TextFitBootTest : public ::testing::TestWithParam<Language> {
     const std::string name = std::string(ui::GameLocalization::LanguageName(GetParam())) + "_" + screen;
     for (const Fault& f : testsupport::CheckScreen(world, root, name)) {
       if (f.Kind != FaultKind::TextCut && f.Kind != FaultKind::TextOffScreen) continue;
-      // A fault of the layout itself, in every language, is on kKnownFaults (held there by the
+      // A fault of the layout itself, in every language, is on KnownLayoutFaults() (held there by the
       // English check).
-      if (std::any_of(kKnownFaults.begin(), kKnownFaults.end(), [&](const KnownFault& k) {
-            return k.Screen == screen && k.Kind == f.Kind && k.First == f.First && k.Second == f.Second;
-          }))
-        continue;
+      if (testsupport::FindKnownLayoutFault(screen, f) != testsupport::kUnknownLayoutFault) continue;
       report += testsupport::DescribeFaults(name, {f});
     }
   }

@@ -26,6 +26,8 @@
 #include "client/boot/app_settings.h"
 #include "client/core/game_core.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/ui/window_by_key.h"
+#include "client/ui/yes_no_dialog.h"
 #include "client/ui/shell/language_document.h"
 #include "engine/app/device.h"
 #include "engine/math/color.h"
@@ -39,6 +41,8 @@
 #include "platform/fs/read_file.h"
 #include "tests/support/client/bot_runs.h"
 #include "tests/support/client/bundled_game.h"
+#include "tests/support/client/layout_known_faults.h"
+#include "tests/support/client/layout_survey.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/source_paths.h"
@@ -213,7 +217,41 @@ void PlayTheWholeRoad(engine::test::EngineHarness& harness, const std::string& f
   EXPECT_LT(pixels("home", nameField), pixels("nickname", nameField) / 4);
 }
 
-TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) { PlayTheWholeRoad(engine, "whole_road", told); }
+// The layout faults of what a milestone's screen shows in front: its front window, the HUD when
+// no window stands over it. The global map's island markers and pointers follow the world under
+// its widgets (the layout check reads each marker over its own island); so do the building
+// mode's buttons, which stand over the building they move, remove or upgrade wherever it was
+// placed, off the screen until the camera is dragged to it, as a marker is until the map is.
+std::string LayoutFaultsInFront(engine::World& world, const std::string& milestone) {
+  if (ui::YesNoDialog::IsActive(world)) return {};
+  const ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
+  const ui::WindowTypes& types = ui::WindowTypes::Of(world);
+  for (const std::string& key : types.Names()) {
+    if (!windows.IsLastActiveSibling(types.Find(key))) continue;
+    ui::IUiWindow* window = ui::WindowByKey(world, key, "the milestone's layout check");
+    if (window == nullptr) return {};
+    std::vector<ui::layout::Fault> faults = testsupport::CheckScreen(world, window->WindowObject(), "milestone_" + milestone);
+    std::erase_if(faults, [&key](const ui::layout::Fault& f) {
+      // The faults still to mend are listed once, for every check (the boot test holds them).
+      if (testsupport::FindKnownLayoutFault(key, f) != testsupport::kUnknownLayoutFault) return true;
+      const auto moving = [](const std::string& name) {
+        return name.rfind("GlobalMapUI/Locations/", 0) == 0 || name.rfind("GlobalMapUI/Pointers/", 0) == 0 ||
+               name.rfind("BuildingUI/BuildButtons/", 0) == 0;
+      };
+      return moving(f.First) || moving(f.Second);
+    });
+    return faults.empty() ? std::string() : testsupport::DescribeFaults(milestone + " (" + key + ")", faults);
+  }
+  return {};
+}
+
+// Every milestone's screen reads cleanly: nothing in front is covered, cut or off the screen.
+TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) {
+  std::string faults;
+  PlayTheWholeRoad(engine, "whole_road", told,
+                   [&](engine::World& world, const std::string& milestone) { faults += LayoutFaultsInFront(world, milestone); });
+  EXPECT_EQ(faults, "");
+}
 
 // The same on a Japanese phone: the game starts in Japanese, the road finds its islands, shop
 // tabs, entries, recipes, quest and mails by what they read in Japanese, and every milestone's

@@ -1,0 +1,27 @@
+#pragma once
+// The layout faults still to mend, by screen and elements: one list for every check that looks
+// at screens (the windows opened one by one at boot, the bot's milestones). An entry is struck off
+// when its fault is mended; never add one to hide a new fault.
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "client/ui/layout_rules.h"
+
+namespace cairn::testsupport {
+
+struct KnownLayoutFault {
+  std::string_view Screen;  // the window's key
+  ui::layout::FaultKind Kind;
+  std::string_view First;
+  std::string_view Second;
+};
+
+const std::vector<KnownLayoutFault>& KnownLayoutFaults();
+
+// The index of `fault` on KnownLayoutFaults() for the screen, or npos when it is not known.
+inline constexpr std::size_t kUnknownLayoutFault = static_cast<std::size_t>(-1);
+std::size_t FindKnownLayoutFault(std::string_view screen, const ui::layout::Fault& fault);
+
+}  // namespace cairn::testsupport
