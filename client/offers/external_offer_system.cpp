@@ -5,6 +5,7 @@
 
 #include "client/character/combat/ai_in_battle_tracker.h"
 #include "client/config/remote_config_manager.h"
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
@@ -94,13 +95,7 @@ bool ExternalOfferSystem::HasTrigger(const ExternalOfferModel& offer, const std:
 }
 
 void ExternalOfferSystem::OnAwake() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || !core->HasGameEvents()) return;
-  if (core->IsInitialized()) {
-    Setup();
-  } else {
-    core->GameEvents().SubscribeTo(BindEventHandler<&ExternalOfferSystem::OnGameCoreInitialize>(this));
-  }
+  SetUpNowOrOnCoreInitialize<&ExternalOfferSystem::OnGameCoreInitialize>(*this, [this] { Setup(); });
 }
 
 void ExternalOfferSystem::Setup(bool inStartEvent) {
