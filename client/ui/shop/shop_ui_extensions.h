@@ -65,7 +65,10 @@ struct ShopUiExtensions {
   // The purchase path of the entry (nothing for one not available now).
   static void TryPurchase(engine::World& world, const ShopResource& resource, bool ignoreConfirmation,
                           bool ignoreMultiPack);
+  // An entry can be bought now when the shop says so and, for a special offer's entry, while
+  // that offer (the bundled one of the entry, or the one a window shows it for) runs.
   static bool IsAvailable(engine::World& world, const ShopResource& resource);
+  static bool IsAvailable(engine::World& world, const ShopResource& resource, const SpecialOfferConfig* offer);
   // An entry the store sells for real money: not for coins, not for an advert, with a product id.
   static bool IsSoldInStore(const InappShopItem& item);
   // The store's price of its product, or the "not available" text where no store sells it.
