@@ -69,6 +69,18 @@ engine::RectTransform& Below(engine::RectTransform& parent, const engine::RectTr
   return Anchored(parent, name, {0.5f, 1}, {0, bottom - gap}, size);
 }
 
+engine::RectTransform& BelowDownTo(engine::RectTransform& parent, const engine::RectTransform& above, const std::string& name,
+                                   float width, float gap, float bottom) {
+  engine::RectTransform& rect = Below(parent, above, name, {width, 0}, gap);
+  const float top = rect.GetAnchoredPosition().y;
+  // The top edge stays tied to the parent's top where Below hung it; the bottom edge goes to the
+  // parent's bottom.
+  rect.SetAnchorMin({0.5f, 0});
+  rect.SetOffsetMin({-width / 2, bottom});
+  rect.SetOffsetMax({width / 2, top});
+  return rect;
+}
+
 engine::RectTransform& Sized(engine::RectTransform& parent, const std::string& name, engine::Vector2 size) {
   return Anchored(parent, name, {0.5f, 0.5f}, {0, 0}, size);
 }

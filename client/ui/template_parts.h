@@ -49,6 +49,11 @@ engine::RectTransform& Grid(engine::RectTransform& parent, const std::string& na
 // moving or resizing the strip moves what hangs under it.
 engine::RectTransform& Below(engine::RectTransform& parent, const engine::RectTransform& above, const std::string& name,
                              engine::Vector2 size, float gap);
+// An element hanging `gap` under `above` as Below hangs it, `width` wide, whose bottom edge is tied
+// `bottom` above the parent's: it takes the height the screen leaves between the two, on a tall
+// phone and a short one alike. Nothing hangs Below it.
+engine::RectTransform& BelowDownTo(engine::RectTransform& parent, const engine::RectTransform& above, const std::string& name,
+                                   float width, float gap, float bottom);
 // An element of a size for a row, column or grid to place.
 engine::RectTransform& Sized(engine::RectTransform& parent, const std::string& name, engine::Vector2 size);
 // An element that fills its parent.
