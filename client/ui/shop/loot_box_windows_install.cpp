@@ -348,7 +348,9 @@ void BuildLootboxOpenWindow(engine::GameObject& root) {
   auto& window = root.AddComponent<LootboxOpenWindow>();
   engine::Button* blocker = nullptr;
   RectTransform& panel = PopUpPanel(root, window, {1000, 1400}, blocker);
-  window._titleText = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {760, 70}), "Label", 46, engine::TextAnchor::MiddleCenter);
+  // The title stays clear of the close button in the corner, however long the box's name.
+  window._titleText =
+      &ShrinkToFit(Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {680, 70}), "Label", 46, engine::TextAnchor::MiddleCenter));
   engine::Button* close = nullptr;
   KeyedButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, kGrey, "X", close);
   window._closeBtn = close;
