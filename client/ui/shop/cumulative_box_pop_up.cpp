@@ -9,6 +9,7 @@
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/widget_steps.h"
 #include "client/ui/shop/shop_elements.h"
+#include "client/ui/shop/shop_ui_extensions.h"
 #include "client/ui/ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/yes_no_dialog.h"
@@ -152,13 +153,7 @@ void CumulativeBoxPopUp::Close() {
 }
 
 bool CumulativeBoxPopUp::IsAvailable(const ShopResource& resource) const {
-  Commands* cmd = hud::Facade(GetWorld());
-  if (cmd == nullptr) return false;
-  if (resource.IsSpecialOffer &&
-      (_specialOfferConfig == nullptr || !MemberOf<SpecialOfferModuleCmd>(*cmd)->IsOfferActive(_specialOfferConfig->Id))) {
-    return false;
-  }
-  return MemberOf<ShopModuleCmd>(*cmd)->IsAvailable(resource.Id);
+  return ShopUiExtensions::IsAvailable(GetWorld(), resource, _specialOfferConfig);
 }
 
 void CumulativeBoxPopUp::SetupLimit() {

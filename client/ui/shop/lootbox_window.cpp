@@ -12,6 +12,7 @@
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/loot_box_grid.h"
+#include "client/ui/shop/shop_ui_extensions.h"
 #include "client/ui/widget_steps.h"
 #include "client/ui/ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
@@ -227,13 +228,7 @@ void LootboxWindow::StopSetUp(const std::string& error) {
 }
 
 bool LootboxWindow::IsAvailable(const ShopResource& resource) const {
-  Commands* cmd = hud::Facade(GetWorld());
-  if (cmd == nullptr) return false;
-  if (resource.IsSpecialOffer &&
-      (_specialOfferConfig == nullptr || !MemberOf<SpecialOfferModuleCmd>(*cmd)->IsOfferActive(_specialOfferConfig->Id))) {
-    return false;
-  }
-  return MemberOf<ShopModuleCmd>(*cmd)->IsAvailable(resource.Id);
+  return ShopUiExtensions::IsAvailable(GetWorld(), resource, _specialOfferConfig);
 }
 
 void LootboxWindow::ShowFor(engine::World& world, const ShopResource& entry, bool isByOffer) {

@@ -10,6 +10,7 @@
 #include "client/ui/shop/loot_box_grid.h"
 #include "client/ui/widget_steps.h"
 #include "client/ui/shop/shop_elements.h"
+#include "client/ui/shop/shop_ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "core/defs/definitions.h"
@@ -57,13 +58,7 @@ void PackOrLootboxWindow::Close() {
 }
 
 bool PackOrLootboxWindow::IsAvailable(const ShopResource& resource) const {
-  Commands* cmd = hud::Facade(GetWorld());
-  if (cmd == nullptr) return false;
-  if (resource.IsSpecialOffer &&
-      (_specialOfferConfig == nullptr || !MemberOf<SpecialOfferModuleCmd>(*cmd)->IsOfferActive(_specialOfferConfig->Id))) {
-    return false;
-  }
-  return MemberOf<ShopModuleCmd>(*cmd)->IsAvailable(resource.Id);
+  return ShopUiExtensions::IsAvailable(GetWorld(), resource, _specialOfferConfig);
 }
 
 void PackOrLootboxWindow::Show(const ShopResource& resource, bool isByOffer) {

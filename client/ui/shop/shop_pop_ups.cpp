@@ -277,13 +277,7 @@ void BuySingleShopResourceWindow::Awake() {
 }
 
 bool BuySingleShopResourceWindow::IsAvailable(const ShopResource& resource) {
-  Commands* cmd = hud::Facade(GetWorld());
-  if (cmd == nullptr) return false;
-  if (resource.IsSpecialOffer && (_specialOfferConfig == nullptr ||
-                                  !MemberOf<SpecialOfferModuleCmd>(*cmd)->IsOfferActive(_specialOfferConfig->Id))) {
-    return false;
-  }
-  return MemberOf<ShopModuleCmd>(*cmd)->IsAvailable(resource.Id);
+  return ShopUiExtensions::IsAvailable(GetWorld(), resource, _specialOfferConfig);
 }
 
 void BuySingleShopResourceWindow::Show(const ShopResource& resource, bool isByOffer) {
