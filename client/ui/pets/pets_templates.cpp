@@ -210,8 +210,8 @@ GroupAbilityElement& BuildGroupTile(RectTransform& parent) {
   auto& tile = rect.GetGameObject().AddComponent<GroupAbilityElement>();
   tile._touchHandler = &rect.GetGameObject().AddComponent<UIItemLongTouchHandler>();
   tile._icon = &icon;
-  tile._name = &Label(nameRect, "Label", 28, engine::TextAnchor::MiddleLeft);
-  tile._description = &Label(descriptionRect, "Label", 20, engine::TextAnchor::UpperLeft);
+  tile._name = &ShrinkToFit(Label(nameRect, "Label", 28, engine::TextAnchor::MiddleLeft));
+  tile._description = &ShrinkToFit(Label(descriptionRect, "Label", 20, engine::TextAnchor::UpperLeft), 14);
   rect.GetGameObject().SetActive(false);
   return tile;
 }
