@@ -8,7 +8,7 @@ namespace cairn {
 void SingletonComponents::DestroyAll(engine::World& world) {
   Registry* registry = world.Statics().Find<Registry>();
   if (registry == nullptr) return;
-  for (SinglethonDestoryhandler* component : registry->Live.Items()) {
+  for (SingletonDestroyHandler* component : registry->Live.Items()) {
     if (component->markedDestroyed_) continue;
     world.Log().Log("SingletonComponents: destroying " + component->Type().Name + " of '" + component->Name() + "'");
     component->markedDestroyed_ = true;
@@ -18,23 +18,23 @@ void SingletonComponents::DestroyAll(engine::World& world) {
   registry->Live = {};
 }
 
-std::vector<SinglethonDestoryhandler*> SingletonComponents::Registered(engine::World& world) {
+std::vector<SingletonDestroyHandler*> SingletonComponents::Registered(engine::World& world) {
   const Registry* registry = world.Statics().Find<Registry>();
-  return registry != nullptr ? registry->Live.Items() : std::vector<SinglethonDestoryhandler*>{};
+  return registry != nullptr ? registry->Live.Items() : std::vector<SingletonDestroyHandler*>{};
 }
 
-void SingletonComponents::Join(SinglethonDestoryhandler& component) {
+void SingletonComponents::Join(SingletonDestroyHandler& component) {
   component.GetWorld().Statics().Get<Registry>().Live.Join(component);
 }
 
-void SingletonComponents::Leave(SinglethonDestoryhandler& component) {
+void SingletonComponents::Leave(SingletonDestroyHandler& component) {
   if (Registry* registry = component.GetWorld().Statics().Find<Registry>()) registry->Live.Leave(component);
 }
 
-void SinglethonDestoryhandler::Awake() {
+void SingletonDestroyHandler::Awake() {
   engine::World& world = GetWorld();
-  engine::Ref<SinglethonDestoryhandler>& slot = SingletonComponents::SlotOf(world, SingletonKey());
-  if (const SinglethonDestoryhandler* live = slot.Get(); live != nullptr && live != this) {
+  engine::Ref<SingletonDestroyHandler>& slot = SingletonComponents::SlotOf(world, SingletonKey());
+  if (const SingletonDestroyHandler* live = slot.Get(); live != nullptr && live != this) {
     world.Destroy(GetGameObject());
     return;
   }
@@ -45,33 +45,33 @@ void SinglethonDestoryhandler::Awake() {
   OnAwake();
 }
 
-void SinglethonDestoryhandler::OnDestroy() {
+void SingletonDestroyHandler::OnDestroy() {
   if (!registered_) return;  // a second one that gave way: it has nothing to release
   SingletonComponents::Leave(*this);
   ReleaseSlot();
   OnReleaseResource();
 }
 
-void SinglethonDestoryhandler::ReleaseSlot() {
+void SingletonDestroyHandler::ReleaseSlot() {
   auto* instances = GetWorld().Statics().Find<SingletonComponents::Instances>();
   if (instances == nullptr) return;
   const auto slot = instances->ByType.find(SingletonKey());
   if (slot != instances->ByType.end() && slot->second.Get() == this) slot->second.Reset();
 }
 
-engine::Ref<SinglethonDestoryhandler>& SingletonComponents::SlotOf(engine::World& world, const void* key) {
+engine::Ref<SingletonDestroyHandler>& SingletonComponents::SlotOf(engine::World& world, const void* key) {
   return world.Statics().Get<Instances>().ByType[key];
 }
 
-SinglethonDestoryhandler* SingletonComponents::LiveInstance(engine::World& world, const void* key) {
+SingletonDestroyHandler* SingletonComponents::LiveInstance(engine::World& world, const void* key) {
   const Instances* instances = world.Statics().Find<Instances>();
   if (instances == nullptr) return nullptr;
   const auto slot = instances->ByType.find(key);
   return slot != instances->ByType.end() ? slot->second.Get() : nullptr;
 }
 
-SinglethonDestoryhandler& SingletonComponents::Make(engine::World& world, const Maker& maker) {
-  for (SinglethonDestoryhandler* found : world.FindObjectsOfType<SinglethonDestoryhandler>()) {
+SingletonDestroyHandler& SingletonComponents::Make(engine::World& world, const Maker& maker) {
+  for (SingletonDestroyHandler* found : world.FindObjectsOfType<SingletonDestroyHandler>()) {
     if (!found->IsMarkedDestroyed() && maker.Cast(*found) != nullptr) return *maker.Cast(*found);
   }
   const std::string name = engine::detail::SimpleTypeName(maker.Type);
@@ -79,7 +79,7 @@ SinglethonDestoryhandler& SingletonComponents::Make(engine::World& world, const 
   const std::string stored = "Singletones/" + name;
   engine::Resources& resources = world.App().Resources();
   if (const engine::GameObject* storedTemplate = resources.Contains(stored) ? resources.Load<engine::GameObject>(stored) : nullptr) {
-    for (SinglethonDestoryhandler* component : storedTemplate->GetComponents<SinglethonDestoryhandler>()) {
+    for (SingletonDestroyHandler* component : storedTemplate->GetComponents<SingletonDestroyHandler>()) {
       if (maker.Cast(*component) != nullptr) return *maker.Cast(world.Instantiate(*component));
     }
   }

@@ -34,14 +34,14 @@ class SingletonComponent;
 // The element of the registry: a singleton component of any type. The life of an instance (its
 // wake, its slot, its release) is the same for every type and is compiled once, in the library;
 // each type gives only its key (SingletonKey).
-class SinglethonDestoryhandler : public engine::Behaviour {
+class SingletonDestroyHandler : public engine::Behaviour {
  public:
   // Set when DestroyAll destroys it: it is on its way out, and never an instance again.
   bool IsMarkedDestroyed() const { return markedDestroyed_; }
 
  protected:
-  SinglethonDestoryhandler() = default;
-  SinglethonDestoryhandler(const SinglethonDestoryhandler& original) : engine::Behaviour(original) {}
+  SingletonDestroyHandler() = default;
+  SingletonDestroyHandler(const SingletonDestroyHandler& original) : engine::Behaviour(original) {}
 
   virtual void OnAwake() {}
   virtual void OnReleaseResource() {}
@@ -70,37 +70,37 @@ class SingletonComponents {
   // order they registered, each named on the log; then the registry is empty.
   static void DestroyAll(engine::World& world);
   // The registered ones, in registration order.
-  static std::vector<SinglethonDestoryhandler*> Registered(engine::World& world);
+  static std::vector<SingletonDestroyHandler*> Registered(engine::World& world);
 
  private:
   template <class T>
   friend class SingletonComponent;
-  friend class SinglethonDestoryhandler;
+  friend class SingletonDestroyHandler;
   struct Registry {
-    engine::ObjectRegistry<SinglethonDestoryhandler> Live;
+    engine::ObjectRegistry<SingletonDestroyHandler> Live;
   };
   // Each type's live instance, by type.
   struct Instances {
-    std::unordered_map<const void*, engine::Ref<SinglethonDestoryhandler>> ByType;
+    std::unordered_map<const void*, engine::Ref<SingletonDestroyHandler>> ByType;
   };
-  static void Join(SinglethonDestoryhandler& component);
-  static void Leave(SinglethonDestoryhandler& component);
+  static void Join(SingletonDestroyHandler& component);
+  static void Leave(SingletonDestroyHandler& component);
   // The slot stays where it is while others are added.
-  static engine::Ref<SinglethonDestoryhandler>& SlotOf(engine::World& world, const void* key);
-  static SinglethonDestoryhandler* LiveInstance(engine::World& world, const void* key);
+  static engine::Ref<SingletonDestroyHandler>& SlotOf(engine::World& world, const void* key);
+  static SingletonDestroyHandler* LiveInstance(engine::World& world, const void* key);
   // The typed steps of making an instance; the search, the load and the object are made once,
   // in the library, for every singleton type.
   struct Maker {
     const std::type_info& Type;  // names its stored template and its object
     // The component as the singleton's type, or null.
-    SinglethonDestoryhandler* (*Cast)(engine::Component& component);
-    SinglethonDestoryhandler& (*Add)(engine::GameObject& object);
+    SingletonDestroyHandler* (*Cast)(engine::Component& component);
+    SingletonDestroyHandler& (*Add)(engine::GameObject& object);
   };
-  static SinglethonDestoryhandler& Make(engine::World& world, const Maker& maker);
+  static SingletonDestroyHandler& Make(engine::World& world, const Maker& maker);
 };
 
 template <class T>
-class SingletonComponent : public SinglethonDestoryhandler {
+class SingletonComponent : public SingletonDestroyHandler {
  public:
   static T& Instance(engine::World& world);
   // A live instance is registered.
@@ -108,7 +108,7 @@ class SingletonComponent : public SinglethonDestoryhandler {
 
  protected:
   SingletonComponent() = default;
-  SingletonComponent(const SingletonComponent& original) : SinglethonDestoryhandler(original) {}
+  SingletonComponent(const SingletonComponent& original) : SingletonDestroyHandler(original) {}
 
  private:
   const void* SingletonKey() const final { return engine::detail::StaticKey<T>(); }
@@ -116,12 +116,12 @@ class SingletonComponent : public SinglethonDestoryhandler {
 
 template <class T>
 T& SingletonComponent<T>::Instance(engine::World& world) {
-  engine::Ref<SinglethonDestoryhandler>& slot = SingletonComponents::SlotOf(world, engine::detail::StaticKey<T>());
-  if (SinglethonDestoryhandler* live = slot.Get()) return static_cast<T&>(*live);
+  engine::Ref<SingletonDestroyHandler>& slot = SingletonComponents::SlotOf(world, engine::detail::StaticKey<T>());
+  if (SingletonDestroyHandler* live = slot.Get()) return static_cast<T&>(*live);
   const SingletonComponents::Maker maker{
-      typeid(T), [](engine::Component& c) -> SinglethonDestoryhandler* { return engine::ComponentCast<T>(c); },
-      [](engine::GameObject& o) -> SinglethonDestoryhandler& { return o.AddComponent<T>(); }};
-  SinglethonDestoryhandler& made = SingletonComponents::Make(world, maker);
+      typeid(T), [](engine::Component& c) -> SingletonDestroyHandler* { return engine::ComponentCast<T>(c); },
+      [](engine::GameObject& o) -> SingletonDestroyHandler& { return o.AddComponent<T>(); }};
+  SingletonDestroyHandler& made = SingletonComponents::Make(world, maker);
   // Woken, it made itself the instance; one that did not wake (an inactive template) is made so
   // here.
   if (slot.Get() == nullptr) slot = &made;

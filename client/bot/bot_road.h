@@ -38,6 +38,9 @@ BotStep SailTo(const std::string& shownName);
 BotStep LookAtAnIslandsPanel(const std::string& shownName, const std::string& milestone);
 // Ashore from the map, until the island stands populated with the player on it.
 BotStep GoAshore();
+// On the map: a pop-up over it closed first (a close that asks is answered yes), then the way
+// ashore tapped. True once tapped; false while a pop-up is being closed or the map offers none.
+bool TapTheWayAshore(BotContext& c);
 
 // The HUD's auto-harvest switched on until the player has gathered something, then off again.
 BotStep GatherOnAutoHarvest();
@@ -202,7 +205,7 @@ BotStep SendThePetOnGuard();
 // in hand and built on the home grid, the pet let into it, fed and sent on guard.
 BotRoad PetsStretch();
 // Each mob of the island walked up to in turn, then the stick let go among them until the
-// death pop-up shows.
+// death pop-up shows. A player pushed over the island's edge onto the map goes ashore again.
 BotStep LetAMobKillThePlayer();
 // The death pop-up's respawn, until the player stands at home with the HUD.
 BotStep RespawnAtHome();

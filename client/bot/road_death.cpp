@@ -27,6 +27,8 @@ constexpr float kTalkDistance = 3.0f;
 constexpr int kUnbittenFrames = 4000;
 // Frames a window gets to stand up its buttons before the bot taps one.
 constexpr int kDeathSettleFrames = 30;
+// Frames the map gets to give way to the island after the bot tapped its way ashore.
+constexpr int kMapRetryFrames = 600;
 
 // The living mob nearest the player that it has not gone up to yet, as a person picks the next
 // crab in sight.
@@ -54,30 +56,48 @@ bool AtHome(BotContext& c) {
 
 BotStep LetAMobKillThePlayer() {
   // Every mob of the island gone up to in turn, so that all of them follow and bite, and the
-  // player stands among them: a shore crab lands few of its bites, and the death takes a long
-  // while of frames even so.
+  // player stands among them: a shore crab lands few of its bites, and the death takes a few
+  // thousand frames even so. A bite may push the player over the island's edge, which takes it
+  // to the map: from there the bot goes ashore again and back to the mobs.
+  enum Phase { GoUp = 0, Among = 1, OnTheMap = 2, Ashore = 3 };
   auto woken = std::make_shared<std::set<std::uint64_t>>();
-  return {"let the mobs kill the player", 120000, [woken](BotContext& c) {
+  return {"let the mobs kill the player", 24000, [woken](BotContext& c) {
             if (c.Shows("DeadPopUp")) {
               c.Stick({0.0f, 0.0f});
               c.Tell("the player died: the death pop-up shows");
               c.Milestone("death");
               return StepOutcome::Done();
             }
-            // Dead, or between the death and its pop-up: nothing to steer.
+            if (c.SceneName() == SceneNames::GlobalMapScene && c.Shows("GlobalMapUI")) {
+              // The map given the frames its buttons take to stand, and a tap that did not take
+              // tried again.
+              if (c.Phase() != OnTheMap && (c.Phase() != Ashore || c.FramesInPhase() > kMapRetryFrames)) {
+                c.Stick({0.0f, 0.0f});
+                c.Tell("pushed off the island onto the map: ashore again");
+                woken->clear();
+                c.SetPhase(OnTheMap);
+              }
+              if (c.Phase() == OnTheMap && c.FramesInPhase() > kDeathSettleFrames && TapTheWayAshore(c)) c.SetPhase(Ashore);
+              return StepOutcome::Going();
+            }
+            // Dead, between the death and its pop-up, or on the way ashore: nothing to steer.
             if (!c.PlayerAt()) return StepOutcome::Going();
+            if (c.Phase() == OnTheMap || c.Phase() == Ashore) {
+              if (!c.Shows("HUDView")) return StepOutcome::Going();
+              c.SetPhase(GoUp);
+            }
             // Mobs that stopped following (gone back to their ground) are gone up to again, as a
             // person who is not bitten walks back into the pack.
-            if (c.Phase() == 1 && c.FramesInPhase() > kUnbittenFrames) {
+            if (c.Phase() == Among && c.FramesInPhase() > kUnbittenFrames) {
               c.Tell("not bitten for a while: back to the mobs");
               woken->clear();
-              c.SetPhase(0);
+              c.SetPhase(GoUp);
             }
             const IslandMob* next = NearestMob(c, *woken);
             if (next == nullptr) {
-              if (c.Phase() == 0) {
+              if (c.Phase() == GoUp) {
                 c.Tell("by the island's " + std::to_string(woken->size()) + " mobs, the stick let go");
-                c.SetPhase(1);
+                c.SetPhase(Among);
               }
               c.Stick({0.0f, 0.0f});
               return StepOutcome::Going();

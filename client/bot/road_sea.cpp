@@ -307,28 +307,30 @@ BotStep LookAtAnIslandsPanel(const std::string& shownName, const std::string& mi
           }};
 }
 
+bool TapTheWayAshore(BotContext& c) {
+  engine::GameObject* ashore = c.ButtonIn("GlobalMapUI", "EnterButton");
+  if (ashore == nullptr) return false;
+  // A pop-up over the map (an offer that came with the landing) is closed first, as a person
+  // would, its close button given the frames it takes to stand; a close that asks whether to give
+  // the offer up is answered yes. The tutorial's hand over the map is no pop-up.
+  if (const std::string front = c.FrontWindow(); !front.empty() && front != "GlobalMapUI" && front != "AnimatedHandTutorialUI") {
+    engine::GameObject* close = front == "YesNoDialog" ? c.ButtonInDialog("YesButton") : c.ButtonIn(front, "CloseButton");
+    if (close != nullptr && c.FramesInPhase() > 10) {
+      c.Tell(std::string(front == "YesNoDialog" ? "answered yes to " : "closed ") + front + " over the map");
+      c.TapOn(*close);
+      c.SetPhase(c.Phase());
+    }
+    return false;
+  }
+  c.TapOn(*ashore);
+  return true;
+}
+
 BotStep GoAshore() {
   return {"go ashore", 6000, [](BotContext& c) {
             if (c.Phase() == 0) {
-              engine::GameObject* ashore = c.ButtonIn("GlobalMapUI", "EnterButton");
-              if (ashore == nullptr) return StepOutcome::Fail("the map offers no way ashore");
-              // A pop-up over the map (an offer that came with the landing) is closed first, as
-              // a person would, its close button given the frames it takes to stand; a close
-              // that asks whether to give the offer up is answered yes. The tutorial's hand
-              // over the map is no pop-up.
-              if (const std::string front = c.FrontWindow();
-                  !front.empty() && front != "GlobalMapUI" && front != "AnimatedHandTutorialUI") {
-                engine::GameObject* close =
-                    front == "YesNoDialog" ? c.ButtonInDialog("YesButton") : c.ButtonIn(front, "CloseButton");
-                if (close != nullptr && c.FramesInPhase() > 10) {
-                  c.Tell(std::string(front == "YesNoDialog" ? "answered yes to " : "closed ") + front + " over the map");
-                  c.TapOn(*close);
-                  c.SetPhase(0);
-                }
-                return StepOutcome::Going();
-              }
-              c.TapOn(*ashore);
-              c.SetPhase(1);
+              if (c.ButtonIn("GlobalMapUI", "EnterButton") == nullptr) return StepOutcome::Fail("the map offers no way ashore");
+              if (TapTheWayAshore(c)) c.SetPhase(1);
               return StepOutcome::Going();
             }
             const IslandMapTool* tool = IslandMapTool::Get(c.World());

@@ -11,6 +11,7 @@
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/widget_steps.h"
 #include "core/defs/item_defs.h"
 #include "engine/resources/resources.h"
 #include "engine/app/application.h"
@@ -31,10 +32,6 @@ engine::Vector2 Lerp(engine::Vector2 a, engine::Vector2 b, float t) {
   return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
 }
 
-void Rebind(engine::Button& button, std::function<void()> action) {
-  button.OnClick().RemoveAllListeners();
-  button.OnClick().AddListener(std::move(action));
-}
 
 }  // namespace
 
@@ -147,15 +144,15 @@ void RateUsPopUp::SetupRatingState() {
   for (size_t i = 0; i < _stars.size(); ++i) {
     RateUsStar& star = *_stars[i];
     star.Setup();
-    Rebind(star.OnClick(), [this, i] { ChangeRate(static_cast<int>(i)); });
+    ReplaceClick(&star.OnClick(), [this, i] { ChangeRate(static_cast<int>(i)); });
     if (!finishBound_[i]) {
       finishBound_[i] = true;
       star.MainAnimFinish = [this] { PlayNext(); };
     }
   }
-  if (_rateBtn) Rebind(*_rateBtn, [this] { ProcessRate(); });
-  if (_remindLaterBtn) Rebind(*_remindLaterBtn, [this] { ProcessRemindLater(); });
-  if (_dontShowAgainBtn) Rebind(*_dontShowAgainBtn, [this] { ProcessDontShowAgain(); });
+  ReplaceClick(_rateBtn, [this] { ProcessRate(); });
+  ReplaceClick(_remindLaterBtn, [this] { ProcessRemindLater(); });
+  ReplaceClick(_dontShowAgainBtn, [this] { ProcessDontShowAgain(); });
   Commands* commands = hud::Facade(GetWorld());
   const bool offerRefusal =
       commands != nullptr && MemberOf<RateUsModuleCmd>(*commands)->HadShownEnoughTimesForNotShowingAgain();

@@ -16,6 +16,13 @@ inline constexpr engine::Color kCell{0.24f, 0.27f, 0.32f, 1};
 // A tab, the chosen tab.
 inline constexpr engine::Color kTab{0.2f, 0.26f, 0.33f, 1};
 inline constexpr engine::Color kTabOn{0.95f, 0.8f, 0.3f, 1};
+// The premium's and the special offers' windows stand apart in violet, the premium's buttons in
+// its own gold.
+inline constexpr engine::Color kPremiumPanel{0.13f, 0.11f, 0.2f, 1};
+inline constexpr engine::Color kPremiumCell{0.22f, 0.2f, 0.3f, 1};
+inline constexpr engine::Color kPremiumGold{0.85f, 0.65f, 0.2f, 1};
+inline constexpr engine::Color kOfferPanel{0.16f, 0.12f, 0.22f, 1};
+inline constexpr engine::Color kOfferCell{0.24f, 0.2f, 0.32f, 1};
 // The HUD's see-through panels over the scene.
 inline constexpr engine::Color kHudPanel{0.08f, 0.1f, 0.12f, 0.55f};
 // Buttons: the action a screen is for, a refusal or loss, a warning or price, a neutral one.

@@ -1,10 +1,13 @@
 #include "client/ui/template_parts.h"
 
+#include "client/ui/panel_colors.h"
+#include "client/ui/pop_up.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 
 namespace cairn::ui {
 
@@ -66,6 +69,18 @@ engine::RectTransform& Below(engine::RectTransform& parent, const engine::RectTr
   return Anchored(parent, name, {0.5f, 1}, {0, bottom - gap}, size);
 }
 
+engine::RectTransform& BelowDownTo(engine::RectTransform& parent, const engine::RectTransform& above, const std::string& name,
+                                   float width, float gap, float bottom) {
+  engine::RectTransform& rect = Below(parent, above, name, {width, 0}, gap);
+  const float top = rect.GetAnchoredPosition().y;
+  // The top edge stays tied to the parent's top where Below hung it; the bottom edge goes to the
+  // parent's bottom.
+  rect.SetAnchorMin({0.5f, 0});
+  rect.SetOffsetMin({-width / 2, bottom});
+  rect.SetOffsetMax({width / 2, top});
+  return rect;
+}
+
 engine::RectTransform& Sized(engine::RectTransform& parent, const std::string& name, engine::Vector2 size) {
   return Anchored(parent, name, {0.5f, 0.5f}, {0, 0}, size);
 }
@@ -118,6 +133,62 @@ engine::Button& TextButton(engine::RectTransform& parent, const std::string& nam
   engine::Button& button = rect.GetGameObject().AddComponent<engine::Button>();
   label = &Label(rect, "Text", 40, engine::TextAnchor::MiddleCenter);
   return button;
+}
+
+engine::Image& FlatPicture(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
+                           engine::Vector2 size, engine::Color color) {
+  return FlatImage(Anchored(parent, name, anchor, at, size), color);
+}
+
+engine::ScrollRect& ScrollingList(engine::RectTransform& viewport, engine::RectTransform& content, bool vertical) {
+  auto& fitter = content.GetGameObject().AddComponent<engine::ContentSizeFitter>();
+  if (vertical) {
+    fitter.SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
+  } else {
+    fitter.SetHorizontalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
+  }
+  auto& scroll = viewport.GetGameObject().AddComponent<engine::ScrollRect>();
+  scroll.SetContent(&content);
+  scroll.SetViewport(&viewport);
+  if (vertical) {
+    scroll.SetHorizontal(false);
+  } else {
+    scroll.SetVertical(false);
+  }
+  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
+  return scroll;
+}
+
+engine::Button& CloseCross(engine::RectTransform& panel) {
+  engine::Text* cross = nullptr;
+  engine::Button& button = TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, panel_colors::kGrey, cross);
+  cross->SetText("X");
+  return button;
+}
+
+engine::Text& BoxedLabel(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
+                         engine::Vector2 size, int fontSize) {
+  return Label(Anchored(parent, name, anchor, at, size), "Label", fontSize, engine::TextAnchor::MiddleCenter);
+}
+
+engine::RectTransform& SlidingPopUpPanel(engine::GameObject& root, PopUpMotion& popUp, engine::Vector2 size,
+                                         engine::Color panel, engine::Button** blocker) {
+  engine::RectTransform& rect = FullScreen(root);
+  engine::RectTransform& shade = Stretched(rect, "ModalBlocker");
+  // Clear until the motion shades it in.
+  engine::Image& shadeImage = FlatImage(shade, {0, 0, 0, 0}, true);
+  if (blocker != nullptr) *blocker = &shade.GetGameObject().AddComponent<engine::Button>();
+  engine::RectTransform& panelRect = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, size);
+  FlatImage(panelRect, panel, true);
+  PopUpMotion::PoUpSettings& settings = popUp.Settings();
+  settings.PanelToMove = &panelRect;
+  settings.BackgroundImage = &shadeImage;
+  settings.DisableAtEnd = true;
+  settings.ShowPos = {0, 0};
+  settings.BetweenPos = {0, 60};
+  // Below the screen's bottom for the tallest panel (1800 of the reference 1920) too.
+  settings.HidePos = {0, -2000};
+  return panelRect;
 }
 
 }  // namespace cairn::ui

@@ -24,10 +24,13 @@ class Button;
 class Image;
 class GameObject;
 class RectTransform;
+class ScrollRect;
 class Text;
 }  // namespace cairn::engine
 
 namespace cairn::ui {
+
+class PopUpMotion;
 
 // An element whose anchors and pivot are the point, placed at `at` from it with the size.
 engine::RectTransform& Anchored(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor,
@@ -46,6 +49,11 @@ engine::RectTransform& Grid(engine::RectTransform& parent, const std::string& na
 // moving or resizing the strip moves what hangs under it.
 engine::RectTransform& Below(engine::RectTransform& parent, const engine::RectTransform& above, const std::string& name,
                              engine::Vector2 size, float gap);
+// An element hanging `gap` under `above` as Below hangs it, `width` wide, whose bottom edge is tied
+// `bottom` above the parent's: it takes the height the screen leaves between the two, on a tall
+// phone and a short one alike. Nothing hangs Below it.
+engine::RectTransform& BelowDownTo(engine::RectTransform& parent, const engine::RectTransform& above, const std::string& name,
+                                   float width, float gap, float bottom);
 // An element of a size for a row, column or grid to place.
 engine::RectTransform& Sized(engine::RectTransform& parent, const std::string& name, engine::Vector2 size);
 // An element that fills its parent.
@@ -54,6 +62,9 @@ engine::RectTransform& Stretched(engine::RectTransform& parent, const std::strin
 engine::RectTransform& FullScreen(engine::GameObject& root);
 // A plain image of one colour on the element, a ray-cast target only when asked.
 engine::Image& FlatImage(engine::RectTransform& rect, engine::Color color, bool raycast = false);
+// A picture of one colour in an element of its own, placed as Anchored places it.
+engine::Image& FlatPicture(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
+                           engine::Vector2 size, engine::Color color);
 // A white label filling its parent, not a ray-cast target.
 engine::Text& Label(engine::RectTransform& parent, const std::string& name, int size, engine::TextAnchor alignment);
 // The label shrinks, down to minSize, where its text in some language is too long for its box,
@@ -62,5 +73,19 @@ engine::Text& ShrinkToFit(engine::Text& label, int minSize = 18);
 // A coloured button with a centred label (given back through label).
 engine::Button& TextButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor,
                            engine::Vector2 at, engine::Vector2 size, engine::Color color, engine::Text*& label);
+
+// The viewport scrolls the content (up and down, or side to side), stopping at its ends; the
+// content's length follows its children, so the list ends at its last row.
+engine::ScrollRect& ScrollingList(engine::RectTransform& viewport, engine::RectTransform& content, bool vertical = true);
+// The "X" that closes a panel, at its top right corner.
+engine::Button& CloseCross(engine::RectTransform& panel);
+// A centred label in a box of its own, placed as Anchored places it.
+engine::Text& BoxedLabel(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
+                         engine::Vector2 size, int fontSize);
+// The full-screen root of a pop-up with its blocker (taking the taps that miss the panel; a
+// button as well when `blocker` asks for one) and its panel, which the pop-up's motion slides up
+// from wholly below the screen (a panel peeking in would take taps) while it shades the blocker.
+engine::RectTransform& SlidingPopUpPanel(engine::GameObject& root, PopUpMotion& popUp, engine::Vector2 size,
+                                         engine::Color panel, engine::Button** blocker = nullptr);
 
 }  // namespace cairn::ui

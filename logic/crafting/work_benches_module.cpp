@@ -99,7 +99,7 @@ float WorkBenchStateWrapper::NormalizedFuelTime() const {
   return std::clamp(part, 0.0f, 1.0f);
 }
 
-bool WorkBenchStateWrapper::CanRecieve(const GameItemDef* senderItem, int32_t stackIndex) const {
+bool WorkBenchStateWrapper::CanReceive(const GameItemDef* senderItem, int32_t stackIndex) const {
   if (stackIndex != WorkBenchesModule::Fuel) return true;
   if (!WorkBenchNeedFuel()) return false;
   return senderItem == nullptr || dynamic_cast<const FuelDef*>(senderItem) != nullptr;
@@ -655,7 +655,7 @@ bool WorkBenchesModule::CanReceive(int32_t workBenchIndex, int32_t stackWorkBenc
   }
   const WorkBenchStateWrapper* bench = FindWrapper(workBenchIndex);
   if (bench == nullptr) throw KeyNotFoundError("no work bench has the id " + std::to_string(workBenchIndex));
-  return bench->CanRecieve(itemDef, stackWorkBench);
+  return bench->CanReceive(itemDef, stackWorkBench);
 }
 
 bool WorkBenchesModule::CheckCanSwap(int32_t storageFromIndex, int32_t stackStorage, int32_t workBenchIndex,
@@ -677,7 +677,7 @@ void WorkBenchesModule::SwapInWorkbench(int32_t workBenchIndex, int32_t stackWor
   }
   WorkBenchStateWrapper& bench = Wrapper(workBenchIndex);
   const GameItemsStack& from = bench.S().Inventory.GetAt(stackWorkBenchFrom);
-  if (!bench.CanRecieve(from.IsEmpty() ? nullptr : from.Item(), stackWorkBenchTo)) return;
+  if (!bench.CanReceive(from.IsEmpty() ? nullptr : from.Item(), stackWorkBenchTo)) return;
   GameItemStorage& inventory = bench.S().Inventory;
   StoragesOperations::Swap(inventory, stackWorkBenchFrom, inventory, stackWorkBenchTo, *definitions_);
   AfterSwap(bench);

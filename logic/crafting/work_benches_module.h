@@ -111,7 +111,7 @@ class WorkBenchStateWrapper {
   const GameItemStorage& Results() const { return S().CraftResult; }
   cairn::CanGetCraftResult CanGetCraftResult() const { return CanGetCraftResult(0); }
   cairn::CanGetCraftResult CanGetCraftResult(int32_t storageId) const;
-  bool CanRecieve(const GameItemDef* senderItem, int32_t stackIndex) const;
+  bool CanReceive(const GameItemDef* senderItem, int32_t stackIndex) const;
   WithIdItemHashName FactoryName() const { return S().FactoryName; }
   int32_t GetMaxIngredientsCount() const;
   bool IsRecipeInProgress() const;

@@ -45,7 +45,7 @@ TEST_F(BotWindowTest, TheWholeRoadPlaysInTheWindowFrameByFrame) {
       ++shown;
     }
   };
-  ASSERT_TRUE(testsupport::PlayBot(game, run)) << told.str() << game.err.str();
+  ASSERT_TRUE(testsupport::PlayBot(game, run, testsupport::kWindowHangGuard)) << told.str() << game.err.str();
   ASSERT_NE(window, nullptr) << error;
   ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
   EXPECT_EQ(run->Report.StepsDone, testsupport::StepNames(bot::WholeRoad()));

@@ -340,13 +340,7 @@ void BuildRequiresSourcesView(engine::GameObject& root) {
   column.SetChildForceExpandHeight(false);
   column.SetChildForceExpandWidth(false);
   column.SetSpacing(14);
-  content.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetVerticalFit(
-      engine::ContentSizeFitter::FitMode::PreferredSize);
-  auto& scroll = list.GetGameObject().AddComponent<engine::ScrollRect>();
-  scroll.SetContent(&content);
-  scroll.SetViewport(&list);
-  scroll.SetHorizontal(false);
-  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
+  engine::ScrollRect& scroll = ScrollingList(list, content);
   view._scroll = &scroll;
   view._resourceSourcePanelsRoot = &content.GetTransform();
   RectTransform& templates = TopLeft(panel, "Templates", {40, -130}, {10, 10});

@@ -288,7 +288,7 @@ bool RefineryItemTouchHandler::CanReceive(IGameItemReceiver& sender) {
     if (slot == nullptr || slot == this || _isResultStack) return false;
   }
   const WorkBenchStateWrapper* state = State();
-  return state != nullptr && state->CanRecieve(sender.Item(), _elementIndex);
+  return state != nullptr && state->CanReceive(sender.Item(), _elementIndex);
 }
 
 void RefineryItemTouchHandler::Receive(IGameItemReceiver* sender, bool isFromStorageToWorkbench) {

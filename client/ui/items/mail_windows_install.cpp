@@ -67,12 +67,7 @@ engine::ScrollRect& MailList(RectTransform& list, RectTransform*& content) {
   layout.SetChildAlignment(engine::TextAnchor::UpperCenter);
   layout.SetSpacing(12);
   layout.SetPadding({0, 0, 12, 12});
-  column.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
-  auto& scroll = list.GetGameObject().AddComponent<engine::ScrollRect>();
-  scroll.SetContent(&column);
-  scroll.SetViewport(&list);
-  scroll.SetHorizontal(false);
-  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
+  engine::ScrollRect& scroll = ScrollingList(list, column);
   content = &column;
   return scroll;
 }

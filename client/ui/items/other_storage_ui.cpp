@@ -423,7 +423,11 @@ void BuildOtherStorageWindow(engine::GameObject& root) {
   other._sortBtn = &PanelButton(otherRect, "Sort", {130, -180}, {240, 100}, "sort_key", true);
   other._upgradeBtn = &PanelButton(otherRect, "Upgrade", {390, -180}, {240, 100}, "upgrade_key", true);
   engine::RectTransform* otherContent = nullptr;
-  other._otherScrollRect = &BagsScroll(otherRect, "OtherScroll", {0, -540}, {1040, 540}, otherContent);
+  // The box's list hangs under the buttons' row.
+  constexpr engine::Vector2 kOtherList{1040, 540};
+  engine::RectTransform& otherList =
+      Below(otherRect, *other._takeAllButton->GetComponent<engine::RectTransform>(), "OtherList", kOtherList, 10);
+  other._otherScrollRect = &BagsScroll(otherList, "OtherScroll", {0, 0}, kOtherList, otherContent);
   other._otherBagsParent = otherContent;
   other._bagViewPrefab = &MakeStorageBagViewTemplate(otherRect);
   window._otherStorage = &other;
@@ -435,9 +439,15 @@ void BuildOtherStorageWindow(engine::GameObject& root) {
   auto& side = sideRect.GetGameObject().AddComponent<OtherStoragePlayerSide>();
   engine::RectTransform& sideIcon = Anchored(sideRect, "StorageIcon", {0.5f, 1}, {-450, -1090}, {70, 70});
   side.storageIcon = &StoragePicture(sideIcon, {1, 1, 1, 1});
-  side._descriptionPanel = &DescriptionPanel(sideRect, {0, -900}, {1040, 140});
+  // The selected item's description under the box's list, never over its cells, high enough for
+  // its name and its line whole. Both halves fill the window, so it hangs under the other half's
+  // list.
+  constexpr engine::Vector2 kDescription{1040, 180};
+  engine::RectTransform& descriptionPlace = Below(sideRect, otherList, "DescriptionPlace", kDescription, 10);
+  side._descriptionPanel = &DescriptionPanel(descriptionPlace, {0, 0}, kDescription);
   engine::RectTransform* content = nullptr;
-  side._scrollRect = &BagsScroll(sideRect, "Scroll", {0, -1440}, {1040, 640}, content);
+  // Hanging under the storage's icon down to the failed-use message, as the inventory's list does.
+  side._scrollRect = &BagsBelow(sideRect, sideIcon, 1040, 10, content);
   side.bagsParent = content;
   side._bagViewPrefab = &MakeBagViewTemplate(sideRect);
   ActionButtons(sideRect, side, false, 1040);

@@ -328,15 +328,14 @@ void BuildPlayerInventory(engine::GameObject& root) {
   BuildFigure(stats, EquipPlayerStatsType::CriticalChance, {220, -110}, figures._criticalChanceImage, figures._criticalChance);
 
   // The selected item's description, over the top of the figure between the equipment columns:
-  // below the fast slots the list needs all the height there is.
-  window._descriptionPanel = &DescriptionPanel(rect, {0, -380}, {680, 140});
+  // below the fast slots the list needs all the height there is. High enough for its name and
+  // its description's line whole, which would otherwise run off the panel onto the figure.
+  window._descriptionPanel = &DescriptionPanel(rect, {0, -380}, {680, 180});
 
   // Pockets and bag, hanging under the fast slots down to the failed-use message. Ten pockets do
   // not scroll, so the pockets and the missing bag's placeholder fit the list's height whole.
-  constexpr engine::Vector2 kList{1040, 640};
-  engine::RectTransform& bags = Below(rect, *rowMiddle, "Bags", kList, 10);
   engine::RectTransform* contentPtr = nullptr;
-  window._scrollRect = &BagsScroll(bags, "Scroll", {0, 0}, kList, contentPtr);
+  window._scrollRect = &BagsBelow(rect, *rowMiddle, 1040, 10, contentPtr);
   engine::RectTransform& content = *contentPtr;
   window.bagsParent = &content;
   client::AddTutorialInventoryStep(content);

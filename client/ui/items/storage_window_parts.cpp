@@ -50,15 +50,21 @@ engine::Text& StorageKeyLabel(engine::RectTransform& parent, const std::string& 
   return text;
 }
 
-engine::ScrollRect& BagsScroll(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
-                               engine::RectTransform*& content) {
-  engine::RectTransform& scrollRect = Anchored(parent, name, {0.5f, 1}, at, size);
+namespace {
+
+// The failed-use message's line along the bottom, over the action buttons.
+constexpr float kFailUseBottom = 190;
+constexpr float kFailUseHeight = 60;
+
+// The scroll view on its rectangle; its content a column of the width given, as high as the bag
+// views in it once the fitter has measured them.
+engine::ScrollRect& BagsScrollOn(engine::RectTransform& scrollRect, engine::Vector2 contentSize, engine::RectTransform*& content) {
   auto& scroll = scrollRect.GetGameObject().AddComponent<engine::ScrollRect>();
   scroll.SetHorizontal(false);
   scroll.SetVertical(true);
   engine::RectTransform& viewport = Stretched(scrollRect, "Viewport");
   viewport.GetGameObject().AddComponent<engine::RectMask2D>();
-  engine::RectTransform& column = Anchored(viewport, "Content", {0, 1}, {0, 0}, size);
+  engine::RectTransform& column = Anchored(viewport, "Content", {0, 1}, {0, 0}, contentSize);
   column.SetPivot({0, 1});
   auto& rows = column.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
   rows.SetSpacing(16);
@@ -71,6 +77,19 @@ engine::ScrollRect& BagsScroll(engine::RectTransform& parent, const std::string&
   scroll.SetContent(&column);
   content = &column;
   return scroll;
+}
+
+}  // namespace
+
+engine::ScrollRect& BagsScroll(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                               engine::RectTransform*& content) {
+  return BagsScrollOn(Anchored(parent, name, {0.5f, 1}, at, size), size, content);
+}
+
+engine::ScrollRect& BagsBelow(engine::RectTransform& window, const engine::RectTransform& above, float width, float gap,
+                              engine::RectTransform*& content) {
+  engine::RectTransform& bags = BelowDownTo(window, above, "Bags", width, gap, kFailUseBottom + kFailUseHeight);
+  return BagsScrollOn(Stretched(bags, "Scroll"), {width, 0}, content);
 }
 
 GameItemDescriptionPanel& DescriptionPanel(engine::RectTransform& parent, engine::Vector2 at, engine::Vector2 size) {
@@ -92,7 +111,7 @@ GameItemDescriptionPanel& DescriptionPanel(engine::RectTransform& parent, engine
 }
 
 void ActionButtons(engine::RectTransform& parent, InventoryViewAbstract& view, bool fastSlot, float width) {
-  engine::RectTransform& message = Anchored(parent, "FailUse", {0.5f, 0}, {0, 190}, {1000, 60});
+  engine::RectTransform& message = Anchored(parent, "FailUse", {0.5f, 0}, {0, kFailUseBottom}, {1000, kFailUseHeight});
   auto& effect = message.GetGameObject().AddComponent<hud::UIAlphaTextEffect>();
   effect._text = &Label(message, "Text", 34, engine::TextAnchor::MiddleCenter);
   effect._text->SetColor(RaftColors::Rose);

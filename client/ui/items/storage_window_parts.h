@@ -44,6 +44,12 @@ engine::Text& StorageKeyLabel(engine::RectTransform& parent, const std::string& 
 // A vertical scroll view anchored at the top centre, its content a column of bag views.
 engine::ScrollRect& BagsScroll(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
                                engine::RectTransform*& content);
+// A storage window's bag list (as BagsScroll makes it), `width` wide, hanging `gap` under `above`
+// (a sibling anchored at the window's top: the fast slots, a storage's header) and ending above
+// the failed-use message that ActionButtons lays over the buttons: the list takes the height the
+// screen leaves between them, so its last cells never lie past the screen's bottom.
+engine::ScrollRect& BagsBelow(engine::RectTransform& window, const engine::RectTransform& above, float width, float gap,
+                              engine::RectTransform*& content);
 GameItemDescriptionPanel& DescriptionPanel(engine::RectTransform& parent, engine::Vector2 at, engine::Vector2 size);
 // Use, separate, (fast slot,) delete along the bottom, and the fail message above them.
 void ActionButtons(engine::RectTransform& parent, InventoryViewAbstract& view, bool fastSlot, float width);

@@ -396,11 +396,13 @@ void BuildTradeCompleteWindow(engine::GameObject& root) {
     lines._elements.emplace_back(line);
   }
   trade._tradeRequirementsLayout = &lines;
+  // Complete and where-to-find take turns on one place under the lines.
+  engine::RectTransform& buttons = Below(tradeRect, linesRect, "Buttons", {480, 110}, 10);
   engine::Text* label = nullptr;
-  trade._completeBtn = &TextButton(tradeRect, "CompleteButton", {0.5f, 1}, {0, -680}, {480, 110}, kStorageButton, label);
+  trade._completeBtn = &TextButton(buttons, "CompleteButton", {0.5f, 0.5f}, {0, 0}, {480, 110}, kStorageButton, label);
   trade._applyBtnText = label;
   trade._completeBtn->GetGameObject().SetActive(false);
-  trade._sourcesBtn = &TextButton(tradeRect, "WhereToFindButton", {0.5f, 1}, {0, -680}, {480, 110}, kStorageButton, label);
+  trade._sourcesBtn = &TextButton(buttons, "WhereToFindButton", {0.5f, 0.5f}, {0, 0}, {480, 110}, kStorageButton, label);
   label->SetText("where_to_find_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
   window._tradeView = &trade;
@@ -408,7 +410,8 @@ void BuildTradeCompleteWindow(engine::GameObject& root) {
   // The player's storage and the location's boxes.
   engine::RectTransform& sideRect = Stretched(rect, "Storages");
   auto& side = sideRect.GetGameObject().AddComponent<TradeInventorySide>();
-  engine::RectTransform& sideHeader = Anchored(sideRect, "StorageHeader", {0.5f, 1}, {0, -810}, {1040, 100});
+  // Both halves fill the window, so the storages' header hangs under the trade's buttons.
+  engine::RectTransform& sideHeader = Below(sideRect, buttons, "StorageHeader", {1040, 100}, 10);
   engine::RectTransform& sideIcon = Anchored(sideHeader, "StorageIcon", {0.5f, 0.5f}, {0, 0}, {80, 80});
   side.storageIcon = &StoragePicture(sideIcon, {1, 1, 1, 1});
   side._prevStorageButton = &TextButton(sideHeader, "PrevStorage", {0.5f, 0.5f}, {-200, 0}, {120, 90}, kStorageButton, label);
@@ -416,7 +419,8 @@ void BuildTradeCompleteWindow(engine::GameObject& root) {
   side._nextStorageButton = &TextButton(sideHeader, "NextStorage", {0.5f, 0.5f}, {200, 0}, {120, 90}, kStorageButton, label);
   label->SetText(">");
   engine::RectTransform* content = nullptr;
-  side._scrollRect = &BagsScroll(sideRect, "Scroll", {0, -1300}, {1040, 780}, content);
+  // Hanging under the storages' header down to the failed-use message, as the inventory's list does.
+  side._scrollRect = &BagsBelow(sideRect, sideHeader, 1040, 10, content);
   side.bagsParent = content;
   side._bagViewPrefab = &MakeBagViewTemplate(sideRect);
   ActionButtons(sideRect, side, false, 1040);

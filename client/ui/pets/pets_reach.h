@@ -9,14 +9,10 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/hud/hud_subscriptions.h"
+#include "client/ui/widget_steps.h"
 #include "core/events/event_handler.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/pets_module_cmd.h"
-#include "engine/scene/component.h"
-#include "engine/scene/game_object.h"
-#include "engine/ui/button.h"
-
-#include <functional>
 
 namespace cairn::ui {
 
@@ -28,21 +24,6 @@ inline PetsModuleCmd* PetsCmd(engine::World& world) {
 inline const PetsModule* PetsRead(engine::World& world) {
   PetsModuleCmd* pets = PetsCmd(world);
   return pets == nullptr ? nullptr : pets->operator->();
-}
-
-// Shows or hides the object (or the component's object) when there is one.
-inline void SetShown(engine::GameObject* object, bool shown) {
-  if (object != nullptr) object->SetActive(shown);
-}
-inline void SetShown(engine::Component* component, bool shown) {
-  if (component != nullptr) component->GetGameObject().SetActive(shown);
-}
-
-// The button's earlier click handlers give way to the action.
-inline void ReplaceClick(engine::Button* button, std::function<void()> action) {
-  if (button == nullptr) return;
-  button->OnClick().RemoveAllListeners();
-  button->OnClick().AddListener(std::move(action));
 }
 
 }  // namespace cairn::ui

@@ -267,13 +267,7 @@ void BuildAbilitiesCatalogue(GameObject& root) {
   column.SetChildForceExpandWidth(false);
   column.SetChildAlignment(engine::TextAnchor::UpperCenter);
   column.SetSpacing(20);
-  content.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetVerticalFit(
-      engine::ContentSizeFitter::FitMode::PreferredSize);
-  auto& scroll = viewport.GetGameObject().AddComponent<engine::ScrollRect>();
-  scroll.SetContent(&content);
-  scroll.SetViewport(&viewport);
-  scroll.SetHorizontal(false);
-  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
+  ScrollingList(viewport, content);
   RectTransform& templates = Anchored(panel, "Templates", {0.5f, 0}, {0, -4000}, {10, 10});
 
   RectTransform& activeRect = Anchored(content, "ActiveAbilities", {0.5f, 1}, {0, 0}, {920, 10});

@@ -142,12 +142,7 @@ void BuildWindow(engine::GameObject& root) {
   FlatImage(list, {0.12f, 0.15f, 0.19f, 1}, true);
   list.GetGameObject().AddComponent<engine::RectMask2D>();
   RectTransform& content = Column(list, "Content", {0.5f, 1}, {0, -10}, {1020, 10}, 12);
-  content.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
-  auto& scroll = list.GetGameObject().AddComponent<engine::ScrollRect>();
-  scroll.SetContent(&content);
-  scroll.SetViewport(&list);
-  scroll.SetHorizontal(false);
-  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
+  ScrollingList(list, content);
   window._contentRoot = &content.GetTransform();
   RectTransform& templates = Anchored(rect, "Templates", {0.5f, 1}, {0, -2000}, {1040, 10});
   window._achievementElementPrototype = &BuildRow(templates);

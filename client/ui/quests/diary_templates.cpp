@@ -284,12 +284,7 @@ DiaryRewardsPopUp& BuildAllRewardsPopUp(RectTransform& root) {
   column.SetChildForceExpandWidth(false);
   column.SetChildAlignment(engine::TextAnchor::UpperCenter);
   column.SetSpacing(16);
-  content.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
-  auto& scroll = viewport.GetGameObject().AddComponent<engine::ScrollRect>();
-  scroll.SetContent(&content);
-  scroll.SetViewport(&viewport);
-  scroll.SetHorizontal(false);
-  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
+  engine::ScrollRect& scroll = ScrollingList(viewport, content);
   engine::Text* closeLabel = nullptr;
   engine::Button& close = TextButton(panel, "CloseButton", {1, 1}, {-50, -50}, {80, 80}, {0.45f, 0.2f, 0.2f, 1}, closeLabel);
   closeLabel->SetText("X");
@@ -351,12 +346,7 @@ void BuildDiaryWindow(GameObject& root) {
   column.SetChildForceExpandWidth(false);
   column.SetChildAlignment(engine::TextAnchor::UpperCenter);
   column.SetSpacing(12);
-  content.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
-  auto& scroll = list.GetGameObject().AddComponent<engine::ScrollRect>();
-  scroll.SetContent(&content);
-  scroll.SetViewport(&list);
-  scroll.SetHorizontal(false);
-  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
+  engine::ScrollRect& scroll = ScrollingList(list, content);
   window._questsRoot = &content.GetTransform();
   window._questsScroll = &scroll;
   window._questTemplate = &BuildQuestEntry(templates);

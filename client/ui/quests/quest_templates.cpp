@@ -192,12 +192,7 @@ void BuildList(RectTransform& root, QuestUI& window) {
   RectTransform& content = Anchored(list, "Content", {0.5f, 1}, {0, 0}, {kListW - 20, 10});
   content.SetPivot({0.5f, 1});
   Column(content, 12).SetPadding({0, 0, 10, 10});
-  FitHeight(content);
-  auto& scroll = list.GetGameObject().AddComponent<engine::ScrollRect>();
-  scroll.SetContent(&content);
-  scroll.SetViewport(&list);
-  scroll.SetHorizontal(false);
-  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
+  engine::ScrollRect& scroll = ScrollingList(list, content);
   RectTransform& barRect = Anchored(list, "ScrollBar", {1, 1}, {-4, -10}, {8, 400});
   barRect.SetPivot({1, 1});
   FlatImage(barRect, {0.6f, 0.6f, 0.65f, 1});

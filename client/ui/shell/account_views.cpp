@@ -15,6 +15,7 @@
 #include "client/ui/shell/outside_links.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/widget_steps.h"
 #include "client/ui/yes_no_dialog.h"
 #include "engine/app/application.h"
 #include "engine/math/engine_random.h"
@@ -32,12 +33,6 @@ namespace cairn::ui {
 
 namespace {
 
-void RebindButton(engine::Ref<engine::Button>& button, std::function<void()> action) {
-  if (engine::Button* b = button.Get()) {
-    b->OnClick().RemoveAllListeners();
-    b->OnClick().AddListener(std::move(action));
-  }
-}
 
 }  // namespace
 
@@ -69,8 +64,8 @@ void GameResetView::Awake() {
   if (engine::InputField* input = _inputText.Get()) {
     input->OnValueChanged().AddListener([this](const std::string& text) { CheckText(text); });
   }
-  RebindButton(_cancelButton, [this] { HideView(); });
-  RebindButton(_closeButton, [this] { HideView(); });
+  ReplaceClick(_cancelButton, [this] { HideView(); });
+  ReplaceClick(_closeButton, [this] { HideView(); });
 }
 
 void GameResetView::HideView() { UiWindowsManager::Instance(GetWorld()).Hide<GameResetView>(); }
@@ -98,8 +93,8 @@ WriteDevelopersPopUp::WriteDevelopersPopUp(const WriteDevelopersPopUp& original)
 void WriteDevelopersPopUp::Show(engine::World& world) {
   UiWindowsManager& windows = UiWindowsManager::Instance(world);
   WriteDevelopersPopUp& popUp = windows.GetOrCreate<WriteDevelopersPopUp>();
-  RebindButton(popUp._closeBtn, [&popUp] { popUp.DisableWindow(); });
-  RebindButton(popUp._writeDevelopersBtn, [&popUp] { popUp.WriteDevelopers(); });
+  ReplaceClick(popUp._closeBtn, [&popUp] { popUp.DisableWindow(); });
+  ReplaceClick(popUp._writeDevelopersBtn, [&popUp] { popUp.WriteDevelopers(); });
   windows.Show<WriteDevelopersPopUp>();
   popUp.ShowWindow();
 }
@@ -158,10 +153,10 @@ void SocialNetworkButtonsGroup::Refresh() {
 // ---- the hidden environment switch ----
 
 void SwitchEnvironmentView::Start() {
-  RebindButton(_one, [this] { Process(1); });
-  RebindButton(_two, [this] { Process(2); });
-  RebindButton(_three, [this] { Process(3); });
-  RebindButton(_four, [this] { Process(4); });
+  ReplaceClick(_one, [this] { Process(1); });
+  ReplaceClick(_two, [this] { Process(2); });
+  ReplaceClick(_three, [this] { Process(3); });
+  ReplaceClick(_four, [this] { Process(4); });
 }
 
 void SwitchEnvironmentView::Process(int tap) {

@@ -16,6 +16,7 @@
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/widget_steps.h"
 #include "client/ui/widgets/view_helpers.h"
 #include "client/ui/window_by_key.h"
 #include "client/ui/yes_no_dialog.h"
@@ -38,12 +39,6 @@ namespace {
 using Language = GameLocalization::LanguageType;
 using Type = SettingsController::SettingsType;
 
-void Rebind(engine::Ref<engine::Button>& button, std::function<void()> action) {
-  if (engine::Button* b = button.Get()) {
-    b->OnClick().RemoveAllListeners();
-    b->OnClick().AddListener(std::move(action));
-  }
-}
 
 }  // namespace
 
@@ -102,7 +97,7 @@ void SettingsUI::SetLocalization() {
 
 void SettingsUI::Start() {
   engine::World& world = GetWorld();
-  Rebind(_exitButton, [this] {
+  ReplaceClick(_exitButton, [this] {
     Exit();
     UISounds::PlayBtnClick();
   });
@@ -144,15 +139,15 @@ void SettingsUI::Start() {
       UISounds::PlayBtnClick();
     });
   }
-  Rebind(_background, [this] {
+  ReplaceClick(_background, [this] {
     Exit();
     UISounds::PlayBtnClick();
   });
-  Rebind(_rulesButton, [&world] {
+  ReplaceClick(_rulesButton, [&world] {
     OpenWebPage(world, GameLocalization::Of(world).Localize("privacy_url"), "the settings' privacy button");
     UISounds::PlayBtnClick();
   });
-  Rebind(_supportButton, [this, &world] {
+  ReplaceClick(_supportButton, [this, &world] {
     UISounds::PlayBtnClick();
     StartRoutine(SendEmail(world));
   });
@@ -162,7 +157,7 @@ void SettingsUI::Start() {
     fps->onClick.AddListener([this] { SwitchFpsLock(); });
   }
   SetFpsLock();
-  Rebind(_changeNameButton, [&world] { ShowWindowByKey(world, "CustomizationView", "the settings' change-name button"); });
+  ReplaceClick(_changeNameButton, [&world] { ShowWindowByKey(world, "CustomizationView", "the settings' change-name button"); });
 }
 
 void SettingsUI::SetLanguageDropDown() {

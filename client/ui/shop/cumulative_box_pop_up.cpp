@@ -7,8 +7,9 @@
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
-#include "client/ui/shop/loot_box_window_parts.h"
+#include "client/ui/widget_steps.h"
 #include "client/ui/shop/shop_elements.h"
+#include "client/ui/shop/shop_ui_extensions.h"
 #include "client/ui/ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/yes_no_dialog.h"
@@ -31,9 +32,6 @@
 namespace cairn::ui {
 namespace {
 
-using loot_box_parts::Rewire;
-using loot_box_parts::SetShown;
-using loot_box_parts::SetText;
 
 
 
@@ -135,8 +133,8 @@ void CumulativeBoxRewardElement::ShowUnlockAnimation(float startAlpha) {
 // ---- the pop-up ----
 
 void CumulativeBoxPopUp::Awake() {
-  Rewire(_modalBlocker, [this] { DisableWindow(); });
-  Rewire(_crossButton, [this] { DisableWindow(); });
+  ReplaceClick(_modalBlocker, [this] { DisableWindow(); });
+  ReplaceClick(_crossButton, [this] { DisableWindow(); });
 }
 
 void CumulativeBoxPopUp::OnEnable() {
@@ -155,13 +153,7 @@ void CumulativeBoxPopUp::Close() {
 }
 
 bool CumulativeBoxPopUp::IsAvailable(const ShopResource& resource) const {
-  Commands* cmd = hud::Facade(GetWorld());
-  if (cmd == nullptr) return false;
-  if (resource.IsSpecialOffer &&
-      (_specialOfferConfig == nullptr || !MemberOf<SpecialOfferModuleCmd>(*cmd)->IsOfferActive(_specialOfferConfig->Id))) {
-    return false;
-  }
-  return MemberOf<ShopModuleCmd>(*cmd)->IsAvailable(resource.Id);
+  return ShopUiExtensions::IsAvailable(GetWorld(), resource, _specialOfferConfig);
 }
 
 void CumulativeBoxPopUp::SetupLimit() {
@@ -189,8 +181,8 @@ void CumulativeBoxPopUp::SetParameters(const Data& parameters) {
   }
   const ShopResource& entry = *_resource;
   GameLocalization& texts = GameLocalization::Of(world);
-  Rewire(_closeBtn, [this] { DisableWindow(); });
-  Rewire(_buyBtn, [&world, &entry] { ShopUiExtensions::TryPurchase(world, entry, true, false); });
+  ReplaceClick(_closeBtn, [this] { DisableWindow(); });
+  ReplaceClick(_buyBtn, [&world, &entry] { ShopUiExtensions::TryPurchase(world, entry, true, false); });
   const auto& shop = MemberOf<ShopModuleCmd>(*cmd);
   const auto slots = shop->GetCumulativeBoxSlots(entry.Id);
   CumulativeBoxRewardElement* prototype = _elementTemplate.Get();
@@ -228,19 +220,19 @@ void CumulativeBoxPopUp::SetParameters(const Data& parameters) {
     running += slot->XpAbs;
     if (isUnlocked && lastShown < accumulated && lastShown < static_cast<float>(running)) cell.ShowUnlockAnimation(1.0f / 3.0f);
   }
-  SetText(_unlockedRewardsText, texts.LocalizeFormat("cumulative_box_unlocked_rewards_key",
+  SetLabel(_unlockedRewardsText, texts.LocalizeFormat("cumulative_box_unlocked_rewards_key",
                                                      {FormatArg(static_cast<int>(unlocked)), FormatArg(static_cast<int>(slots.size()))}));
   SetShown(_closeBtn, entry.IsInternal);
   SetShown(_crossButton, !entry.IsInternal);
   SetShown(_buyBtn, true);
-  SetText(_titleText, ShopUiExtensions::GetTitleText(world, entry));
-  SetText(_hasLockedRewardsText, texts.TryLocalize("cumulative_box_in_progress_description_key"));
-  SetText(_allUnlockedText, texts.TryLocalize("cumulative_box_all_rewards_unlocked_description_key"));
+  SetLabel(_titleText, ShopUiExtensions::GetTitleText(world, entry));
+  SetLabel(_hasLockedRewardsText, texts.TryLocalize("cumulative_box_in_progress_description_key"));
+  SetLabel(_allUnlockedText, texts.TryLocalize("cumulative_box_all_rewards_unlocked_description_key"));
   if (next != nullptr) {
     SetShown(_allUnlockedPanel, false);
     SetShown(_hasLockedRewardsPanel, true);
     const float progress = accumulated - static_cast<float>(sum);
-    SetText(_accumulatedExpText, texts.LocalizeFormat("cumulative_box_accumulated_exp_key", {FormatArg(progress), FormatArg(next->XpAbs)}));
+    SetLabel(_accumulatedExpText, texts.LocalizeFormat("cumulative_box_accumulated_exp_key", {FormatArg(progress), FormatArg(next->XpAbs)}));
     if (_expProgressBar) _expProgressBar->SetFillAmount(next->XpAbs == 0 ? 1.0f : progress / static_cast<float>(next->XpAbs));
     if (CumulativeBoxRewardElement* nextCell = _nextRewardElement.Get()) {
       const GameItemDef* item = nullptr;
@@ -254,7 +246,7 @@ void CumulativeBoxPopUp::SetParameters(const Data& parameters) {
   MemberOf<ShopModuleCmd>(*cmd).ProcessShowCumulativePopUp(entry.Id);
   // Nothing reached yet: the box would be paid for nothing.
   if (_buyBtn) _buyBtn->SetInteractable(IsAvailable(entry) && unlocked > 0);
-  SetText(_buyBtnText, ShopUiExtensions::GetBuyText(world, entry));
+  SetLabel(_buyBtnText, ShopUiExtensions::GetBuyText(world, entry));
   if (ShopItemRibbon* ribbon = _ribbon.Get()) ribbon->Setup(entry.SpecialOffer);
   if (_limit) SetupLimit();
   if (InGameEventManager* events = hud::Events(world)) events->PushEvent(ViewShopItemEvent{entry.Id, parameters.IsByOffer});

@@ -4,6 +4,7 @@
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/premium_view_parts.h"
+#include "client/ui/widget_steps.h"
 #include "client/ui/shop/shop_ui.h"
 #include "client/ui/shop/shop_ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
@@ -18,7 +19,6 @@
 namespace cairn::ui {
 namespace {
 
-using premium_parts::ReplaceClick;
 
 void Shown(engine::Button& button, bool shown) { button.GetGameObject().SetActive(shown); }
 
@@ -111,8 +111,8 @@ void DeathTradeInvitationPopUp::SetParameters(const DeathTradeInvitationPopUpPar
   }
   _data = data;
   GameLocalization& texts = GameLocalization::Of(GetWorld());
-  premium_parts::SetLabel(_title, texts.TryLocalize(data.WindowTitle));
-  premium_parts::SetLabel(_description, texts.TryLocalize(data.WindowDescription));
+  SetLabel(_title, texts.TryLocalize(data.WindowTitle));
+  SetLabel(_description, texts.TryLocalize(data.WindowDescription));
   if (engine::Button* b = _closeButton.Get()) _handler->SetupCloseButton(*b);
   if (engine::Button* b = _modalBlocker.Get()) _handler->SetupModalBlocker(*b);
   if (engine::Button* b = _shopButton.Get()) _handler->SetupShopButton(*b);

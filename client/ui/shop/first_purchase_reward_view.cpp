@@ -10,6 +10,7 @@
 #include "client/ui/shell/shell_links.h"
 #include "client/ui/shop/find_definition.h"
 #include "client/ui/shop/premium_view_parts.h"
+#include "client/ui/widget_steps.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "client/ui/yes_no_dialog.h"
@@ -28,8 +29,6 @@ namespace cairn::ui {
 namespace {
 
 using premium_parts::CountText;
-using premium_parts::ReplaceClick;
-using premium_parts::SetLabel;
 
 bool OpenByKey(engine::World& world, const char* key) {
   const WindowType type = WindowTypes::Of(world).Find(key);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/ui/global_map/money_panel.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/quests/reward_element.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/hints/hint_view.h"
@@ -12,6 +13,7 @@
 #include "client/ui/shop/lootbox_window.h"
 #include "client/ui/shop/pack_window.h"
 #include "client/ui/shop/shop_elements.h"
+#include "client/ui/shop/shop_install.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_window.h"
 #include "engine/app/application.h"
@@ -34,20 +36,10 @@ using engine::Color;
 using engine::RectTransform;
 using engine::Vector2;
 
-constexpr Color kPanel{0.12f, 0.15f, 0.19f, 1};
-constexpr Color kGreen{0.2f, 0.6f, 0.3f, 1};
-constexpr Color kOrange{0.85f, 0.5f, 0.15f, 1};
-constexpr Color kGrey{0.35f, 0.37f, 0.4f, 1};
-constexpr Color kStar{1.0f, 0.85f, 0.2f, 1};
-
-RectTransform& StretchedRoot(engine::GameObject& root) {
-  auto& rect = root.AddComponent<RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  return rect;
-}
+using panel_colors::kAmber;
+using panel_colors::kGold;
+using panel_colors::kGreen;
+using panel_colors::kGrey;
 
 engine::Text& KeyedButton(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size, Color color,
                           const std::string& key, engine::Button*& button) {
@@ -59,33 +51,13 @@ engine::Text& KeyedButton(RectTransform& parent, const std::string& name, Vector
   return *label;
 }
 
-// A pop-up's dimmed blocker and its panel, sliding in from below.
-template <class TW>
-RectTransform& PopUpPanel(engine::GameObject& root, TW& window, Vector2 size, engine::Button*& blocker) {
-  RectTransform& rect = StretchedRoot(root);
-  RectTransform& dim = Stretched(rect, "Blocker");
-  engine::Image& dimImage = FlatImage(dim, {0, 0, 0, 0.6f}, true);
-  blocker = &dim.GetGameObject().AddComponent<engine::Button>();
-  RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, size);
-  FlatImage(panel, kPanel, true);
-  auto& settings = window.Settings();
-  settings.PanelToMove = &panel;
-  settings.BackgroundImage = &dimImage;
-  settings.DisableAtEnd = true;
-  settings.ShowPos = {0, 0};
-  settings.BetweenPos = {0, 60};
-  // Wholly below the screen, the tallest panel too: one peeking in would take taps.
-  settings.HidePos = {0, -2000};
-  return panel;
-}
-
 LootBoxWindowInfoButton& BuildInfo(RectTransform& panel) {
   engine::Button* open = nullptr;
   KeyedButton(panel, "InfoButton", {0, 1}, {60, -60}, {80, 80}, kGrey, "i", open);
   RectTransform& view = Anchored(panel, "InfoPanel", {0.5f, 0.5f}, {0, 0}, {900, 1100});
-  FlatImage(view, {0.08f, 0.1f, 0.13f, 0.98f}, true);
+  FlatImage(view, panel_colors::kBackdrop, true);
   auto text = [&view](const std::string& name, float y, int size) -> engine::Text& {
-    return Label(Anchored(view, name, {0.5f, 1}, {0, y}, {840, 110}), "Label", size, engine::TextAnchor::MiddleCenter);
+    return BoxedLabel(view, name, {0.5f, 1}, {0, y}, {840, 110}, size);
   };
   auto& info = panel.GetGameObject().AddComponent<LootBoxWindowInfoButton>();
   info._textDetails = &text("Details", -90, 28);
@@ -116,7 +88,7 @@ LootBoxWindowStarsElements& BuildStarRow(RectTransform& panel, Vector2 at, int c
     auto& stars = starsRect.GetGameObject().AddComponent<StarsSetupper>();
     for (int s = 0; s < 3; ++s) {
       RectTransform& star = Anchored(starsRect, "Star" + std::to_string(s), {0.5f, 0.5f}, {(s - 1) * 34.0f, 0}, {28, 28});
-      FlatImage(star, kStar);
+      FlatImage(star, kGold);
       stars._stars.emplace_back(&star.GetGameObject());
     }
     row._stars.emplace_back(&stars);
@@ -127,7 +99,7 @@ LootBoxWindowStarsElements& BuildStarRow(RectTransform& panel, Vector2 at, int c
 LootBoxWindowRewardContainer& BuildRewardStrip(RectTransform& panel, Vector2 at) {
   RectTransform& rect = Anchored(panel, "RewardStrip", {0.5f, 0.5f}, at, {1000, 160});
   auto& strip = rect.GetGameObject().AddComponent<LootBoxWindowRewardContainer>();
-  strip._rewardText = &Label(Anchored(rect, "Caption", {0.5f, 1}, {0, 10}, {900, 44}), "Label", 30, engine::TextAnchor::MiddleCenter);
+  strip._rewardText = &BoxedLabel(rect, "Caption", {0.5f, 1}, {0, 10}, {900, 44}, 30);
   strip._rewardText->SetText("lootbox_window_your_rewards_key");
   strip._rewardText->GetGameObject().AddComponent<LocalizedLabel>();
   RectTransform& places = Anchored(rect, "Places", {0.5f, 0.5f}, {0, -20}, {10, 10});
@@ -146,8 +118,8 @@ LootBoxWindowRewardContainer& BuildRewardStrip(RectTransform& panel, Vector2 at)
 void BuildLootboxWindow(engine::GameObject& root) {
   auto& window = root.AddComponent<LootboxWindow>();
   engine::Button* blocker = nullptr;
-  RectTransform& panel = PopUpPanel(root, window, {1040, 1800}, blocker);
-  window._titleText = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {800, 70}), "Label", 46, engine::TextAnchor::MiddleCenter);
+  RectTransform& panel = SlidingPopUpPanel(root, window, {1040, 1800}, panel_colors::kPanel, &blocker);
+  window._titleText = &BoxedLabel(panel, "Title", {0.5f, 1}, {0, -60}, {800, 70}, 46);
   engine::Button* cross = nullptr;
   KeyedButton(panel, "CrossButton", {1, 1}, {-60, -60}, {90, 90}, kGrey, "X", cross);
   window._crossButton = cross;
@@ -155,7 +127,7 @@ void BuildLootboxWindow(engine::GameObject& root) {
   box.GetComponent<RectTransform>()->SetAnchoredPosition({-300, 620});
   window._lootBoxElement = &box;
   window._descriptionWrapper =
-      &Label(Anchored(panel, "Description", {0.5f, 0.5f}, {120, 620}, {600, 160}), "Label", 26, engine::TextAnchor::MiddleCenter);
+      &BoxedLabel(panel, "Description", {0.5f, 0.5f}, {120, 620}, {600, 160}, 26);
   window._lootBoxGrid = &MakeLootBoxGrid(panel, "Grid", {0, 200}, {960, 640}, 3);
   window._starElements = &BuildStarRow(panel, {0, -250}, 5);
   window._rewardContainer = &BuildRewardStrip(panel, {0, -470});
@@ -176,38 +148,9 @@ void BuildLootboxWindow(engine::GameObject& root) {
   KeyedButton(panel, "AdsButton", {0.5f, 0}, {-230, 120}, {400, 120}, kGreen, "ads_shop_resource_buy_btn_key", ads);
   window._adsBtn = ads;
   engine::Button* open = nullptr;
-  KeyedButton(panel, "OpenButton", {0.5f, 0}, {230, 120}, {400, 120}, kOrange, "open_button_key", open);
+  KeyedButton(panel, "OpenButton", {0.5f, 0}, {230, 120}, {400, 120}, kAmber, "open_button_key", open);
   window._openButton = open;
   window._infoButton = &BuildInfo(panel);
-}
-
-// The buy button with its price display: current price, the price before a discount, coin and
-// advert icons and the discount sticker.
-ShopElementButton& BuildPriceButton(RectTransform& parent, Vector2 at, Vector2 size, engine::Button*& button) {
-  RectTransform& rect = Anchored(parent, "BuyButton", {0.5f, 0}, at, size);
-  FlatImage(rect, kGreen, true);
-  button = &rect.GetGameObject().AddComponent<engine::Button>();
-  auto& price = Stretched(rect, "Price").GetGameObject().AddComponent<engine::RichText>();
-  price.SetFontSize(36);
-  price.SetColor(Color::White());
-  price.SetAlignment(engine::TextAnchor::MiddleCenter);
-  price.SetRaycastTarget(false);
-  engine::Image& stripe = FlatImage(Anchored(rect, "Display", {0.5f, 0}, {0, 6}, {size.x - 24, 8}), Color::White());
-  engine::Image& coin = FlatImage(Anchored(rect, "CoinIcon", {0, 0.5f}, {40, 0}, {44, 44}), {1, 0.8f, 0.2f, 1});
-  engine::Image& ads = FlatImage(Anchored(rect, "AdsIcon", {0, 0.5f}, {40, 0}, {48, 48}), {0.9f, 0.9f, 1, 1});
-  RectTransform& sticker = Anchored(rect, "Discount", {1, 1}, {-20, 30}, {120, 50});
-  FlatImage(sticker, {0.85f, 0.2f, 0.2f, 1});
-  engine::Text& discount = Label(sticker, "Label", 28, engine::TextAnchor::MiddleCenter);
-  sticker.GetGameObject().SetActive(false);
-  auto& shopButton = rect.GetGameObject().AddComponent<ShopElementButton>();
-  shopButton._btn = button;
-  shopButton._priceText = &price;
-  shopButton._discountText = &discount;
-  shopButton._discountSticker = &sticker.GetGameObject();
-  shopButton._buttonDisplay = &stripe;
-  shopButton._adsIcon = &ads;
-  shopButton._countIcon = &coin;
-  return shopButton;
 }
 
 // The pack window in its layout: the regular one is wide, the portrait one tall.
@@ -216,9 +159,9 @@ void BuildPackWindow(engine::GameObject& root, bool portrait) {
   auto& window = root.AddComponent<TW>();
   engine::Button* blocker = nullptr;
   const Vector2 size = portrait ? Vector2{900, 1800} : Vector2{1040, 1500};
-  RectTransform& panel = PopUpPanel(root, window, size, blocker);
+  RectTransform& panel = SlidingPopUpPanel(root, window, size, panel_colors::kPanel, &blocker);
   window._modalBlocker = blocker;
-  window._titleText = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {size.x - 200, 70}), "Label", 46, engine::TextAnchor::MiddleCenter);
+  window._titleText = &BoxedLabel(panel, "Title", {0.5f, 1}, {0, -60}, {size.x - 200, 70}, 46);
   engine::Button* cross = nullptr;
   KeyedButton(panel, "CrossButton", {1, 1}, {-60, -60}, {90, 90}, kGrey, "X", cross);
   window._crossButton = cross;
@@ -226,30 +169,19 @@ void BuildPackWindow(engine::GameObject& root, bool portrait) {
   KeyedButton(panel, "CloseButton", {0, 1}, {60, -60}, {90, 90}, kGrey, "X", close);
   window._closeBtn = close;
   const float pictureY = portrait ? 560 : 420;
-  window._rewardImage = &FlatImage(Anchored(panel, "Picture", {0.5f, 0.5f}, {0, pictureY}, portrait ? Vector2{240, 320} : Vector2{260, 260}),
-                                   Color::White());
+  window._rewardImage = &FlatPicture(panel, "Picture", {0.5f, 0.5f}, {0, pictureY}, portrait ? Vector2{240, 320} : Vector2{260, 260}, Color::White());
   window._descriptionWrapper = &Label(Anchored(panel, "Description", {0.5f, 0.5f}, {0, pictureY - 200}, {size.x - 80, 90}), "Label", 28,
                                       engine::TextAnchor::MiddleCenter);
   window._lootBoxGrid = &MakeLootBoxGrid(panel, "Grid", {0, portrait ? -120.0f : -80.0f}, {size.x - 80, portrait ? 640.0f : 460.0f}, 3);
-  RectTransform& ribbon = Anchored(panel, "Ribbon", {0, 1}, {20, -130}, {180, 44});
-  ribbon.SetPivot({0, 1});
-  auto& ribbonPart = ribbon.GetGameObject().AddComponent<ShopItemRibbon>();
-  ribbonPart._image = &FlatImage(ribbon, {0.1f, 0.1f, 0.12f, 0.85f});
-  ribbonPart._textLabel = &Label(ribbon, "Label", 28, engine::TextAnchor::MiddleCenter);
-  RectTransform& limitRect = Anchored(panel, "Limit", {0.5f, 0}, {0, 260}, {size.x - 120, 40});
-  auto& limit = limitRect.GetGameObject().AddComponent<ShopItemLimit>();
-  limit._leftBorder = &FlatImage(Anchored(limitRect, "Border", {0, 0.5f}, {6, 0}, {12, 44}), {0.8f, 0.6f, 0.2f, 1});
-  limit._textImage = &FlatImage(Anchored(limitRect, "Back", {0.5f, 0.5f}, {0, 0}, {size.x - 160, 44}), {0.3f, 0.25f, 0.15f, 0.8f});
-  limit._text = &Label(limitRect, "Label", 28, engine::TextAnchor::MiddleCenter);
-  window._limit = &limit;
+  MakeShopRibbon(panel, {20, -130});
+  window._limit = &MakeShopLimit(panel, {0, 260}, size.x - 80);
   RectTransform& confirm = Anchored(panel, "ConfirmText", {0.5f, 0}, {0, 210}, {size.x - 80, 44});
   engine::Text& confirmText = Label(confirm, "Text", 26, engine::TextAnchor::MiddleCenter);
   confirmText.SetText("pack_window_confirm_key");
   confirmText.GetGameObject().AddComponent<LocalizedLabel>();
   window._confirmTextObject = &confirm.GetGameObject();
-  engine::Button* buy = nullptr;
-  window._buyElemBtn = &BuildPriceButton(panel, {0, 70}, {460, 120}, buy);
-  window._buyBtn = buy;
+  window._buyElemBtn = &MakeShopBuyButton(panel, {0, 70}, {460, 120});
+  window._buyBtn = window._buyElemBtn->_btn;
   engine::Button* ads = nullptr;
   KeyedButton(panel, "AdsButton", {0.5f, 0}, {0, 70}, {460, 120}, kGreen, "ads_shop_resource_buy_btn_key", ads);
   window._adsBtn = ads;
@@ -257,18 +189,18 @@ void BuildPackWindow(engine::GameObject& root, bool portrait) {
 
 CumulativeBoxRewardElement& BuildSlotCell(RectTransform& parent, const std::string& name, float size) {
   RectTransform& rect = Anchored(parent, name, {0.5f, 0.5f}, {0, 0}, {size, size});
-  FlatImage(rect, {0.22f, 0.24f, 0.28f, 1}, true);
+  FlatImage(rect, panel_colors::kCell, true);
   auto& cell = rect.GetGameObject().AddComponent<CumulativeBoxRewardElement>();
   cell._canvasGroup = &rect.GetGameObject().AddComponent<engine::CanvasGroup>();
-  cell._rarityImage = &FlatImage(Anchored(rect, "Rarity", {0.5f, 0}, {0, 6}, {size - 16, 8}), {0.3f, 0.3f, 0.34f, 1});
-  cell._itemImg = &FlatImage(Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 6}, {size - 36, size - 36}), Color::White());
+  cell._rarityImage = &FlatPicture(rect, "Rarity", {0.5f, 0}, {0, 6}, {size - 16, 8}, panel_colors::kRarityFrame);
+  cell._itemImg = &FlatPicture(rect, "Icon", {0.5f, 0.5f}, {0, 6}, {size - 36, size - 36}, Color::White());
   cell._countLabel = &Label(Anchored(rect, "Count", {1, 0}, {-size / 3, 24}, {size - 20, 36}), "Label", 28, engine::TextAnchor::LowerRight);
-  cell._iconLock = &FlatImage(Anchored(rect, "Lock", {0.5f, 0.5f}, {0, 0}, {size / 2, size / 2}), {0.1f, 0.1f, 0.1f, 0.9f});
-  cell._iconLockToAnimation = &FlatImage(Anchored(rect, "FallingLock", {0.5f, 0.5f}, {0, 0}, {size / 2, size / 2}), Color::White());
+  cell._iconLock = &FlatPicture(rect, "Lock", {0.5f, 0.5f}, {0, 0}, {size / 2, size / 2}, panel_colors::kLock);
+  cell._iconLockToAnimation = &FlatPicture(rect, "FallingLock", {0.5f, 0.5f}, {0, 0}, {size / 2, size / 2}, Color::White());
   cell._iconLockToAnimation->SetEnabled(false);
-  cell._checkBox = &FlatImage(Anchored(rect, "Tick", {1, 1}, {-22, -22}, {36, 36}), {0.3f, 0.85f, 0.35f, 1});
+  cell._checkBox = &FlatPicture(rect, "Tick", {1, 1}, {-22, -22}, {36, 36}, {0.3f, 0.85f, 0.35f, 1});
   cell._checkBox->SetEnabled(false);
-  cell._blink = &FlatImage(Anchored(rect, "Shine", {0.5f, 0.5f}, {0, 0}, {24, size}), {1, 1, 1, 0.5f});
+  cell._blink = &FlatPicture(rect, "Shine", {0.5f, 0.5f}, {0, 0}, {24, size}, {1, 1, 1, 0.5f});
   cell._blink->SetEnabled(false);
   cell._startBlinkPosition = {-size / 2, 0, 0};
   cell._endBlinkPosition = {size / 2, 0, 0};
@@ -279,21 +211,18 @@ CumulativeBoxRewardElement& BuildSlotCell(RectTransform& parent, const std::stri
 void BuildCumulativeBox(engine::GameObject& root) {
   auto& window = root.AddComponent<CumulativeBoxPopUp>();
   engine::Button* blocker = nullptr;
-  RectTransform& panel = PopUpPanel(root, window, {1000, 1500}, blocker);
+  RectTransform& panel = SlidingPopUpPanel(root, window, {1000, 1500}, panel_colors::kPanel, &blocker);
   window._modalBlocker = blocker;
-  auto text = [&panel](const std::string& name, Vector2 at, Vector2 size, int font) -> engine::Text& {
-    return Label(Anchored(panel, name, {0.5f, 0.5f}, at, size), "Label", font, engine::TextAnchor::MiddleCenter);
-  };
-  window._titleText = &text("Title", {0, 680}, {760, 70}, 46);
+  window._titleText = &BoxedLabel(panel, "Title", {0.5f, 0.5f}, {0, 680}, {760, 70}, 46);
   engine::Button* cross = nullptr;
   KeyedButton(panel, "CrossButton", {1, 1}, {-60, -60}, {90, 90}, kGrey, "X", cross);
   window._crossButton = cross;
   engine::Button* close = nullptr;
   KeyedButton(panel, "CloseButton", {0, 1}, {60, -60}, {90, 90}, kGrey, "X", close);
   window._closeBtn = close;
-  window._unlockedRewardsText = &text("Unlocked", {0, 590}, {900, 50}, 32);
+  window._unlockedRewardsText = &BoxedLabel(panel, "Unlocked", {0.5f, 0.5f}, {0, 590}, {900, 50}, 32);
   RectTransform& list = Anchored(panel, "Slots", {0.5f, 0.5f}, {0, 300}, {920, 420});
-  FlatImage(list, {0.08f, 0.1f, 0.13f, 1}, true);
+  FlatImage(list, panel_colors::kDark, true);
   list.GetGameObject().AddComponent<engine::RectMask2D>();
   RectTransform& content = Anchored(list, "Content", {0.5f, 1}, {0, 0}, {920, 10});
   content.SetPivot({0.5f, 1});
@@ -316,11 +245,11 @@ void BuildCumulativeBox(engine::GameObject& root) {
   RectTransform& progress = Anchored(panel, "InProgress", {0.5f, 0.5f}, {0, -110}, {920, 340});
   window._hasLockedRewardsPanel = &progress.GetGameObject();
   window._hasLockedRewardsText =
-      &Label(Anchored(progress, "Description", {0.5f, 1}, {0, -30}, {880, 50}), "Label", 28, engine::TextAnchor::MiddleCenter);
+      &BoxedLabel(progress, "Description", {0.5f, 1}, {0, -30}, {880, 50}, 28);
   window._accumulatedExpText =
-      &Label(Anchored(progress, "Experience", {0.5f, 1}, {-100, -100}, {620, 50}), "Label", 30, engine::TextAnchor::MiddleCenter);
+      &BoxedLabel(progress, "Experience", {0.5f, 1}, {-100, -100}, {620, 50}, 30);
   RectTransform& bar = Anchored(progress, "Bar", {0.5f, 1}, {-100, -160}, {620, 30});
-  FlatImage(bar, {0.1f, 0.1f, 0.1f, 1});
+  FlatImage(bar, panel_colors::kDark);
   engine::Image& fill = FlatImage(Stretched(bar, "Fill"), {0.35f, 0.75f, 1, 1});
   fill.SetType(engine::Image::Type::Filled);
   fill.SetFillMethod(engine::Image::FillMethod::Horizontal);
@@ -333,12 +262,7 @@ void BuildCumulativeBox(engine::GameObject& root) {
   window._allUnlockedText = &Label(done, "Description", 32, engine::TextAnchor::MiddleCenter);
   done.GetGameObject().SetActive(false);
 
-  RectTransform& ribbon = Anchored(panel, "Ribbon", {0, 1}, {20, -130}, {180, 44});
-  ribbon.SetPivot({0, 1});
-  auto& ribbonPart = ribbon.GetGameObject().AddComponent<ShopItemRibbon>();
-  ribbonPart._image = &FlatImage(ribbon, {0.1f, 0.1f, 0.12f, 0.85f});
-  ribbonPart._textLabel = &Label(ribbon, "Label", 28, engine::TextAnchor::MiddleCenter);
-  window._ribbon = &ribbonPart;
+  window._ribbon = &MakeShopRibbon(panel, {20, -130});
   engine::Button* buy = nullptr;
   window._buyBtnText = &KeyedButton(panel, "BuyButton", {0.5f, 0}, {0, 90}, {460, 120}, kGreen, "", buy);
   window._buyBtn = buy;
@@ -347,8 +271,8 @@ void BuildCumulativeBox(engine::GameObject& root) {
 void BuildLootboxOpenWindow(engine::GameObject& root) {
   auto& window = root.AddComponent<LootboxOpenWindow>();
   engine::Button* blocker = nullptr;
-  RectTransform& panel = PopUpPanel(root, window, {1000, 1400}, blocker);
-  window._titleText = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {760, 70}), "Label", 46, engine::TextAnchor::MiddleCenter);
+  RectTransform& panel = SlidingPopUpPanel(root, window, {1000, 1400}, panel_colors::kPanel, &blocker);
+  window._titleText = &BoxedLabel(panel, "Title", {0.5f, 1}, {0, -60}, {760, 70}, 46);
   engine::Button* close = nullptr;
   KeyedButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, kGrey, "X", close);
   window._closeBtn = close;
@@ -356,10 +280,10 @@ void BuildLootboxOpenWindow(engine::GameObject& root) {
   box.GetComponent<RectTransform>()->SetAnchoredPosition({-280, 460});
   window._lootBoxElement = &box;
   window._descriptionWrapper =
-      &Label(Anchored(panel, "Description", {0.5f, 0.5f}, {120, 460}, {600, 160}), "Label", 28, engine::TextAnchor::MiddleCenter);
+      &BoxedLabel(panel, "Description", {0.5f, 0.5f}, {120, 460}, {600, 160}, 28);
   window._lootBoxGrid = &MakeLootBoxGrid(panel, "Grid", {0, 0}, {920, 640}, 3);
   engine::Button* open = nullptr;
-  KeyedButton(panel, "OpenButton", {0.5f, 0}, {0, 100}, {420, 120}, kOrange, "open_button_key", open);
+  KeyedButton(panel, "OpenButton", {0.5f, 0}, {0, 100}, {420, 120}, kAmber, "open_button_key", open);
   window._openButton = open;
   engine::Button* ok = nullptr;
   KeyedButton(panel, "OkButton", {0.5f, 0}, {0, 100}, {420, 120}, kGreen, "ok_key", ok);

@@ -8,7 +8,7 @@
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/loot_box_grid.h"
-#include "client/ui/shop/loot_box_window_parts.h"
+#include "client/ui/widget_steps.h"
 #include "client/ui/shop/shop_ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
@@ -23,9 +23,6 @@
 namespace cairn::ui {
 namespace {
 
-using loot_box_parts::Rewire;
-using loot_box_parts::SetShown;
-using loot_box_parts::SetText;
 
 // Shows the reward window playing the box's items; false when it cannot be had.
 bool PlayInRewardWindow(engine::World& world, const LootBoxDef& def, const LootBoxResult& items, std::function<void()> onComplete) {
@@ -72,8 +69,8 @@ void LootboxOpenWindow::Show(const LootBoxDef& def, GetDrop getDrop) {
   _def = &def;
   _getDropAction = std::move(getDrop);
   SetupState(LootboxStates::Start);
-  SetText(_titleText, ShopUiExtensions::GetTitleText(world, def));
-  SetText(_descriptionWrapper, GameLocalization::Of(world).TryLocalize(def.GetDescriptionKey()));
+  SetLabel(_titleText, ShopUiExtensions::GetTitleText(world, def));
+  SetLabel(_descriptionWrapper, GameLocalization::Of(world).TryLocalize(def.GetDescriptionKey()));
   if (RewardElement* box = _lootBoxElement.Get()) {
     box->SetReward(GameItemExtensions::LoadIcon(world, static_cast<const IWithIconItem&>(def)), std::string(), 1.0f, false);
   }
@@ -85,15 +82,15 @@ void LootboxOpenWindow::Show(const LootBoxDef& def, GetDrop getDrop) {
     });
     grid->RedrawGrid();
   }
-  Rewire(_closeBtn, [this] { Hide(); });
+  ReplaceClick(_closeBtn, [this] { Hide(); });
 }
 
 void LootboxOpenWindow::SetupState(LootboxStates state) {
   _state = state;
   SetShown(_openButton, state == LootboxStates::Start);
   SetShown(_okButton, state == LootboxStates::OpenEnd);
-  if (state == LootboxStates::Start) Rewire(_openButton, [this] { OpenBox(); });
-  if (state == LootboxStates::OpenEnd) Rewire(_okButton, [this] { Hide(); });
+  if (state == LootboxStates::Start) ReplaceClick(_openButton, [this] { OpenBox(); });
+  if (state == LootboxStates::OpenEnd) ReplaceClick(_okButton, [this] { Hide(); });
 }
 
 void LootboxOpenWindow::Hide() { DisableWindow(); }

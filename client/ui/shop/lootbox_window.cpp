@@ -12,7 +12,8 @@
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/loot_box_grid.h"
-#include "client/ui/shop/loot_box_window_parts.h"
+#include "client/ui/shop/shop_ui_extensions.h"
+#include "client/ui/widget_steps.h"
 #include "client/ui/ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/yes_no_dialog.h"
@@ -36,9 +37,6 @@
 namespace cairn::ui {
 namespace {
 
-using loot_box_parts::Rewire;
-using loot_box_parts::SetShown;
-using loot_box_parts::SetText;
 
 
 
@@ -170,26 +168,26 @@ async::Task<void> LootBoxWindowRewardContainer::Fly(RolledItems items, async::Ca
 // ---- the info panel ----
 
 void LootBoxWindowInfoButton::Awake() {
-  Rewire(_openButton, [this] { SetShown(_view, true); });
-  Rewire(_closeButton, [this] { SetShown(_view, false); });
+  ReplaceClick(_openButton, [this] { SetShown(_view, true); });
+  ReplaceClick(_closeButton, [this] { SetShown(_view, false); });
 }
 
 void LootBoxWindowInfoButton::Init(const ShopResource& entry) {
   GameLocalization& texts = GameLocalization::Of(GetWorld());
-  SetText(_textDetails, texts.TryLocalize(entry.Id + "_lootbox_popup_description"));
-  SetText(_starsTitleDesc, texts.TryLocalize("lootbox_hint_chances_key"));
-  SetText(_starOneDesc, texts.TryLocalize(entry.Id + "_lootbox_popup_chance_one_star_key"));
-  SetText(_starTwoDesc, texts.TryLocalize(entry.Id + "_lootbox_popup_chance_two_stars_key"));
-  SetText(_starThreeDesc, texts.TryLocalize(entry.Id + "_lootbox_popup_chance_three_stars_key"));
-  SetText(_afterStarsDesc, texts.TryLocalize("lootbox_window_awards_key"));
+  SetLabel(_textDetails, texts.TryLocalize(entry.Id + "_lootbox_popup_description"));
+  SetLabel(_starsTitleDesc, texts.TryLocalize("lootbox_hint_chances_key"));
+  SetLabel(_starOneDesc, texts.TryLocalize(entry.Id + "_lootbox_popup_chance_one_star_key"));
+  SetLabel(_starTwoDesc, texts.TryLocalize(entry.Id + "_lootbox_popup_chance_two_stars_key"));
+  SetLabel(_starThreeDesc, texts.TryLocalize(entry.Id + "_lootbox_popup_chance_three_stars_key"));
+  SetLabel(_afterStarsDesc, texts.TryLocalize("lootbox_window_awards_key"));
 }
 
 // ---- the window ----
 
 void LootboxWindow::Awake() {
-  Rewire(_crossButton, [this] { DisableWindow(); });
+  ReplaceClick(_crossButton, [this] { DisableWindow(); });
   if (LootBoxGrid* grid = _lootBoxGrid.Get()) grid->SetMaxElementsOnScreen(6);
-  Rewire(_openButton, [this] { TryOpen(); });
+  ReplaceClick(_openButton, [this] { TryOpen(); });
 }
 
 void LootboxWindow::OnEnable() {
@@ -230,13 +228,7 @@ void LootboxWindow::StopSetUp(const std::string& error) {
 }
 
 bool LootboxWindow::IsAvailable(const ShopResource& resource) const {
-  Commands* cmd = hud::Facade(GetWorld());
-  if (cmd == nullptr) return false;
-  if (resource.IsSpecialOffer &&
-      (_specialOfferConfig == nullptr || !MemberOf<SpecialOfferModuleCmd>(*cmd)->IsOfferActive(_specialOfferConfig->Id))) {
-    return false;
-  }
-  return MemberOf<ShopModuleCmd>(*cmd)->IsAvailable(resource.Id);
+  return ShopUiExtensions::IsAvailable(GetWorld(), resource, _specialOfferConfig);
 }
 
 void LootboxWindow::ShowFor(engine::World& world, const ShopResource& entry, bool isByOffer) {
@@ -279,8 +271,8 @@ void LootboxWindow::SetParameters(const ShowParams& parameters) {
   }
   _controlled = roots[0]->IsControlled ? roots[0] : roots[1];
   _notControlled = roots[0]->IsControlled ? roots[1] : roots[0];
-  Rewire(_buyBtn, [this] { BuyBtnClickHandler(); });
-  Rewire(_adsBtn, [this] { BuyBtnClickHandler(); });
+  ReplaceClick(_buyBtn, [this] { BuyBtnClickHandler(); });
+  ReplaceClick(_adsBtn, [this] { BuyBtnClickHandler(); });
   const std::string controlled = _controlled->DropId;
   const std::string rare = _notControlled->DropId;
   if (LootBoxGrid* grid = _lootBoxGrid.Get()) {
@@ -318,10 +310,10 @@ void LootboxWindow::Draw() {
   SetShown(_confirmTextObject, entry.IsInternal && !entry.Ads);
   SetShown(_moneyPanel, entry.IsInternal);
   SetShown(_buyBtn, true);
-  SetText(_titleText, ShopUiExtensions::GetTitleText(world, entry));
+  SetLabel(_titleText, ShopUiExtensions::GetTitleText(world, entry));
   _lastCount = MemberOf<MailStorageModuleCmd>(*cmd)->Count(GameItemHashName(entry.Id));
   SetOpenInteractable(_lastCount > 0);
-  SetText(_descriptionWrapper, GameLocalization::Of(world).TryLocalize(entry.Id + "_lootbox_window_description"));
+  SetLabel(_descriptionWrapper, GameLocalization::Of(world).TryLocalize(entry.Id + "_lootbox_window_description"));
   if (RewardElement* box = _lootBoxElement.Get()) box->SetReward(GameItemExtensions::TryLoadIcon(world, entry), _lastCount, 1.0f);
   if (_buyBtn) _buyBtn->SetInteractable(IsAvailable(entry));
   SetShown(_buyBtn, !entry.Ads);

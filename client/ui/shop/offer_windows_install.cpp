@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/ui/panel_colors.h"
 #include "client/ui/quests/reward_element.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/shop/ads_npc_view.h"
@@ -29,37 +30,8 @@ using engine::Color;
 using engine::RectTransform;
 using engine::Vector2;
 
-constexpr Color kOfferPanel{0.16f, 0.12f, 0.22f, 1};
-constexpr Color kOfferCell{0.24f, 0.2f, 0.32f, 1};
-constexpr Color kOfferGrey{0.35f, 0.37f, 0.4f, 1};
-
-engine::Text& OfferText(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size, int fontSize) {
-  return Label(Anchored(parent, name, anchor, at, size), "Label", fontSize, engine::TextAnchor::MiddleCenter);
-}
-
-engine::Button& OfferCross(RectTransform& panel) {
-  engine::Text* cross = nullptr;
-  engine::Button& button = TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, kOfferGrey, cross);
-  cross->SetText("X");
-  return button;
-}
-
-// The dimmed blocker behind a pop-up's panel, which slides in from below.
-RectTransform& OfferPanel(engine::GameObject& root, PopUpMotion& popUp, Vector2 size) {
-  RectTransform& rect = FullScreen(root);
-  RectTransform& dim = Stretched(rect, "ModalBlocker");
-  engine::Image& dimImage = FlatImage(dim, {0, 0, 0, 0}, true);
-  RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, size);
-  FlatImage(panel, kOfferPanel, true);
-  auto& settings = popUp.Settings();
-  settings.PanelToMove = &panel;
-  settings.BackgroundImage = &dimImage;
-  settings.DisableAtEnd = true;
-  settings.ShowPos = {0, 0};
-  settings.BetweenPos = {0, 60};
-  settings.HidePos = {0, -1600};
-  return panel;
-}
+using panel_colors::kOfferCell;
+using panel_colors::kOfferPanel;
 
 // An offer's cell: name, description, reward title, picture, ribbon, limit, timer, rewards with
 // their names and the buy button.
@@ -71,10 +43,10 @@ ShopElementBase& BuildOfferCell(RectTransform& parent, Vector2 size, int rewardC
   auto& element = rect.GetGameObject().AddComponent<ShopElementBase>();
   element._rectTransform = &rect;
   element._backgroundSubstrate = &background;
-  element._nameText = &OfferText(rect, "Name", {0.5f, 1}, {0, -60}, {size.x - 20, 56}, 40);
-  element._descriptionText = &OfferText(rect, "Description", {0.5f, 1}, {0, -115}, {size.x - 40, 44}, 26);
-  element._defaultImage = &FlatImage(Anchored(rect, "Picture", {0.5f, 1}, {0, -260}, {200, 200}), Color::White());
-  element._portraitImage = &FlatImage(Anchored(rect, "Portrait", {0.5f, 1}, {0, -260}, {150, 200}), Color::White());
+  element._nameText = &BoxedLabel(rect, "Name", {0.5f, 1}, {0, -60}, {size.x - 20, 56}, 40);
+  element._descriptionText = &BoxedLabel(rect, "Description", {0.5f, 1}, {0, -115}, {size.x - 40, 44}, 26);
+  element._defaultImage = &FlatPicture(rect, "Picture", {0.5f, 1}, {0, -260}, {200, 200}, Color::White());
+  element._portraitImage = &FlatPicture(rect, "Portrait", {0.5f, 1}, {0, -260}, {150, 200}, Color::White());
   element._portraitImage->SetEnabled(false);
   // Along the bottom, one under the other: what the offer gives, its cells, the purchases left and
   // the buy button (the limit stands only for a limited offer; the rest close up under it).
@@ -84,7 +56,7 @@ ShopElementBase& BuildOfferCell(RectTransform& parent, Vector2 size, int rewardC
   element._rewardTitle = &ShrinkToFit(Label(Sized(stack, "RewardTitle", {size.x - 20, kTitleH}), "Label", 26, engine::TextAnchor::MiddleCenter));
   RectTransform& cells = Row(stack, "Rewards", {0.5f, 0}, {0, 0}, {size.x - 20, kCellsH}, 16);
   for (int k = 0; k < rewardCells; ++k) element._rewardElements.emplace_back(&MakeRewardElement(cells, "Reward" + std::to_string(k)));
-  element._limit = &MakeShopLimit(stack, size.x);
+  element._limit = &MakeShopLimit(stack, {0, 0}, size.x);
   element._elemBtn = &MakeShopBuyButton(stack, {0, 0}, {size.x - 120, kButtonH});
   element._ribbon = &MakeShopRibbon(rect);
   element._specialOfferTimer = &MakeOfferTimer(rect);
@@ -93,8 +65,8 @@ ShopElementBase& BuildOfferCell(RectTransform& parent, Vector2 size, int rewardC
 
 void BuildSpecialOfferPopUp(engine::GameObject& root) {
   auto& popUp = root.AddComponent<SpecialOfferPopUp>();
-  RectTransform& panel = OfferPanel(root, popUp, {900, 1220});
-  popUp._closeBtn = &OfferCross(panel);
+  RectTransform& panel = SlidingPopUpPanel(root, popUp, {900, 1220}, kOfferPanel);
+  popUp._closeBtn = &CloseCross(panel);
   popUp._shopElementBase = &BuildOfferCell(panel, {820, 1000}, 4);
 }
 
@@ -106,9 +78,9 @@ void BuildMiniOffer(engine::GameObject& root) {
   auto& window = root.AddComponent<MiniOfferUI>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 760});
   FlatImage(panel, kOfferPanel, true);
-  window._closeButton = &OfferCross(panel);
-  window._title = &OfferText(panel, "Title", {0.5f, 1}, {0, -70}, {760, 70}, 44);
-  window._description = &OfferText(panel, "Description", {0.5f, 1}, {0, -150}, {860, 70}, 28);
+  window._closeButton = &CloseCross(panel);
+  window._title = &BoxedLabel(panel, "Title", {0.5f, 1}, {0, -70}, {760, 70}, 44);
+  window._description = &BoxedLabel(panel, "Description", {0.5f, 1}, {0, -150}, {860, 70}, 28);
   RectTransform& row = Row(panel, "Offers", {0.5f, 0}, {0, 200}, {900, 380}, 24);
   window._offerElementsContainer = &row;
   RectTransform& cell = Anchored(panel, "OfferTemplate", {0.5f, 0.5f}, {0, 0}, {260, 360});
@@ -131,18 +103,18 @@ void BuildUnlockForKey(engine::GameObject& root) {
   window._outsideClick = &dim.GetGameObject().AddComponent<engine::Button>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 1100});
   FlatImage(panel, kOfferPanel, true);
-  window._closeButton = &OfferCross(panel);
-  window._windowTitle = &OfferText(panel, "Title", {0.5f, 1}, {0, -70}, {760, 70}, 44);
-  window._unlockableIcon = &FlatImage(Anchored(panel, "Icon", {0.5f, 1}, {0, -180}, {200, 200}), Color::White());
-  window._windowDescription = &OfferText(panel, "Description", {0.5f, 1}, {0, -440}, {860, 60}, 28);
-  window._windowRewardDescription = &OfferText(panel, "RewardDescription", {0.5f, 1}, {0, -500}, {860, 50}, 26);
+  window._closeButton = &CloseCross(panel);
+  window._windowTitle = &BoxedLabel(panel, "Title", {0.5f, 1}, {0, -70}, {760, 70}, 44);
+  window._unlockableIcon = &FlatPicture(panel, "Icon", {0.5f, 1}, {0, -180}, {200, 200}, Color::White());
+  window._windowDescription = &BoxedLabel(panel, "Description", {0.5f, 1}, {0, -440}, {860, 60}, 28);
+  window._windowRewardDescription = &BoxedLabel(panel, "RewardDescription", {0.5f, 1}, {0, -500}, {860, 50}, 26);
   RectTransform& row = Row(panel, "Rewards", {0.5f, 1}, {0, -570}, {880, 170}, 16);
   window._rewardElementContainer = &row;
   RewardElement& cell = MakeRewardElement(panel, "RewardTemplate");
   cell.GetGameObject().SetActive(false);
   window._rewardElementTemplate = &cell;
   window._keyIcon = &FlatImage(Anchored(panel, "KeyIcon", {0.5f, 0}, {-120, 250}, {90, 90}), Color::White(), true);
-  window._keysCount = &OfferText(panel, "KeysCount", {0.5f, 0}, {40, 250}, {200, 70}, 40);
+  window._keysCount = &BoxedLabel(panel, "KeysCount", {0.5f, 0}, {40, 250}, {200, 70}, 40);
   engine::Text* label = nullptr;
   window._openButton = &TextButton(panel, "OpenButton", {0.5f, 0}, {-200, 100}, {360, 120}, {0.2f, 0.6f, 0.3f, 1}, label);
   label->SetText("unlockForKey_open_btn_key");
@@ -158,14 +130,14 @@ void BuildAdsNpcView(engine::GameObject& root) {
   auto& window = root.AddComponent<AdsNpcView>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 700});
   FlatImage(panel, kOfferPanel, true);
-  window._closeButton = &OfferCross(panel);
-  engine::Text& title = OfferText(panel, "Title", {0.5f, 1}, {0, -70}, {760, 70}, 44);
+  window._closeButton = &CloseCross(panel);
+  engine::Text& title = BoxedLabel(panel, "Title", {0.5f, 1}, {0, -70}, {760, 70}, 44);
   title.SetText("adsNpc_view_title");
   title.GetGameObject().AddComponent<LocalizedLabel>();
   RectTransform& row = Row(panel, "Rewards", {0.5f, 0.5f}, {0, 40}, {900, 200}, 24);
   for (int k = 0; k < 4; ++k) window._rewards.emplace_back(&MakeRewardElement(row, "Reward" + std::to_string(k)));
   // The healing bonus of the low-health watch.
-  engine::Text& heal = OfferText(*window._rewards[3]->GetComponent<RectTransform>(), "Heal", {0.5f, 0.5f}, {0, 0}, {150, 60}, 30);
+  engine::Text& heal = BoxedLabel(*window._rewards[3]->GetComponent<RectTransform>(), "Heal", {0.5f, 0.5f}, {0, 0}, {150, 60}, 30);
   heal.SetText("adsNpc_heal_reward");
   heal.GetGameObject().AddComponent<LocalizedLabel>();
   engine::Text* label = nullptr;

@@ -8,8 +8,9 @@
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/loot_box_grid.h"
-#include "client/ui/shop/loot_box_window_parts.h"
+#include "client/ui/widget_steps.h"
 #include "client/ui/shop/shop_elements.h"
+#include "client/ui/shop/shop_ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "core/defs/definitions.h"
@@ -27,25 +28,14 @@
 namespace cairn::ui {
 namespace {
 
-using loot_box_parts::Rewire;
-using loot_box_parts::SetShown;
-using loot_box_parts::SetText;
 
 
-void SetShown(engine::GameObject* object, bool shown) {
-  if (object != nullptr) object->SetActive(shown);
-}
-
-template <class T>
-engine::GameObject* ObjectOf(const engine::Ref<T>& ref) {
-  return ref ? &ref->GetGameObject() : nullptr;
-}
 
 }  // namespace
 
 void PackOrLootboxWindow::Awake() {
-  Rewire(_modalBlocker, [this] { DisableWindow(); });
-  Rewire(_crossButton, [this] { DisableWindow(); });
+  ReplaceClick(_modalBlocker, [this] { DisableWindow(); });
+  ReplaceClick(_crossButton, [this] { DisableWindow(); });
 }
 
 void PackOrLootboxWindow::OnEnable() {
@@ -68,13 +58,7 @@ void PackOrLootboxWindow::Close() {
 }
 
 bool PackOrLootboxWindow::IsAvailable(const ShopResource& resource) const {
-  Commands* cmd = hud::Facade(GetWorld());
-  if (cmd == nullptr) return false;
-  if (resource.IsSpecialOffer &&
-      (_specialOfferConfig == nullptr || !MemberOf<SpecialOfferModuleCmd>(*cmd)->IsOfferActive(_specialOfferConfig->Id))) {
-    return false;
-  }
-  return MemberOf<ShopModuleCmd>(*cmd)->IsAvailable(resource.Id);
+  return ShopUiExtensions::IsAvailable(GetWorld(), resource, _specialOfferConfig);
 }
 
 void PackOrLootboxWindow::Show(const ShopResource& resource, bool isByOffer) {
@@ -91,9 +75,9 @@ void PackOrLootboxWindow::Show(const ShopResource& resource, bool isByOffer) {
     Close();
     return;
   }
-  Rewire(_closeBtn, [this] { DisableWindow(); });
-  Rewire(_buyBtn, [this] { BuyBtnClickHandler(); });
-  Rewire(_adsBtn, [this] { BuyBtnClickHandler(); });
+  ReplaceClick(_closeBtn, [this] { DisableWindow(); });
+  ReplaceClick(_buyBtn, [this] { BuyBtnClickHandler(); });
+  ReplaceClick(_adsBtn, [this] { BuyBtnClickHandler(); });
   const List<std::string> dropIds = resource.DropId;
   if (LootBoxGrid* grid = _lootBoxGrid.Get()) {
     grid->Show([&world, dropIds] {
@@ -157,17 +141,17 @@ void PackOrLootboxWindow::Draw() {
   if (_resource == nullptr) return;
   const ShopResource& entry = *_resource;
   const bool forCoins = entry.IsInternal && !entry.Ads;
-  SetShown(ObjectOf(_closeBtn), forCoins);
-  SetShown(_confirmTextObject.Get(), forCoins);
-  SetShown(ObjectOf(_crossButton), !forCoins);
-  SetShown(ObjectOf(_buyBtn), true);
+  SetShown(_closeBtn, forCoins);
+  SetShown(_confirmTextObject, forCoins);
+  SetShown(_crossButton, !forCoins);
+  SetShown(_buyBtn, true);
   if (_titleText) _titleText->SetText(ShopUiExtensions::GetTitleText(world, entry));
   if (_descriptionWrapper) _descriptionWrapper->SetText(GameLocalization::Of(world).Localize(entry.GetDescriptionKey()));
   if (_rewardImage) _rewardImage->SetSprite(GameItemExtensions::TryLoadIcon(world, entry));
   if (_buyBtn) _buyBtn->SetInteractable(IsAvailable(entry));
   UpdatePrice();
-  SetShown(ObjectOf(_buyBtn), !entry.Ads);
-  SetShown(ObjectOf(_adsBtn), entry.Ads);
+  SetShown(_buyBtn, !entry.Ads);
+  SetShown(_adsBtn, entry.Ads);
   if (ShopItemRibbon* ribbon = _ribbon.Get()) ribbon->Setup(entry.SpecialOffer);
   if (_limit) SetupLimit();
   if (_limitOffset) _limitOffset->SetActive(_limit && _limit->GetGameObject().ActiveSelf());
@@ -185,11 +169,11 @@ void PackOrLootboxWindow::OnPurchase(const PurchaseElementEvent& e) {
     return;
   }
   StopAllRoutines();
-  SetShown(ObjectOf(_buyBtn), false);
+  SetShown(_buyBtn, false);
   auto* reward = WindowByKey<loot_box::LootBoxRewardWindow>(world, "LootBoxRewardWindow", "a bought loot box of the shop");
   if (reward == nullptr) {
     _lockByOverrideShow = false;
-    SetShown(ObjectOf(_buyBtn), true);
+    SetShown(_buyBtn, true);
     return;
   }
   UiWindowsManager::Instance(world).Show(reward->OwnWindowType());
@@ -199,7 +183,7 @@ void PackOrLootboxWindow::OnPurchase(const PurchaseElementEvent& e) {
     PackOrLootboxWindow* window = self.Get();
     if (window == nullptr) return;
     window->_lockByOverrideShow = false;
-    SetShown(ObjectOf(window->_buyBtn), true);
+    SetShown(window->_buyBtn, true);
     if (window->_resource != nullptr && !window->IsAvailable(*window->_resource)) window->Close();
   });
 }

@@ -31,75 +31,37 @@ using engine::Color;
 using engine::RectTransform;
 using engine::Vector2;
 
-constexpr Color kPremiumPanel{0.13f, 0.11f, 0.2f, 1};
-constexpr Color kPremiumGold{0.85f, 0.65f, 0.2f, 1};
-constexpr Color kPremiumCell{0.22f, 0.2f, 0.3f, 1};
-
-RectTransform& FullRoot(engine::GameObject& root) {
-  auto& rect = root.AddComponent<RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  return rect;
-}
-
-engine::Text& TextAt(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size, int fontSize) {
-  return Label(Anchored(parent, name, anchor, at, size), "Label", fontSize, engine::TextAnchor::MiddleCenter);
-}
-
-engine::Button& CrossButton(RectTransform& panel) {
-  engine::Text* cross = nullptr;
-  engine::Button& button = TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, panel_colors::kGrey, cross);
-  cross->SetText("X");
-  return button;
-}
-
-// The dimmed blocker behind a pop-up's panel, which slides in from below.
-RectTransform& SlidingPanel(engine::GameObject& root, PopUpMotion& popUp, Vector2 size, engine::Button*& blocker) {
-  RectTransform& rect = FullRoot(root);
-  RectTransform& dim = Stretched(rect, "ModalBlocker");
-  engine::Image& dimImage = FlatImage(dim, {0, 0, 0, 0}, true);
-  blocker = &dim.GetGameObject().AddComponent<engine::Button>();
-  RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, size);
-  FlatImage(panel, kPremiumPanel, true);
-  auto& settings = popUp.Settings();
-  settings.PanelToMove = &panel;
-  settings.BackgroundImage = &dimImage;
-  settings.DisableAtEnd = true;
-  settings.ShowPos = {0, 0};
-  settings.BetweenPos = {0, 60};
-  settings.HidePos = {0, -1600};
-  return panel;
-}
+using panel_colors::kPremiumCell;
+using panel_colors::kPremiumGold;
+using panel_colors::kPremiumPanel;
 
 PremiumTypeElement& BuildOffer(RectTransform& panel, const std::string& name, Vector2 at) {
   RectTransform& rect = Anchored(panel, name, {0.5f, 0}, at, {440, 260});
   FlatImage(rect, kPremiumCell);
   auto& element = rect.GetGameObject().AddComponent<PremiumTypeElement>();
-  element._tooltipText = &TextAt(rect, "Tooltip", {0.5f, 1}, {0, -60}, {420, 100}, 26);
+  element._tooltipText = &BoxedLabel(rect, "Tooltip", {0.5f, 1}, {0, -60}, {420, 100}, 26);
   element._button = &MakeShopBuyButton(rect, {0, 20}, {360, 100});
   return element;
 }
 
 void BuildPremiumWindow(engine::GameObject& root) {
-  RectTransform& rect = FullRoot(root);
+  RectTransform& rect = FullScreen(root);
   FlatImage(Stretched(rect, "Backdrop"), {0, 0, 0, 0.8f}, true);
   auto& window = root.AddComponent<PremiumWindow>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {1000, 1500});
   FlatImage(panel, kPremiumPanel, true);
-  engine::Text& title = TextAt(panel, "Title", {0.5f, 1}, {0, -60}, {800, 80}, 48);
+  engine::Text& title = BoxedLabel(panel, "Title", {0.5f, 1}, {0, -60}, {800, 80}, 48);
   title.SetText("premium_window_title_key");
   title.GetGameObject().AddComponent<LocalizedLabel>();
-  window._closeBtn = &CrossButton(panel);
+  window._closeBtn = &CloseCross(panel);
   RectTransform& art = Anchored(panel, "Illustration", {0.5f, 1}, {0, -300}, {900, 360});
   window._illustrationBg = &FlatImage(Stretched(art, "Substrate"), Color::White());
-  window._illustration = &FlatImage(Anchored(art, "Picture", {0.5f, 0.5f}, {0, 0}, {320, 320}), Color::White());
+  window._illustration = &FlatPicture(art, "Picture", {0.5f, 0.5f}, {0, 0}, {320, 320}, Color::White());
 
   RectTransform& status = Anchored(panel, "Status", {0.5f, 1}, {0, -530}, {900, 110});
   auto& statusView = status.GetGameObject().AddComponent<PremiumStatusView>();
-  statusView._label = &TextAt(status, "State", {0.5f, 1}, {0, -25}, {900, 50}, 34);
-  statusView._timer = &TextAt(status, "Timer", {0.5f, 0}, {0, 25}, {900, 50}, 30);
+  statusView._label = &BoxedLabel(status, "State", {0.5f, 1}, {0, -25}, {900, 50}, 34);
+  statusView._timer = &BoxedLabel(status, "Timer", {0.5f, 0}, {0, 25}, {900, 50}, 30);
   window._premiumStatus = &statusView;
 
   RectTransform& benefits = Anchored(panel, "Benefits", {0.5f, 1}, {0, -800}, {900, 380});
@@ -115,7 +77,7 @@ void BuildPremiumWindow(engine::GameObject& root) {
   RectTransform& line = Anchored(templates, "Benefit", {0.5f, 0.5f}, {0, 0}, {860, 80});
   FlatImage(line, kPremiumCell);
   auto& benefit = line.GetGameObject().AddComponent<BenefitElement>();
-  benefit._icon = &FlatImage(Anchored(line, "Icon", {0, 0.5f}, {50, 0}, {64, 64}), Color::White());
+  benefit._icon = &FlatPicture(line, "Icon", {0, 0.5f}, {50, 0}, {64, 64}, Color::White());
   engine::Text& description = Label(Anchored(line, "Description", {0, 0.5f}, {110, 0}, {740, 70}), "Label", 30,
                                      engine::TextAnchor::MiddleLeft);
   benefit._description = &description;
@@ -130,10 +92,10 @@ void BuildPremiumWindow(engine::GameObject& root) {
 void BuildPremiumRewardsPopUp(engine::GameObject& root) {
   auto& popUp = root.AddComponent<PremiumRewardsPopUp>();
   engine::Button* blocker = nullptr;
-  RectTransform& panel = SlidingPanel(root, popUp, {960, 700}, blocker);
+  RectTransform& panel = SlidingPopUpPanel(root, popUp, {960, 700}, kPremiumPanel, &blocker);
   popUp._modalBlocker = blocker;
-  popUp._crossButton = &CrossButton(panel);
-  engine::Text& title = TextAt(panel, "Title", {0.5f, 1}, {0, -70}, {800, 80}, 44);
+  popUp._crossButton = &CloseCross(panel);
+  engine::Text& title = BoxedLabel(panel, "Title", {0.5f, 1}, {0, -70}, {800, 80}, 44);
   title.SetText("premium_rewards_title_key");
   title.GetGameObject().AddComponent<LocalizedLabel>();
   RectTransform& row = Anchored(panel, "Rewards", {0.5f, 0.5f}, {0, 20}, {860, 200});
@@ -153,27 +115,27 @@ void BuildPremiumRewardsPopUp(engine::GameObject& root) {
 }
 
 void BuildFirstPurchaseRewardView(engine::GameObject& root) {
-  RectTransform& rect = FullRoot(root);
+  RectTransform& rect = FullScreen(root);
   auto& view = root.AddComponent<FirstPurchaseRewardView>();
   RectTransform& dim = Stretched(rect, "ModalBlocker");
   FlatImage(dim, panel_colors::kShade, true);
   view._modalblockerButton = &dim.GetGameObject().AddComponent<engine::Button>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {980, 1100});
   FlatImage(panel, kPremiumPanel, true);
-  engine::Text& title = TextAt(panel, "Title", {0.5f, 1}, {0, -60}, {900, 80}, 46);
+  engine::Text& title = BoxedLabel(panel, "Title", {0.5f, 1}, {0, -60}, {900, 80}, 46);
   title.SetText("first_purchase_title_key");
   title.GetGameObject().AddComponent<LocalizedLabel>();
-  view._mainImage = &FlatImage(Anchored(panel, "MainImage", {0.5f, 1}, {0, -280}, {420, 300}), Color::White());
-  view._titleText = &TextAt(panel, "Description", {0.5f, 1}, {0, -480}, {900, 80}, 32);
+  view._mainImage = &FlatPicture(panel, "MainImage", {0.5f, 1}, {0, -280}, {420, 300}, Color::White());
+  view._titleText = &BoxedLabel(panel, "Description", {0.5f, 1}, {0, -480}, {900, 80}, 32);
   // One cell per reward of the gift.
   for (int k = 0; k < 3; ++k) {
     // Under the description, above the button.
     RectTransform& cell = Anchored(panel, "Reward" + std::to_string(k), {0.5f, 0.5f}, {-300.0f + 300.0f * k, -160}, {260, 300});
     FlatImage(cell, kPremiumCell, true);
-    view._rewardImages.emplace_back(&FlatImage(Anchored(cell, "Icon", {0.5f, 1}, {0, -100}, {160, 160}), Color::White()));
+    view._rewardImages.emplace_back(&FlatPicture(cell, "Icon", {0.5f, 1}, {0, -100}, {160, 160}, Color::White()));
     view._rewardsTouches.emplace_back(&cell.GetGameObject().AddComponent<ImmediateHintTouch>());
-    view._rewardCounts.emplace_back(&TextAt(cell, "Count", {1, 1}, {-40, -170}, {120, 40}, 30));
-    view._rewardTitles.emplace_back(&TextAt(cell, "Title", {0.5f, 0}, {0, 45}, {250, 60}, 26));
+    view._rewardCounts.emplace_back(&BoxedLabel(cell, "Count", {1, 1}, {-40, -170}, {120, 40}, 30));
+    view._rewardTitles.emplace_back(&BoxedLabel(cell, "Title", {0.5f, 0}, {0, 45}, {250, 60}, 26));
   }
   engine::Text* label = nullptr;
   view._button = &TextButton(panel, "Button", {0.5f, 0}, {0, 100}, {440, 120}, kPremiumGold, label);
@@ -183,12 +145,12 @@ void BuildFirstPurchaseRewardView(engine::GameObject& root) {
 void BuildDeathInvitation(engine::GameObject& root) {
   auto& popUp = root.AddComponent<DeathTradeInvitationPopUp>();
   engine::Button* blocker = nullptr;
-  RectTransform& panel = SlidingPanel(root, popUp, {900, 1000}, blocker);
+  RectTransform& panel = SlidingPopUpPanel(root, popUp, {900, 1000}, kPremiumPanel, &blocker);
   popUp._modalBlocker = blocker;
-  popUp._closeButton = &CrossButton(panel);
-  popUp._title = &TextAt(panel, "Title", {0.5f, 1}, {0, -70}, {760, 80}, 44);
-  popUp._image = &FlatImage(Anchored(panel, "Image", {0.5f, 0.5f}, {0, 120}, {360, 360}), Color::White());
-  popUp._description = &TextAt(panel, "Description", {0.5f, 0.5f}, {0, -150}, {800, 120}, 32);
+  popUp._closeButton = &CloseCross(panel);
+  popUp._title = &BoxedLabel(panel, "Title", {0.5f, 1}, {0, -70}, {760, 80}, 44);
+  popUp._image = &FlatPicture(panel, "Image", {0.5f, 0.5f}, {0, 120}, {360, 360}, Color::White());
+  popUp._description = &BoxedLabel(panel, "Description", {0.5f, 0.5f}, {0, -150}, {800, 120}, 32);
   engine::Text* label = nullptr;
   popUp._takeButton = &TextButton(panel, "TakeButton", {0.5f, 0}, {0, 100}, {400, 120}, kPremiumGold, label);
   label->SetText("death_invitation_take_btn_key");

@@ -12,6 +12,7 @@
 #include "client/ui/shop/find_definition.h"
 #include "client/ui/shop/premium_controller.h"
 #include "client/ui/shop/premium_view_parts.h"
+#include "client/ui/widget_steps.h"
 #include "client/ui/shop/shop_elements.h"
 #include "client/ui/text_fitters.h"
 #include "client/ui/ui_windows_manager.h"
@@ -33,8 +34,6 @@
 
 namespace cairn::ui {
 
-using premium_parts::ReplaceClick;
-using premium_parts::SetLabel;
 
 // ---- a benefit line ----
 

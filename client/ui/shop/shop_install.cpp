@@ -37,20 +37,11 @@ using engine::Color;
 using engine::RectTransform;
 using engine::Vector2;
 
-constexpr Color kBackdrop{0.05f, 0.07f, 0.1f, 0.96f};
-constexpr Color kCell{0.2f, 0.24f, 0.3f, 1};
-constexpr Color kGreen{0.2f, 0.6f, 0.3f, 1};
-constexpr Color kTab{0.22f, 0.27f, 0.34f, 1};
+using panel_colors::kBackdrop;
+using panel_colors::kCell;
+using panel_colors::kGreen;
+using panel_colors::kTab;
 constexpr float kRowWidth = 1000;
-
-RectTransform& StretchedRoot(engine::GameObject& root) {
-  auto& rect = root.AddComponent<RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  return rect;
-}
 
 engine::Text& KeyLabel(RectTransform& parent, const std::string& name, const std::string& key, int size) {
   engine::Text& text = ShrinkToFit(Label(parent, name, size, engine::TextAnchor::MiddleCenter));
@@ -68,17 +59,13 @@ engine::RichText& RichLabel(RectTransform& parent, const std::string& name, floa
   return text;
 }
 
-engine::Image& Picture(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size, Color color) {
-  return FlatImage(Anchored(parent, name, anchor, at, size), color);
-}
-
 // The buy button: its picture, the price (with the old price under it), the coin and advert
 // icons and the discount sticker.
 ShopElementButton& BuildBuyButton(RectTransform& parent, Vector2 at, Vector2 size) {
   RectTransform& rect = Anchored(parent, "BuyButton", {0.5f, 0}, at, size);
   FlatImage(rect, kGreen, true);
   // The tinted picture: a stripe along the bottom, white when the entry can be bought.
-  engine::Image& display = Picture(rect, "Display", {0.5f, 0}, {0, 6}, {size.x - 24, 8}, Color::White());
+  engine::Image& display = FlatPicture(rect, "Display", {0.5f, 0}, {0, 6}, {size.x - 24, 8}, Color::White());
   auto& button = rect.GetGameObject().AddComponent<engine::Button>();
   RectTransform& priceRect = Stretched(rect, "Price");
   engine::RichText& price = priceRect.GetGameObject().AddComponent<engine::RichText>();
@@ -86,8 +73,8 @@ ShopElementButton& BuildBuyButton(RectTransform& parent, Vector2 at, Vector2 siz
   price.SetColor(Color::White());
   price.SetAlignment(engine::TextAnchor::MiddleCenter);
   price.SetRaycastTarget(false);
-  engine::Image& coin = Picture(rect, "CoinIcon", {0, 0.5f}, {34, 0}, {44, 44}, {1, 0.8f, 0.2f, 1});
-  engine::Image& ads = Picture(rect, "AdsIcon", {0, 0.5f}, {16, 0}, {48, 48}, {0.9f, 0.9f, 1, 1});
+  engine::Image& coin = FlatPicture(rect, "CoinIcon", {0, 0.5f}, {34, 0}, {44, 44}, {1, 0.8f, 0.2f, 1});
+  engine::Image& ads = FlatPicture(rect, "AdsIcon", {0, 0.5f}, {16, 0}, {48, 48}, {0.9f, 0.9f, 1, 1});
   RectTransform& sticker = Anchored(rect, "Discount", {1, 1}, {-10, 30}, {110, 50});
   FlatImage(sticker, {0.85f, 0.2f, 0.2f, 1});
   engine::Text& discount = Label(sticker, "Label", 28, engine::TextAnchor::MiddleCenter);
@@ -103,8 +90,8 @@ ShopElementButton& BuildBuyButton(RectTransform& parent, Vector2 at, Vector2 siz
   return shopButton;
 }
 
-ShopItemRibbon& BuildRibbon(RectTransform& parent) {
-  RectTransform& rect = Anchored(parent, "Ribbon", {0, 1}, {8, -8}, {170, 44});
+ShopItemRibbon& BuildRibbon(RectTransform& parent, Vector2 at) {
+  RectTransform& rect = Anchored(parent, "Ribbon", {0, 1}, at, {170, 44});
   rect.SetPivot({0, 1});
   engine::Image& image = FlatImage(rect, {0.1f, 0.1f, 0.12f, 0.85f});
   engine::Text& text = ShrinkToFit(Label(rect, "Label", 28, engine::TextAnchor::MiddleCenter));
@@ -114,10 +101,10 @@ ShopItemRibbon& BuildRibbon(RectTransform& parent) {
   return ribbon;
 }
 
-ShopItemLimit& BuildLimit(RectTransform& parent, float width) {
-  RectTransform& rect = Anchored(parent, "Limit", {0.5f, 0}, {0, 112}, {width - 40, 34});
-  engine::Image& border = Picture(rect, "Border", {0, 0.5f}, {6, 0}, {12, 40}, {0.8f, 0.6f, 0.2f, 1});
-  engine::Image& back = Picture(rect, "Back", {0.5f, 0.5f}, {0, 0}, {width - 80, 40}, {0.3f, 0.25f, 0.15f, 0.8f});
+ShopItemLimit& BuildLimit(RectTransform& parent, Vector2 at, float width) {
+  RectTransform& rect = Anchored(parent, "Limit", {0.5f, 0}, at, {width - 40, 34});
+  engine::Image& border = FlatPicture(rect, "Border", {0, 0.5f}, {6, 0}, {12, 40}, {0.8f, 0.6f, 0.2f, 1});
+  engine::Image& back = FlatPicture(rect, "Back", {0.5f, 0.5f}, {0, 0}, {width - 80, 40}, {0.3f, 0.25f, 0.15f, 0.8f});
   engine::Text& text = Label(rect, "Label", 26, engine::TextAnchor::MiddleCenter);
   auto& limit = rect.GetGameObject().AddComponent<ShopItemLimit>();
   limit._leftBorder = &border;
@@ -153,8 +140,8 @@ DropShopElement& BuildDropCell(RectTransform& parent, const std::string& name, V
     element._descriptionWrapper =
         &Label(Anchored(rect, "Description", {0.5f, 1}, {0, -108}, {size.x - 30, 38}), "Label", 24, engine::TextAnchor::MiddleCenter);
   }
-  element._defaultImage = &Picture(rect, "Picture", {0.5f, 0}, {0, 272}, {100, 100}, Color::White());
-  element._portraitImage = &Picture(rect, "Portrait", {0.5f, 0}, {0, 272}, {75, 100}, Color::White());
+  element._defaultImage = &FlatPicture(rect, "Picture", {0.5f, 0}, {0, 272}, {100, 100}, Color::White());
+  element._portraitImage = &FlatPicture(rect, "Portrait", {0.5f, 0}, {0, 272}, {75, 100}, Color::White());
   element._portraitImage->SetEnabled(false);
   element._rewardTitle = &ShrinkToFit(
       Label(Anchored(rect, "RewardTitle", {0.5f, 0}, {0, 242}, {size.x - 20, 28}), "Label", 24, engine::TextAnchor::MiddleCenter), 14);
@@ -172,8 +159,8 @@ DropShopElement& BuildDropCell(RectTransform& parent, const std::string& name, V
     cell.GetComponent<RectTransform>()->SetSizeDelta({96, 96});
     element._rewardElements.emplace_back(&cell);
   }
-  element._ribbon = &BuildRibbon(rect);
-  element._limit = &BuildLimit(rect, size.x);
+  element._ribbon = &BuildRibbon(rect, {8, -8});
+  element._limit = &BuildLimit(rect, {0, 112}, size.x);
   element._specialOfferTimer = &BuildTimer(rect);
   element._elemBtn = &BuildBuyButton(rect, {0, 16}, {size.x - 60, 90});
   element.useRedrawLogic = true;
@@ -190,7 +177,7 @@ BaseShopElement& BuildPremiumCell(RectTransform& parent) {
   element._nameText = &Label(Anchored(rect, "Name", {0.5f, 1}, {0, -60}, {460, 50}), "Label", 34, engine::TextAnchor::MiddleCenter);
   element._descriptionWrapper =
       &Label(Anchored(rect, "Description", {0.5f, 0}, {0, 80}, {440, 80}), "Label", 26, engine::TextAnchor::MiddleCenter);
-  element._defaultImage = &Picture(rect, "Picture", {0.5f, 0.5f}, {0, 20}, {220, 220}, Color::White());
+  element._defaultImage = &FlatPicture(rect, "Picture", {0.5f, 0.5f}, {0, 20}, {220, 220}, Color::White());
   rect.GetGameObject().SetActive(false);
   return element;
 }
@@ -243,7 +230,7 @@ void BuildTabs(RectTransform& root, ShopUI& window) {
 }
 
 void BuildShopWindow(engine::GameObject& root) {
-  RectTransform& rect = StretchedRoot(root);
+  RectTransform& rect = FullScreen(root);
   FlatImage(Stretched(rect, "Backdrop"), kBackdrop, true);
   auto& window = root.AddComponent<ShopUI>();
 
@@ -276,12 +263,7 @@ void BuildShopWindow(engine::GameObject& root) {
   column.SetChildAlignment(engine::TextAnchor::UpperCenter);
   column.SetSpacing(16);
   column.SetPadding({0, 0, 16, 16});
-  content.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
-  auto& scroll = list.GetGameObject().AddComponent<engine::ScrollRect>();
-  scroll.SetContent(&content);
-  scroll.SetViewport(&list);
-  scroll.SetHorizontal(false);
-  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
+  engine::ScrollRect& scroll = ScrollingList(list, content);
   window._elementsScrollRect = &scroll;
 
   RectTransform& pattern = Anchored(list, "EmptyPattern", {0.5f, 0.5f}, {0, 0}, {800, 200});
@@ -316,29 +298,10 @@ void BuildShopWindow(engine::GameObject& root) {
   window._contentRoot = &cells;
 }
 
-// A pop-up's dimmed blocker and its panel, sliding in from below.
-template <class TW>
-RectTransform& PopUpPanel(engine::GameObject& root, TW& window, Vector2 size, engine::Button*& blocker) {
-  RectTransform& rect = StretchedRoot(root);
-  RectTransform& dim = Stretched(rect, "Blocker");
-  engine::Image& dimImage = FlatImage(dim, {0, 0, 0, 0}, true);
-  blocker = &dim.GetGameObject().AddComponent<engine::Button>();
-  RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, size);
-  FlatImage(panel, panel_colors::kPanel, true);
-  auto& settings = window.Settings();
-  settings.PanelToMove = &panel;
-  settings.BackgroundImage = &dimImage;
-  settings.DisableAtEnd = true;
-  settings.ShowPos = {0, 0};
-  settings.BetweenPos = {0, 60};
-  settings.HidePos = {0, -1600};
-  return panel;
-}
-
 void BuildConfirm(engine::GameObject& root) {
   auto& window = root.AddComponent<ConfirmBuyForInternalUi>();
   engine::Button* blocker = nullptr;
-  RectTransform& panel = PopUpPanel(root, window, {860, 900}, blocker);
+  RectTransform& panel = SlidingPopUpPanel(root, window, {860, 900}, panel_colors::kPanel, &blocker);
   window._modalBlockerButton = blocker;
   window._titleText = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {800, 70}), "Label", 44, engine::TextAnchor::MiddleCenter);
   window._shortDescText =
@@ -348,7 +311,7 @@ void BuildConfirm(engine::GameObject& root) {
   window._itemIcon = &FlatImage(Stretched(iconRect, "Icon"), Color::White());
   window._itemCount = &Label(Anchored(iconRect, "Count", {1, 0}, {-10, 10}, {140, 50}), "Label", 36, engine::TextAnchor::LowerRight);
   RectTransform& priceRect = Anchored(panel, "Price", {0.5f, 0}, {0, 230}, {400, 70});
-  Picture(priceRect, "Coin", {0, 0.5f}, {40, 0}, {56, 56}, {1, 0.8f, 0.2f, 1});
+  FlatPicture(priceRect, "Coin", {0, 0.5f}, {40, 0}, {56, 56}, {1, 0.8f, 0.2f, 1});
   window._itemPrice = &Label(priceRect, "Label", 44, engine::TextAnchor::MiddleCenter);
   engine::Text* label = nullptr;
   window._okButton = &TextButton(panel, "OkButton", {0.5f, 0}, {180, 80}, {320, 110}, kGreen, label);
@@ -362,11 +325,11 @@ void BuildConfirm(engine::GameObject& root) {
 void BuildConfirmWithoutIcon(engine::GameObject& root) {
   auto& window = root.AddComponent<ConfirmBuyForInternalUiWithoutIcon>();
   engine::Button* blocker = nullptr;
-  RectTransform& panel = PopUpPanel(root, window, {860, 560}, blocker);
+  RectTransform& panel = SlidingPopUpPanel(root, window, {860, 560}, panel_colors::kPanel, &blocker);
   window._modalBlockerButton = blocker;
   window._titleText = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -70}, {800, 90}), "Label", 44, engine::TextAnchor::MiddleCenter);
   RectTransform& priceRect = Anchored(panel, "Price", {0.5f, 0.5f}, {0, 20}, {400, 80});
-  Picture(priceRect, "Coin", {0, 0.5f}, {40, 0}, {56, 56}, {1, 0.8f, 0.2f, 1});
+  FlatPicture(priceRect, "Coin", {0, 0.5f}, {40, 0}, {56, 56}, {1, 0.8f, 0.2f, 1});
   window._itemPrice = &Label(priceRect, "Label", 44, engine::TextAnchor::MiddleCenter);
   engine::Text* label = nullptr;
   window._okButton = &TextButton(panel, "OkButton", {0.5f, 0}, {180, 80}, {320, 110}, kGreen, label);
@@ -378,7 +341,7 @@ void BuildConfirmWithoutIcon(engine::GameObject& root) {
 }
 
 void BuildMultiPack(engine::GameObject& root) {
-  RectTransform& rect = StretchedRoot(root);
+  RectTransform& rect = FullScreen(root);
   FlatImage(Stretched(rect, "Backdrop"), panel_colors::kShade, true);
   auto& window = root.AddComponent<MultiPackWindow>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {1020, 900});
@@ -392,9 +355,9 @@ void BuildMultiPack(engine::GameObject& root) {
     FlatImage(option, kCell);
     auto& element = option.GetGameObject().AddComponent<MultiPackWindowElement>();
     RectTransform& cell = Anchored(option, "Reward", {0.5f, 1}, {0, -130}, {170, 170});
-    FlatImage(cell, {0.22f, 0.24f, 0.28f, 1});
+    FlatImage(cell, kCell);
     auto& reward = cell.GetGameObject().AddComponent<loot_box::RewardElement>();
-    reward._itemIcon = &Picture(cell, "Icon", {0.5f, 0.5f}, {0, 8}, {130, 130}, Color::White());
+    reward._itemIcon = &FlatPicture(cell, "Icon", {0.5f, 0.5f}, {0, 8}, {130, 130}, Color::White());
     reward._count = &Label(Anchored(cell, "Count", {1, 0}, {-10, 6}, {110, 44}), "Label", 30, engine::TextAnchor::LowerRight);
     reward._itemCount = 0;
     reward._disableLongTap = true;
@@ -410,7 +373,7 @@ void BuildMultiPack(engine::GameObject& root) {
 void BuildBuyPet(engine::GameObject& root) {
   auto& window = root.AddComponent<BuyPetPopUp>();
   engine::Button* blocker = nullptr;
-  RectTransform& panel = PopUpPanel(root, window, {600, 760}, blocker);
+  RectTransform& panel = SlidingPopUpPanel(root, window, {600, 760}, panel_colors::kPanel, &blocker);
   window._modalBlocker = blocker;
   engine::Text* cross = nullptr;
   window._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-50, -50}, {80, 80}, panel_colors::kGrey, cross);
@@ -424,7 +387,7 @@ void BuildBuyPet(engine::GameObject& root) {
 void BuildBuySingle(engine::GameObject& root) {
   auto& window = root.AddComponent<BuySingleShopResourceWindow>();
   engine::Button* blocker = nullptr;
-  RectTransform& panel = PopUpPanel(root, window, {800, 900}, blocker);
+  RectTransform& panel = SlidingPopUpPanel(root, window, {800, 900}, panel_colors::kPanel, &blocker);
   auto& titleRect = Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {740, 70});
   window._titleText = &RichLabel(titleRect, "Label", 44);
   window._descriptionText =
@@ -452,8 +415,8 @@ void BuildBuySingle(engine::GameObject& root) {
 ShopElementButton& MakeShopBuyButton(RectTransform& parent, Vector2 at, Vector2 size) {
   return BuildBuyButton(parent, at, size);
 }
-ShopItemRibbon& MakeShopRibbon(RectTransform& cell) { return BuildRibbon(cell); }
-ShopItemLimit& MakeShopLimit(RectTransform& cell, float width) { return BuildLimit(cell, width); }
+ShopItemRibbon& MakeShopRibbon(RectTransform& parent, Vector2 at) { return BuildRibbon(parent, at); }
+ShopItemLimit& MakeShopLimit(RectTransform& parent, Vector2 at, float width) { return BuildLimit(parent, at, width); }
 SpecialOfferTimer& MakeOfferTimer(RectTransform& cell) { return BuildTimer(cell); }
 
 void InstallShop(engine::World& world) {

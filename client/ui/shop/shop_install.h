@@ -25,9 +25,11 @@ class SpecialOfferTimer;
 void InstallShop(engine::World& world);
 // The shop's buy button (price, coin and advert icons, discount sticker) for other windows that sell entries.
 ShopElementButton& MakeShopBuyButton(engine::RectTransform& parent, engine::Vector2 at, engine::Vector2 size);
-// A cell's offer ribbon (top left), purchase-limit label (over the rewards) and offer timer (top right).
-ShopItemRibbon& MakeShopRibbon(engine::RectTransform& cell);
-ShopItemLimit& MakeShopLimit(engine::RectTransform& cell, float width);
+// An entry's offer ribbon (its top left corner at `at` from the parent's), purchase-limit label
+// (the middle of its bottom edge at `at`, as wide as the parent's `width` allows) and offer timer
+// (top right).
+ShopItemRibbon& MakeShopRibbon(engine::RectTransform& parent, engine::Vector2 at = {8, -8});
+ShopItemLimit& MakeShopLimit(engine::RectTransform& parent, engine::Vector2 at, float width);
 SpecialOfferTimer& MakeOfferTimer(engine::RectTransform& cell);
 // The shop button with its "!" badge, at the HUD's top right under the indicators.
 void AddShopButton(engine::GameObject& hudRoot);

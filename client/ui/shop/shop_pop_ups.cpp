@@ -14,6 +14,7 @@
 #include "client/ui/shop/shop_elements.h"
 #include "client/ui/shop/shop_ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/widget_steps.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -31,16 +32,6 @@
 namespace cairn::ui {
 namespace {
 
-void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
-  if (label) label->SetText(text);
-}
-
-void Rewire(const engine::Ref<engine::Button>& button, std::function<void()> action) {
-  if (engine::Button* b = button.Get()) {
-    b->OnClick().RemoveAllListeners();
-    b->OnClick().AddListener(std::move(action));
-  }
-}
 
 }  // namespace
 
@@ -54,12 +45,12 @@ void ConfirmBuyForInternalUi::OnDisable() {
 }
 
 void ConfirmBuyForInternalUi::Wire(std::function<void()> onOk) {
-  Rewire(_okButton, [this, onOk = std::move(onOk)] {
+  ReplaceClick(_okButton, [this, onOk = std::move(onOk)] {
     onOk();
     Close();
   });
-  Rewire(_cancelButton, [this] { Close(); });
-  Rewire(_modalBlockerButton, [this] { Close(); });
+  ReplaceClick(_cancelButton, [this] { Close(); });
+  ReplaceClick(_modalBlockerButton, [this] { Close(); });
 }
 
 void ConfirmBuyForInternalUi::Setup(const ShopResource& res) {
@@ -72,9 +63,9 @@ void ConfirmBuyForInternalUi::Setup(const ShopResource& res) {
   }
   _currentResource = &res;
   GameLocalization& texts = GameLocalization::Of(world);
-  SetText(_titleText, texts.TryLocalize(res.GetNameKey()));
-  SetText(_shortDescText, texts.TryLocalize(res.GetShortDescriptionKey()));
-  SetText(_itemPrice, std::to_string(res.InternalPrice));
+  SetLabel(_titleText, texts.TryLocalize(res.GetNameKey()));
+  SetLabel(_shortDescText, texts.TryLocalize(res.GetShortDescriptionKey()));
+  SetLabel(_itemPrice, std::to_string(res.InternalPrice));
   if (_itemIcon) _itemIcon->SetEnabled(true);
   if (_rarityImage) _rarityImage->SetEnabled(false);
   // The entry's first possible drop; an entry without one shows its own picture and no count.
@@ -86,13 +77,13 @@ void ConfirmBuyForInternalUi::Setup(const ShopResource& res) {
   const GameItemDef* item = first == nullptr ? nullptr : FindDefinition<GameItemDef>(*defs, first->Id);
   if (res.IsPack || res.IsLootbox || res.IsSpecialOffer || item == nullptr) {
     if (_itemIcon) _itemIcon->SetSprite(GameItemExtensions::LoadIcon(world, res.ImageName));
-    SetText(_itemCount, "");
+    SetLabel(_itemCount, "");
   } else {
     if (_itemIcon) {
       _itemIcon->SetSprite(res.ImageName.empty() ? GameItemExtensions::LoadIcon(world, item)
                                                  : GameItemExtensions::TryLoadIcon(world, res.ImageName));
     }
-    SetText(_itemCount, std::to_string(first->Count));
+    SetLabel(_itemCount, std::to_string(first->Count));
     GameItemExtensions::SetupRarity(*defs, *item, _rarityImage.Get());
   }
   const std::string id = res.Id;
@@ -104,10 +95,10 @@ void ConfirmBuyForInternalUi::Setup(const ShopResource& res) {
 
 void ConfirmBuyForInternalUi::AnotherSetup(const std::string& title, const std::string& desc, int price,
                                            std::function<void()> onBuyClick) {
-  SetText(_titleText, title);
-  SetText(_shortDescText, desc);
-  SetText(_itemCount, "");
-  SetText(_itemPrice, std::to_string(price));
+  SetLabel(_titleText, title);
+  SetLabel(_shortDescText, desc);
+  SetLabel(_itemCount, "");
+  SetLabel(_itemPrice, std::to_string(price));
   if (_itemIcon) _itemIcon->SetEnabled(false);
   Wire(std::move(onBuyClick));
   ShowWindow();
@@ -129,12 +120,12 @@ void ConfirmBuyForInternalUiWithoutIcon::OnDisable() {
 }
 
 void ConfirmBuyForInternalUiWithoutIcon::Wire(std::function<void()> onOk) {
-  Rewire(_okButton, [this, onOk = std::move(onOk)] {
+  ReplaceClick(_okButton, [this, onOk = std::move(onOk)] {
     onOk();
     Close();
   });
-  Rewire(_cancelButton, [this] { Close(); });
-  Rewire(_modalBlockerButton, [this] { Close(); });
+  ReplaceClick(_cancelButton, [this] { Close(); });
+  ReplaceClick(_modalBlockerButton, [this] { Close(); });
 }
 
 void ConfirmBuyForInternalUiWithoutIcon::Setup(const ShopResource& res) {
@@ -144,8 +135,8 @@ void ConfirmBuyForInternalUiWithoutIcon::Setup(const ShopResource& res) {
     return;
   }
   _currentResource = &res;
-  SetText(_titleText, GameLocalization::Of(world).TryLocalize(res.GetNameKey()));
-  SetText(_itemPrice, std::to_string(res.InternalPrice));
+  SetLabel(_titleText, GameLocalization::Of(world).TryLocalize(res.GetNameKey()));
+  SetLabel(_itemPrice, std::to_string(res.InternalPrice));
   const std::string id = res.Id;
   Wire([&world, id] {
     if (Commands* facade = hud::Facade(world)) MemberOf<ShopModuleCmd>(*facade).PurchaseForInternal(id);
@@ -155,8 +146,8 @@ void ConfirmBuyForInternalUiWithoutIcon::Setup(const ShopResource& res) {
 }
 
 void ConfirmBuyForInternalUiWithoutIcon::AnotherSetup(const std::string& title, int price, std::function<void()> onBuyClick) {
-  SetText(_titleText, title);
-  SetText(_itemPrice, std::to_string(price));
+  SetLabel(_titleText, title);
+  SetLabel(_itemPrice, std::to_string(price));
   Wire(std::move(onBuyClick));
   ShowInFront();
 }
@@ -182,7 +173,7 @@ void MultiPackWindowElement::Init(const ShopResource& shopResource, const ShopRe
   if (loot_box::RewardElement* reward = _rewardElement.Get()) reward->Setup(shopResource, count, 1.0f);
   std::string description;
   if (!GameLocalization::Of(world).TryLocalize(shopResource.MultiPackDescription(), description)) description.clear();
-  SetText(_description, description);
+  SetLabel(_description, description);
   const int32_t limit = MemberOf<ShopModuleCmd>(*cmd)->GetCurrentBuyLimit(baseResource.Id);
   const bool canBuy = limit == -1 || limit >= count;
   button->UpdateState(canBuy, canBuy);
@@ -221,7 +212,7 @@ void MultiPackWindow::SetParameters(const ShowParams& parameters) {
   const IDefinitions* defs = hud::Definitions(world);
   if (parameters.ShopRes == nullptr || defs == nullptr) return;
   const ShopResource& base = *parameters.ShopRes;
-  SetText(_title, GameLocalization::Of(world).TryLocalize(base.GetNameKey()));
+  SetLabel(_title, GameLocalization::Of(world).TryLocalize(base.GetNameKey()));
   for (auto& element : _multiPackElements) {
     if (element) element->GetGameObject().SetActive(false);
   }
@@ -242,8 +233,8 @@ void MultiPackWindow::SetParameters(const ShowParams& parameters) {
 
 void BuyPetPopUp::Awake() {
   auto hide = [this] { UiWindowsManager::Instance(GetWorld()).Hide<BuyPetPopUp>(); };
-  Rewire(_modalBlocker, hide);
-  Rewire(_closeBtn, hide);
+  ReplaceClick(_modalBlocker, hide);
+  ReplaceClick(_closeBtn, hide);
 }
 
 void BuyPetPopUp::SetParameters(const ShowParams& parameters) {
@@ -286,13 +277,7 @@ void BuySingleShopResourceWindow::Awake() {
 }
 
 bool BuySingleShopResourceWindow::IsAvailable(const ShopResource& resource) {
-  Commands* cmd = hud::Facade(GetWorld());
-  if (cmd == nullptr) return false;
-  if (resource.IsSpecialOffer && (_specialOfferConfig == nullptr ||
-                                  !MemberOf<SpecialOfferModuleCmd>(*cmd)->IsOfferActive(_specialOfferConfig->Id))) {
-    return false;
-  }
-  return MemberOf<ShopModuleCmd>(*cmd)->IsAvailable(resource.Id);
+  return ShopUiExtensions::IsAvailable(GetWorld(), resource, _specialOfferConfig);
 }
 
 void BuySingleShopResourceWindow::Show(const ShopResource& resource, bool isByOffer) {
@@ -311,8 +296,8 @@ void BuySingleShopResourceWindow::Show(const ShopResource& resource, bool isByOf
   _hasDrop = !_allPossibleDrop.empty();
   _dropObject = _hasDrop ? _allPossibleDrop.front() : DropModule::DropResult{};
   _isCoin = _hasDrop && dynamic_cast<const CoinsDef*>(FindDefinition<GameItemDef>(*defs, _dropObject.Id)) != nullptr;
-  Rewire(_closeBtn, [this] { Close(); });
-  Rewire(_buyBtn, [this] { BuyBtnClickHandler(); });
+  ReplaceClick(_closeBtn, [this] { Close(); });
+  ReplaceClick(_buyBtn, [this] { BuyBtnClickHandler(); });
   RefreshDropDown();
   UiWindowsManager::Instance(world).Show<BuySingleShopResourceWindow>();
   ShowWindow();
@@ -362,7 +347,7 @@ void BuySingleShopResourceWindow::DrawFor(const Option& option) {
   if (_titleText) _titleText->SetText(ShopUiExtensions::GetTitleText(world, *option.ShopResource));
   if (_rewardElementCoin) _rewardElementCoin->GetGameObject().SetActive(_isCoin);
   if (_rewardElement) _rewardElement->GetGameObject().SetActive(!_isCoin);
-  SetText(_descriptionText, GameLocalization::Of(world).TryLocalize(_resource->GetDescriptionKey()));
+  SetLabel(_descriptionText, GameLocalization::Of(world).TryLocalize(_resource->GetDescriptionKey()));
   const auto picture = GameItemExtensions::TryLoadIcon(world, option.ShopResource->ImageName);
   if (_isCoin) {
     if (_rewardElementCoin) _rewardElementCoin->SetReward(picture, std::string(), 1.0f, false);

@@ -92,12 +92,15 @@ const SpecialOfferConfig* ShopUiExtensions::OfferOf(const IDefinitions& definiti
 }
 
 bool ShopUiExtensions::IsAvailable(engine::World& world, const ShopResource& resource) {
-  Commands* cmd = hud::Facade(world);
   const IDefinitions* defs = hud::Definitions(world);
-  if (cmd == nullptr || defs == nullptr) return false;
-  if (resource.IsSpecialOffer) {
-    const SpecialOfferConfig* offer = OfferOf(*defs, resource.Id);
-    if (offer == nullptr || !MemberOf<SpecialOfferModuleCmd>(*cmd)->IsOfferActive(offer->Id)) return false;
+  return defs != nullptr && IsAvailable(world, resource, OfferOf(*defs, resource.Id));
+}
+
+bool ShopUiExtensions::IsAvailable(engine::World& world, const ShopResource& resource, const SpecialOfferConfig* offer) {
+  Commands* cmd = hud::Facade(world);
+  if (cmd == nullptr) return false;
+  if (resource.IsSpecialOffer && (offer == nullptr || !MemberOf<SpecialOfferModuleCmd>(*cmd)->IsOfferActive(offer->Id))) {
+    return false;
   }
   return MemberOf<ShopModuleCmd>(*cmd)->IsAvailable(resource.Id);
 }

@@ -63,7 +63,10 @@ struct ShopUiExtensions {
   // The purchase path of the entry (nothing for one not available now).
   static void TryPurchase(engine::World& world, const ShopResource& resource, bool ignoreConfirmation,
                           bool ignoreMultiPack);
+  // An entry can be bought now when the shop says so and, for a special offer's entry, while
+  // that offer (the bundled one of the entry, or the one a window shows it for) runs.
   static bool IsAvailable(engine::World& world, const ShopResource& resource);
+  static bool IsAvailable(engine::World& world, const ShopResource& resource, const SpecialOfferConfig* offer);
   static bool IsAvailableToShow(engine::World& world, const InappShopItem* item);
 
   static std::string GetTitleText(engine::World& world, const InappShopItem& item);

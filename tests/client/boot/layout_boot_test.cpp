@@ -39,13 +39,24 @@
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/hud/notification_controllers.h"
+#include "client/ui/hud/player_damage_light.h"
+#include "client/ui/items/inventory_element.h"
+#include "client/ui/items/inventory_storage.h"
 #include "client/ui/items/other_storage_ui.h"
+#include "client/ui/items/player_inventory_ui.h"
+#include "client/ui/items/storage_names.h"
+#include "client/ui/items/trade_complete_view.h"
 #include "client/ui/layout_rules.h"
 #include "client/ui/pets/new_pet_pop_ups.h"
+#include "client/ui/pets/pet_abilities_views.h"
+#include "client/ui/pets/pets_enclosure_view.h"
+#include "client/ui/pets/pets_main_ui.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/settings_controller.h"
+#include "client/ui/shell/waiting_pop_up.h"
 #include "client/ui/shell/shell_links.h"
 #include "client/ui/shell/start_scene_ui.h"
+#include "client/ui/shop/death_trade_invitation_pop_up.h"
 #include "client/ui/shop/find_definition.h"
 #include "client/ui/shop/first_purchase_reward_view.h"
 #include "client/ui/shop/pack_window.h"
@@ -71,7 +82,9 @@
 #include "engine/sdk/main_loop_answers.h"
 #include "engine/ui/button.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/broken_factories_module_cmd.h"
 #include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/death_module_cmd.h"
 #include "logic/commands/members/energy_module_cmd.h"
 #include "logic/commands/members/experience_module_cmd.h"
 #include "logic/commands/members/items_using_module_cmd.h"
@@ -127,6 +140,7 @@ const std::vector<KnownFault> kKnownFaults = {
 const std::set<std::string, std::less<>> kOpenedWithWhatTheyShow = {
     "LocationPopUp", "LootboxWindow", "PackOrLootboxWindow", "PackOrLootboxBigWindow", "SpecialOfferPopUp",
     "AnimatedHandTutorialUI", "DeadPopUp", "NewPetPopUp", "NewPetAbilitiesPopUp", "RateUsPopUp", "ConfirmBuyForInternalUi",
+    "DeathTradeInvitationPopUp", "PetsAbilitiesPopUp", "PlayerDamageLight", "RenameStorageView", "WaitingPopUp",
 };
 
 class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithParamInterface<Language> {
@@ -178,6 +192,11 @@ class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithPa
       if (box.Overlaps(screen) && !(box.width >= screen.width && box.height >= screen.height)) return true;
     }
     return false;
+  }
+  // A finger's tap on the element's centre, through the real event system.
+  template <class C>
+  void TapOn(const C& element) {
+    engine::test::Tap(world, engine.driver, element.template GetComponent<engine::RectTransform>()->WorldRect().Center());
   }
   std::string Prefix() const {
     return GetParam() == Language::en ? std::string() : std::to_string(static_cast<int>(GetParam())) + "_";
@@ -365,7 +384,8 @@ TEST_P(LayoutBootTest, TheHudReadsCleanlyInAFightWithTheTargetPanelShowing) {
 }
 
 // The new pet's pop-ups, for a grown pet used from the inventory with an enclosure built, as the
-// enclosure's controller and the HUD's queue open them.
+// enclosure's controller and the HUD's queue open them; then the catalogue of the pet's abilities,
+// from the pets window's button.
 TEST_P(LayoutBootTest, TheNewPetsPopUpsReadCleanlyForAPetFromTheInventory) {
   testsupport::ShippedGame game{engine};
   ASSERT_TRUE(game.BootToHome());
@@ -388,6 +408,25 @@ TEST_P(LayoutBootTest, TheNewPetsPopUpsReadCleanlyForAPetFromTheInventory) {
   ASSERT_TRUE(RunUntil([&] { return windows.IsActive<ui::NewPetAbilitiesPopUp>(); }, 300)) << "the pet's abilities follow";
   RunFor(0.5f);
   Check("NewPetAbilitiesPopUp", windows.Get<ui::NewPetAbilitiesPopUp>()->GetGameObject());
+
+  // The pet in the enclosure, picked in the pets window, its every ability asked for.
+  windows.HideAll();
+  RunFor(0.3f);
+  ASSERT_TRUE(ui::OpenWindowByKey(world, "PetsMainUI", "the layout check"));
+  RunFor(0.5f);
+  ui::PetStorageElement* penned = nullptr;
+  for (ui::PetStorageElement* slot : windows.Get<ui::PetsMainUI>()->GetGameObject().GetComponentsInChildren<ui::PetStorageElement>()) {
+    if (slot->GetGameObject().ActiveInHierarchy() && slot->StorageType == PetStorageType::Main && slot->HasItem()) penned = slot;
+  }
+  ASSERT_NE(penned, nullptr) << "the pet stands in the enclosure";
+  TapOn(*penned);
+  RunFor(0.3f);
+  engine::Button* everyAbility = windows.Get<ui::PetsMainUI>()->_petView->_showAllAbilitiesBtn.Get();
+  ASSERT_TRUE(everyAbility != nullptr && everyAbility->GetGameObject().ActiveInHierarchy()) << "a grown pet shows its abilities' button";
+  TapOn(*everyAbility);
+  ASSERT_TRUE(RunUntil([&] { return windows.IsActive<ui::PetsAbilitiesPopUp>(); }, 300)) << "the button opens the abilities";
+  RunFor(0.5f);  // slid in
+  Check("PetsAbilitiesPopUp", windows.Get<ui::PetsAbilitiesPopUp>()->GetGameObject());
   EXPECT_EQ(game.disagreements, 0);
   ExpectReadsCleanly();
   TakeErrors();
@@ -411,7 +450,7 @@ TEST_P(LayoutBootTest, TheShopsPurchaseWindowsReadCleanlyFromTheirCells) {
       if (ref->Resource != nullptr && ref->Resource->Id == id) cell = dynamic_cast<ui::DropShopElement*>(ref.Get());
     }
     ASSERT_NE(cell, nullptr) << id;
-    engine::test::Tap(world, engine.driver, cell->_elemBtn->GetComponent<engine::RectTransform>()->WorldRect().Center());
+    TapOn(*cell->_elemBtn.Get());
     RunFor(0.5f);  // slid in
   };
   tapCell(ui::Shop::ShopType::Equip, "shop_stone_axe");
@@ -472,29 +511,154 @@ TEST_P(LayoutBootTest, TheShopsDetailWindowsReadCleanlyForTheirBundledEntries) {
   TakeErrors();
 }
 
-// The home box's storage window, the box holding something to take.
-TEST_P(LayoutBootTest, TheStorageWindowReadsCleanlyOverTheHomeBox) {
+// The storage windows with the player's pockets and bag shown: the home box's storage (the box
+// holding something to take; then with the player's item selected, its description up) and its
+// rename pop-up from the box's name, the hand-in of the home's broken bench, and the inventory
+// with an item selected.
+TEST_P(LayoutBootTest, TheStorageWindowsReadCleanlyWithTheBagsShown) {
   testsupport::ShippedGame game{engine};
   ASSERT_TRUE(game.BootToHome());
   InLanguage();
+  Commands& cmd = *game.cmd;
   auto& windows = ui::UiWindowsManager::Instance(world);
   windows.HideAll();
   RunFor(0.3f);
   BoxInteraction* box = nullptr;
   for (BoxInteraction* found : world.FindObjectsOfType<BoxInteraction>()) box = found;
   ASSERT_NE(box, nullptr) << "home has a box";
-  MemberOf<StoragesModuleCmd>(*game.cmd).Add(box->InventoryID(), "wood", 6, 0, 1.0f);
-  MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "stone", 3, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(cmd).Add(box->InventoryID(), "wood", 6, 0, 1.0f);
+  // A bag picked up with the bag's place empty goes on at once: the list shows pockets and bag.
+  MemberOf<StoragesModuleCmd>(cmd).Add(0, "leather_bag", 1, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(cmd).Add(0, "stone", 3, 0, 1.0f);
+  const auto bagsShown = [&](const ui::StorageViewCommon& side) {
+    const auto& bags = side.BagViews();
+    return bags.size() >= 2 && bags[0]->GetGameObject().ActiveInHierarchy() && bags[1]->GetGameObject().ActiveInHierarchy();
+  };
+
+  // A tap on the player's stone selects it and puts its description up.
+  const auto selectTheStone = [&](ui::StorageViewCommon& side) {
+    ui::InventoryElement* stone = nullptr;
+    for (ui::InventoryElement* cell : side.GetGameObject().GetComponentsInChildren<ui::InventoryElement>()) {
+      if (cell->GetGameObject().ActiveInHierarchy() && cell->Item() != nullptr && cell->Item()->Id == "stone") stone = cell;
+    }
+    ASSERT_NE(stone, nullptr) << "the stone's cell";
+    TapOn(*stone);
+    RunFor(0.3f);
+    ASSERT_TRUE(side._descriptionPanel->GetGameObject().ActiveInHierarchy()) << "the tap selects the stone";
+  };
+
   StartItems startItems;
   windows.GetOrCreate<OtherStorageUI>().ShowForStorage(box->InventoryID(), nullptr, startItems, "");
   RunFor(0.5f);
-  OtherStorageUI* window = windows.Get<OtherStorageUI>();
-  ASSERT_TRUE(window != nullptr && window->GetGameObject().ActiveInHierarchy());
-  Check("OtherStorageUI", window->GetGameObject());
+  auto* storage = dynamic_cast<ui::OtherStorageWindow*>(windows.Get<OtherStorageUI>());
+  ASSERT_TRUE(storage != nullptr && storage->GetGameObject().ActiveInHierarchy());
+  ASSERT_TRUE(bagsShown(*storage->_playerSide)) << "the pockets and the bag";
+  Check("OtherStorageUI", storage->GetGameObject());
+  selectTheStone(*storage->_playerSide);
+  ASSERT_FALSE(HasFatalFailure());
+  Check("OtherStorageUI_selected", storage->GetGameObject());
+  engine::Button* name = storage->_otherStorage->Bag()->BagNameBtn();
+  ASSERT_NE(name, nullptr);
+  TapOn(*name);
+  ASSERT_TRUE(RunUntil([&] { return windows.IsActive<ui::RenameStorageView>(); }, 300)) << "the box's name opens its rename";
+  RunFor(0.5f);  // slid in
+  Check("RenameStorageView", windows.Get<ui::RenameStorageView>()->GetGameObject());
+
   windows.HideAll();
   RunFor(0.3f);
-  EXPECT_TRUE(report.empty()) << report;
-  ExpectKnownFaultsStill();
+  int trade = -1;
+  for (FabriqueInteraction* found : world.FindObjectsOfType<FabriqueInteraction>()) {
+    if (MemberOf<BrokenFactoriesModuleCmd>(cmd)->IsFabriqueBroken(found->FabriqueID()))
+      trade = MemberOf<BrokenFactoriesModuleCmd>(cmd)->GetTradeIdByFabrique(found->FabriqueID());
+  }
+  ASSERT_GE(trade, 0) << "the home has a broken bench";
+  ui::WindowByKey<TradeCompleteView>(world, "TradeCompleteView", "the layout check")->ShowForTrade(trade, "");
+  RunFor(0.5f);
+  auto* handIn = dynamic_cast<ui::TradeCompleteWindow*>(windows.Get<TradeCompleteView>());
+  ASSERT_TRUE(handIn != nullptr && handIn->GetGameObject().ActiveInHierarchy());
+  ASSERT_TRUE(bagsShown(*handIn->_storageSide)) << "the pockets and the bag";
+  Check("TradeCompleteView", handIn->GetGameObject());
+
+  windows.HideAll();
+  RunFor(0.3f);
+  ASSERT_TRUE(ui::OpenWindowByKey(world, "PlayerInventoryUI", "the layout check"));
+  RunFor(0.5f);
+  ui::PlayerInventoryUI* inventory = windows.Get<ui::PlayerInventoryUI>();
+  ASSERT_TRUE(inventory != nullptr && bagsShown(*inventory)) << "the pockets and the bag";
+  selectTheStone(*inventory);
+  ASSERT_FALSE(HasFatalFailure());
+  Check("PlayerInventoryUI_selected", inventory->GetGameObject());
+  windows.HideAll();
+  RunFor(0.3f);
+  EXPECT_EQ(game.disagreements, 0);
+  ExpectReadsCleanly();
+  TakeErrors();
+}
+
+// What a hit and a death bring up: the damage light blinking over a window that covers the HUD,
+// and after a death the invitation the next scene's load shows, of either kind (a shop tab, the
+// stash's gift).
+TEST_P(LayoutBootTest, TheDamageLightAndTheDeathInvitationsReadCleanly) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  Commands& cmd = *game.cmd;
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  ui::PlayerDamageLight* light = windows.Get<ui::PlayerDamageLight>();
+  ASSERT_TRUE(light != nullptr && light->GetGameObject().ActiveInHierarchy()) << "the light stands with the HUD";
+  ASSERT_TRUE(ui::OpenWindowByKey(world, "PlayerInventoryUI", "the layout check"));
+  RunFor(0.5f);
+  cairn::Damage hit;
+  hit.PhysicalDamage = 1.0f;
+  MemberOf<PlayerDamageReceiveModuleCmd>(cmd).ProceedDamage(hit, false);
+  ASSERT_TRUE(RunUntil([&] { return light->IsBlinking(); }, 30)) << "a hit over a window blinks the light";
+  RunFor(0.2f);  // half way through its blink
+  Check("PlayerDamageLight", light->GetGameObject());
+  windows.HideAll();
+  RunFor(0.3f);
+
+  const auto invitationAfterALoad = [&](const std::string& screen) {
+    SceneLoader::LoadScene(world, std::string(SceneNames::HomeScene), false);
+    ASSERT_TRUE(engine.driver.RunUntilServed([&] { return windows.IsActive<ui::DeathTradeInvitationPopUp>(); },
+                                             std::chrono::seconds(60)))
+        << SceneLoader::LoadingStatusText(world);
+    RunFor(0.5f);  // slid in
+    Check(screen, windows.Get<ui::DeathTradeInvitationPopUp>()->GetGameObject());
+    windows.Hide<ui::DeathTradeInvitationPopUp>();
+    RunFor(0.3f);
+  };
+  // Two deaths to the same enemy: a rematch through the shop.
+  MemberOf<DeathModuleCmd>(cmd).RegisterDeath("crab_key", SharedVector3{});
+  MemberOf<DeathModuleCmd>(cmd).RegisterDeath("crab_key", SharedVector3{});
+  invitationAfterALoad("DeathTradeInvitationPopUp");
+  // Starved: a gift into the stash.
+  MemberOf<DeathModuleCmd>(cmd).RegisterDeath("HUNGER", SharedVector3{});
+  invitationAfterALoad("DeathTradeInvitationPopUp_stash");
+  EXPECT_EQ(game.disagreements, 0);
+  ExpectReadsCleanly();
+  TakeErrors();
+}
+
+// The waiting pop-up while it waits and with either result. No screen of the game asks for it
+// yet; it is checked as a caller would show it.
+TEST_P(LayoutBootTest, TheWaitingPopUpReadsCleanlyWaitingAndWithItsResults) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  ui::WaitingPopUp& wait = windows.GetOrCreate<ui::WaitingPopUp>();
+  wait.ShowAndWait();
+  RunFor(0.5f);  // slid in
+  Check("WaitingPopUp", wait.GetGameObject());
+  wait.PositiveReslut("success_key");
+  RunFor(0.5f);
+  Check("WaitingPopUp_done", wait.GetGameObject());
+  wait.NegativeResult("action_needs_internet_connection_title_key");
+  RunFor(0.5f);
+  Check("WaitingPopUp_failed", wait.GetGameObject());
+  windows.HideAll();
+  RunFor(0.3f);
+  ExpectReadsCleanly();
   TakeErrors();
 }
 

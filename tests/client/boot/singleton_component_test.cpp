@@ -64,7 +64,7 @@ TEST_F(SingletonComponentTest, OneInstanceMadeOnDemandSurvivesASceneLoad) {
   world.LoadScene("Location_Home");
   Step();
   EXPECT_EQ(&SingletonComponent<Probe>::Instance(world), &made) << "kept across the scene load";
-  EXPECT_EQ(SingletonComponents::Registered(world), (std::vector<SinglethonDestoryhandler*>{&made}));
+  EXPECT_EQ(SingletonComponents::Registered(world), (std::vector<SingletonDestroyHandler*>{&made}));
 }
 
 TEST_F(SingletonComponentTest, TheInstanceIsFoundInTheScenesOrMadeFromItsStoredTemplate) {

@@ -13,6 +13,9 @@
 #include "client/core/game_core.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/pets_module_cmd.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 #include "logic/pets/pets_module.h"
 #include "tests/support/client/bot_runs.h"
 #include "tests/support/client/shipped_game.h"
@@ -113,6 +116,39 @@ TEST_F(BotDeathTest, ADeathOnAnIslandEndsHomeAndTheFerrymanBuysBackWhatWasLost) 
   EXPECT_EQ(run->Report.Disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
   for (const char* milestone : {"death", "buy_back"}) EXPECT_TRUE(Saved(*run, milestone)) << milestone;
+}
+
+// A bite that knocks the player back may push it over the island's edge zone, which takes it to
+// the map a second later: the bot, finding the map in front mid-death, goes ashore again and is
+// killed there all the same.
+TEST_F(BotDeathTest, APlayerPushedOverTheIslandsEdgeAmongTheMobsGoesAshoreAgainAndDiesThere) {
+  testsupport::ShippedGame game{engine};
+  bot::BotRoad road{bot::TakeInAWildPet()};
+  bot::BotRoad death = bot::DeathStretch();
+  ASSERT_EQ(death.front().Name, "let the mobs kill the player");
+  // Once the player stands among the mobs, the knock-back the test plays puts it on the zone.
+  auto pushed = std::make_shared<bool>(false);
+  death.front().Act = [act = death.front().Act, pushed](bot::BotContext& c) {
+    engine::GameObject* player = c.World().FindWithTag("Player");
+    engine::GameObject* edge = c.World().Find("ZoneLeave");
+    if (!*pushed && c.Phase() == 1 && player != nullptr && edge != nullptr) {
+      const engine::Vector3 at = player->GetTransform().Position();
+      player->GetTransform().SetPosition({at.x, at.y, edge->GetTransform().Position().z});
+      *pushed = true;
+    }
+    return act(c);
+  };
+  road.insert(road.end(), death.begin(), death.end());
+  const auto run = RunAshore("Driftwood Isle", road, "death_pushed");
+  ASSERT_TRUE(Play(game, run)) << told.str() << game.out.str() << game.err.str();
+  ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
+
+  EXPECT_TRUE(*pushed);
+  EXPECT_TRUE(Told(told.str(), "pushed off the island onto the map: ashore again")) << told.str();
+  EXPECT_TRUE(Told(told.str(), "the death pop-up shows")) << told.str();
+  EXPECT_EQ(run->Report.StepsDone.back(), "buy back from the ferryman");
+  EXPECT_EQ(run->Report.Disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
 }
 
 }  // namespace

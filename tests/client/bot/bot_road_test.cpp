@@ -130,6 +130,18 @@ std::vector<std::string> UnreadLabels(engine::World& world, const ui::LanguageTe
   return unread;
 }
 
+// A phone set to Japanese, with the bundled English and Japanese texts that tell what its screens
+// show that a Japanese player should not read.
+struct JapanesePhone {
+  ui::LanguageDocumentRead english = BundledLanguage("en.json");
+  ui::LanguageDocumentRead japanese = BundledLanguage("ja.json");
+  engine::test::EngineHarness harness{
+      [](engine::ApplicationSettings& s) { s.Device.Language = engine::SystemLanguage::Japanese; }};
+
+  std::string DocumentErrors() const { return english.Error + japanese.Error; }
+  std::vector<std::string> Unread(engine::World& world) const { return UnreadLabels(world, english.Texts, japanese.Texts); }
+};
+
 // The road the main job plays, on a new game: the tutorial followed to its end, a fight with its
 // loot, crafting and building at home, the motorbike workshop repaired and its motorcycle ridden,
 // the shop, a quest, a club set to become a spear on an isle's workbench, a wild pet taken in, a death away from home and the buy-back, the nickname
@@ -207,17 +219,14 @@ TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) { PlayTheWholeRoad(engine,
 // tabs, entries, recipes, quest and mails by what they read in Japanese, and every milestone's
 // screen reads Japanese (no raw key, no English left where the Japanese differs).
 TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThroughOnAJapanesePhone) {
-  const ui::LanguageDocumentRead english = BundledLanguage("en.json");
-  const ui::LanguageDocumentRead japanese = BundledLanguage("ja.json");
-  ASSERT_EQ(english.Error, "");
-  ASSERT_EQ(japanese.Error, "");
-  engine::test::EngineHarness harness(
-      [](engine::ApplicationSettings& s) { s.Device.Language = engine::SystemLanguage::Japanese; });
+  JapanesePhone phone;
+  ASSERT_EQ(phone.DocumentErrors(), "");
+  engine::test::EngineHarness& harness = phone.harness;
   std::vector<std::string> unread;
   std::set<std::string> looked;
   PlayTheWholeRoad(harness, "whole_road_ja", told, [&](engine::World& world, const std::string& milestone) {
     looked.insert(milestone);
-    for (const std::string& text : UnreadLabels(world, english.Texts, japanese.Texts)) unread.push_back(milestone + ": " + text);
+    for (const std::string& text : phone.Unread(world)) unread.push_back(milestone + ": " + text);
   });
   EXPECT_EQ(ui::GameLocalization::Of(harness.world).CurrentLanguage(), ui::GameLocalization::LanguageType::ja);
   EXPECT_GE(looked.size(), 19u) << "every milestone's screen read";
@@ -229,19 +238,16 @@ TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThroughOnAJapanesePhone) {
 // the same screens, the bot sailing home by the name the Japanese map shows. At home, on the map,
 // with the island picked and ashore, every label reads Japanese; the milestones are drawn.
 TEST_F(BotRoadTest, TheFirstStretchPlaysInJapaneseOnAJapanesePhoneEveryLabelReadingJapanese) {
-  const ui::LanguageDocumentRead english = BundledLanguage("en.json");
-  const ui::LanguageDocumentRead japanese = BundledLanguage("ja.json");
-  ASSERT_EQ(english.Error, "");
-  ASSERT_EQ(japanese.Error, "");
-  engine::test::EngineHarness harness(
-      [](engine::ApplicationSettings& s) { s.Device.Language = engine::SystemLanguage::Japanese; });
+  JapanesePhone phone;
+  ASSERT_EQ(phone.DocumentErrors(), "");
+  engine::test::EngineHarness& harness = phone.harness;
   testsupport::ShippedGame game{harness};
   std::vector<std::string> unread;
   int looks = 0;
   const auto look = [&](const std::string& where) {
     return bot::BotStep{"read the labels " + where, 5, [&, where](bot::BotContext& c) {
                           ++looks;
-                          for (const std::string& text : UnreadLabels(c.World(), english.Texts, japanese.Texts)) {
+                          for (const std::string& text : phone.Unread(c.World())) {
                             unread.push_back(where + ": " + text);
                           }
                           return bot::StepOutcome::Done();

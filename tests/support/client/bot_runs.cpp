@@ -24,18 +24,15 @@ std::shared_ptr<bot::BotRun> MakeBotRun(bot::BotRoad road, const std::string& fo
   return run;
 }
 
-bool PlayBot(ShippedGame& game, const std::shared_ptr<bot::BotRun>& run) {
+bool PlayBot(ShippedGame& game, const std::shared_ptr<bot::BotRun>& run, std::chrono::seconds hangGuard) {
   game.timer = std::make_shared<bot::FrameClockTimer>(game.engine.clock, 1'750'000'000'000);
   game.Start(run);
-  // The road is bounded by its steps' frames; this real-time limit only catches a hang. A window
-  // under a software renderer on a busy machine plays the whole road in minutes, so it stays
-  // well above that and below the window tests' own time-out.
   return game.engine.driver.RunUntilServed(
       [&] {
         if (game.whileBooting) game.whileBooting();
         return run->Report.Finished || run->Report.Failed;
       },
-      std::chrono::seconds(840));
+      hangGuard);
 }
 
 std::vector<std::string> StepNames(const bot::BotRoad& road) {

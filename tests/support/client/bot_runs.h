@@ -9,6 +9,7 @@
 //
 // or in a test of ShippedBotTest: MakeRun(road, "shop"), Play(game, run), told.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -25,8 +26,14 @@ namespace cairn::testsupport {
 struct ShippedGame;
 
 std::shared_ptr<bot::BotRun> MakeBotRun(bot::BotRoad road, const std::string& folder, std::ostream& told);
-// False when the road neither finished nor failed within the hang guard (minutes of real time).
-bool PlayBot(ShippedGame& game, const std::shared_ptr<bot::BotRun>& run);
+// The hang guards, in real time. The road is bounded by its steps' frames; a guard only catches
+// a hang, and stays below the test's own time-out so that a hang still prints what the bot told.
+// A headless road takes about a minute; a window under a software renderer on a busy machine
+// plays the whole road in minutes.
+inline constexpr std::chrono::seconds kHeadlessHangGuard{270};
+inline constexpr std::chrono::seconds kWindowHangGuard{840};
+// False when the road neither finished nor failed within the hang guard.
+bool PlayBot(ShippedGame& game, const std::shared_ptr<bot::BotRun>& run, std::chrono::seconds hangGuard = kHeadlessHangGuard);
 std::vector<std::string> StepNames(const bot::BotRoad& road);
 // The main job's settings over the bundled game, saving into dataFolder.
 AppSettings BundledSettingsOn(const std::filesystem::path& dataFolder);

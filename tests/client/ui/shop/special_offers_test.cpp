@@ -20,6 +20,7 @@
 #include "client/ui/shop/shop_element_base.h"
 #include "client/ui/shop/shop_elements.h"
 #include "client/ui/shop/shop_install.h"
+#include "client/ui/shop/shop_ui_extensions.h"
 #include "client/ui/shop/special_offer_controller.h"
 #include "client/ui/shop/special_offer_pop_up.h"
 #include "client/ui/ui_window.h"
@@ -192,6 +193,45 @@ TEST_F(SpecialOffersTest, TheWaitShowsTheFirstUnseenOfferOfItsKindOnceTheMapIsIn
   PopUp().Show();
   EXPECT_EQ(game.CommandsRun().size(), before);
   ExpectCoresAgree("shown");
+}
+
+// Every window that sells an entry asks one rule: the shop sells it and, for a special offer's
+// entry, the offer it is shown for (its own bundled one when none is given) runs.
+TEST_F(SpecialOffersTest, AnOfferEntryIsForSaleOnlyWhileTheOfferItIsShownForRuns) {
+  const IDefinitions& defs = *game.Root().GetDefinitions();
+  const ShopResource& offerEntry = *defs.Get<ShopResource>(std::string_view("shop_starter_offer"));
+  // A plain entry the shop does not sell here (the fixture's shop has none on sale yet).
+  const ShopResource& notSold = *defs.Get<ShopResource>(std::string_view("shop_stone_axe"));
+  ASSERT_FALSE(MemberOf<ShopModuleCmd>(Cmd())->IsAvailable(notSold.Id));
+  const SpecialOfferConfig* starter = defs.Get<SpecialOfferConfig>(std::string_view("starter_offer"));
+  const SpecialOfferConfig* castaway = defs.Get<SpecialOfferConfig>(std::string_view("castaway_offer"));
+  ASSERT_NE(starter, nullptr);
+  ASSERT_NE(castaway, nullptr);
+  struct Case {
+    const char* Stage;
+    const ShopResource& Entry;
+    bool OwnOffer;  // the entry's bundled offer, else Given
+    const SpecialOfferConfig* Given;
+    bool ForSale;
+  };
+  const auto check = [&](const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      const bool forSale = c.OwnOffer ? ui::ShopUiExtensions::IsAvailable(world, c.Entry)
+                                      : ui::ShopUiExtensions::IsAvailable(world, c.Entry, c.Given);
+      EXPECT_EQ(forSale, c.ForSale) << c.Stage << ": " << c.Entry.Id << (c.OwnOffer ? " by its own offer" : "");
+    }
+  };
+  check({{"before the offer", offerEntry, true, nullptr, false},
+         {"before the offer", offerEntry, false, starter, false},
+         {"before the offer", notSold, true, nullptr, false}});
+  Controller().Check(SpecialOfferTriggers::EnterToLocation, "any_island");
+  ASSERT_TRUE(Active("starter_offer"));
+  ASSERT_FALSE(Active("castaway_offer"));
+  check({{"while it runs", offerEntry, true, nullptr, true},
+         {"while it runs", offerEntry, false, starter, true},
+         {"while it runs", offerEntry, false, nullptr, false},
+         {"while it runs", offerEntry, false, castaway, false},
+         {"while it runs", notSold, false, starter, false}});
 }
 
 TEST_F(SpecialOffersTest, ADisposableOfferAsksBeforeItsPopUpClosesAndEndsWithIt) {

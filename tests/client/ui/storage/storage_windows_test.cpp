@@ -385,6 +385,92 @@ TEST_F(StorageWindowsTest, ADragUpTheListBringsTheBagsLastCellIntoView) {
       << window._descriptionPanel->_nameText->GetText();
 }
 
+// Each storage window's bag list, with the pockets and a bag in it, hangs under what stands above
+// it (the fast slots, the storage's icon, the storages' header) and ends above the failed-use
+// message, on the screen: no cell lies past the screen's bottom.
+TEST_F(StorageWindowsTest, EachWindowsBagListLiesBetweenWhatIsAboveItAndTheFailedUseMessage) {
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "leather_bag", 1, 0, 1.0f);
+  ASSERT_EQ(Equipped(EquipType::Bag), "leather_bag x1");
+  const int chest = MemberOf<StoragesModuleCmd>(Cmd()).RegisterStorage(6);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(chest, "wood", 3, 0, 1.0f);
+  const int trade = MemberOf<ItemsTradeModuleCmd>(Cmd()).RegisterTrade("forge_repair");
+  StartItems none;
+  struct Case {
+    const char* Window;
+    std::string Above;  // the element the list hangs under (the fast slots' middle one), by name in the list's side
+    std::function<StorageViewCommon&()> Open;
+  };
+  const std::vector<Case> cases{
+      {"PlayerInventoryUI", "Slot" + std::to_string(static_cast<int>(EquipType::Shield)),
+       [&]() -> StorageViewCommon& { return Windows().Show<PlayerInventoryUI>(); }},
+      {"OtherStorageUI", "StorageIcon",
+       [&]() -> StorageViewCommon& {
+         auto& window = dynamic_cast<OtherStorageWindow&>(Windows().GetOrCreate<OtherStorageUI>());
+         window.ShowForStorage(chest, nullptr, none, "");
+         return *window._playerSide;
+       }},
+      {"TradeCompleteView", "StorageHeader",
+       [&]() -> StorageViewCommon& {
+         auto& window = dynamic_cast<TradeCompleteWindow&>(Windows().GetOrCreate<TradeCompleteView>());
+         window.ShowForTrade(trade, "broken_forge");
+         return *window._storageSide;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Window);
+    Windows().HideAll();
+    RunFor(0.3f);
+    StorageViewCommon& side = c.Open();
+    StepFrames(3);
+    RunFor(0.5f);
+    ASSERT_EQ(side.BagViews().size(), 2u);
+    ASSERT_TRUE(side.BagViews()[1]->GetGameObject().ActiveInHierarchy()) << "the bag is shown";
+    const engine::Rect list = side._scrollRect->Viewport()->WorldRect();
+    const engine::Transform* aboveTransform = side.GetTransform().Find(c.Above);
+    ASSERT_NE(aboveTransform, nullptr) << c.Above;
+    const engine::Rect above = aboveTransform->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect();
+    const engine::Transform* messageTransform = side.GetTransform().Find("FailUse");
+    ASSERT_NE(messageTransform, nullptr);
+    const engine::Rect message = messageTransform->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect();
+    // Screen pixels, y up: the list's top at or under the bottom of what is above it, its bottom at
+    // or over the message's top, and the whole of it on the screen.
+    EXPECT_LE(list.y + list.height, above.y);
+    EXPECT_GE(list.y, message.y + message.height);
+    EXPECT_GE(list.y, 0.0f);
+    EXPECT_GE(list.height, 170.0f) << "a row of cells at the least";
+  }
+}
+
+// In another storage's window the player's selected item's description stands between the box's
+// list and the player's own, over neither's cells, and holds its two lines within its panel.
+TEST_F(StorageWindowsTest, AnotherStoragesDescriptionStandsBetweenTheBoxsListAndThePlayersOwn) {
+  const int chest = MemberOf<StoragesModuleCmd>(Cmd()).RegisterStorage(6);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(chest, "wood", 3, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "coconut", 2, 0, 1.0f);
+  StartItems none;
+  auto& window = dynamic_cast<OtherStorageWindow&>(Windows().GetOrCreate<OtherStorageUI>());
+  window.ShowForStorage(chest, nullptr, none, "");
+  StepFrames(3);
+  RunFor(0.5f);
+  OtherStoragePlayerSide& side = *window._playerSide;
+  TapOn(*Cell(side, 0, 0).GetComponent<engine::RectTransform>());
+  Step();
+  GameItemDescriptionPanel& description = *side._descriptionPanel;
+  ASSERT_TRUE(description.GetGameObject().ActiveSelf()) << "the tap selects the coconut";
+  const engine::Rect panel = description.GetComponent<engine::RectTransform>()->WorldRect();
+  const engine::Rect box = window._otherStorage->_otherScrollRect->Viewport()->WorldRect();
+  const engine::Rect own = side._scrollRect->Viewport()->WorldRect();
+  // Screen pixels, y up.
+  EXPECT_LE(panel.y + panel.height, box.y) << "under the box's list";
+  EXPECT_GE(panel.y, own.y + own.height) << "over the player's list";
+  for (const engine::RectTransform* line : {description._nameText->GetComponent<engine::RectTransform>(),
+                                            description._descriptionText->GetComponent<engine::RectTransform>()}) {
+    const engine::Rect r = line->WorldRect();
+    EXPECT_GE(r.y, panel.y) << "within the panel";
+    EXPECT_LE(r.y + r.height, panel.y + panel.height) << "within the panel";
+  }
+}
+
 // The close path's loot report against the start-item record, and the emptying take-all.
 // A single figure's panel shows the four types it has a source for and refuses every other
 // when it is made: the refusal is logged and its label stays empty, frame after frame.
