@@ -8,6 +8,7 @@
 
 #include "client/boot/client_singletons.h"
 #include "client/boot/config.h"
+#include "client/offers/store_purchases.h"
 #include "client/boot/tasks/auth_tasks.h"
 #include "client/boot/tasks/bundle_manager_tasks.h"
 #include "client/boot/tasks/definitions_load_task.h"
@@ -472,6 +473,9 @@ async::Task<void> AfterInitializeServiceInstaller::SetupSingletons(di::ServiceCo
     co_await SetupSingleton<client::PushOnPopUpTracker>(collection, host);
   }
   co_await SetupSingleton<ui::NotificationsManager>(collection, host);
+  // The in-app store's purchases stand beside the container: nothing resolves them, and the
+  // start-up's frames and progress stay the container's.
+  SingletonComponents::Create<client::StorePurchases>(host.GetWorld());
 }
 
 }  // namespace cairn

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "client/core/core_reach.h"
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_names.h"
@@ -70,12 +71,7 @@ bool TickController::IsPlayerAliveOnScene() const {
 }
 
 void ConsumablesTickController::OnAwake() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core != nullptr && core->IsInitialized()) {
-    Setup();
-  } else if (core != nullptr && core->HasGameEvents()) {
-    core->GameEvents().SubscribeTo(BindEventHandler<&ConsumablesTickController::OnGameCoreInitialize>(this));
-  }
+  SetUpNowOrOnCoreInitialize<&ConsumablesTickController::OnGameCoreInitialize>(*this, [this] { Setup(); });
 }
 
 void ConsumablesTickController::OnGameCoreInitialize(const GameCoreInitializeEvent&) {

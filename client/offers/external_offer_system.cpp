@@ -5,10 +5,12 @@
 
 #include "client/character/combat/ai_in_battle_tracker.h"
 #include "client/config/remote_config_manager.h"
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/offers/external_offer_dates.h"
+#include "client/offers/store_purchases.h"
 #include "client/resources/scene_names.h"
 #include "client/tutorial/tutorial_controller_component.h"
 #include "client/ui/hud/dialogue_view.h"
@@ -45,8 +47,6 @@ using conditions::ConditionValue;
 using conditions::ConditionValueType;
 
 constexpr const char* kSystemTag = "[ExternalOfferSystem] ";
-// No store is built into this game yet: an offer only a store could sell is never shown.
-constexpr bool kStoreInThisBuild = false;
 
 std::string IdOf(const ExternalOfferModel& offer) { return offer.Id().value_or(""); }
 
@@ -94,13 +94,7 @@ bool ExternalOfferSystem::HasTrigger(const ExternalOfferModel& offer, const std:
 }
 
 void ExternalOfferSystem::OnAwake() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || !core->HasGameEvents()) return;
-  if (core->IsInitialized()) {
-    Setup();
-  } else {
-    core->GameEvents().SubscribeTo(BindEventHandler<&ExternalOfferSystem::OnGameCoreInitialize>(this));
-  }
+  SetUpNowOrOnCoreInitialize<&ExternalOfferSystem::OnGameCoreInitialize>(*this, [this] { Setup(); });
 }
 
 void ExternalOfferSystem::Setup(bool inStartEvent) {
@@ -328,13 +322,22 @@ bool ExternalOfferSystem::IsCanShowOffer(const ExternalOfferModel& offer, std::s
     reason = "condition_failed";
   } else if (!offer.Price() && (!offer.Rewards() || offer.Rewards()->empty())) {
     reason = "no_rewards";
-  } else if (offer.Price() && offer.Price()->Type() == ExternalOfferPriceType::InApp && !kStoreInThisBuild) {
-    // Only a store sells it, and this build has none: its price would buy nothing.
+  } else if (offer.Price() && offer.Price()->Type() == ExternalOfferPriceType::InApp && !IsSoldInStore(offer)) {
+    // Only the store sells it, and no store here sells its entry's product: its price would buy
+    // nothing (the desktop has no store at all).
     reason = "no_store";
   } else if (!ui::UiWindowsManager::Instance(GetWorld()).HasPrefab(GetPrefabName(offer.PrefabId()))) {
     reason = "prefab_not_found";
   }
   return reason.empty();
+}
+
+bool ExternalOfferSystem::IsSoldInStore(const ExternalOfferModel& offer) {
+  engine::World& world = GetWorld();
+  const auto* price = dynamic_cast<const ExternalOfferInAppPrice*>(offer.Price().get());
+  const IDefinitions* defs = ui::hud::Definitions(world);
+  const ShopResource* entry = price == nullptr || defs == nullptr ? nullptr : ui::FindDefinition<ShopResource>(*defs, price->ShopResourceId());
+  return entry != nullptr && StorePurchases::HasInstance(world) && StorePurchases::Instance(world).IsOnSale(entry->InappID);
 }
 
 bool ExternalOfferSystem::IsEnvironmentReady() {

@@ -59,13 +59,16 @@ class ExternalOfferSystem final : public SingletonComponent<ExternalOfferSystem>
   static bool HasTrigger(const ExternalOfferModel& offer, const std::string& triggerId);
 
   // Eligibility; the reason of the first failing check ("already_active", "condition_failed",
-  // "no_rewards", "prefab_not_found") in reason, empty when eligible.
+  // "no_rewards", "no_store" for an in-app offer no store here sells, "prefab_not_found") in
+  // reason, empty when eligible.
   bool IsCanShowOffer(const std::string& offerId);
   bool IsCanShowOffer(const ExternalOfferModel& offer);
   bool IsCanShowOffer(const ExternalOfferModel& offer, std::string& reason);
   // Queues the offer in the pending slot; false (logged) when it does not get it.
   bool TryShowOffer(const ExternalOfferModel& offer);
   bool IsEnvironmentReady();
+  // An in-app offer whose shop entry's product the store sells now.
+  bool IsSoldInStore(const ExternalOfferModel& offer);
   bool IsCanShowOffers() { return _activeOffers.empty() && IsEnvironmentReady(); }
 
   // ---- claims (the pop-up's action button) ----

@@ -1,5 +1,6 @@
 #include "client/play/daily_reward_controller.h"
 
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/play/daily_reward_sources.h"
@@ -45,13 +46,7 @@ DailyRewardController::DailyRewardController(const DailyRewardController& origin
 DailyRewardController::~DailyRewardController() = default;
 
 void DailyRewardController::OnAwake() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || !core->HasGameEvents()) return;
-  if (core->IsInitialized()) {
-    Setup();
-  } else {
-    core->GameEvents().SubscribeTo(BindEventHandler<&DailyRewardController::OnGameCoreInitialize>(this));
-  }
+  SetUpNowOrOnCoreInitialize<&DailyRewardController::OnGameCoreInitialize>(*this, [this] { Setup(); });
 }
 
 void DailyRewardController::Setup() {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/play/rate_us_pop_up.h"
@@ -76,13 +77,7 @@ RateUsController::~RateUsController() = default;
 ui::RateUsPopUp* RateUsController::PopUp() const { return popup_.Get(); }
 
 void RateUsController::OnAwake() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || !core->HasGameEvents()) return;
-  if (core->IsInitialized()) {
-    Setup();
-  } else {
-    core->GameEvents().SubscribeTo(BindEventHandler<&RateUsController::OnGameCoreInitialize>(this));
-  }
+  SetUpNowOrOnCoreInitialize<&RateUsController::OnGameCoreInitialize>(*this, [this] { Setup(); });
 }
 
 void RateUsController::OnReleaseResource() { ui::RateUsPromptHook::Of(GetWorld()).ForceShow = nullptr; }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_reach.h"
@@ -45,13 +46,7 @@ ui::IUiWindow* WindowOfFullName(engine::World& world, std::string_view fullName)
 RedirectController::~RedirectController() = default;
 
 void RedirectController::OnAwake() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || !core->HasGameEvents()) return;
-  if (core->IsInitialized()) {
-    Setup();
-  } else {
-    core->GameEvents().SubscribeTo(BindEventHandler<&RedirectController::OnGameCoreInitialize>(this));
-  }
+  SetUpNowOrOnCoreInitialize<&RedirectController::OnGameCoreInitialize>(*this, [this] { Setup(); });
 }
 
 void RedirectController::Setup() {

@@ -1,5 +1,6 @@
 #include "client/play/reward_for_online_time_manager.h"
 
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_names.h"
@@ -31,13 +32,7 @@ void RewardForOnlineTimeManager::SetInGameTime(float seconds) {
 }
 
 void RewardForOnlineTimeManager::OnAwake() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || !core->HasGameEvents()) return;
-  if (core->IsInitialized()) {
-    Setup();
-  } else {
-    core->GameEvents().SubscribeTo(BindEventHandler<&RewardForOnlineTimeManager::OnGameCoreInitialize>(this));
-  }
+  SetUpNowOrOnCoreInitialize<&RewardForOnlineTimeManager::OnGameCoreInitialize>(*this, [this] { Setup(); });
 }
 
 void RewardForOnlineTimeManager::Setup() {

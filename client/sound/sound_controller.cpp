@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/sound_events.h"
@@ -93,13 +94,7 @@ SoundManager::TemplateLoader MakeTemplateLoader(engine::World& world) {
 }  // namespace
 
 void SoundController::OnAwake() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr) return;
-  if (core->IsInitialized()) {
-    Setup();
-  } else {
-    core->GameEvents().SubscribeTo(BindEventHandler<&SoundController::OnGameCoreInitialize>(this));
-  }
+  SetUpNowOrOnCoreInitialize<&SoundController::OnGameCoreInitialize>(*this, [this] { Setup(); });
 }
 
 void SoundController::OnGameCoreInitialize(const GameCoreInitializeEvent&) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/resource_manager.h"
@@ -33,13 +34,7 @@ std::shared_ptr<engine::AudioClip> LoadLocationClip(engine::World& world, std::s
 }
 
 void SoundPlayer::OnAwake() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr) return;
-  if (core->IsInitialized()) {
-    Setup();
-  } else {
-    core->GameEvents().SubscribeTo(BindEventHandler<&SoundPlayer::OnGameCoreInitialize>(this));
-  }
+  SetUpNowOrOnCoreInitialize<&SoundPlayer::OnGameCoreInitialize>(*this, [this] { Setup(); });
 }
 
 void SoundPlayer::OnGameCoreInitialize(const GameCoreInitializeEvent&) {

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "client/core/core_reach.h"
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/tutorial/animated_hand_tutorial_ui.h"
@@ -55,13 +56,7 @@ Commands* TutorialController::Facade() const { return reach::Facade(GetWorld());
 
 void TutorialController::OnAwake() {
   ui::TutorialController::Set(GetWorld(), std::shared_ptr<ui::ITutorialController>(std::shared_ptr<void>(), this));
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || !core->HasGameEvents()) return;
-  if (core->IsInitialized()) {
-    Setup();
-  } else {
-    core->GameEvents().SubscribeTo(BindEventHandler<&TutorialController::OnGameCoreInitialize>(this));
-  }
+  SetUpNowOrOnCoreInitialize<&TutorialController::OnGameCoreInitialize>(*this, [this] { Setup(); });
 }
 
 void TutorialController::OnReleaseResource() {

@@ -91,6 +91,9 @@ class CommandFacadeBase {
 
   // A store purchase, granted through the executor's purchase path at the given time.
   bool ProcessPurchase(const std::string& iapId, int64_t time) { return _commandsExecutor->ProcessPurchase(iapId, time); }
+  // Waits until what the executor saved is on the device (CommandExecutorBase::FlushSave): a
+  // store purchase is acknowledged only after its grant is.
+  bool FlushSave() { return _commandsExecutor->FlushSave(); }
 
   // What every wrapper runs: the executor's ProcessCommand, unchanged.
   template <class T>

@@ -3,7 +3,7 @@
 // configuration and adverts (platform/sdk/service_sdks.h, platform/sdk/mediation_sdk.h), the
 // engine's online-services core (platform/sdk/engine_services.h) and the phone's local
 // notifications and their settings (platform/sdk/local_notifications.h) and the in-app review
-// (platform/sdk/in_app_review.h), set by
+// (platform/sdk/in_app_review.h) and the in-app store (platform/sdk/store.h), set by
 // whoever builds the app or the test. A world static, so every test and every reload starts
 // without them; a binding left empty is an SDK the device lacks.
 //
@@ -28,6 +28,7 @@ class IMediationSdk;
 class INotificationSettings;
 class IRemoteConfigSdk;
 class ISdkCore;
+class IStore;
 }  // namespace cairn::sdk
 
 namespace cairn {
@@ -45,6 +46,7 @@ struct ServiceSdks {
   std::shared_ptr<sdk::ILocalNotifications> LocalNotifications;
   std::shared_ptr<sdk::INotificationSettings> NotificationSettings;
   std::shared_ptr<sdk::IInAppReview> InAppReview;
+  std::shared_ptr<sdk::IStore> Store;
 
   static ServiceSdks& Of(engine::World& world);
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/ai/projectiles/projectile.h"
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "core/events/client_events.h"
@@ -35,15 +36,8 @@ const char* ProjectileTypeName(ProjectileType type) {
 }
 
 void ProjectileController::OnAwake() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || !core->HasGameEvents()) {
+  if (SetUpNowOrOnCoreInitialize<&ProjectileController::OnGameCoreInitialize>(*this, [this] { Setup(); }) == CoreStart::NoCore) {
     GetWorld().Log().LogWarning("ProjectileController: no game core to hear projectile requests from");
-    return;
-  }
-  if (core->IsInitialized()) {
-    Setup();
-  } else {
-    core->GameEvents().SubscribeTo(BindEventHandler<&ProjectileController::OnGameCoreInitialize>(this));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/core/core_reach.h"
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_names.h"
@@ -24,12 +25,7 @@ namespace cairn {
 // ---- HomeRegenManager ----
 
 void HomeRegenManager::OnAwake() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core != nullptr && core->IsInitialized()) {
-    Setup();
-  } else if (core != nullptr && core->HasGameEvents()) {
-    core->GameEvents().SubscribeTo(BindEventHandler<&HomeRegenManager::OnGameCoreInitialize>(this));
-  }
+  SetUpNowOrOnCoreInitialize<&HomeRegenManager::OnGameCoreInitialize>(*this, [this] { Setup(); });
 }
 
 void HomeRegenManager::OnGameCoreInitialize(const GameCoreInitializeEvent&) {

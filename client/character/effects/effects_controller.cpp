@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/character/effects/effect_objects.h"
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/shell/settings_controller.h"
@@ -46,15 +47,8 @@ const char* EffectTypeName(Type type) {
 }
 
 void EffectsController::OnAwake() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || !core->HasGameEvents()) {
+  if (SetUpNowOrOnCoreInitialize<&EffectsController::OnGameCoreInitialize>(*this, [this] { Subscribe(); }) == CoreStart::NoCore) {
     GetWorld().Log().LogWarning("EffectsController: no game core to hear effect requests from");
-    return;
-  }
-  if (core->IsInitialized()) {
-    Subscribe();
-  } else {
-    core->GameEvents().SubscribeTo(BindEventHandler<&EffectsController::OnGameCoreInitialize>(this));
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "client/core/core_reach.h"
 #include "client/boot/config.h"
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_loader.h"
@@ -118,14 +119,7 @@ void CheatsManager::Click(const std::string& name) {
 }
 
 void CheatsManager::Awake() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr) return;
-  if (core->IsInitialized()) {
-    Setup();
-  } else {
-    core->GameEvents().SubscribeTo(BindEventHandler<&CheatsManager::OnGameCoreInitialize>(this));
-    _subscribed = true;
-  }
+  if (SetUpNowOrOnCoreInitialize<&CheatsManager::OnGameCoreInitialize>(*this, [this] { Setup(); }) == CoreStart::OnInitialize) _subscribed = true;
 }
 
 void CheatsManager::OnGameCoreInitialize(const GameCoreInitializeEvent&) {

@@ -150,11 +150,22 @@ void ExternalOfferPopUp::HandleActionButton() {
   engine::World& world = GetWorld();
   client::ExternalOfferSystem& system = client::ExternalOfferSystem::Instance(world);
   if (_offer->Price() && _offer->Price()->Type() == ExternalOfferPriceType::InApp) {
-    // Only the store sells an in-app offer, and this build has none (the system shows no such
-    // offer): the click is reported and the player may leave. Never a silent coin purchase of
-    // the entry in its place.
-    if (OfferInAppEntry(world, *_offer) != nullptr) system.NotifyClaimClick(*_offer);
-    ShowWayOut();
+    const ShopResource* entry = OfferInAppEntry(world, *_offer);
+    if (entry == nullptr) {
+      const auto* price = dynamic_cast<const ExternalOfferInAppPrice*>(_offer->Price().get());
+      world.Log().Log("[ExternalOfferPopUp] ShopResource not found: " + price->ShopResourceId());
+      ShowWayOut();
+      return;
+    }
+    system.NotifyClaimClick(*_offer);
+    // The store's purchase of the entry closes the pop-up (OnPurchase). Never a silent coin
+    // purchase of the entry in its place: where no store sells it, or the store's answer grants
+    // nothing, the player may leave.
+    engine::Ref<ExternalOfferPopUp> self = this;
+    const bool asked = ShopUiExtensions::BuyFromStore(world, entry->InappID, [self](bool granted) {
+      if (ExternalOfferPopUp* popUp = self.Get(); popUp != nullptr && !granted) popUp->ShowWayOut();
+    });
+    if (!asked) ShowWayOut();
     return;
   }
   if (_offer->Price() && _offer->Price()->Type() == ExternalOfferPriceType::Imperials) {

@@ -3,6 +3,7 @@
 #include "client/character/combat/ai_in_battle_tracker.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/player_controller.h"
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_names.h"
@@ -31,13 +32,7 @@ namespace cairn::client {
 PremiumController::~PremiumController() = default;
 
 void PremiumController::OnAwake() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || !core->HasGameEvents()) return;
-  if (core->IsInitialized()) {
-    Setup();
-  } else {
-    core->GameEvents().SubscribeTo(BindEventHandler<&PremiumController::OnGameCoreInitialize>(this));
-  }
+  SetUpNowOrOnCoreInitialize<&PremiumController::OnGameCoreInitialize>(*this, [this] { Setup(); });
 }
 
 void PremiumController::Setup() {

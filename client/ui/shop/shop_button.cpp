@@ -5,6 +5,7 @@
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/shop_elements.h"
+#include "client/ui/shop/shop_ui_extensions.h"
 #include "client/ui/shop/shop_ui.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_widgets.h"
@@ -100,9 +101,10 @@ void ShopContentObject::Draw() {
   if (ShopItemRibbon* ribbon = _ribbon.Get()) ribbon->Setup(Resource->SpecialOffer);
   if (engine::Image* image = _image.Get()) image->SetSprite(GameItemExtensions::LoadIcon(world, Resource->ImageName));
   if (engine::Text* name = _nameText.Get()) name->SetText(GameLocalization::Of(world).Localize(Resource->GetNameKey()));
-  // An entry sold for real money has its price from the store, not drawn here.
   if (engine::Text* price = _priceText.Get(); price != nullptr && Resource->IsInternal) {
     price->SetText(GameItemExtensions::GetInternalPriceLocalizedWithIcon(world, *Resource));
+  } else if (price != nullptr && ShopUiExtensions::IsSoldInStore(*Resource)) {
+    price->SetText(ShopUiExtensions::GetStorePrice(world, Resource->InappID));
   }
 }
 

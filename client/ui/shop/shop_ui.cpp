@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "client/offers/store_purchases.h"
 #include "client/core/core_reach.h"
 #include "client/ads/advertisement_events.h"
 #include "client/events/heard_client_events.h"
@@ -287,8 +288,12 @@ void ShopUI::InitDefs(Shop::ShopType tab) {
   engine::RectTransform* root = _contentRoot.Get();
   if (defs == nullptr || root == nullptr) return;
   std::vector<const InappShopItem*> candidates;
+  // Besides what is sold in the game, an entry the store here sells for real money (none on the
+  // desktop, which has no store).
+  const bool hasStore = client::StorePurchases::HasInstance(world);
   for (const ShopResource* r : defs->GetAll<ShopResource>()) {
-    if (r->IsInternal) candidates.push_back(r);
+    const bool inStore = hasStore && ShopUiExtensions::IsSoldInStore(*r) && client::StorePurchases::Instance(world).IsOnSale(r->InappID);
+    if (r->IsInternal || inStore) candidates.push_back(r);
   }
   for (const PremiumShopResource* r : defs->GetAll<PremiumShopResource>()) {
     if (r->IsInternal) candidates.push_back(r);

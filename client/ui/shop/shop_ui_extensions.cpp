@@ -5,11 +5,13 @@
 #include <stdexcept>
 
 #include "client/ads/advertisement_manager.h"
+#include "client/offers/store_purchases.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/quests/diary_ui.h"
 #include "client/ui/shell/common_dialogs.h"
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/ui/shell/waiting_pop_up.h"
 #include "client/ui/shop/find_definition.h"
 #include "client/ui/shop/shop_elements.h"
 #include "client/ui/shop/shop_pop_ups.h"
@@ -127,6 +129,10 @@ void ShopUiExtensions::TryPurchase(engine::World& world, const ShopResource& res
     client::AdvertisementManager::Instance(world).ShowRewardedForShopResource(resource, std::string(kAdvertPlacement));
     return;
   }
+  if (IsSoldInStore(resource)) {
+    BuyFromStore(world, resource.InappID);
+    return;
+  }
   if (!resource.IsInternal) return;
   if (resource.IsFree()) {
     MemberOf<ShopModuleCmd>(cmd).PurchaseFree(resource.Id);
@@ -139,6 +145,39 @@ void ShopUiExtensions::TryPurchase(engine::World& world, const ShopResource& res
   } else {
     UiWindowsManager::Instance(world).Show<ConfirmBuyForInternalUi>().Setup(resource);
   }
+}
+
+bool ShopUiExtensions::IsSoldInStore(const InappShopItem& item) {
+  const auto* resource = dynamic_cast<const ShopResource*>(&item);
+  if (resource != nullptr && (resource->IsInternal || resource->Ads)) return false;
+  if (const auto* premium = dynamic_cast<const PremiumShopResource*>(&item); premium != nullptr && premium->IsInternal) return false;
+  return !item.InappID.empty();
+}
+
+std::string ShopUiExtensions::GetStorePrice(engine::World& world, const std::string& productId) {
+  if (client::StorePurchases::HasInstance(world)) {
+    if (auto price = client::StorePurchases::Instance(world).PriceOf(productId)) return *price;
+  }
+  return GameLocalization::Of(world).TryLocalize(kStoreUnavailableKey);
+}
+
+bool ShopUiExtensions::BuyFromStore(engine::World& world, const std::string& productId,
+                                    std::function<void(bool granted)> answered) {
+  if (!client::StorePurchases::HasInstance(world)) return false;
+  client::StorePurchases& store = client::StorePurchases::Instance(world);
+  if (!store.IsOnSale(productId) || store.Busy()) return false;
+  WaitingPopUp& wait = UiWindowsManager::Instance(world).GetOrCreate<WaitingPopUp>();
+  wait.ShowAndWait();
+  return store.Buy(productId, [&world, answered = std::move(answered)](client::StorePurchases::Outcome outcome) {
+    const client::StorePurchases::Message message = client::StorePurchases::MessageOf(outcome);
+    WaitingPopUp& shown = UiWindowsManager::Instance(world).GetOrCreate<WaitingPopUp>();
+    if (message.Positive) {
+      shown.PositiveReslut(std::string(message.Key));
+    } else {
+      shown.NegativeResult(std::string(message.Key));
+    }
+    if (answered) answered(outcome == client::StorePurchases::Outcome::Granted);
+  });
 }
 
 bool BuyTapGuard::Begin(engine::Button* button, double now) {
@@ -173,6 +212,7 @@ std::string ShopUiExtensions::GetCurrentPrice(engine::World& world, const ShopRe
   if (resource.IsCumulative) return GameLocalization::Of(world).TryLocalize(_priceBtnKeyCumulative);
   if (resource.Ads) return GameLocalization::Of(world).TryLocalize(_priceBtnKeyAds);
   if (resource.IsInternal) return GameItemExtensions::GetInternalPriceLocalizedWithIcon(world, resource);
+  if (IsSoldInStore(resource)) return GetStorePrice(world, resource.InappID);
   return {};
 }
 

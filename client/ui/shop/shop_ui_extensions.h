@@ -12,6 +12,7 @@
 // key; a missing one is logged and the tap ends. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -59,6 +60,7 @@ struct ShopUiExtensions {
   static constexpr std::string_view _adsNotAvailableKey = "ads_shop_resource_not_available_btn_key";
   static constexpr std::string_view kAdsBuyKey = "ads_shop_resource_buy_btn_key";
   static constexpr std::string_view kAdvertPlacement = "DefaultPlacement";
+  static constexpr std::string_view kStoreUnavailableKey = "store_unavailable_btn_key";
 
   // The purchase path of the entry (nothing for one not available now).
   static void TryPurchase(engine::World& world, const ShopResource& resource, bool ignoreConfirmation,
@@ -67,6 +69,14 @@ struct ShopUiExtensions {
   // that offer (the bundled one of the entry, or the one a window shows it for) runs.
   static bool IsAvailable(engine::World& world, const ShopResource& resource);
   static bool IsAvailable(engine::World& world, const ShopResource& resource, const SpecialOfferConfig* offer);
+  // An entry the store sells for real money: not for coins, not for an advert, with a product id.
+  static bool IsSoldInStore(const InappShopItem& item);
+  // The store's price of its product, or the "not available" text where no store sells it.
+  static std::string GetStorePrice(engine::World& world, const std::string& productId);
+  // Asks the store for the product with the waiting pop-up up, which then tells the outcome;
+  // answered(granted) after that. False, with nothing shown, when no store sells it now.
+  static bool BuyFromStore(engine::World& world, const std::string& productId,
+                           std::function<void(bool granted)> answered = {});
   static bool IsAvailableToShow(engine::World& world, const InappShopItem* item);
 
   static std::string GetTitleText(engine::World& world, const InappShopItem& item);

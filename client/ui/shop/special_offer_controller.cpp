@@ -2,6 +2,7 @@
 
 #include "client/character/components/aiming_target.h"
 #include "client/character/player_controller.h"
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
@@ -29,13 +30,7 @@ namespace cairn::client {
 SpecialOfferController::~SpecialOfferController() = default;
 
 void SpecialOfferController::OnAwake() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || !core->HasGameEvents()) return;
-  if (core->IsInitialized()) {
-    Setup();
-  } else {
-    core->GameEvents().SubscribeTo(BindEventHandler<&SpecialOfferController::OnGameCoreInitialize>(this));
-  }
+  SetUpNowOrOnCoreInitialize<&SpecialOfferController::OnGameCoreInitialize>(*this, [this] { Setup(); });
 }
 
 void SpecialOfferController::Setup() {

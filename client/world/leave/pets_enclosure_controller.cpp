@@ -1,6 +1,7 @@
 #include "client/world/leave/pets_enclosure_controller.h"
 
 #include "client/core/core_reach.h"
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_names.h"
@@ -24,13 +25,7 @@ namespace cairn::client {
 PetsEnclosureController::~PetsEnclosureController() = default;
 
 void PetsEnclosureController::OnAwake() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || !core->HasGameEvents()) return;
-  if (core->IsInitialized()) {
-    Setup();
-  } else {
-    core->GameEvents().SubscribeTo(BindEventHandler<&PetsEnclosureController::OnGameCoreInitialize>(this));
-  }
+  SetUpNowOrOnCoreInitialize<&PetsEnclosureController::OnGameCoreInitialize>(*this, [this] { Setup(); });
 }
 
 void PetsEnclosureController::Setup() {

@@ -8,6 +8,7 @@
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/bot/bot_ai.h"
 #include "client/character/player_controller.h"
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_names.h"
@@ -46,13 +47,7 @@ engine::Vector3 ToVector(const SharedVector3& v) { return {v.X, v.Y, v.Z}; }
 }  // namespace
 
 void SpawnController::OnAwake() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr) return;
-  if (core->IsInitialized()) {
-    Setup();
-  } else {
-    core->GameEvents().SubscribeTo(BindEventHandler<&SpawnController::OnGameCoreInitialize>(this));
-  }
+  SetUpNowOrOnCoreInitialize<&SpawnController::OnGameCoreInitialize>(*this, [this] { Setup(); });
 }
 
 void SpawnController::OnGameCoreInitialize(const GameCoreInitializeEvent&) {

@@ -4,12 +4,12 @@
 // the tutorial is over and the player past the first level, a session's start (pushed as its opening windows would) brings the free
 // gift on the calm HUD and the player takes it; the next session's start brings the coin bundle,
 // refused while the player is short of coins and bought once they have them; the rewards reach
-// the mail. The in-app chest is registered with its shop entry, and never shown, since no store
-// is built in. Both cores agree after every command.
+// the mail. The in-app chest is registered with its shop entry, and never shown, since the
+// desktop has no store (store_boot_test.cpp buys it on a phone). Both cores agree after every
+// command.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,7 +20,6 @@
 #include "client/offers/external_offer_config.h"
 #include "client/offers/external_offer_system.h"
 #include "client/ui/shop/external_offer_pop_up.h"
-#include "client/ui/shop/first_purchase_reward_view.h"
 #include "client/ui/ui_windows_manager.h"
 #include "core/defs/hashed_id.h"
 #include "core/events/client_events.h"
@@ -39,6 +38,7 @@
 #include "logic/commerce/money_module.h"
 #include "logic/items/mail_storage_module.h"
 #include "logic/survival/experience_module.h"
+#include "tests/support/client/offer_pop_up_shown.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/drawn_pixels.h"
 #include "tests/support/engine/engine_harness.h"
@@ -54,18 +54,7 @@ class ExternalOffersBootTest : public engine::test::EngineTest {
     engine::test::Tap(world, engine.driver, component.GetComponent<engine::RectTransform>()->WorldRect().Center());
     StepFrames(30);
   }
-  // The offer's pop-up; the start of play's first-purchase splash, when it comes, is closed.
-  ui::ExternalOfferPopUp* OfferShown() {
-    const bool shown = engine.driver.RunUntilServed(
-        [&] {
-          if (Windows().IsActive<ui::FirstPurchaseRewardView>()) Windows().Get<ui::FirstPurchaseRewardView>()->HandleBackButton();
-          return Windows().IsActive<ui::ExternalOfferPopUp>();
-        },
-        std::chrono::seconds(60));
-    if (!shown) return nullptr;
-    StepFrames(20);
-    return Windows().Get<ui::ExternalOfferPopUp>();
-  }
+  ui::ExternalOfferPopUp* OfferShown() { return testsupport::ExternalOfferShown(world, engine.driver); }
   static std::string TextOf(const engine::Text& text) { return text.GetText(); }
   ExternalOfferModuleCmd& Offers() { return MemberOf<ExternalOfferModuleCmd>(*game.cmd); }
   int MailsOf(const std::string& item, int count) {
@@ -136,7 +125,7 @@ TEST_F(ExternalOffersBootTest, AfterTheTutorialAPlayerTakesTheBundledGiftAndBuys
   EXPECT_EQ(money->GetMoneyAmount(), 0);
   EXPECT_EQ(MailsOf("plank", 10), 1);
 
-  // A third session's start: only the in-app chest is left, and no store sells it here.
+  // A third session's start: only the in-app chest is left, and no store sells it on the desktop.
   GameCore::Instance(world)->GameEvents().PushEvent(SessionStartEvent{});
   StepFrames(30);
   EXPECT_FALSE(Windows().IsActive<ui::ExternalOfferPopUp>());

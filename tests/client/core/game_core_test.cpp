@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/core/core_start.h"
 #include "client/events/in_game_event_manager.h"
 #include "core/events/client_events.h"
 #include "core/events/event_handler.h"
@@ -13,6 +14,8 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/items/player_inventory_module.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 
@@ -73,6 +76,40 @@ TEST_F(GameCoreTest, BeforeStartUpEndsTheRootHasItsBridgeButNoGame) {
   EXPECT_THROW(root.GetDefinitions(), std::logic_error);
   EXPECT_THROW(root.CompleteInitialization({}), std::invalid_argument);
   EXPECT_TRUE(listener.heard.empty());
+}
+
+// A component that sets up once the core is initialised, as the controllers start.
+class SetsUpWithTheCore final : public engine::Behaviour {
+ public:
+  SetsUpWithTheCore() = default;
+  SetsUpWithTheCore(const SetsUpWithTheCore&) = default;
+
+  void OnGameCoreInitialize(const GameCoreInitializeEvent&) { ++setUps; }
+  CoreStart Begin() {
+    return SetUpNowOrOnCoreInitialize<&SetsUpWithTheCore::OnGameCoreInitialize>(*this, [this] { ++setUps; });
+  }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  int setUps = 0;
+  Lifetime lifetime;
+};
+
+TEST_F(GameCoreTest, AComponentSetsUpAtOnceWithAnInitialisedCoreWhenItIsInitialisedOrNeverWithoutOne) {
+  auto& alone = world.CreateObject("alone").AddComponent<SetsUpWithTheCore>();
+  EXPECT_EQ(alone.Begin(), CoreStart::NoCore);
+  EXPECT_EQ(alone.setUps, 0);
+
+  GameCore& root = world.CreateObject("GameCore").AddComponent<GameCore>();
+  auto& early = world.CreateObject("early").AddComponent<SetsUpWithTheCore>();
+  EXPECT_EQ(early.Begin(), CoreStart::OnInitialize);
+  EXPECT_EQ(early.setUps, 0) << "not before the core is initialised";
+  root.GameEvents().PushEvent(GameCoreInitializeEvent{});
+  EXPECT_EQ(early.setUps, 1) << "once it is";
+  world.DestroyImmediate(root.GetGameObject());
+
+  testsupport::LocalGame game(world);
+  auto& late = world.CreateObject("late").AddComponent<SetsUpWithTheCore>();
+  EXPECT_EQ(late.Begin(), CoreStart::SetUpNow);
+  EXPECT_EQ(late.setUps, 1);
 }
 
 }  // namespace

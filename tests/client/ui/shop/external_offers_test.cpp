@@ -334,8 +334,8 @@ TEST_F(ExternalOffersTest, ACoinOfferStaysOpenShortOfCoinsMarkingNothingThenIsBo
   ExpectCoresAgree("pending");
 }
 
-// This build has no store: an offer only a store sells is not shown (its price would buy
-// nothing). A pop-up given such an offer anyway never buys its entry for coins in the store's
+// Without a store (the desktop's case): an offer only a store sells is not shown (its price
+// would buy nothing). A pop-up given such an offer anyway never buys its entry for coins in the store's
 // place: the click is reported and the close button lets the player go. The delivery of a store
 // purchase is unchanged: the entry's purchase event still closes the pop-up as received.
 TEST_F(ExternalOffersTest, AnInAppOfferIsNotShownWithoutAStoreAndItsPopUpNeverBuysItsEntryForCoins) {

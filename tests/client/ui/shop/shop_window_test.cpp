@@ -512,7 +512,7 @@ TEST_F(ShopTest, AContentObjectDrawsItsEntryAndItsButtonsTapIsItsClick) {
   cell._priceText->SetText("-");
   cell.Setup(*defs.Get<ShopResource>("shop_coin_pouch"));  // sold for real money, no ribbon
   cell.Draw();
-  EXPECT_EQ(cell._priceText->GetText(), "-") << "the store's price is not drawn here";
+  EXPECT_EQ(cell._priceText->GetText(), "Not available") << "no store here to give its price";
   EXPECT_FALSE(ribbon.GetGameObject().ActiveSelf());
 
   StepFrames(1);
