@@ -4,14 +4,8 @@
 
 namespace cairn::testsupport {
 
-using ui::layout::FaultKind;
-
 const std::vector<KnownLayoutFault>& KnownLayoutFaults() {
-  static const std::vector<KnownLayoutFault> known = {
-      {"DailyQuestUI", FaultKind::Covered, "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest", "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest"},
-      {"DailyQuestUI", FaultKind::TextOverText, "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Points/Label", "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Points/Label"},
-      {"DailyQuestUI", FaultKind::SiblingsIntersect, "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest", "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest"},
-  };
+  static const std::vector<KnownLayoutFault> known = {};
   return known;
 }
 
