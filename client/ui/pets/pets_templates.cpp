@@ -170,8 +170,8 @@ void BuildNewPetPopUp(GameObject& root) {
   popUp._petModel = &PetModelStage(stage, panel);
   popUp._currentName = &Label(Anchored(panel, "Name", {0.5f, 1}, {0, -160}, {600, 70}), "Label", 44,
                               engine::TextAnchor::MiddleCenter);
-  popUp._rarityLabel = &Label(Anchored(panel, "Rarity", {0.5f, 0}, {0, 250}, {600, 50}), "Label", 32,
-                              engine::TextAnchor::MiddleCenter);
+  popUp._rarityLabel = &ShrinkToFit(
+      Label(Anchored(panel, "Rarity", {0.5f, 0}, {0, 250}, {600, 50}), "Label", 32, engine::TextAnchor::MiddleCenter));
   GenderMarks(panel, {340, -160}, popUp._femaleIcon, popUp._maleIcon);
   popUp._changeNameBtn = &KeyButton(panel, "ChangeNameButton", {0.5f, 0}, {-200, 110}, {340, 100}, kTile, "new_pet_rename_key");
   popUp._sendToEnclosureBtn =
@@ -187,8 +187,8 @@ void BuildNewPetAbilitiesPopUp(GameObject& root) {
   auto& popUp = root.AddComponent<NewPetAbilitiesPopUp>();
   popUp._currentName = &Label(Anchored(panel, "Name", {0.5f, 1}, {0, -160}, {600, 70}), "Label", 44,
                               engine::TextAnchor::MiddleCenter);
-  popUp._rarityLabel = &Label(Anchored(panel, "Rarity", {0.5f, 1}, {0, -230}, {600, 50}), "Label", 32,
-                              engine::TextAnchor::MiddleCenter);
+  popUp._rarityLabel = &ShrinkToFit(
+      Label(Anchored(panel, "Rarity", {0.5f, 1}, {0, -230}, {600, 50}), "Label", 32, engine::TextAnchor::MiddleCenter));
   GenderMarks(panel, {340, -160}, popUp._femaleIcon, popUp._maleIcon);
   RectTransform& stage = Anchored(panel, "ModelStage", {0.5f, 0.5f}, {0, 20}, {300, 220});
   FlatImage(stage, kTile);
@@ -210,8 +210,8 @@ GroupAbilityElement& BuildGroupTile(RectTransform& parent) {
   auto& tile = rect.GetGameObject().AddComponent<GroupAbilityElement>();
   tile._touchHandler = &rect.GetGameObject().AddComponent<UIItemLongTouchHandler>();
   tile._icon = &icon;
-  tile._name = &Label(nameRect, "Label", 28, engine::TextAnchor::MiddleLeft);
-  tile._description = &Label(descriptionRect, "Label", 20, engine::TextAnchor::UpperLeft);
+  tile._name = &ShrinkToFit(Label(nameRect, "Label", 28, engine::TextAnchor::MiddleLeft));
+  tile._description = &ShrinkToFit(Label(descriptionRect, "Label", 20, engine::TextAnchor::UpperLeft), 14);
   rect.GetGameObject().SetActive(false);
   return tile;
 }

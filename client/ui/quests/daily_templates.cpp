@@ -61,6 +61,7 @@ engine::Button& KeyButton(RectTransform& parent, const std::string& name, engine
                           engine::Vector2 size, Color color, const std::string& key) {
   engine::Text* label = nullptr;
   engine::Button& button = TextButton(parent, name, anchor, at, size, color, label);
+  ShrinkToFit(*label);
   label->SetText(key);
   label->GetGameObject().AddComponent<LocalizedLabel>();
   return button;
@@ -252,9 +253,12 @@ DailyMarathonProgressBarThreshold& BuildChest(RectTransform& parent) {
   return threshold;
 }
 
+// Today's points stand left of the bar, in a row with it, so no chest or fill runs under them;
+// the chests rise above the bar, their thresholds and then the take button hang under it.
 DailyMarathonProgressBar& BuildMarathonBar(RectTransform& parent) {
-  RectTransform& area = Anchored(parent, "MarathonBar", {0.5f, 0}, {0, 150}, {860, 36});
-  area.SetPivot({0.5f, 0.5f});
+  RectTransform& line = Row(parent, "Progress", {0.5f, 0}, {0, 182}, {890, 36}, 20);
+  RectTransform& points = Sized(line, "Points", {110, 80});
+  RectTransform& area = Sized(line, "MarathonBar", {760, 36});
   RectTransform& premiumBg = Stretched(area, "PremiumBg");
   FlatImage(premiumBg, {0.25f, 0.17f, 0.35f, 1});
   engine::Slider& premium = BarSlider(area, "PremiumProgress", kPremium);
@@ -273,10 +277,9 @@ DailyMarathonProgressBar& BuildMarathonBar(RectTransform& parent) {
   bar._progressMask = &mask;
   bar._thresholdTemplate = &BuildChest(area);
   bar._elementsRoot = &chests.GetTransform();
-  bar._takeRewardBtn = &KeyButton(chests, "TakeButton", {0, 0.5f}, {0, -110}, {220, 70}, kGreen, "daily_marathon_take_key");
+  bar._takeRewardBtn = &KeyButton(chests, "TakeButton", {0, 0.5f}, {0, -150}, {220, 70}, kGreen, "daily_marathon_take_key");
   bar._takeRewardBtn->GetComponent<RectTransform>()->SetPivot({0.5f, 0.5f});
-  bar._currentPointsText =
-      &Label(Anchored(parent, "Points", {0, 0}, {40, 130}, {110, 80}), "Label", 44, engine::TextAnchor::MiddleCenter);
+  bar._currentPointsText = &Label(points, "Label", 44, engine::TextAnchor::MiddleCenter);
   return bar;
 }
 
@@ -319,10 +322,9 @@ void BuildDailyQuestWindow(GameObject& root) {
   auto& timer = timerRect.GetGameObject().AddComponent<MarathonResetTimerText>();
   timer._marathonResetTimerText = &Label(timerRect, "Label", 34, engine::TextAnchor::MiddleCenter);
   window._marathonResetTimerText = &timer;
-  BuildMarathonBar(panel);
-  RectTransform& star = Anchored(panel, "StarTarget", {0, 0}, {95, 170}, {60, 60});
-  star.SetPivot({0.5f, 0.5f});
-  window._star = &star;
+  DailyMarathonProgressBar& bar = BuildMarathonBar(panel);
+  // A quest's stars fly to today's points.
+  window._star = &Sized(*bar._currentPointsText->GetComponent<RectTransform>(), "StarTarget", {60, 60});
 }
 
 // ---- the reward for time online ----

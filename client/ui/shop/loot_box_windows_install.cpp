@@ -272,7 +272,8 @@ void BuildLootboxOpenWindow(engine::GameObject& root) {
   auto& window = root.AddComponent<LootboxOpenWindow>();
   engine::Button* blocker = nullptr;
   RectTransform& panel = SlidingPopUpPanel(root, window, {1000, 1400}, panel_colors::kPanel, &blocker);
-  window._titleText = &BoxedLabel(panel, "Title", {0.5f, 1}, {0, -60}, {760, 70}, 46);
+  // The title stays clear of the close button in the corner, however long the box's name.
+  window._titleText = &ShrinkToFit(BoxedLabel(panel, "Title", {0.5f, 1}, {0, -60}, {680, 70}, 46));
   engine::Button* close = nullptr;
   KeyedButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, kGrey, "X", close);
   window._closeBtn = close;

@@ -138,7 +138,8 @@ DropShopElement& BuildDropCell(RectTransform& parent, const std::string& name, V
       Label(Anchored(rect, "Name", {0.5f, 1}, {0, -60}, {size.x - 20, 50}), "Label", 34, engine::TextAnchor::MiddleCenter));
   if (withDescription) {
     element._descriptionWrapper =
-        &Label(Anchored(rect, "Description", {0.5f, 1}, {0, -108}, {size.x - 30, 38}), "Label", 24, engine::TextAnchor::MiddleCenter);
+        &ShrinkToFit(Label(Anchored(rect, "Description", {0.5f, 1}, {0, -108}, {size.x - 30, 38}), "Label", 24,
+                           engine::TextAnchor::MiddleCenter));
   }
   element._defaultImage = &FlatPicture(rect, "Picture", {0.5f, 0}, {0, 272}, {100, 100}, Color::White());
   element._portraitImage = &FlatPicture(rect, "Portrait", {0.5f, 0}, {0, 272}, {75, 100}, Color::White());

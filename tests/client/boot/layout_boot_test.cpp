@@ -7,7 +7,9 @@
 // (client/ui/layout_rules.h). A fault names the screen, both elements and their rectangles, and
 // the picture it saved.
 //
-// The language is the test's parameter, so the same check reads every document's texts.
+// The language is the test's parameter, so the same check reads every document's texts; the
+// windows that show what they are given (a pet, a shop entry, a loot box, a premium reward, the
+// coin confirmation) and the daily quests with their marathon run in every language.
 //
 // kKnownFaults lists the faults not mended yet, each by its screen and its elements. A listed
 // fault that no longer occurs fails the test too, so the list can only shrink.
@@ -51,6 +53,9 @@
 #include "client/ui/pets/pet_abilities_views.h"
 #include "client/ui/pets/pets_enclosure_view.h"
 #include "client/ui/pets/pets_main_ui.h"
+#include "client/ui/quests/daily_marathon_bar.h"
+#include "client/ui/quests/daily_quest_ui.h"
+#include "client/ui/shell/customization_views.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/settings_controller.h"
 #include "client/ui/shell/waiting_pop_up.h"
@@ -59,7 +64,9 @@
 #include "client/ui/shop/death_trade_invitation_pop_up.h"
 #include "client/ui/shop/find_definition.h"
 #include "client/ui/shop/first_purchase_reward_view.h"
+#include "client/ui/shop/lootbox_open_window.h"
 #include "client/ui/shop/pack_window.h"
+#include "client/ui/shop/premium_rewards_pop_up.h"
 #include "client/ui/shop/shop_elements.h"
 #include "client/ui/shop/shop_pop_ups.h"
 #include "client/ui/shop/shop_ui.h"
@@ -81,9 +88,14 @@
 #include "engine/scene/world.h"
 #include "engine/sdk/main_loop_answers.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_picture.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/broken_factories_module_cmd.h"
 #include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/customization_module_cmd.h"
+#include "logic/commands/members/daily_quests_module_cmd.h"
 #include "logic/commands/members/death_module_cmd.h"
 #include "logic/commands/members/energy_module_cmd.h"
 #include "logic/commands/members/experience_module_cmd.h"
@@ -93,6 +105,7 @@
 #include "logic/commands/members/player_damage_receive_module_cmd.h"
 #include "logic/commands/members/player_health_module_cmd.h"
 #include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/premium_module_cmd.h"
 #include "logic/commands/members/quest_module_cmd.h"
 #include "logic/commands/members/shop_module_cmd.h"
 #include "logic/commands/members/statistic_module_cmd.h"
@@ -101,6 +114,7 @@
 #include "logic/items/mail_item_request.h"
 #include "logic/items/mail_storage_module.h"
 #include "logic/items/player_inventory_module.h"
+#include "logic/progression/daily_quests_module.h"
 #include "logic/progression/quest_module.h"
 #include "logic/progression/statistic_module.h"
 #include "logic/survival/experience_module.h"
@@ -108,9 +122,11 @@
 #include "platform/sdk/fake_games_platform.h"
 #include "tests/support/client/layout_survey.h"
 #include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/drawn_pixels.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/ui_gestures.h"
 #include "tests/support/platform/sdk_fakes.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn {
 namespace {
@@ -128,12 +144,7 @@ struct KnownFault {
 
 // The faults still to mend, by screen and elements. Strike an entry off when its fault is mended
 // (the test says which no longer occur); never add one to hide a new fault.
-const std::vector<KnownFault> kKnownFaults = {
-    {"DailyQuestUI", FaultKind::Covered, "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest", "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest"},
-    {"DailyQuestUI", FaultKind::TextOverText, "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Points/Label", "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Points/Label"},
-    {"DailyQuestUI", FaultKind::SiblingsIntersect, "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest", "DailyQuestUI/Marathon/MarathonBar/Chests/ChestTemplate/Chest"},
-
-};
+const std::vector<KnownFault> kKnownFaults = {};
 
 // Windows that show a thing given to them (a location, a pet, an item, an offer): opened alone
 // they have nothing to show, so they are checked where the road gives them one.
@@ -141,6 +152,7 @@ const std::set<std::string, std::less<>> kOpenedWithWhatTheyShow = {
     "LocationPopUp", "LootboxWindow", "PackOrLootboxWindow", "PackOrLootboxBigWindow", "SpecialOfferPopUp",
     "AnimatedHandTutorialUI", "DeadPopUp", "NewPetPopUp", "NewPetAbilitiesPopUp", "RateUsPopUp", "ConfirmBuyForInternalUi",
     "DeathTradeInvitationPopUp", "PetsAbilitiesPopUp", "PlayerDamageLight", "RenameStorageView", "WaitingPopUp",
+    "BuyPetPopUp", "BuySingleShopResourceWindow", "ConfirmBuyForInternalUiWithoutIcon", "LootboxOpenWindow", "PremiumRewardsPopUp",
 };
 
 class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithParamInterface<Language> {
@@ -208,6 +220,29 @@ class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithPa
   std::set<std::string> checked;
   std::set<std::size_t> seenKnown;
   std::string report;
+};
+
+// The windows that show what they are given (a pet, an entry, a box, a reward) and the daily
+// quests' window, whose texts come from the bundled content: checked in every language, since a
+// long name, or a script whose lines stand taller, is what overruns a box.
+class ShownContentLayoutTest : public LayoutBootTest {
+ protected:
+  void HideAllWindows() {
+    ui::UiWindowsManager::Instance(world).HideAll();
+    RunFor(0.3f);
+  }
+  // The window, opened with what it shows, checked.
+  void CheckShown(const std::string& screen, const engine::GameObject& window) {
+    EXPECT_TRUE(ShowsAnything(window)) << screen << " shows what it was given";
+    Check(screen, window);
+  }
+  // Every window closed: both cores agreed throughout, and what was checked reads cleanly.
+  void ExpectAgreedAndClean(const testsupport::ShippedGame& game) {
+    HideAllWindows();
+    EXPECT_EQ(game.disagreements, 0);
+    ExpectReadsCleanly();
+    TakeErrors();
+  }
 };
 
 TEST_P(LayoutBootTest, EveryRegisteredWindowOpenedAloneReadsCleanly) {
@@ -386,7 +421,7 @@ TEST_P(LayoutBootTest, TheHudReadsCleanlyInAFightWithTheTargetPanelShowing) {
 // The new pet's pop-ups, for a grown pet used from the inventory with an enclosure built, as the
 // enclosure's controller and the HUD's queue open them; then the catalogue of the pet's abilities,
 // from the pets window's button.
-TEST_P(LayoutBootTest, TheNewPetsPopUpsReadCleanlyForAPetFromTheInventory) {
+TEST_P(ShownContentLayoutTest, TheNewPetsPopUpsReadCleanlyForAPetFromTheInventory) {
   testsupport::ShippedGame game{engine};
   ASSERT_TRUE(game.BootToHome());
   InLanguage();
@@ -764,7 +799,183 @@ TEST_P(LayoutBootTest, TheGlobalMapReadsCleanlyAtRestAndUnderWay) {
   TakeErrors();
 }
 
+// The shop's pet pop-up from the pet's cell tapped as a player taps it, and the single-entry
+// window, which no screen opens, shown for the bundled entry sold in several quantities.
+TEST_P(ShownContentLayoutTest, TheShopsPetAndSingleEntryPopUpsReadCleanlyForTheirBundledEntries) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  MemberOf<MoneyModuleCmd>(*game.cmd).AddMoney(200);
+  ASSERT_TRUE(ui::OpenShopWithType(world, ui::Shop::ShopType::Pets));
+  RunFor(0.3f);
+  ui::DropShopElement* cell = nullptr;
+  for (const auto& ref : windows.Get<ui::ShopUI>()->ContentObjects()) {
+    if (ref->Resource != nullptr && ref->Resource->Id == "shop_lion_cub") cell = dynamic_cast<ui::DropShopElement*>(ref.Get());
+  }
+  ASSERT_NE(cell, nullptr) << "the pets' tab sells the lion cub";
+  engine::test::Tap(world, engine.driver, cell->_elemBtn->GetComponent<engine::RectTransform>()->WorldRect().Center());
+  RunFor(0.5f);  // slid in
+  ASSERT_TRUE(windows.IsActive<ui::BuyPetPopUp>());
+  CheckShown("BuyPetPopUp", windows.Get<ui::BuyPetPopUp>()->GetGameObject());
+
+  HideAllWindows();
+  const IDefinitions* defs = ui::hud::Definitions(world);
+  ASSERT_NE(defs, nullptr);
+  const auto* bundle = ui::FindDefinition<ShopResource>(*defs, "shop_wood_bundle");
+  ASSERT_TRUE(bundle != nullptr && !bundle->MultiplierShopResources.Empty()) << "the wood is sold in several quantities";
+  windows.GetOrCreate<ui::BuySingleShopResourceWindow>().Show(*bundle, false);
+  RunFor(0.5f);
+  ASSERT_TRUE(windows.IsActive<ui::BuySingleShopResourceWindow>());
+  CheckShown("BuySingleShopResourceWindow", windows.Get<ui::BuySingleShopResourceWindow>()->GetGameObject());
+  ExpectAgreedAndClean(game);
+}
+
+// The coin confirmation without a picture, as the gender window's paid change asks for it.
+TEST_P(ShownContentLayoutTest, TheGenderChangesCoinConfirmationReadsCleanly) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  MemberOf<MoneyModuleCmd>(*game.cmd).AddMoney(200);
+  ASSERT_TRUE(MemberOf<CustomizationModuleCmd>(*game.cmd).ChangeGender(1)) << "the first, free choice";
+  HideAllWindows();
+  ASSERT_TRUE(ui::OpenWindowByKey(world, "ChangeGenderView", "the layout check"));
+  RunFor(0.5f);
+  ui::ChangeGenderView* gender = windows.Get<ui::ChangeGenderView>();
+  ASSERT_NE(gender, nullptr);
+  const auto tap = [&](const engine::Component& on) {
+    engine::test::Tap(world, engine.driver, on.GetComponent<engine::RectTransform>()->WorldRect().Center());
+    RunFor(0.3f);
+  };
+  tap(*gender->_renderSetterFemale);
+  ASSERT_TRUE(gender->_notFreeChange->GetGameObject().ActiveInHierarchy()) << "another gender is for coins";
+  tap(*gender->_notFreeChange);
+  RunFor(0.3f);  // slid in
+  auto* confirm = windows.Get<ui::ConfirmBuyForInternalUiWithoutIcon>();
+  ASSERT_TRUE(confirm != nullptr && windows.IsActive<ui::ConfirmBuyForInternalUiWithoutIcon>());
+  CheckShown("ConfirmBuyForInternalUiWithoutIcon", confirm->GetGameObject());
+  ExpectAgreedAndClean(game);
+}
+
+// The loot-box window over the bundled box in the pockets, before it is opened.
+TEST_P(ShownContentLayoutTest, TheLootBoxWindowReadsCleanlyForABundledBoxInThePockets) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "driftwood_box", 1, 0, 1.0f);
+  const int32_t stack = MemberOf<PlayerInventoryModuleCmd>(*game.cmd).Get().GetIndexOf("driftwood_box");
+  ASSERT_GE(stack, 0);
+  HideAllWindows();
+  ui::LootboxOpenWindow::OpenFromInventory(world, 0, stack);
+  RunFor(0.5f);  // slid in
+  ui::LootboxOpenWindow* box = windows.Get<ui::LootboxOpenWindow>();
+  ASSERT_TRUE(box != nullptr && windows.IsActive<ui::LootboxOpenWindow>());
+  ASSERT_EQ(box->State(), ui::LootboxOpenWindow::LootboxStates::Start);
+  CheckShown("LootboxOpenWindow", box->GetGameObject());
+  ExpectAgreedAndClean(game);
+}
+
+// The premium rewards pop-up, as the premium controller shows it at home once a week of premium
+// bought for coins pays its welcome reward.
+TEST_P(ShownContentLayoutTest, ThePremiumRewardsPopUpReadsCleanlyAfterAWeekBoughtForCoins) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  MemberOf<MoneyModuleCmd>(*game.cmd).AddMoney(200);
+  ASSERT_TRUE(MemberOf<PremiumModuleCmd>(*game.cmd).PurchaseInternal("premium_week_coins"));
+  ASSERT_TRUE(RunUntil([&] { return windows.IsActive<ui::PremiumRewardsPopUp>(); }, 300)) << "the welcome reward is shown";
+  RunFor(0.5f);  // slid in
+  ui::PremiumRewardsPopUp* rewards = windows.Get<ui::PremiumRewardsPopUp>();
+  CheckShown("PremiumRewardsPopUp", rewards->GetGameObject());
+  ExpectAgreedAndClean(game);
+}
+
+// The daily marathon's chests along its bar, each where its threshold falls on the day's maximum
+// (the last one kept inside the bar by half its notch), at the start of a day and again with
+// points earned: the first chest reached with the take button under it, and then the next one
+// reached while the first waits to be taken.
+TEST_P(ShownContentLayoutTest, TheDailyMarathonsChestsStandAlongTheBarAtTheirThresholds) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  HideAllWindows();
+  ASSERT_TRUE(ui::OpenWindowByKey(world, "DailyQuestUI", "the layout check"));
+  RunFor(0.5f);
+  ui::DailyQuestUI* daily = windows.Get<ui::DailyQuestUI>();
+  ASSERT_TRUE(daily != nullptr && daily->GetGameObject().ActiveInHierarchy());
+  ui::DailyMarathonProgressBar& bar = *daily->_rewardPanel->GetComponentInChildren<ui::DailyMarathonProgressBar>();
+  const engine::Rect track = bar.GetComponent<engine::RectTransform>()->WorldRect();
+
+  // The bundled thresholds on a day's maximum of 6 points: the three dailies' 1 + 2 + 3.
+  struct Threshold {
+    std::string Points;
+    float AlongTheBar;  // of the bar's width
+  };
+  const std::vector<Threshold> thresholds = {{"1", 1.0f / 6}, {"3", 0.5f}, {"4", 4.0f / 6}, {"6", 1.0f}};
+  const auto expectAlongTheBar = [&](const std::string& when) {
+    std::vector<ui::DailyMarathonProgressBarThreshold*> shown;
+    for (const auto& chest : bar.Elements()) {
+      if (chest && chest->GetGameObject().ActiveSelf()) shown.push_back(chest.Get());
+    }
+    ASSERT_EQ(shown.size(), thresholds.size()) << when;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const engine::Rect notch = shown[i]->_sliderThresholdImage->GetComponent<engine::RectTransform>()->WorldRect();
+      const float last = i + 1 == shown.size() ? notch.width / 2 : 0.0f;
+      EXPECT_NEAR(notch.Center().x, track.XMin() + thresholds[i].AlongTheBar * track.width - last, 1.0f)
+          << when << ": the chest of " << thresholds[i].Points;
+      EXPECT_GT(engine::test::PixelsDrawnBy(world, shown[i]->_image->GetGameObject()), 1000)
+          << when << ": the chest of " << thresholds[i].Points << " is drawn whole, over no other";
+    }
+  };
+  expectAlongTheBar("a new day");
+  Check("DailyQuestUI", daily->GetGameObject());
+
+  // A daily done and claimed from its row, as the player taps it.
+  const auto claim = [&](const std::string& quest, const char* item) {
+    MemberOf<StatisticModuleCmd>(*game.cmd).StoreStatitic(ActionType::Get, Nullable<std::string>(item), 1);
+    RunFor(0.3f);
+    ui::DailyQuestElement* row = nullptr;
+    for (const auto& element : daily->Elements()) {
+      if (element && element->QuestId() == quest) row = element.Get();
+    }
+    ASSERT_NE(row, nullptr) << quest;
+    ASSERT_TRUE(row->_completeBtn->GetGameObject().ActiveInHierarchy()) << quest;
+    engine::test::Tap(world, engine.driver, row->_completeBtn->GetComponent<engine::RectTransform>()->WorldRect().Center());
+    ASSERT_TRUE(RunUntil([&] { return MemberOf<QuestModuleCmd>(*game.cmd)->GetQuestState(QuestParameterType::IsRewardTaken, quest); },
+                         300))
+        << quest;
+    RunFor(0.5f);
+  };
+  claim("daily_stone", "stone");
+  ASSERT_TRUE(bar._takeRewardBtn->GetGameObject().ActiveInHierarchy()) << "the first chest is reached";
+  expectAlongTheBar("one point");
+  Check("DailyQuestUI_one_point", daily->GetGameObject());
+  claim("daily_wood", "wood");
+  expectAlongTheBar("three points");
+  Check("DailyQuestUI_three_points", daily->GetGameObject());
+  engine::ui::SaveUiPicture(world, testsupport::BuildDir() / "layout_pictures" / (Prefix() + "DailyQuestUI_marathon.png"));
+
+  // The take button under the first chest takes its reward, then moves to the next.
+  engine::test::Tap(world, engine.driver, bar._takeRewardBtn->GetComponent<engine::RectTransform>()->WorldRect().Center());
+  RunFor(0.3f);
+  EXPECT_EQ(MemberOf<DailyQuestsModuleCmd>(*game.cmd)->GetLastTakenRewardPoints(), 1u);
+  ASSERT_TRUE(bar._takeRewardBtn->GetGameObject().ActiveInHierarchy()) << "the chest of 3 waits";
+  EXPECT_NEAR(bar._takeRewardBtn->GetComponent<engine::RectTransform>()->WorldRect().Center().x,
+              track.XMin() + thresholds[1].AlongTheBar * track.width, 1.0f)
+      << "the take button stands under the chest of 3";
+  Check("DailyQuestUI_one_taken", daily->GetGameObject());
+  ExpectAgreedAndClean(game);
+}
+
 INSTANTIATE_TEST_SUITE_P(English, LayoutBootTest, ::testing::Values(Language::en));
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, ShownContentLayoutTest, ::testing::ValuesIn(ui::GameLocalization::AllLanguageTypes()),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                           return std::string(ui::GameLocalization::LanguageName(info.param));
+                         });
 
 
 // The text-fit part in every language, over the screens every player meets, on a phone set to

@@ -45,7 +45,7 @@ std::shared_ptr<Definitions> MarathonOf30And40() {
     return made;
   };
   return testsupport::DailyDefinitions(
-      {{R"("maxDailyMarathonPoints": "100", "maxDailyMarathonPointsPremium": "150")",
+      {{R"("maxDailyMarathonPoints": "6", "maxDailyMarathonPointsPremium": "6")",
         R"("maxDailyMarathonPoints": "30", "maxDailyMarathonPointsPremium": "40")"},
        {R"({"marathonProgressPoints": "1", "isPremium": "false", "reward": "{\"shell\": 1}", "rewardLifetime": "604800", "playerLvl": "1"},
       {"marathonProgressPoints": "3", "isPremium": "false", "reward": "{\"rope\": 1}", "rewardLifetime": "604800", "playerLvl": "1"},
