@@ -7,6 +7,7 @@
 #include "client/resources/scene_names.h"
 #include "client/ui/global_map/location_view_parts.h"
 #include "client/ui/hud/hud_reach.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/roman_numeral.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
@@ -196,7 +197,7 @@ void BuildElevatorWindow(engine::GameObject& root) {
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 1200});
   FlatImage(panel, {0.15f, 0.18f, 0.22f, 1}, true);
   engine::Text* label = nullptr;
-  window._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, {0.75f, 0.22f, 0.2f, 1}, label);
+  window._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, panel_colors::kRed, label);
   label->SetText("X");
   window._title =
       &Label(Anchored(panel, "Title", {0.5f, 1}, {60, -80}, {640, 90}), "Label", 46, engine::TextAnchor::MiddleCenter);
@@ -231,7 +232,7 @@ void BuildElevatorWindow(engine::GameObject& root) {
                                        engine::TextAnchor::MiddleCenter);
   window._locationLevelRequirements = &Label(Anchored(panel, "Requirements", {0.5f, 0.5f}, {100, -60}, {660, 160}),
                                              "Label", 30, engine::TextAnchor::MiddleCenter);
-  window._enterButton = &TextButton(panel, "EnterButton", {0.5f, 0}, {100, 110}, {480, 110}, {0.3f, 0.62f, 0.3f, 1}, label);
+  window._enterButton = &TextButton(panel, "EnterButton", {0.5f, 0}, {100, 110}, {480, 110}, panel_colors::kGreen, label);
   window._locationEnterBtn = label;
   // The enter button, or in its place the level or resource the floor lacks.
   engine::RectTransform& enterRect = Anchored(panel, "EnterPanel", {0.5f, 0}, {100, 110}, {660, 110});

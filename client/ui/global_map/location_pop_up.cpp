@@ -9,6 +9,7 @@
 #include "client/tutorial/tutorial_hud_steps.h"
 #include "client/ui/global_map/location_view_parts.h"
 #include "client/ui/hud/hud_reach.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/pop_up.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/shop/mini_offer_ui.h"
@@ -350,7 +351,7 @@ void BuildLocationPopUp(engine::GameObject& root) {
   popUp._titleText = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -70}, {760, 90}), "Label", 48,
                             engine::TextAnchor::MiddleCenter);
   engine::Text* label = nullptr;
-  popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, {0.75f, 0.22f, 0.2f, 1}, label);
+  popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, panel_colors::kRed, label);
   label->SetText("X");
   popUp._locationImage = &FlatImage(Anchored(panel, "IslandImage", {0.5f, 1}, {0, -300}, {560, 300}), engine::Color::White());
 
@@ -361,8 +362,8 @@ void BuildLocationPopUp(engine::GameObject& root) {
   engine::RectTransform& buttonsRect = Anchored(panel, "TravelButtons", {0.5f, 0}, {0, 120}, {900, 120});
   auto& buttons = buttonsRect.GetGameObject().AddComponent<LocationTravelButtons>();
   buttons._walkButton = &TravelButton(buttonsRect, "WalkButton", {-300, 0}, {0.3f, 0.5f, 0.62f, 1});
-  buttons._runButton = &TravelButton(buttonsRect, "RunButton", {0, 0}, {0.3f, 0.62f, 0.3f, 1});
-  buttons._transportButton = &TravelButton(buttonsRect, "TransportButton", {300, 0}, {0.72f, 0.5f, 0.18f, 1});
+  buttons._runButton = &TravelButton(buttonsRect, "RunButton", {0, 0}, panel_colors::kGreen);
+  buttons._transportButton = &TravelButton(buttonsRect, "TransportButton", {300, 0}, panel_colors::kAmber);
   client::AddTutorialRunButtonSteps(*buttons._runButton->GetRectTransform());
   popUp._elements = {&description};
   AddLocationViewParts(popUp, panel);

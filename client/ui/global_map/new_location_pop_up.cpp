@@ -5,6 +5,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/tutorial/tutorial_controller.h"
 #include "client/ui/hud/hud_reach.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/pop_up.h"
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
@@ -119,7 +120,7 @@ void BuildNewLocationPopUp(engine::GameObject& root) {
   FlatImage(timerRow, {0, 0, 0, 0.4f}, false);
   popUp._timerText = &Label(timerRow, "Label", 32, engine::TextAnchor::MiddleCenter);
   engine::Text* label = nullptr;
-  popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, {0.75f, 0.22f, 0.2f, 1}, label);
+  popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, panel_colors::kRed, label);
   label->SetText("X");
   popUp._showBtn = &TextButton(panel, "ShowButton", {0.5f, 0}, {0, 110}, {360, 110}, {0.25f, 0.65f, 0.3f, 1}, label);
   label->SetText("new_location_show_btn_key");

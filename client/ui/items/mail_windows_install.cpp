@@ -5,6 +5,7 @@
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/items/mail_storage_ui.h"
 #include "client/ui/items/mail_storage_view.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/quests/reward_element.h"
 #include "client/ui/shop/shop_ui_toggles.h"
 #include "client/ui/items/storage_view_common.h"
@@ -82,7 +83,7 @@ MailItemElement& BuildMailRow(RectTransform& parent) {
   highlight.GetGameObject().SetActive(false);
   row._highLightObject = &highlight.GetGameObject();
   RectTransform& cell = Anchored(rect, "Item", {0, 0.5f}, {95, 0}, {140, 140});
-  row._rarityIcon = &StoragePicture(Stretched(cell, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
+  row._rarityIcon = &StoragePicture(Stretched(cell, "Rarity"), panel_colors::kRarityFrame);
   row._icon = &StoragePicture(Anchored(cell, "Icon", {0.5f, 0.5f}, {0, 4}, {110, 110}), Color::White());
   row._count = &Label(Anchored(cell, "Count", {1, 0}, {-40, 20}, {80, 36}), "Label", 28, engine::TextAnchor::LowerRight);
   RectTransform& bar = Anchored(cell, "Durability", {0.5f, 0}, {0, 4}, {120, 10});
@@ -117,7 +118,7 @@ MailItemDescription& BuildMailDescription(RectTransform& window, engine::GameObj
   StoragePicture(rect, {0.15f, 0.17f, 0.21f, 1});
   auto& description = rect.GetGameObject().AddComponent<MailItemDescription>();
   RectTransform& icon = Anchored(rect, "Item", {0, 1}, {120, -120}, {180, 180});
-  description._rarityType = &StoragePicture(Stretched(icon, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
+  description._rarityType = &StoragePicture(Stretched(icon, "Rarity"), panel_colors::kRarityFrame);
   description._image = &StoragePicture(Anchored(icon, "Icon", {0.5f, 0.5f}, {0, 0}, {150, 150}), Color::White());
   description._descriptionPanel = &DescriptionPanel(rect, {110, -20}, {780, 230});
   RectTransform& lines = Anchored(rect, "Lines", {0.5f, 0}, {0, 20}, {1000, 280});

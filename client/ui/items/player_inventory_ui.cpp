@@ -19,6 +19,7 @@
 #include "client/ui/items/storage_window_parts.h"
 #include "client/ui/items/trade_complete_view.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/raft_colors.h"
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/localized_label.h"
@@ -186,7 +187,7 @@ engine::RectTransform& BuildEquipmentSlot(engine::RectTransform& parent, EquipTy
   engine::RectTransform& inner = Anchored(rect, "Inner", {0.5f, 0.5f}, {0, 0}, {size - 10, size - 10});
   StoragePicture(inner, kStorageSlotBack);
   engine::RectTransform& rarity = Stretched(inner, "Rarity");
-  slot._rarityFrame = &StoragePicture(rarity, {0.3f, 0.3f, 0.34f, 1});
+  slot._rarityFrame = &StoragePicture(rarity, panel_colors::kRarityFrame);
   engine::RectTransform& placeholder = Anchored(inner, "Placeholder", {0.5f, 0.5f}, {0, 0}, {size * 0.6f, size * 0.6f});
   slot._defaultImage = &StoragePicture(placeholder, {1, 1, 1, 0.18f});
   engine::RectTransform& iconRect = Anchored(inner, "Icon", {0.5f, 0.5f}, {0, 8}, {size * 0.62f, size * 0.62f});

@@ -10,6 +10,7 @@
 #include "client/ui/items/storage_window_parts.h"
 #include "client/ui/items/trader_goods_views.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/quests/received_resources_pop_up.h"
 #include "client/ui/quests/reward_element.h"
 #include "client/ui/shell/game_item_extensions.h"
@@ -507,7 +508,7 @@ ResourcesTradeGoodsElement& GoodsSlot(engine::RectTransform& parent, int index) 
   slot._selected = &StoragePicture(highlight, kStorageSelected);
   highlight.GetTransform().SetAsFirstSibling();
   engine::RectTransform& rarity = Anchored(rect, "Rarity", {0.5f, 0.5f}, {0, 14}, {170, 170});
-  slot._rarityImage = &StoragePicture(rarity, {0.3f, 0.3f, 0.34f, 1});
+  slot._rarityImage = &StoragePicture(rarity, panel_colors::kRarityFrame);
   slot._rewardElement = &MakeRewardElement(rect, "Reward");
   if (auto* reward = slot._rewardElement->GetComponent<engine::RectTransform>()) reward->SetAnchoredPosition({0, 14});
   slot._neededReputationLvlText = &KeyLabel(rect, "NeedReputation", {0, -172}, {200, 36}, 26);
@@ -526,7 +527,7 @@ ResourcesTraderInventoryElement& PaymentCell(engine::RectTransform& parent, int 
   cell._selectedImage = &StoragePicture(highlight, {1, 0.85f, 0.25f, 0.45f});
   cell._selectedImage->SetEnabled(false);
   engine::RectTransform& rarity = Anchored(rect, "Rarity", {0.5f, 0.5f}, {0, 0}, {144, 144});
-  cell._rarityImage = &StoragePicture(rarity, {0.3f, 0.3f, 0.34f, 1});
+  cell._rarityImage = &StoragePicture(rarity, panel_colors::kRarityFrame);
   engine::RectTransform& icon = Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 12}, {104, 104});
   cell._icon = &StoragePicture(icon, {1, 1, 1, 1});
   engine::RectTransform& count = Anchored(rect, "Count", {1, 0}, {-60, 24}, {110, 40});

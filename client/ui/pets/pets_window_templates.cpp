@@ -14,6 +14,7 @@
 #include "client/ui/items/storage_window_parts.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
 #include "client/ui/craft/requirement_item.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/pets/enclosure_feeder_ui.h"
 #include "client/ui/pets/enclosure_ui.h"
 #include "client/ui/shop/premium_window.h"
@@ -173,7 +174,7 @@ GameObject& BuildPetRig(RectTransform& templates) {
 
 engine::Slider& BuildBar(RectTransform& parent, const std::string& name, Vector2 at, Vector2 size, Color fillColor) {
   RectTransform& rect = Anchored(parent, name, {0, 1}, at, size);
-  FlatImage(rect, {0.1f, 0.1f, 0.12f, 1});
+  FlatImage(rect, panel_colors::kDark);
   RectTransform& fill = Stretched(rect, "Fill");
   FlatImage(fill, fillColor);
   auto& slider = rect.GetGameObject().AddComponent<engine::Slider>();
@@ -265,7 +266,7 @@ FeederInventoryElement& BuildFeederSlot(RectTransform& parent) {
   RectTransform& inactive = Stretched(rect, "Inactive");
   FlatImage(Anchored(inactive, "Empty", {0.5f, 0.5f}, {0, 0}, {60, 60}), {0.2f, 0.22f, 0.26f, 1});
   auto& slot = rect.GetGameObject().AddComponent<FeederInventoryElement>();
-  slot._rarityIcon = &FlatImage(Anchored(active, "Rarity", {0.5f, 0.5f}, {0, 0}, {136, 136}), {0.3f, 0.3f, 0.34f, 1});
+  slot._rarityIcon = &FlatImage(Anchored(active, "Rarity", {0.5f, 0.5f}, {0, 0}, {136, 136}), panel_colors::kRarityFrame);
   slot._icon = &FlatImage(Anchored(active, "Icon", {0.5f, 0.5f}, {0, 10}, {96, 96}), Color::White());
   slot._count = &Label(Anchored(active, "Count", {1, 0}, {-8, 18}, {100, 36}), "Label", 28, engine::TextAnchor::LowerRight);
   auto& touch = rect.GetGameObject().AddComponent<UIGameItemTouchHandler>();
@@ -295,7 +296,7 @@ EnclosureFeederUI::Feeder BuildFeeder(RectTransform& rect, const std::string& na
   feeder.SupplyRatioText = &ratioText;
   feeder.RatioTextColor = color;
   RectTransform& bars = Anchored(panel, "Bars", {0.5f, 1}, {0, -100}, {460, 36});
-  FlatImage(bars, {0.1f, 0.1f, 0.12f, 1});
+  FlatImage(bars, panel_colors::kDark);
   // The supply's bar lies within the expected one's, drawn over it: one bar read in two shades.
   auto slider = [](RectTransform& over, const std::string& part, Color fillColor) -> engine::Slider& {
     RectTransform& area = Stretched(over, part);
@@ -357,7 +358,7 @@ RequirementItem& BuildRequirementRow(RectTransform& parent, int i) {
   RectTransform& rect = Anchored(parent, "Requirement" + std::to_string(i), {0.5f, 1}, {-170.0f + 340.0f * i, -20}, {300, 90});
   FlatImage(rect, kTile);
   auto& line = rect.GetGameObject().AddComponent<RequirementItem>();
-  line._rarityImage = &FlatImage(Anchored(rect, "Rarity", {0, 0.5f}, {10, 0}, {76, 76}), {0.3f, 0.3f, 0.34f, 1});
+  line._rarityImage = &FlatImage(Anchored(rect, "Rarity", {0, 0.5f}, {10, 0}, {76, 76}), panel_colors::kRarityFrame);
   line._itemImage = &FlatImage(Anchored(rect, "Icon", {0, 0.5f}, {14, 0}, {68, 68}), Color::White());
   auto& count = Anchored(rect, "Count", {1, 0.5f}, {-10, 0}, {190, 70}).GetGameObject().AddComponent<engine::RichText>();
   count.SetFontSize(32);

@@ -2,6 +2,7 @@
 // with its window type and the star pictures: the family's tab bar, the header with the stars
 // and the not-completed-first toggle, and the list of achievement rows.
 
+#include "client/ui/panel_colors.h"
 #include "client/ui/quests/achievements_ui.h"
 
 #include <memory>
@@ -98,7 +99,7 @@ AchievementElement& BuildRow(engine::RectTransform& parent) {
     block._rewardElements.emplace_back(loot_box::MakeRewardCell(cells, "Cell" + std::to_string(i), {0, 0}, {100, 100}));
   }
   engine::Text* claimLabel = nullptr;
-  engine::Button& claim = TextButton(blockRect, "ClaimButton", {0.5f, 0.5f}, {0, 0}, {240, 56}, {0.3f, 0.62f, 0.3f, 1}, claimLabel);
+  engine::Button& claim = TextButton(blockRect, "ClaimButton", {0.5f, 0.5f}, {0, 0}, {240, 56}, panel_colors::kGreen, claimLabel);
   claimLabel->SetText("achievements_claim_key");
   claimLabel->GetGameObject().AddComponent<LocalizedLabel>();
   block._receiveRewardButton = &claim;
@@ -120,13 +121,13 @@ void BuildWindow(engine::GameObject& root) {
   window._group = &BuildQuestTabBar(rect);
 
   RectTransform& header = Anchored(rect, "Header", {0.5f, 1}, {0, -196}, {1040, 90});
-  FlatImage(header, {0.12f, 0.15f, 0.19f, 1});
+  FlatImage(header, panel_colors::kPanel);
   RectTransform& starsCaption = Anchored(header, "StarsCaption", {0, 0.5f}, {20, 0}, {180, 60});
   KeyCaption(starsCaption, "achievements_stars_key", 30, engine::TextAnchor::MiddleLeft);
   RectTransform& starsRect = Anchored(header, "Stars", {0, 0.5f}, {200, 0}, {120, 60});
   window._totalStarsCount = &Label(starsRect, "Label", 38, engine::TextAnchor::MiddleLeft);
   RectTransform& toggleRect = Anchored(header, "FirstUncompleted", {1, 0.5f}, {-20, 0}, {560, 76});
-  FlatImage(toggleRect, {0.2f, 0.26f, 0.33f, 1}, true);
+  FlatImage(toggleRect, panel_colors::kTab, true);
   auto& toggle = toggleRect.GetGameObject().AddComponent<engine::Toggle>();
   RectTransform& box = Anchored(toggleRect, "Box", {0, 0.5f}, {16, 0}, {50, 50});
   FlatImage(box, {0.08f, 0.09f, 0.1f, 1});
@@ -139,7 +140,7 @@ void BuildWindow(engine::GameObject& root) {
 
   RectTransform& list = Anchored(rect, "List", {0.5f, 1}, {0, -296}, {1040, 1560});
   list.SetPivot({0.5f, 1});
-  FlatImage(list, {0.12f, 0.15f, 0.19f, 1}, true);
+  FlatImage(list, panel_colors::kPanel, true);
   list.GetGameObject().AddComponent<engine::RectMask2D>();
   RectTransform& content = Column(list, "Content", {0.5f, 1}, {0, -10}, {1020, 10}, 12);
   ScrollingList(list, content);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/ui/hints/hint_view.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/quests/diary_progress.h"
 #include "client/ui/quests/diary_rewards_pop_up.h"
 #include "client/ui/quests/diary_ui.h"
@@ -34,9 +35,9 @@ using engine::RectTransform;
 using engine::Vector2;
 
 constexpr Color kBackdrop{0.05f, 0.07f, 0.1f, 0.95f};
-constexpr Color kPanel{0.12f, 0.15f, 0.19f, 1};
+using panel_colors::kPanel;
 constexpr Color kCell{0.2f, 0.23f, 0.28f, 1};
-constexpr Color kGreen{0.3f, 0.62f, 0.3f, 1};
+using panel_colors::kGreen;
 constexpr Color kGold{0.9f, 0.72f, 0.25f, 1};
 constexpr float kWidth = 1040;
 constexpr float kCellSize = 110;
@@ -84,7 +85,7 @@ engine::HorizontalLayoutGroup& Row(RectTransform& rect, float spacing, engine::T
 DiaryRewardElement& BuildDiaryRewardCell(RectTransform& parent, const std::string& name) {
   RectTransform& rect = Anchored(parent, name, {0.5f, 0.5f}, {0, 0}, {kCellSize, kCellSize});
   engine::Image& slot = FlatImage(rect, kCell, true);
-  engine::Image& rarity = FlatImage(Stretched(rect, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
+  engine::Image& rarity = FlatImage(Stretched(rect, "Rarity"), panel_colors::kRarityFrame);
   engine::Image& icon = FlatImage(Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 4}, {84, 84}), Color::White());
   engine::Text& count = Label(Anchored(rect, "Count", {1, 0}, {-8, 4}, {90, 34}), "Label", 26, engine::TextAnchor::LowerRight);
   engine::Image& lock = FlatImage(Anchored(rect, "Lock", {0, 1}, {22, -22}, {36, 36}), {0.25f, 0.2f, 0.45f, 1});
@@ -262,7 +263,7 @@ AllDiaryChapterRewards& BuildChapterBlock(RectTransform& parent) {
 
 DiaryRewardsPopUp& BuildAllRewardsPopUp(RectTransform& root) {
   RectTransform& rect = Stretched(root, "AllRewardsPopUp");
-  engine::Image& shade = FlatImage(Stretched(rect, "ModalBlocker"), {0, 0, 0, 0.75f}, true);
+  engine::Image& shade = FlatImage(Stretched(rect, "ModalBlocker"), panel_colors::kShade, true);
   auto& blocker = shade.GetGameObject().AddComponent<engine::Button>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 1500});
   FlatImage(panel, kPanel, true);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/ui/panel_colors.h"
 #include "client/ui/quests/quest_condition_rows.h"
 #include "client/ui/quests/quest_group_toggle.h"
 #include "client/ui/quests/quest_info_panel.h"
@@ -34,12 +35,12 @@ using engine::GameObject;
 using engine::RectTransform;
 using engine::Vector2;
 
-constexpr Color kBackdrop{0.04f, 0.06f, 0.09f, 0.94f};
+using panel_colors::kBackdrop;
 constexpr Color kPanel{0.11f, 0.14f, 0.18f, 1};
 constexpr Color kCell{0.17f, 0.21f, 0.26f, 1};
-constexpr Color kTab{0.2f, 0.26f, 0.33f, 1};
-constexpr Color kGreen{0.3f, 0.62f, 0.3f, 1};
-constexpr Color kAmber{0.72f, 0.5f, 0.18f, 1};
+using panel_colors::kTab;
+using panel_colors::kGreen;
+using panel_colors::kAmber;
 constexpr float kListW = 430;
 constexpr float kElementH = 110;
 constexpr float kTabBarHeight = 120;
@@ -103,7 +104,7 @@ void BuildTab(RectTransform& bar, QuestType type, float x) {
   rect.GetGameObject().AddComponent<engine::Button>();
   auto& group = rect.GetGameObject().AddComponent<engine::CanvasGroup>();
   RectTransform& highlight = Inset(rect, "Selected", 0, 92, 0, 0);
-  FlatImage(highlight, {0.95f, 0.8f, 0.3f, 1});
+  FlatImage(highlight, panel_colors::kGold);
   // The caption keeps below the badge's band, so a count never hides a word.
   RectTransform& caption = Inset(rect, "Caption", 4, kTabBadge + 6, 4, 4);
   ShrinkToFit(KeyLabel(caption, "Label", "quest_tab_" + name + "_key", 26));
@@ -147,7 +148,7 @@ QuestListElement& BuildListElement(RectTransform& parent) {
   RectTransform& completed = Stretched(rect, "Completed");
   FlatImage(completed, {0.32f, 0.55f, 0.28f, 0.45f});
   RectTransform& selected = Inset(rect, "Selected", 0, 0, kListW - 30 - 10, 0);
-  FlatImage(selected, {0.95f, 0.8f, 0.3f, 1});
+  FlatImage(selected, panel_colors::kGold);
   RectTransform& iconRect = Anchored(rect, "Icon", {0, 0.5f}, {20, 0}, {80, 80});
   iconRect.SetPivot({0, 0.5f});
   auto& icon = FlatImage(iconRect, Color::White());

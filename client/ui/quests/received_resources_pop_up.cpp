@@ -4,6 +4,7 @@
 
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/hud/loot_box_reward_window.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "core/defs/definitions.h"
@@ -27,9 +28,9 @@ void BuildPopUp(engine::GameObject& root) {
   rect.SetAnchorMax({1, 1});
   rect.SetOffsetMin({0, 0});
   rect.SetOffsetMax({0, 0});
-  engine::Image& shade = FlatImage(Stretched(rect, "Shade"), {0, 0, 0, 0.75f}, true);
+  engine::Image& shade = FlatImage(Stretched(rect, "Shade"), panel_colors::kShade, true);
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {900, 560});
-  FlatImage(panel, {0.12f, 0.15f, 0.19f, 1}, true);
+  FlatImage(panel, panel_colors::kPanel, true);
   engine::Text& title = Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {700, 70}), "Label", 40, engine::TextAnchor::MiddleCenter);
   title.SetText("received_resources_title_key");
   title.GetGameObject().AddComponent<LocalizedLabel>();

@@ -1,6 +1,7 @@
 #include "client/ui/quests/reward_element.h"
 
 #include "client/core/game_core.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_extensions.h"
@@ -172,7 +173,7 @@ RewardElement& MakeRewardElement(engine::RectTransform& parent, const std::strin
     made.SetRaycastTarget(false);
     return made;
   };
-  engine::Image& rarity = image(Stretched(cell, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
+  engine::Image& rarity = image(Stretched(cell, "Rarity"), panel_colors::kRarityFrame);
   engine::Image& icon = image(Anchored(cell, "Icon", {0.5f, 0.5f}, {0, 6}, {120, 120}), engine::Color::White());
   engine::RectTransform& countRect = Anchored(cell, "CountBg", {1, 0}, {-6, 6}, {90, 40});
   engine::Image& countBg = image(countRect, {0, 0, 0, 0.55f});

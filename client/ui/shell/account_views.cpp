@@ -10,6 +10,7 @@
 #include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/shell/outside_links.h"
@@ -237,7 +238,7 @@ void BuildGameResetView(engine::GameObject& root) {
   engine::RectTransform& fieldRect = Anchored(panel, "Input", {0.5f, 0.5f}, {0, -20}, {500, 100});
   FlatImage(fieldRect, kAccountField, true);
   engine::Text& typed = Label(fieldRect, "Text", 48, engine::TextAnchor::MiddleCenter);
-  typed.SetColor({0.1f, 0.1f, 0.12f, 1});
+  typed.SetColor(panel_colors::kDark);
   typed.SetSupportRichText(false);
   auto& input = fieldRect.GetGameObject().AddComponent<engine::InputField>();
   input.SetTextComponent(&typed);

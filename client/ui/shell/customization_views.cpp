@@ -11,6 +11,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/items/inventory_render_setter.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/shop/shop_pop_ups.h"
@@ -379,7 +380,7 @@ engine::RectTransform& WindowRoot(engine::GameObject& root) {
   rect.SetAnchorMax({1, 1});
   rect.SetOffsetMin({0, 0});
   rect.SetOffsetMax({0, 0});
-  FlatImage(Stretched(rect, "Backdrop"), {0, 0, 0, 0.75f}, true);
+  FlatImage(Stretched(rect, "Backdrop"), panel_colors::kShade, true);
   return rect;
 }
 

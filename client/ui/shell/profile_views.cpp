@@ -6,6 +6,7 @@
 
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
@@ -243,7 +244,7 @@ engine::RectTransform& NameEntry(engine::GameObject& root, TW& window) {
   engine::RectTransform& fieldRect = Anchored(panel, "Input", {0.5f, 0.5f}, {0, 40}, {760, 100});
   FlatImage(fieldRect, kNamesField, true);
   engine::Text& typed = Label(fieldRect, "Text", 40, engine::TextAnchor::MiddleLeft);
-  typed.SetColor({0.1f, 0.1f, 0.12f, 1});
+  typed.SetColor(panel_colors::kDark);
   typed.SetSupportRichText(false);
   auto& input = fieldRect.GetGameObject().AddComponent<engine::InputField>();
   input.SetTextComponent(&typed);
@@ -253,7 +254,7 @@ engine::RectTransform& NameEntry(engine::GameObject& root, TW& window) {
   label->SetText("X");
   window._changeButton = &TextButton(panel, "ChangeButton", {0.5f, 0}, {0, 70}, {360, 110}, engine::Color::White(), label);
   label->SetText("change_key");
-  label->SetColor({0.1f, 0.1f, 0.12f, 1});
+  label->SetColor(panel_colors::kDark);
   label->GetGameObject().AddComponent<LocalizedLabel>();
   engine::World& world = root.GetWorld();
   window._buttonActiveSprite = GameItemExtensions::LoadIcon(world, kActiveButtonIcon);

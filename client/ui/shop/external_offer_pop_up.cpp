@@ -4,6 +4,7 @@
 #include "client/offers/external_offer_system.h"
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/quests/reward_element.h"
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
@@ -258,7 +259,7 @@ void BuildOfferPopUp(engine::GameObject& root, int rewardCells) {
   popUp._actionBtn = &TextButton(panel, "ActionButton", {0.5f, 0}, {0, 120}, {460, 130}, kOfferPopUpAction, label);
   popUp._actionBtnText = label;
   engine::Text* cross = nullptr;
-  popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, {0.35f, 0.37f, 0.4f, 1}, cross);
+  popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, panel_colors::kGrey, cross);
   cross->SetText("X");
 }
 

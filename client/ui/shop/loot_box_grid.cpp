@@ -5,6 +5,7 @@
 
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/hud_reach.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_extensions.h"
@@ -201,7 +202,7 @@ LootBoxGridElement& MakeLootBoxGridCell(engine::RectTransform& parent, const std
   engine::RectTransform& cell = Anchored(parent, name, {0.5f, 0.5f}, {0, 0}, {size, size});
   FlatImage(cell, {0.22f, 0.24f, 0.28f, 1}, true);
   auto& group = cell.GetGameObject().AddComponent<engine::CanvasGroup>();
-  engine::Image& rarity = FlatImage(Anchored(cell, "Rarity", {0.5f, 0}, {0, 6}, {size - 16, 8}), {0.3f, 0.3f, 0.34f, 1});
+  engine::Image& rarity = FlatImage(Anchored(cell, "Rarity", {0.5f, 0}, {0, 6}, {size - 16, 8}), panel_colors::kRarityFrame);
   engine::Image& icon = FlatImage(Anchored(cell, "Icon", {0.5f, 0.5f}, {0, 6}, {size - 36, size - 36}), engine::Color::White());
   engine::Text& count = Label(Anchored(cell, "Count", {1, 0}, {-size / 3, 24}, {size - 20, 36}), "Label", 28, engine::TextAnchor::LowerRight);
   engine::Text& more = Label(Anchored(cell, "More", {0.5f, 0.5f}, {0, 0}, {size, size / 2}), "Label", 34, engine::TextAnchor::MiddleCenter);

@@ -74,7 +74,7 @@ void BuildSpecialOfferPopUp(engine::GameObject& root) {
 // button; the cell's template waits inactive beside the row.
 void BuildMiniOffer(engine::GameObject& root) {
   RectTransform& rect = FullScreen(root);
-  FlatImage(Stretched(rect, "Backdrop"), {0, 0, 0, 0.75f}, true);
+  FlatImage(Stretched(rect, "Backdrop"), panel_colors::kShade, true);
   auto& window = root.AddComponent<MiniOfferUI>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 760});
   FlatImage(panel, kOfferPanel, true);
@@ -98,7 +98,7 @@ void BuildMiniOffer(engine::GameObject& root) {
 void BuildUnlockForKey(engine::GameObject& root) {
   RectTransform& rect = FullScreen(root);
   RectTransform& dim = Stretched(rect, "OutsideClick");
-  FlatImage(dim, {0, 0, 0, 0.75f}, true);
+  FlatImage(dim, panel_colors::kShade, true);
   auto& window = root.AddComponent<UnlockForKeyWindow>();
   window._outsideClick = &dim.GetGameObject().AddComponent<engine::Button>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 1100});
@@ -126,7 +126,7 @@ void BuildUnlockForKey(engine::GameObject& root) {
 // Four reward cells in a row, the fourth a healing bonus, a watch button and a close button.
 void BuildAdsNpcView(engine::GameObject& root) {
   RectTransform& rect = FullScreen(root);
-  FlatImage(Stretched(rect, "Backdrop"), {0, 0, 0, 0.75f}, true);
+  FlatImage(Stretched(rect, "Backdrop"), panel_colors::kShade, true);
   auto& window = root.AddComponent<AdsNpcView>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 700});
   FlatImage(panel, kOfferPanel, true);
