@@ -12,6 +12,7 @@
 #include "client/ui/shop/find_definition.h"
 #include "client/ui/shop/premium_rewards_pop_up.h"
 #include "client/ui/shop/premium_window.h"
+#include "client/ui/shop/shop_ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/yes_no_dialog.h"
 #include "core/defs/definitions.h"
@@ -153,7 +154,9 @@ bool PremiumController::TryShowPremiumWindow(const std::string& source) {
   const IDefinitions* defs = ui::hud::Definitions(world);
   if (cmd == nullptr || defs == nullptr) return false;
   const auto& premium = MemberOf<PremiumModuleCmd>(*cmd);
-  const Offerable offerable = [&premium](const PremiumShopResource& entry) { return premium->IsOfferable(entry); };
+  const Offerable offerable = [&world](const PremiumShopResource& entry) {
+    return ui::ShopUiExtensions::IsPremiumOffered(world, entry);
+  };
   const PremiumShopResource* main = nullptr;
   if (!premium->WasActive()) main = TryFindPremiumResource(*defs, true, offerable);
   if (main == nullptr) main = TryFindPremiumResource(*defs, false, offerable);

@@ -46,12 +46,11 @@ class PremiumController final : public SingletonComponent<PremiumController> {
   // The rewards pop-up now, when rewards wait (the pending wait ends).
   bool TryShowRewardsWindow();
 
-  // What the logic would grant (PremiumModule::IsOfferable); empty: every entry.
+  // What the window may offer (ShopUiExtensions::IsPremiumOffered); empty: every entry.
   using Offerable = std::function<bool(const PremiumShopResource&)>;
   // The free entry or the paid one among the offerable ones: the first of that kind whose
   // additional entry exists and is offerable, else the first of that kind; null when none is.
-  // An entry the player cannot take (a free trial already taken, an entry sold only through a
-  // store this build has not) is never the one offered.
+  // An entry the player cannot take (a free trial already taken) is never the one offered.
   static const PremiumShopResource* TryFindPremiumResource(const IDefinitions& definitions, bool isFree,
                                                            const Offerable& offerable = {});
   // A distance, truncated toward zero, within which a living hostile mob counts as near.

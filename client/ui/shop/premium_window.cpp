@@ -1,7 +1,5 @@
 #include "client/ui/shop/premium_window.h"
 
-#include <cstdio>
-
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_facade.h"
@@ -119,16 +117,21 @@ void PremiumTypeElement::ChangePrice() {
   } else if (_shopResource->IsInternal) {
     button->SetupPrice(std::to_string(_shopResource->InternalPrice), true);
   } else {
-    char price[32];
-    std::snprintf(price, sizeof price, "%.2f \xE2\x82\xAC", static_cast<double>(_shopResource->PriceEu));
-    button->SetupPrice(price, false);
+    // The store's own price, as the shop's cells show it ("Not available" where no store sells it).
+    button->SetupPrice(ShopUiExtensions::GetStorePrice(GetWorld(), _shopResource->InappID), false);
   }
 }
 
 void PremiumTypeElement::TryPurchase() {
   engine::World& world = GetWorld();
   Commands* cmd = hud::Facade(world);
-  if (cmd == nullptr || _shopResource == nullptr || !_shopResource->IsInternal) return;
+  if (cmd == nullptr || _shopResource == nullptr) return;
+  // Bought through the store; only its bought answer grants the week (the purchase path).
+  if (ShopUiExtensions::IsSoldInStore(*_shopResource)) {
+    (void)ShopUiExtensions::BuyFromStore(world, _shopResource->InappID);
+    return;
+  }
+  if (!_shopResource->IsInternal) return;
   if (MemberOf<MoneyModuleCmd>(*cmd)->GetMoneyAmount() < static_cast<int64_t>(_shopResource->InternalPrice)) {
     YesNoDialogNotEnoughMoney::ShowForNotEnoughInStore(world);
     return;
@@ -176,8 +179,8 @@ void PremiumWindow::SetParameters(const PremiumWindowData& data) {
   const auto* main = dynamic_cast<const PremiumShopResource*>(data.MainPremiumItem);
   const IDefinitions* defs = hud::Definitions(world);
   Commands* cmd = hud::Facade(world);
-  const auto offerable = [cmd](const PremiumShopResource* entry) {
-    return entry != nullptr && MemberOf<PremiumModuleCmd>(*cmd)->IsOfferable(*entry);
+  const auto offerable = [&world](const PremiumShopResource* entry) {
+    return entry != nullptr && ShopUiExtensions::IsPremiumOffered(world, *entry);
   };
   _setUpStopped = main == nullptr || main->PremiumId.empty() || defs == nullptr || cmd == nullptr || !offerable(main);
   if (_setUpStopped) {

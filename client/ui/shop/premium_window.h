@@ -7,10 +7,12 @@
 //   statusView.Setup("active_key", "inactive_key", "timer_key"); statusView.SetRunning(true);
 //
 // Parameters without a main entry (or with an empty premium kind), or whose main entry the player
-// cannot take (PremiumModule::IsOfferable: a free trial already taken, an entry sold only through
-// a store), close the window and leave it closed (SetUpStopped); an additional entry the player
-// cannot take is not shown. Taking premium while the window is open reports it and closes the
-// window. Main thread only.
+// cannot take (ShopUiExtensions::IsPremiumOffered: a free trial already taken, a real-money entry
+// no store here sells), close the window
+// and leave it closed (SetUpStopped); an additional entry the player cannot take is not shown. An
+// entry the store sells shows the store's price and its tap asks the store behind the waiting
+// pop-up, as the shop's cells do; only the store's bought answer grants it. Taking premium while
+// the window is open reports it and closes the window. Main thread only.
 
 #include <memory>
 #include <string>

@@ -119,6 +119,17 @@ bool ShopUiExtensions::IsAvailableToShow(engine::World& world, const InappShopIt
   return false;
 }
 
+bool ShopUiExtensions::IsPremiumOffered(engine::World& world, const PremiumShopResource& entry) {
+  Commands* cmd = hud::Facade(world);
+  if (cmd == nullptr) return false;
+  if (IsSoldInStore(entry)) return IsOnSaleInStore(world, entry.InappID);
+  return MemberOf<PremiumModuleCmd>(*cmd)->IsOfferable(entry);
+}
+
+bool ShopUiExtensions::IsOnSaleInStore(engine::World& world, const std::string& productId) {
+  return client::StorePurchases::HasInstance(world) && client::StorePurchases::Instance(world).IsOnSale(productId);
+}
+
 void ShopUiExtensions::TryPurchase(engine::World& world, const ShopResource& resource, bool ignoreConfirmation,
                                    bool ignoreMultiPack) {
   if (!IsAvailable(world, resource)) return;
@@ -163,9 +174,9 @@ std::string ShopUiExtensions::GetStorePrice(engine::World& world, const std::str
 
 bool ShopUiExtensions::BuyFromStore(engine::World& world, const std::string& productId,
                                     std::function<void(bool granted)> answered) {
-  if (!client::StorePurchases::HasInstance(world)) return false;
+  if (!IsOnSaleInStore(world, productId)) return false;
   client::StorePurchases& store = client::StorePurchases::Instance(world);
-  if (!store.IsOnSale(productId) || store.Busy()) return false;
+  if (store.Busy()) return false;
   WaitingPopUp& wait = UiWindowsManager::Instance(world).GetOrCreate<WaitingPopUp>();
   wait.ShowAndWait();
   return store.Buy(productId, [&world, answered = std::move(answered)](client::StorePurchases::Outcome outcome) {

@@ -78,6 +78,12 @@ struct ShopUiExtensions {
   static bool BuyFromStore(engine::World& world, const std::string& productId,
                            std::function<void(bool granted)> answered = {});
   static bool IsAvailableToShow(engine::World& world, const InappShopItem* item);
+  // A premium entry the premium window offers: one the logic grants for coins or free
+  // (PremiumModule::IsOfferable), or a real-money one whose product the store sells here (none
+  // on the desktop), as the shop lists its real-money entries.
+  static bool IsPremiumOffered(engine::World& world, const PremiumShopResource& entry);
+  // The store this start-up has lists the product (false where there is none).
+  static bool IsOnSaleInStore(engine::World& world, const std::string& productId);
 
   static std::string GetTitleText(engine::World& world, const InappShopItem& item);
   static std::string GetTitleText(engine::World& world, const LootBoxDef& box);

@@ -3,11 +3,14 @@
 // a session's start brings the in-app chest, whose tap asks the store; the store's bought answer
 // is granted through the purchase path on both cores (the chest's sea glass to the mail, the
 // pouch's coins to the balance) and acknowledged. The shop's real-money entry shows the store's
-// price and is bought the same way; a cancelled or failed answer says so and grants nothing. A
+// price and is bought the same way; a cancelled or failed answer says so and grants nothing. The
+// premium window's real-money week is priced and bought the same way, and its bought answer gives
+// the player a week of premium (the HUD's premium page counts it down). A
 // payment whose answer the app never heard (it died with the store's sheet up) is granted at the
 // next start, once, and acknowledged, and the start after grants nothing. The desktop has no
-// store: no in-app offer, and the shop does not list the entry, whose price says it is not
-// available.
+// store: no in-app offer, the shop does not list the entry, whose price says it is not
+// available, and the premium window offers only the week for coins (the store's, shown, is not
+// available and its tap asks nothing).
 
 #include <gtest/gtest.h>
 
@@ -24,7 +27,12 @@
 #include "client/offers/store_purchases.h"
 #include "client/ui/shell/shell_links.h"
 #include "client/ui/shell/waiting_pop_up.h"
+#include "client/ui/hud/banners.h"
+#include "client/ui/hud/hud_view.h"
 #include "client/ui/shop/external_offer_pop_up.h"
+#include "client/ui/shop/premium_controller.h"
+#include "client/ui/shop/premium_rewards_pop_up.h"
+#include "client/ui/shop/premium_window.h"
 #include "client/ui/shop/shop_elements.h"
 #include "client/ui/shop/shop_ui.h"
 #include "client/ui/shop/shop_ui_extensions.h"
@@ -45,9 +53,12 @@
 #include "logic/commands/members/external_offer_module_cmd.h"
 #include "logic/commands/members/mail_storage_module_cmd.h"
 #include "logic/commands/members/money_module_cmd.h"
+#include "logic/commands/members/premium_module_cmd.h"
 #include "logic/commands/members/shop_module_cmd.h"
 #include "logic/commerce/external_offer_module.h"
 #include "logic/commerce/money_module.h"
+#include "logic/commerce/premium_module.h"
+#include "logic/progression/banners_module.h"
 #include "logic/commerce/shop_module.h"
 #include "logic/items/mail_storage_module.h"
 #include "logic/survival/experience_module.h"
@@ -66,10 +77,11 @@ namespace cairn::store_boot_test {
 using Tab = ui::Shop::ShopType;
 using Outcome = client::StorePurchases::Outcome;
 constexpr const char* kPouch = "cairn.coins.small";
+constexpr const char* kWeek = "cairn.premium.week";
 
 std::shared_ptr<sdk::FakeStoreAccount> TheStore() {
   auto account = std::make_shared<sdk::FakeStoreAccount>();
-  account->Catalogue = {{kPouch, "0,99 €"}};
+  account->Catalogue = {{kPouch, "0,99 €"}, {kWeek, "2,99 €"}};
   return account;
 }
 
@@ -137,6 +149,30 @@ struct Start {
     MemberOf<ExternalOfferModuleCmd>(Cmd()).ClaimOffer("builder_bundle");
     StepFrames(2);
     GameCore::Instance(engine.world)->GameEvents().PushEvent(SessionStartEvent{});
+  }
+  // The free trial taken and run out: the premium window then leads with a paid week.
+  void TrialOver() {
+    ASSERT_TRUE(MemberOf<PremiumModuleCmd>(Cmd()).PurchaseInternal("premium_trial_free"));
+    StepFrames(5);
+    Windows().Hide<ui::PremiumRewardsPopUp>();
+    engine.wallClock->Advance(std::chrono::hours(73));
+    hoursOn += 73;
+    StepFrames(30);
+    ASSERT_FALSE(MemberOf<PremiumModuleCmd>(Cmd())->IsActive());
+  }
+  ui::PremiumWindow* PremiumWindowShown() {
+    if (!client::PremiumController::Instance(engine.world).TryShowPremiumWindow("button")) return nullptr;
+    StepFrames(15);
+    return Windows().IsActive<ui::PremiumWindow>() ? Windows().Get<ui::PremiumWindow>() : nullptr;
+  }
+  // The HUD's premium banner page, as the carousel shows it; null while it shows none.
+  ui::PremiumBanner* PremiumPage() {
+    ui::HUDView* hud = Windows().Get<ui::HUDView>();
+    ui::BannersController* carousel = hud == nullptr ? nullptr : hud->GetComponentInChildren<ui::BannersController>(true);
+    if (carousel == nullptr) return nullptr;
+    for (ui::IBannerView* page : carousel->Pages())
+      if (auto* premium = dynamic_cast<ui::PremiumBanner*>(page)) return premium;
+    return nullptr;
   }
   ui::ExternalOfferPopUp* OfferShown() { return testsupport::ExternalOfferShown(engine.world, engine.driver); }
   // The shop's cell of the coin pouch, on the coins tab. The pouch shares its place there with
@@ -247,6 +283,55 @@ TEST(StoreBootTest, TheShopsRealMoneyEntryShowsTheStorePriceAndOnlyABoughtAnswer
   EXPECT_TRUE(phone.game.CoresAgree());
 }
 
+TEST(StoreBootTest, ThePremiumWindowsStoreWeekShowsTheStorePriceAndOnlyABoughtAnswerGrantsTheWeek) {
+  const test::TempFolder folder("store-premium");
+  auto account = TheStore();
+  Start phone(folder, account);
+  ASSERT_TRUE(phone.Boot());
+  phone.TrialOver();
+  ui::PremiumWindow* window = phone.PremiumWindowShown();
+  ASSERT_NE(window, nullptr);
+  ui::PremiumTypeElement& week = *window->_mainPremiumElement;
+  ASSERT_EQ(week.Resource()->Id, "premium_week_store") << "the store sells the week";
+  EXPECT_EQ(week._button->PriceText(), "2,99 €") << "the price as the store shows it";
+  ASSERT_EQ(window->_addPremiumElement->Resource()->Id, "premium_week_coins");
+
+  const int64_t coins = phone.Coins();
+  phone.store->ScriptPurchase({sdk::PurchaseResult::Cancelled, sdk::Latency::Frames(5)});
+  phone.TapOn(*week._button->Button());
+  EXPECT_EQ(phone.StoreAnswerShown(), "Purchase cancelled");
+  EXPECT_FALSE(MemberOf<PremiumModuleCmd>(phone.Cmd())->IsActive()) << "a cancelled week grants nothing";
+  EXPECT_TRUE(phone.Windows().IsActive<ui::PremiumWindow>());
+
+  phone.store->ScriptPurchase({sdk::PurchaseResult::Bought, sdk::Latency::Frames(5)});
+  phone.TapOn(*week._button->Button());
+  EXPECT_EQ(phone.StoreAnswerShown(), "Purchase complete");
+  EXPECT_EQ(phone.store->CallCount("Purchase"), 2u);
+  EXPECT_FALSE(phone.Windows().IsActive<ui::PremiumWindow>()) << "taking premium closes the window";
+  // A week of premium, paid with money and not with coins.
+  const auto& premium = MemberOf<PremiumModuleCmd>(phone.Cmd());
+  ASSERT_TRUE(premium->IsActive());
+  EXPECT_LE(premium->GetTimeToDeactivate(), 7 * PremiumModule::kDayMs);
+  EXPECT_GT(premium->GetTimeToDeactivate(), 7 * PremiumModule::kDayMs - 60 * 1000);
+  EXPECT_EQ(phone.Coins(), coins);
+  EXPECT_TRUE(account->Pending.empty());
+  EXPECT_EQ(account->Acknowledged.size(), 1u);
+  // As the player sees it: the HUD's premium page counts the week down.
+  phone.Windows().Hide<ui::PremiumRewardsPopUp>();
+  ASSERT_TRUE(phone.engine.driver.RunUntil(
+      [&] {
+        ui::PremiumBanner* page = phone.PremiumPage();
+        return page != nullptr && page->Banner() != nullptr && page->Banner()->Id == "banner_premium_active";
+      },
+      600));
+  phone.StepFrames(2);
+  const std::string timer = phone.PremiumPage()->_statusView->_timer->GetText();
+  ASSERT_GT(timer.size(), std::string(" left").size());
+  EXPECT_EQ(timer.substr(timer.size() - 5), " left") << timer;
+  EXPECT_EQ(phone.game.disagreements, 0);
+  EXPECT_TRUE(phone.game.CoresAgree());
+}
+
 TEST(StoreBootTest, APaymentTheAppNeverHeardOfIsGrantedAtTheNextStartOnce) {
   const test::TempFolder folder("store-pending");
   auto account = TheStore();
@@ -318,6 +403,27 @@ TEST(StoreBootTest, TheDesktopHasNoStoreNoInAppOfferAndTheShopsEntryIsNotAvailab
   EXPECT_EQ(ui::ShopUiExtensions::GetStorePrice(desktop.engine.world, kPouch), "Not available");
   EXPECT_FALSE(desktop.Windows().IsActive<ui::WaitingPopUp>());
   EXPECT_EQ(desktop.Purchases("shop_coin_pouch"), 0);
+  desktop.Windows().Hide<ui::ShopUI>();
+  desktop.StepFrames(15);
+
+  // The premium window leads with the week for coins: no store sells the other one here. Its
+  // entry, shown all the same, is not available and its tap asks nothing.
+  desktop.TrialOver();
+  ui::PremiumWindow* window = desktop.PremiumWindowShown();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->_mainPremiumElement->Resource()->Id, "premium_week_coins");
+  EXPECT_FALSE(window->_addPremiumElement->GetGameObject().ActiveSelf());
+  const auto defs = testsupport::BundledGameDefinitions();
+  const PremiumShopResource* storeWeek = nullptr;
+  ASSERT_TRUE(defs->TryGetValue(std::string_view("premium_week_store"), storeWeek));
+  ui::PremiumTypeElement& week = *window->_addPremiumElement;
+  week.Setup(storeWeek);
+  desktop.StepFrames(5);
+  EXPECT_EQ(week._button->PriceText(), "Not available");
+  desktop.TapOn(*week._button->Button());
+  EXPECT_FALSE(desktop.Windows().IsActive<ui::WaitingPopUp>());
+  EXPECT_FALSE(MemberOf<PremiumModuleCmd>(desktop.Cmd())->IsActive());
+  EXPECT_TRUE(desktop.game.CoresAgree());
 }
 
 TEST(StoreBootTest, EachOutcomeTellsItsOwnMessage) {
