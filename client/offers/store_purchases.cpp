@@ -4,13 +4,11 @@
 
 #include "client/boot/installers.h"
 #include "client/core/core_reach.h"
-#include "client/core/game_core.h"
-#include "client/events/in_game_event_manager.h"
+#include "client/core/core_start.h"
 #include "client/offers/external_offer_system.h"
 #include "client/resources/scene_names.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
-#include "core/events/event_handler.h"
 #include "core/time/system_timer.h"
 #include "engine/scene/world.h"
 #include "logic/commands/command_facade.h"
@@ -61,15 +59,7 @@ std::optional<std::string> StorePurchases::PriceOf(const std::string& productId)
   return found->second;
 }
 
-void StorePurchases::OnAwake() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || !core->HasGameEvents()) return;
-  if (core->IsInitialized()) {
-    Setup();
-  } else {
-    core->GameEvents().SubscribeTo(BindEventHandler<&StorePurchases::OnGameCoreInitialize>(this));
-  }
-}
+void StorePurchases::OnAwake() { SetUpNowOrOnCoreInitialize<&StorePurchases::OnGameCoreInitialize>(*this, [this] { Setup(); }); }
 
 void StorePurchases::Setup() {
   if (setUp_) return;
