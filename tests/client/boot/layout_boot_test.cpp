@@ -88,6 +88,7 @@
 #include "engine/scene/world.h"
 #include "engine/sdk/main_loop_answers.h"
 #include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_picture.h"
@@ -206,6 +207,33 @@ class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithPa
     if (GetParam() != Language::en) ui::GameLocalization::Of(world).ChangeLanguage(GetParam());
   }
 
+  // A new game booted to home in the test's language, the screens checked, and nothing more.
+  void InOwnGame(void (LayoutBootTest::*screens)(testsupport::ShippedGame&)) {
+    testsupport::ShippedGame game{engine};
+    ASSERT_TRUE(game.BootToHome());
+    InLanguage();
+    (this->*screens)(game);
+    EXPECT_EQ(game.disagreements, 0);
+    ExpectReadsCleanly();
+    TakeErrors();
+  }
+
+  // The screens of a game at home (an ASSERT returns from the one that fails).
+  void CheckEveryRegisteredWindowOpenedAlone(testsupport::ShippedGame& game);
+  void CheckTheIslandPanelForABundledIsland(testsupport::ShippedGame& game);
+  void CheckTheHudInEachOfItsModes(testsupport::ShippedGame& game);
+  void CheckTheHudWithANotificationANewLevelAndAFullTracker(testsupport::ShippedGame& game);
+  void CheckTheHudInAFightWithTheTargetPanelShowing(testsupport::ShippedGame& game);
+  void CheckTheShopsPurchaseWindowsFromTheirCells(testsupport::ShippedGame& game);
+  void CheckTheTutorialsFirstHint(testsupport::ShippedGame& game);
+  void CheckTheShopsDetailWindowsForTheirBundledEntries(testsupport::ShippedGame& game);
+  void CheckTheStorageWindowsWithTheBagsShown(testsupport::ShippedGame& game);
+  void CheckTheDamageLightAndTheDeathInvitations(testsupport::ShippedGame& game);
+  void CheckTheWaitingPopUpWaitingAndWithItsResults(testsupport::ShippedGame& game);
+  void CheckTheShopAndTheMailWithMailWaiting(testsupport::ShippedGame& game);
+  void CheckTheSpecialOfferWhileItRuns(testsupport::ShippedGame& game);
+  void CheckTheGlobalMapAtRestAndUnderWay(testsupport::ShippedGame& game);
+
   std::set<std::string> checked;
   std::set<std::size_t> seenKnown;
   std::string report;
@@ -234,10 +262,7 @@ class ShownContentLayoutTest : public LayoutBootTest {
   }
 };
 
-TEST_P(LayoutBootTest, EveryRegisteredWindowOpenedAloneReadsCleanly) {
-  testsupport::ShippedGame game{engine};
-  ASSERT_TRUE(game.BootToHome());
-  InLanguage();
+void LayoutBootTest::CheckEveryRegisteredWindowOpenedAlone(testsupport::ShippedGame& /*game*/) {
   auto& windows = ui::UiWindowsManager::Instance(world);
   const std::vector<std::string> names = ui::WindowTypes::Of(world).Names();
   ASSERT_FALSE(names.empty());
@@ -269,17 +294,12 @@ TEST_P(LayoutBootTest, EveryRegisteredWindowOpenedAloneReadsCleanly) {
   }
   windows.HideAll();
   RunFor(0.3f);
-  ExpectReadsCleanly();
   // What opens only with what it shows given (a parameter window) is checked where that is given.
   std::cout << "windows not opened alone: " << ::testing::PrintToString(unopened) << "\n";
-  TakeErrors();
 }
 
 // The island panel, given each bundled island the first trips reach.
-TEST_P(LayoutBootTest, TheIslandPanelReadsCleanlyForABundledIsland) {
-  testsupport::ShippedGame game{engine};
-  ASSERT_TRUE(game.BootToHome());
-  InLanguage();
+void LayoutBootTest::CheckTheIslandPanelForABundledIsland(testsupport::ShippedGame& /*game*/) {
   auto& windows = ui::UiWindowsManager::Instance(world);
   for (const char* island : {"driftwood_isle", "reef_isle"}) {
     windows.HideAll();
@@ -294,14 +314,9 @@ TEST_P(LayoutBootTest, TheIslandPanelReadsCleanlyForABundledIsland) {
   }
   windows.HideAll();
   RunFor(0.3f);
-  ExpectReadsCleanly();
-  TakeErrors();
 }
 
-TEST_P(LayoutBootTest, TheHudReadsCleanlyInEachOfItsModes) {
-  testsupport::ShippedGame game{engine};
-  ASSERT_TRUE(game.BootToHome());
-  InLanguage();
+void LayoutBootTest::CheckTheHudInEachOfItsModes(testsupport::ShippedGame& /*game*/) {
   RunFor(0.5f);
   auto& windows = ui::UiWindowsManager::Instance(world);
   ui::HUDView* hud = windows.Get<ui::HUDView>();
@@ -319,17 +334,12 @@ TEST_P(LayoutBootTest, TheHudReadsCleanlyInEachOfItsModes) {
     Check(name, hud->GetGameObject());
   }
   hud->SetState(ui::HUDViewState::Default);
-  ExpectReadsCleanly();
-  TakeErrors();
 }
 
 // The HUD in the states the player's road brings it to at home: a notification in its strip, a
 // new level (its banner and the new-level button), and the quest tracker with every entry taken
 // and quests left over.
-TEST_P(LayoutBootTest, TheHudReadsCleanlyWithANotificationANewLevelAndAFullTracker) {
-  testsupport::ShippedGame game{engine};
-  ASSERT_TRUE(game.BootToHome());
-  InLanguage();
+void LayoutBootTest::CheckTheHudWithANotificationANewLevelAndAFullTracker(testsupport::ShippedGame& game) {
   auto& windows = ui::UiWindowsManager::Instance(world);
   ui::HUDView* hud = windows.Get<ui::HUDView>();
   ASSERT_NE(hud, nullptr);
@@ -368,16 +378,10 @@ TEST_P(LayoutBootTest, TheHudReadsCleanlyWithANotificationANewLevelAndAFullTrack
   RunFor(3.0f);  // the entries slide in one by one
   Check("hud_tracker_full", hud->GetGameObject());
 
-  EXPECT_EQ(game.disagreements, 0);
-  ExpectReadsCleanly();
-  TakeErrors();
 }
 
 // The HUD in a fight: the player beside an enemy of the first island, the target panels open.
-TEST_P(LayoutBootTest, TheHudReadsCleanlyInAFightWithTheTargetPanelShowing) {
-  testsupport::ShippedGame game{engine};
-  ASSERT_TRUE(game.BootToHome());
-  InLanguage();
+void LayoutBootTest::CheckTheHudInAFightWithTheTargetPanelShowing(testsupport::ShippedGame& game) {
   ASSERT_TRUE(game.WalkTo("driftwood_isle"));
   ui::HUDView* hud = ui::UiWindowsManager::Instance(world).Get<ui::HUDView>();
   ASSERT_NE(hud, nullptr);
@@ -416,9 +420,6 @@ TEST_P(LayoutBootTest, TheHudReadsCleanlyInAFightWithTheTargetPanelShowing) {
   ASSERT_TRUE(RunUntil([&] { return windows.IsActive<ui::DeadPopUp>(); }, 300)) << "the death opens its pop-up";
   RunFor(0.5f);  // slid in
   Check("DeadPopUp", windows.Get<ui::DeadPopUp>()->GetGameObject());
-  EXPECT_EQ(game.disagreements, 0);
-  ExpectReadsCleanly();
-  TakeErrors();
 }
 
 // The new pet's pop-ups, for a grown pet used from the inventory with an enclosure built, as the
@@ -472,10 +473,7 @@ TEST_P(ShownContentLayoutTest, TheNewPetsPopUpsReadCleanlyForAPetFromTheInventor
 
 // The shop's purchase windows, from their cells tapped as a player taps them: the coin entry's
 // confirmation and the pack's window.
-TEST_P(LayoutBootTest, TheShopsPurchaseWindowsReadCleanlyFromTheirCells) {
-  testsupport::ShippedGame game{engine};
-  ASSERT_TRUE(game.BootToHome());
-  InLanguage();
+void LayoutBootTest::CheckTheShopsPurchaseWindowsFromTheirCells(testsupport::ShippedGame& game) {
   auto& windows = ui::UiWindowsManager::Instance(world);
   MemberOf<MoneyModuleCmd>(*game.cmd).AddMoney(200);
   const auto tapCell = [&](ui::Shop::ShopType tab, const std::string& id) {
@@ -499,29 +497,18 @@ TEST_P(LayoutBootTest, TheShopsPurchaseWindowsReadCleanlyFromTheirCells) {
   Check("PackOrLootboxWindow", windows.Get<ui::PackOrLootboxWindow>()->GetGameObject());
   windows.HideAll();
   RunFor(0.3f);
-  EXPECT_EQ(game.disagreements, 0);
-  ExpectReadsCleanly();
-  TakeErrors();
 }
 
 // The tutorial's first hint, as a new game at home shows it beside the stick.
-TEST_P(LayoutBootTest, TheTutorialsFirstHintReadsCleanly) {
-  testsupport::ShippedGame game{engine};
-  ASSERT_TRUE(game.BootToHome());
-  InLanguage();
+void LayoutBootTest::CheckTheTutorialsFirstHint(testsupport::ShippedGame& game) {
   auto* hand = ui::UiWindowsManager::Instance(world).Get<client::AnimatedHandTutorialUI>();
   ASSERT_TRUE(hand != nullptr && hand->IsShowing()) << "a new game starts the movement step";
   RunFor(1.0f);  // faded in
   Check("tutorial_first_hint", hand->GetGameObject());
-  ExpectReadsCleanly();
-  TakeErrors();
 }
 
 // The shop's detail windows, each given the bundled entry a player opens it with.
-TEST_P(LayoutBootTest, TheShopsDetailWindowsReadCleanlyForTheirBundledEntries) {
-  testsupport::ShippedGame game{engine};
-  ASSERT_TRUE(game.BootToHome());
-  InLanguage();
+void LayoutBootTest::CheckTheShopsDetailWindowsForTheirBundledEntries(testsupport::ShippedGame& /*game*/) {
   auto& windows = ui::UiWindowsManager::Instance(world);
   const IDefinitions* defs = ui::hud::Definitions(world);
   ASSERT_NE(defs, nullptr);
@@ -544,19 +531,13 @@ TEST_P(LayoutBootTest, TheShopsDetailWindowsReadCleanlyForTheirBundledEntries) {
   }
   windows.HideAll();
   RunFor(0.3f);
-  EXPECT_TRUE(report.empty()) << report;
-  ExpectKnownFaultsStill();
-  TakeErrors();
 }
 
 // The storage windows with the player's pockets and bag shown: the home box's storage (the box
 // holding something to take; then with the player's item selected, its description up) and its
 // rename pop-up from the box's name, the hand-in of the home's broken bench, and the inventory
 // with an item selected.
-TEST_P(LayoutBootTest, TheStorageWindowsReadCleanlyWithTheBagsShown) {
-  testsupport::ShippedGame game{engine};
-  ASSERT_TRUE(game.BootToHome());
-  InLanguage();
+void LayoutBootTest::CheckTheStorageWindowsWithTheBagsShown(testsupport::ShippedGame& game) {
   Commands& cmd = *game.cmd;
   auto& windows = ui::UiWindowsManager::Instance(world);
   windows.HideAll();
@@ -628,18 +609,12 @@ TEST_P(LayoutBootTest, TheStorageWindowsReadCleanlyWithTheBagsShown) {
   Check("PlayerInventoryUI_selected", inventory->GetGameObject());
   windows.HideAll();
   RunFor(0.3f);
-  EXPECT_EQ(game.disagreements, 0);
-  ExpectReadsCleanly();
-  TakeErrors();
 }
 
 // What a hit and a death bring up: the damage light blinking over a window that covers the HUD,
 // and after a death the invitation the next scene's load shows, of either kind (a shop tab, the
 // stash's gift).
-TEST_P(LayoutBootTest, TheDamageLightAndTheDeathInvitationsReadCleanly) {
-  testsupport::ShippedGame game{engine};
-  ASSERT_TRUE(game.BootToHome());
-  InLanguage();
+void LayoutBootTest::CheckTheDamageLightAndTheDeathInvitations(testsupport::ShippedGame& game) {
   Commands& cmd = *game.cmd;
   auto& windows = ui::UiWindowsManager::Instance(world);
   ui::PlayerDamageLight* light = windows.Get<ui::PlayerDamageLight>();
@@ -672,17 +647,11 @@ TEST_P(LayoutBootTest, TheDamageLightAndTheDeathInvitationsReadCleanly) {
   // Starved: a gift into the stash.
   MemberOf<DeathModuleCmd>(cmd).RegisterDeath("HUNGER", SharedVector3{});
   invitationAfterALoad("DeathTradeInvitationPopUp_stash");
-  EXPECT_EQ(game.disagreements, 0);
-  ExpectReadsCleanly();
-  TakeErrors();
 }
 
 // The waiting pop-up while it waits and with either result. No screen of the game asks for it
 // yet; it is checked as a caller would show it.
-TEST_P(LayoutBootTest, TheWaitingPopUpReadsCleanlyWaitingAndWithItsResults) {
-  testsupport::ShippedGame game{engine};
-  ASSERT_TRUE(game.BootToHome());
-  InLanguage();
+void LayoutBootTest::CheckTheWaitingPopUpWaitingAndWithItsResults(testsupport::ShippedGame& /*game*/) {
   auto& windows = ui::UiWindowsManager::Instance(world);
   ui::WaitingPopUp& wait = windows.GetOrCreate<ui::WaitingPopUp>();
   wait.ShowAndWait();
@@ -696,15 +665,10 @@ TEST_P(LayoutBootTest, TheWaitingPopUpReadsCleanlyWaitingAndWithItsResults) {
   Check("WaitingPopUp_failed", wait.GetGameObject());
   windows.HideAll();
   RunFor(0.3f);
-  ExpectReadsCleanly();
-  TakeErrors();
 }
 
 // The shop and the mail with a bought chest waiting in the mail: the badges stand.
-TEST_P(LayoutBootTest, TheShopAndTheMailReadCleanlyWithMailWaiting) {
-  testsupport::ShippedGame game{engine};
-  ASSERT_TRUE(game.BootToHome());
-  InLanguage();
+void LayoutBootTest::CheckTheShopAndTheMailWithMailWaiting(testsupport::ShippedGame& game) {
   MemberOf<MoneyModuleCmd>(*game.cmd).AddMoney(100);
   ASSERT_TRUE(MemberOf<ShopModuleCmd>(*game.cmd).PurchaseForInternal("shop_castaway_chest"));
   ASSERT_FALSE(MemberOf<MailStorageModuleCmd>(*game.cmd)->GetAllItems().empty()) << "the chest waits in the mail";
@@ -720,16 +684,10 @@ TEST_P(LayoutBootTest, TheShopAndTheMailReadCleanlyWithMailWaiting) {
   }
   windows.HideAll();
   RunFor(0.3f);
-  EXPECT_TRUE(report.empty()) << report;
-  ExpectKnownFaultsStill();
-  TakeErrors();
 }
 
 // The special offer a first landing on the reef starts, as its pop-up shows it.
-TEST_P(LayoutBootTest, TheSpecialOfferReadsCleanlyWhileItRuns) {
-  testsupport::ShippedGame game{engine};
-  ASSERT_TRUE(game.BootToHome());
-  InLanguage();
+void LayoutBootTest::CheckTheSpecialOfferWhileItRuns(testsupport::ShippedGame& /*game*/) {
   auto& windows = ui::UiWindowsManager::Instance(world);
   client::SpecialOfferController::Instance(world).Check(SpecialOfferTriggers::EnterToLocation, "reef_isle");
   // The start of play's first-purchase splash, when it comes first, closed as a player would.
@@ -741,16 +699,10 @@ TEST_P(LayoutBootTest, TheSpecialOfferReadsCleanlyWhileItRuns) {
       std::chrono::seconds(30)));
   RunFor(0.5f);
   Check("SpecialOfferPopUp", windows.Get<ui::SpecialOfferPopUp>()->GetGameObject());
-  EXPECT_TRUE(report.empty()) << report;
-  ExpectKnownFaultsStill();
-  TakeErrors();
 }
 
 // The global map's screen at rest with the energy short of its maximum, and with a trip under way.
-TEST_P(LayoutBootTest, TheGlobalMapReadsCleanlyAtRestAndUnderWay) {
-  testsupport::ShippedGame game{engine};
-  ASSERT_TRUE(game.BootToHome());
-  InLanguage();
+void LayoutBootTest::CheckTheGlobalMapAtRestAndUnderWay(testsupport::ShippedGame& game) {
   SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
   ASSERT_TRUE(engine.driver.RunUntilServed(
       [&] {
@@ -797,9 +749,6 @@ TEST_P(LayoutBootTest, TheGlobalMapReadsCleanlyAtRestAndUnderWay) {
   RunFor(1.0f);
   Check("GlobalMapUI_under_way", screen->GetGameObject(), followsTheWorld);
   checkMarker(destination, "LocationUi_under_way");
-  EXPECT_TRUE(report.empty()) << report;
-  ExpectKnownFaultsStill();
-  TakeErrors();
 }
 
 // The shop's pet pop-up from the pet's cell tapped as a player taps it, and the single-entry
@@ -830,7 +779,22 @@ TEST_P(ShownContentLayoutTest, TheShopsPetAndSingleEntryPopUpsReadCleanlyForThei
   windows.GetOrCreate<ui::BuySingleShopResourceWindow>().Show(*bundle, false);
   RunFor(0.5f);
   ASSERT_TRUE(windows.IsActive<ui::BuySingleShopResourceWindow>());
-  CheckShown("BuySingleShopResourceWindow", windows.Get<ui::BuySingleShopResourceWindow>()->GetGameObject());
+  ui::BuySingleShopResourceWindow& single = *windows.Get<ui::BuySingleShopResourceWindow>();
+  CheckShown("BuySingleShopResourceWindow", single.GetGameObject());
+
+  // Its quantities' list, opened by a tap as a player opens it, over the window.
+  engine::Dropdown* quantities = single._multiplyDropdown.Get();
+  ASSERT_TRUE(quantities != nullptr && quantities->GetGameObject().ActiveInHierarchy()) << "several quantities, one list";
+  ASSERT_GE(quantities->Options().size(), 2u);
+  TapOn(*quantities);
+  RunFor(0.3f);
+  ASSERT_TRUE(quantities->IsExpanded() && quantities->List() != nullptr) << "the tap opens the list";
+  // While it is open its blocker takes every tap beside it: what lies under the list is covered
+  // by design.
+  const std::string list = quantities->List()->Name();
+  const auto inTheList = [&](const std::string& name) { return (name + "/").find("/" + list + "/") != std::string::npos; };
+  Check("BuySingleShopResourceWindow_quantities_open", single.GetGameObject(),
+        [&](const Fault& f) { return !inTheList(f.First) && inTheList(f.Second); });
   ExpectAgreedAndClean(game);
 }
 
@@ -974,7 +938,69 @@ TEST_P(ShownContentLayoutTest, TheDailyMarathonsChestsStandAlongTheBarAtTheirThr
   ExpectAgreedAndClean(game);
 }
 
+TEST_P(LayoutBootTest, EveryRegisteredWindowOpenedAloneReadsCleanly) { InOwnGame(&LayoutBootTest::CheckEveryRegisteredWindowOpenedAlone); }
+TEST_P(LayoutBootTest, TheIslandPanelReadsCleanlyForABundledIsland) { InOwnGame(&LayoutBootTest::CheckTheIslandPanelForABundledIsland); }
+TEST_P(LayoutBootTest, TheHudReadsCleanlyInEachOfItsModes) { InOwnGame(&LayoutBootTest::CheckTheHudInEachOfItsModes); }
+TEST_P(LayoutBootTest, TheHudReadsCleanlyWithANotificationANewLevelAndAFullTracker) { InOwnGame(&LayoutBootTest::CheckTheHudWithANotificationANewLevelAndAFullTracker); }
+TEST_P(LayoutBootTest, TheHudReadsCleanlyInAFightWithTheTargetPanelShowing) { InOwnGame(&LayoutBootTest::CheckTheHudInAFightWithTheTargetPanelShowing); }
+TEST_P(LayoutBootTest, TheShopsPurchaseWindowsReadCleanlyFromTheirCells) { InOwnGame(&LayoutBootTest::CheckTheShopsPurchaseWindowsFromTheirCells); }
+TEST_P(LayoutBootTest, TheTutorialsFirstHintReadsCleanly) { InOwnGame(&LayoutBootTest::CheckTheTutorialsFirstHint); }
+TEST_P(LayoutBootTest, TheShopsDetailWindowsReadCleanlyForTheirBundledEntries) { InOwnGame(&LayoutBootTest::CheckTheShopsDetailWindowsForTheirBundledEntries); }
+TEST_P(LayoutBootTest, TheStorageWindowsReadCleanlyWithTheBagsShown) { InOwnGame(&LayoutBootTest::CheckTheStorageWindowsWithTheBagsShown); }
+TEST_P(LayoutBootTest, TheDamageLightAndTheDeathInvitationsReadCleanly) { InOwnGame(&LayoutBootTest::CheckTheDamageLightAndTheDeathInvitations); }
+TEST_P(LayoutBootTest, TheWaitingPopUpReadsCleanlyWaitingAndWithItsResults) { InOwnGame(&LayoutBootTest::CheckTheWaitingPopUpWaitingAndWithItsResults); }
+TEST_P(LayoutBootTest, TheShopAndTheMailReadCleanlyWithMailWaiting) { InOwnGame(&LayoutBootTest::CheckTheShopAndTheMailWithMailWaiting); }
+TEST_P(LayoutBootTest, TheSpecialOfferReadsCleanlyWhileItRuns) { InOwnGame(&LayoutBootTest::CheckTheSpecialOfferWhileItRuns); }
+TEST_P(LayoutBootTest, TheGlobalMapReadsCleanlyAtRestAndUnderWay) { InOwnGame(&LayoutBootTest::CheckTheGlobalMapAtRestAndUnderWay); }
+
+// Every screen above in each other language, one after another in one game: a boot per screen
+// in sixteen languages would cost the suite minutes. The order keeps each screen's start: the
+// tutorial's first hint while the game is new, the home's windows before the trips, and the map
+// and the fight, which leave home, last.
+class EveryScreenLayoutTest : public LayoutBootTest {};
+
+TEST_P(EveryScreenLayoutTest, EveryWindowAndHudStateReadsCleanlyInOneGame) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  for (void (LayoutBootTest::*screens)(testsupport::ShippedGame&) : {
+           &LayoutBootTest::CheckTheTutorialsFirstHint,
+           &LayoutBootTest::CheckTheHudInEachOfItsModes,
+           &LayoutBootTest::CheckEveryRegisteredWindowOpenedAlone,
+           &LayoutBootTest::CheckTheIslandPanelForABundledIsland,
+           &LayoutBootTest::CheckTheShopsPurchaseWindowsFromTheirCells,
+           &LayoutBootTest::CheckTheShopsDetailWindowsForTheirBundledEntries,
+           &LayoutBootTest::CheckTheWaitingPopUpWaitingAndWithItsResults,
+           &LayoutBootTest::CheckTheStorageWindowsWithTheBagsShown,
+           &LayoutBootTest::CheckTheShopAndTheMailWithMailWaiting,
+           &LayoutBootTest::CheckTheHudWithANotificationANewLevelAndAFullTracker,
+           &LayoutBootTest::CheckTheSpecialOfferWhileItRuns,
+           &LayoutBootTest::CheckTheDamageLightAndTheDeathInvitations,
+           &LayoutBootTest::CheckTheGlobalMapAtRestAndUnderWay,
+           &LayoutBootTest::CheckTheHudInAFightWithTheTargetPanelShowing,
+       }) {
+    (this->*screens)(game);
+    if (HasFatalFailure()) break;  // what follows would start from a screen left half way
+    ui::UiWindowsManager::Instance(world).HideAll();
+    RunFor(0.3f);
+  }
+  EXPECT_EQ(game.disagreements, 0);
+  ExpectReadsCleanly();
+  TakeErrors();
+}
+
 INSTANTIATE_TEST_SUITE_P(English, LayoutBootTest, ::testing::Values(Language::en));
+INSTANTIATE_TEST_SUITE_P(EveryOtherLanguage, EveryScreenLayoutTest,
+                         ::testing::ValuesIn([] {
+                           std::vector<Language> others;
+                           for (const Language language : ui::GameLocalization::AllLanguageTypes()) {
+                             if (language != Language::en) others.push_back(language);
+                           }
+                           return others;
+                         }()),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                           return std::string(ui::GameLocalization::LanguageName(info.param));
+                         });
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, ShownContentLayoutTest, ::testing::ValuesIn(ui::GameLocalization::AllLanguageTypes()),
                          [](const ::testing::TestParamInfo<Language>& info) {
                            return std::string(ui::GameLocalization::LanguageName(info.param));
