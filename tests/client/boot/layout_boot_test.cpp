@@ -7,9 +7,10 @@
 // (client/ui/layout_rules.h). A fault names the screen, both elements and their rectangles, and
 // the picture it saved.
 //
-// The language is the test's parameter, so the same check reads every document's texts; the
-// windows that show what they are given (a pet, a shop entry, a loot box, a premium reward, the
-// coin confirmation) and the daily quests with their marathon run in every language.
+// The language is the test's parameter, so the same check reads every document's texts: every
+// case runs in all sixteen. A case boots its own game (a third of a second), so a screen starts
+// from what it needs (a first landing's offer, a new game's tutorial) and a case's scene changes
+// leave the others alone; the registered windows are opened one after another in one game.
 //
 // testsupport::KnownLayoutFaults() lists the faults not mended yet, each by its screen and its
 // elements. A listed fault that no longer occurs fails the test too, so the list can only shrink.
@@ -40,6 +41,7 @@
 #include "client/ui/hud/game_pop_ups.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/hud/hud_view.h"
+#include "client/ui/hud/level_up_notification.h"
 #include "client/ui/hud/notification_controllers.h"
 #include "client/ui/hud/player_damage_light.h"
 #include "client/ui/items/inventory_element.h"
@@ -207,33 +209,6 @@ class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithPa
     if (GetParam() != Language::en) ui::GameLocalization::Of(world).ChangeLanguage(GetParam());
   }
 
-  // A new game booted to home in the test's language, the screens checked, and nothing more.
-  void InOwnGame(void (LayoutBootTest::*screens)(testsupport::ShippedGame&)) {
-    testsupport::ShippedGame game{engine};
-    ASSERT_TRUE(game.BootToHome());
-    InLanguage();
-    (this->*screens)(game);
-    EXPECT_EQ(game.disagreements, 0);
-    ExpectReadsCleanly();
-    TakeErrors();
-  }
-
-  // The screens of a game at home (an ASSERT returns from the one that fails).
-  void CheckEveryRegisteredWindowOpenedAlone(testsupport::ShippedGame& game);
-  void CheckTheIslandPanelForABundledIsland(testsupport::ShippedGame& game);
-  void CheckTheHudInEachOfItsModes(testsupport::ShippedGame& game);
-  void CheckTheHudWithANotificationANewLevelAndAFullTracker(testsupport::ShippedGame& game);
-  void CheckTheHudInAFightWithTheTargetPanelShowing(testsupport::ShippedGame& game);
-  void CheckTheShopsPurchaseWindowsFromTheirCells(testsupport::ShippedGame& game);
-  void CheckTheTutorialsFirstHint(testsupport::ShippedGame& game);
-  void CheckTheShopsDetailWindowsForTheirBundledEntries(testsupport::ShippedGame& game);
-  void CheckTheStorageWindowsWithTheBagsShown(testsupport::ShippedGame& game);
-  void CheckTheDamageLightAndTheDeathInvitations(testsupport::ShippedGame& game);
-  void CheckTheWaitingPopUpWaitingAndWithItsResults(testsupport::ShippedGame& game);
-  void CheckTheShopAndTheMailWithMailWaiting(testsupport::ShippedGame& game);
-  void CheckTheSpecialOfferWhileItRuns(testsupport::ShippedGame& game);
-  void CheckTheGlobalMapAtRestAndUnderWay(testsupport::ShippedGame& game);
-
   std::set<std::string> checked;
   std::set<std::size_t> seenKnown;
   std::string report;
@@ -262,7 +237,10 @@ class ShownContentLayoutTest : public LayoutBootTest {
   }
 };
 
-void LayoutBootTest::CheckEveryRegisteredWindowOpenedAlone(testsupport::ShippedGame& /*game*/) {
+TEST_P(LayoutBootTest, EveryRegisteredWindowOpenedAloneReadsCleanly) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
   auto& windows = ui::UiWindowsManager::Instance(world);
   const std::vector<std::string> names = ui::WindowTypes::Of(world).Names();
   ASSERT_FALSE(names.empty());
@@ -294,12 +272,17 @@ void LayoutBootTest::CheckEveryRegisteredWindowOpenedAlone(testsupport::ShippedG
   }
   windows.HideAll();
   RunFor(0.3f);
+  ExpectReadsCleanly();
   // What opens only with what it shows given (a parameter window) is checked where that is given.
   std::cout << "windows not opened alone: " << ::testing::PrintToString(unopened) << "\n";
+  TakeErrors();
 }
 
 // The island panel, given each bundled island the first trips reach.
-void LayoutBootTest::CheckTheIslandPanelForABundledIsland(testsupport::ShippedGame& /*game*/) {
+TEST_P(LayoutBootTest, TheIslandPanelReadsCleanlyForABundledIsland) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
   auto& windows = ui::UiWindowsManager::Instance(world);
   for (const char* island : {"driftwood_isle", "reef_isle"}) {
     windows.HideAll();
@@ -314,13 +297,35 @@ void LayoutBootTest::CheckTheIslandPanelForABundledIsland(testsupport::ShippedGa
   }
   windows.HideAll();
   RunFor(0.3f);
+  ExpectReadsCleanly();
+  TakeErrors();
 }
 
-void LayoutBootTest::CheckTheHudInEachOfItsModes(testsupport::ShippedGame& /*game*/) {
+// The build mode as a player enters it, by the HUD's button, then each mode as the HUD shows it.
+// The road enters the others through the game (the motorcycle's ride, the ferryman's talk) and
+// its milestones check them there.
+TEST_P(LayoutBootTest, TheHudReadsCleanlyInEachOfItsModes) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
   RunFor(0.5f);
   auto& windows = ui::UiWindowsManager::Instance(world);
   ui::HUDView* hud = windows.Get<ui::HUDView>();
   ASSERT_NE(hud, nullptr);
+
+  engine::Transform* build = hud->GetTransform().Find("HudButtons/OpenBuildButton/Button");
+  ASSERT_NE(build, nullptr);
+  ASSERT_TRUE(build->GetGameObject().ActiveInHierarchy()) << "the build button stands at home";
+  TapOn(build->GetGameObject());
+  ASSERT_TRUE(RunUntil([&] { return hud->CurrentState() == ui::HUDViewState::Building; }, 120)) << "the button enters the build mode";
+  RunFor(0.5f);
+  ui::IUiWindow* building = ui::WindowByKey(world, "BuildingUI", "the layout check");
+  ASSERT_TRUE(building != nullptr && building->WindowObject().ActiveInHierarchy());
+  // The build screen leaves the HUD showing beside it: both read together, as the player sees them.
+  Check("hud_building_entered", windows.SafeTransform().GetGameObject());
+  windows.HideAll();
+  RunFor(0.3f);
+
   const std::vector<std::pair<ui::HUDViewState, std::string>> modes = {
       {ui::HUDViewState::Default, "hud_default"},
       {ui::HUDViewState::Building, "hud_building"},
@@ -334,12 +339,18 @@ void LayoutBootTest::CheckTheHudInEachOfItsModes(testsupport::ShippedGame& /*gam
     Check(name, hud->GetGameObject());
   }
   hud->SetState(ui::HUDViewState::Default);
+  EXPECT_EQ(game.disagreements, 0);
+  ExpectReadsCleanly();
+  TakeErrors();
 }
 
-// The HUD in the states the player's road brings it to at home: a notification in its strip, a
-// new level (its banner and the new-level button), and the quest tracker with every entry taken
-// and quests left over.
-void LayoutBootTest::CheckTheHudWithANotificationANewLevelAndAFullTracker(testsupport::ShippedGame& game) {
+// The HUD in the states the player's road brings it to at home: notifications in their column,
+// a new level (its banner and the new-level button) while three notifications still stand, and
+// the quest tracker with every entry taken and quests left over.
+TEST_P(LayoutBootTest, TheHudReadsCleanlyWithNotificationsANewLevelAndAFullTracker) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
   auto& windows = ui::UiWindowsManager::Instance(world);
   ui::HUDView* hud = windows.Get<ui::HUDView>();
   ASSERT_NE(hud, nullptr);
@@ -352,23 +363,39 @@ void LayoutBootTest::CheckTheHudWithANotificationANewLevelAndAFullTracker(testsu
   ASSERT_TRUE(RunUntil([&] { return log->ShowsAny(); }, 300)) << "the mail is announced";
   RunFor(0.5f);  // faded in
   Check("hud_notification", hud->GetGameObject());
-  // A second one while the first still shows stands beside it, not over it.
-  const auto showing = [&] {
-    int views = 0;
-    for (const ui::NotificationElement* view : hud->GetComponentsInChildren<ui::NotificationElement>(true)) {
-      if (view->IsShowing()) ++views;
+  // Two more while the first still shows: each stands in its own place of the column.
+  std::vector<ui::NotificationElement*> showing;
+  const auto countShowing = [&] {
+    showing.clear();
+    for (ui::NotificationElement* view : hud->GetComponentsInChildren<ui::NotificationElement>(true)) {
+      if (view->IsShowing()) showing.push_back(view);
     }
-    return views;
+    return showing.size();
   };
-  ASSERT_TRUE(log->Show({ui::NotificationType::QuestItemFound, ui::NotificationRootType::Default, "Quest item found", nullptr,
-                         nullptr, engine::TextAnchor::MiddleCenter, {}}));
-  ASSERT_TRUE(RunUntil([&] { return showing() >= 2; }, 120)) << "two notifications show at once";
-  RunFor(0.4f);  // both faded in and moved to their places
-  Check("hud_two_notifications", hud->GetGameObject());
-  ASSERT_TRUE(RunUntil([&] { return !log->ShowsAny(); }, 600)) << "the notifications fade out";
+  for (const char* text : {"Quest item found", "Not enough room in the bag"}) {
+    ASSERT_TRUE(log->Show({ui::NotificationType::QuestItemFound, ui::NotificationRootType::Default, text, nullptr, nullptr,
+                           engine::TextAnchor::MiddleCenter, {}}));
+  }
+  ASSERT_TRUE(RunUntil([&] { return countShowing() == 3; }, 120)) << "three notifications show at once";
 
+  // A new level while they stand: the banner plays its steps for 1.5 s before it holds, and the
+  // notifications hold for 2.5 s, so both are whole on the screen together.
   MemberOf<ExperienceModuleCmd>(*game.cmd).AddExp(5, ExperienceModule::XPReason::Quest);
-  RunFor(0.5f);
+  ui::LevelUpUINotification* banner = hud->GetComponentInChildren<ui::LevelUpUINotification>(true);
+  ASSERT_NE(banner, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return banner->IsShow(); }, 30)) << "the new level shows its banner";
+  RunFor(1.6f);
+  ASSERT_EQ(countShowing(), 3u) << "the notifications still stand under the banner's play";
+  ASSERT_TRUE(banner->IsShow());
+  Check("hud_new_level_with_notifications", hud->GetGameObject());
+  // Each of them drawn whole beside the others: none is hidden by the banner or another.
+  const engine::ui::UiPicture picture = engine::ui::DrawUiPicture(world);
+  picture.SavePng(testsupport::BuildDir() / "layout_pictures" / (Prefix() + "hud_new_level_with_notifications.png"));
+  for (ui::NotificationElement* view : showing) {
+    EXPECT_GT(engine::test::PixelsDrawnBy(world, view->GetGameObject()), 20000) << view->GetGameObject().Name();
+  }
+  EXPECT_GT(engine::test::PixelsDrawnBy(world, banner->GetGameObject()), 50000) << "the banner";
+  ASSERT_TRUE(RunUntil([&] { return !log->ShowsAny() && !banner->IsShow(); }, 600)) << "both go";
   Check("hud_new_level", hud->GetGameObject());
 
   // More quests taken than the tracker has entries: each entry holds one, the rest are counted.
@@ -378,10 +405,16 @@ void LayoutBootTest::CheckTheHudWithANotificationANewLevelAndAFullTracker(testsu
   RunFor(3.0f);  // the entries slide in one by one
   Check("hud_tracker_full", hud->GetGameObject());
 
+  EXPECT_EQ(game.disagreements, 0);
+  ExpectReadsCleanly();
+  TakeErrors();
 }
 
 // The HUD in a fight: the player beside an enemy of the first island, the target panels open.
-void LayoutBootTest::CheckTheHudInAFightWithTheTargetPanelShowing(testsupport::ShippedGame& game) {
+TEST_P(LayoutBootTest, TheHudReadsCleanlyInAFightWithTheTargetPanelShowing) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
   ASSERT_TRUE(game.WalkTo("driftwood_isle"));
   ui::HUDView* hud = ui::UiWindowsManager::Instance(world).Get<ui::HUDView>();
   ASSERT_NE(hud, nullptr);
@@ -420,6 +453,9 @@ void LayoutBootTest::CheckTheHudInAFightWithTheTargetPanelShowing(testsupport::S
   ASSERT_TRUE(RunUntil([&] { return windows.IsActive<ui::DeadPopUp>(); }, 300)) << "the death opens its pop-up";
   RunFor(0.5f);  // slid in
   Check("DeadPopUp", windows.Get<ui::DeadPopUp>()->GetGameObject());
+  EXPECT_EQ(game.disagreements, 0);
+  ExpectReadsCleanly();
+  TakeErrors();
 }
 
 // The new pet's pop-ups, for a grown pet used from the inventory with an enclosure built, as the
@@ -473,7 +509,10 @@ TEST_P(ShownContentLayoutTest, TheNewPetsPopUpsReadCleanlyForAPetFromTheInventor
 
 // The shop's purchase windows, from their cells tapped as a player taps them: the coin entry's
 // confirmation and the pack's window.
-void LayoutBootTest::CheckTheShopsPurchaseWindowsFromTheirCells(testsupport::ShippedGame& game) {
+TEST_P(LayoutBootTest, TheShopsPurchaseWindowsReadCleanlyFromTheirCells) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
   auto& windows = ui::UiWindowsManager::Instance(world);
   MemberOf<MoneyModuleCmd>(*game.cmd).AddMoney(200);
   const auto tapCell = [&](ui::Shop::ShopType tab, const std::string& id) {
@@ -497,18 +536,29 @@ void LayoutBootTest::CheckTheShopsPurchaseWindowsFromTheirCells(testsupport::Shi
   Check("PackOrLootboxWindow", windows.Get<ui::PackOrLootboxWindow>()->GetGameObject());
   windows.HideAll();
   RunFor(0.3f);
+  EXPECT_EQ(game.disagreements, 0);
+  ExpectReadsCleanly();
+  TakeErrors();
 }
 
 // The tutorial's first hint, as a new game at home shows it beside the stick.
-void LayoutBootTest::CheckTheTutorialsFirstHint(testsupport::ShippedGame& game) {
+TEST_P(LayoutBootTest, TheTutorialsFirstHintReadsCleanly) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
   auto* hand = ui::UiWindowsManager::Instance(world).Get<client::AnimatedHandTutorialUI>();
   ASSERT_TRUE(hand != nullptr && hand->IsShowing()) << "a new game starts the movement step";
   RunFor(1.0f);  // faded in
   Check("tutorial_first_hint", hand->GetGameObject());
+  ExpectReadsCleanly();
+  TakeErrors();
 }
 
 // The shop's detail windows, each given the bundled entry a player opens it with.
-void LayoutBootTest::CheckTheShopsDetailWindowsForTheirBundledEntries(testsupport::ShippedGame& /*game*/) {
+TEST_P(LayoutBootTest, TheShopsDetailWindowsReadCleanlyForTheirBundledEntries) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
   auto& windows = ui::UiWindowsManager::Instance(world);
   const IDefinitions* defs = ui::hud::Definitions(world);
   ASSERT_NE(defs, nullptr);
@@ -531,13 +581,19 @@ void LayoutBootTest::CheckTheShopsDetailWindowsForTheirBundledEntries(testsuppor
   }
   windows.HideAll();
   RunFor(0.3f);
+  EXPECT_TRUE(report.empty()) << report;
+  ExpectKnownFaultsStill();
+  TakeErrors();
 }
 
 // The storage windows with the player's pockets and bag shown: the home box's storage (the box
 // holding something to take; then with the player's item selected, its description up) and its
 // rename pop-up from the box's name, the hand-in of the home's broken bench, and the inventory
 // with an item selected.
-void LayoutBootTest::CheckTheStorageWindowsWithTheBagsShown(testsupport::ShippedGame& game) {
+TEST_P(LayoutBootTest, TheStorageWindowsReadCleanlyWithTheBagsShown) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
   Commands& cmd = *game.cmd;
   auto& windows = ui::UiWindowsManager::Instance(world);
   windows.HideAll();
@@ -609,12 +665,18 @@ void LayoutBootTest::CheckTheStorageWindowsWithTheBagsShown(testsupport::Shipped
   Check("PlayerInventoryUI_selected", inventory->GetGameObject());
   windows.HideAll();
   RunFor(0.3f);
+  EXPECT_EQ(game.disagreements, 0);
+  ExpectReadsCleanly();
+  TakeErrors();
 }
 
 // What a hit and a death bring up: the damage light blinking over a window that covers the HUD,
 // and after a death the invitation the next scene's load shows, of either kind (a shop tab, the
 // stash's gift).
-void LayoutBootTest::CheckTheDamageLightAndTheDeathInvitations(testsupport::ShippedGame& game) {
+TEST_P(LayoutBootTest, TheDamageLightAndTheDeathInvitationsReadCleanly) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
   Commands& cmd = *game.cmd;
   auto& windows = ui::UiWindowsManager::Instance(world);
   ui::PlayerDamageLight* light = windows.Get<ui::PlayerDamageLight>();
@@ -647,11 +709,17 @@ void LayoutBootTest::CheckTheDamageLightAndTheDeathInvitations(testsupport::Ship
   // Starved: a gift into the stash.
   MemberOf<DeathModuleCmd>(cmd).RegisterDeath("HUNGER", SharedVector3{});
   invitationAfterALoad("DeathTradeInvitationPopUp_stash");
+  EXPECT_EQ(game.disagreements, 0);
+  ExpectReadsCleanly();
+  TakeErrors();
 }
 
 // The waiting pop-up while it waits and with either result. No screen of the game asks for it
 // yet; it is checked as a caller would show it.
-void LayoutBootTest::CheckTheWaitingPopUpWaitingAndWithItsResults(testsupport::ShippedGame& /*game*/) {
+TEST_P(LayoutBootTest, TheWaitingPopUpReadsCleanlyWaitingAndWithItsResults) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
   auto& windows = ui::UiWindowsManager::Instance(world);
   ui::WaitingPopUp& wait = windows.GetOrCreate<ui::WaitingPopUp>();
   wait.ShowAndWait();
@@ -665,10 +733,15 @@ void LayoutBootTest::CheckTheWaitingPopUpWaitingAndWithItsResults(testsupport::S
   Check("WaitingPopUp_failed", wait.GetGameObject());
   windows.HideAll();
   RunFor(0.3f);
+  ExpectReadsCleanly();
+  TakeErrors();
 }
 
 // The shop and the mail with a bought chest waiting in the mail: the badges stand.
-void LayoutBootTest::CheckTheShopAndTheMailWithMailWaiting(testsupport::ShippedGame& game) {
+TEST_P(LayoutBootTest, TheShopAndTheMailReadCleanlyWithMailWaiting) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
   MemberOf<MoneyModuleCmd>(*game.cmd).AddMoney(100);
   ASSERT_TRUE(MemberOf<ShopModuleCmd>(*game.cmd).PurchaseForInternal("shop_castaway_chest"));
   ASSERT_FALSE(MemberOf<MailStorageModuleCmd>(*game.cmd)->GetAllItems().empty()) << "the chest waits in the mail";
@@ -684,10 +757,16 @@ void LayoutBootTest::CheckTheShopAndTheMailWithMailWaiting(testsupport::ShippedG
   }
   windows.HideAll();
   RunFor(0.3f);
+  EXPECT_TRUE(report.empty()) << report;
+  ExpectKnownFaultsStill();
+  TakeErrors();
 }
 
 // The special offer a first landing on the reef starts, as its pop-up shows it.
-void LayoutBootTest::CheckTheSpecialOfferWhileItRuns(testsupport::ShippedGame& /*game*/) {
+TEST_P(LayoutBootTest, TheSpecialOfferReadsCleanlyWhileItRuns) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
   auto& windows = ui::UiWindowsManager::Instance(world);
   client::SpecialOfferController::Instance(world).Check(SpecialOfferTriggers::EnterToLocation, "reef_isle");
   // The start of play's first-purchase splash, when it comes first, closed as a player would.
@@ -699,10 +778,16 @@ void LayoutBootTest::CheckTheSpecialOfferWhileItRuns(testsupport::ShippedGame& /
       std::chrono::seconds(30)));
   RunFor(0.5f);
   Check("SpecialOfferPopUp", windows.Get<ui::SpecialOfferPopUp>()->GetGameObject());
+  EXPECT_TRUE(report.empty()) << report;
+  ExpectKnownFaultsStill();
+  TakeErrors();
 }
 
 // The global map's screen at rest with the energy short of its maximum, and with a trip under way.
-void LayoutBootTest::CheckTheGlobalMapAtRestAndUnderWay(testsupport::ShippedGame& game) {
+TEST_P(LayoutBootTest, TheGlobalMapReadsCleanlyAtRestAndUnderWay) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
   SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
   ASSERT_TRUE(engine.driver.RunUntilServed(
       [&] {
@@ -749,6 +834,9 @@ void LayoutBootTest::CheckTheGlobalMapAtRestAndUnderWay(testsupport::ShippedGame
   RunFor(1.0f);
   Check("GlobalMapUI_under_way", screen->GetGameObject(), followsTheWorld);
   checkMarker(destination, "LocationUi_under_way");
+  EXPECT_TRUE(report.empty()) << report;
+  ExpectKnownFaultsStill();
+  TakeErrors();
 }
 
 // The shop's pet pop-up from the pet's cell tapped as a player taps it, and the single-entry
@@ -938,66 +1026,7 @@ TEST_P(ShownContentLayoutTest, TheDailyMarathonsChestsStandAlongTheBarAtTheirThr
   ExpectAgreedAndClean(game);
 }
 
-TEST_P(LayoutBootTest, EveryRegisteredWindowOpenedAloneReadsCleanly) { InOwnGame(&LayoutBootTest::CheckEveryRegisteredWindowOpenedAlone); }
-TEST_P(LayoutBootTest, TheIslandPanelReadsCleanlyForABundledIsland) { InOwnGame(&LayoutBootTest::CheckTheIslandPanelForABundledIsland); }
-TEST_P(LayoutBootTest, TheHudReadsCleanlyInEachOfItsModes) { InOwnGame(&LayoutBootTest::CheckTheHudInEachOfItsModes); }
-TEST_P(LayoutBootTest, TheHudReadsCleanlyWithANotificationANewLevelAndAFullTracker) { InOwnGame(&LayoutBootTest::CheckTheHudWithANotificationANewLevelAndAFullTracker); }
-TEST_P(LayoutBootTest, TheHudReadsCleanlyInAFightWithTheTargetPanelShowing) { InOwnGame(&LayoutBootTest::CheckTheHudInAFightWithTheTargetPanelShowing); }
-TEST_P(LayoutBootTest, TheShopsPurchaseWindowsReadCleanlyFromTheirCells) { InOwnGame(&LayoutBootTest::CheckTheShopsPurchaseWindowsFromTheirCells); }
-TEST_P(LayoutBootTest, TheTutorialsFirstHintReadsCleanly) { InOwnGame(&LayoutBootTest::CheckTheTutorialsFirstHint); }
-TEST_P(LayoutBootTest, TheShopsDetailWindowsReadCleanlyForTheirBundledEntries) { InOwnGame(&LayoutBootTest::CheckTheShopsDetailWindowsForTheirBundledEntries); }
-TEST_P(LayoutBootTest, TheStorageWindowsReadCleanlyWithTheBagsShown) { InOwnGame(&LayoutBootTest::CheckTheStorageWindowsWithTheBagsShown); }
-TEST_P(LayoutBootTest, TheDamageLightAndTheDeathInvitationsReadCleanly) { InOwnGame(&LayoutBootTest::CheckTheDamageLightAndTheDeathInvitations); }
-TEST_P(LayoutBootTest, TheWaitingPopUpReadsCleanlyWaitingAndWithItsResults) { InOwnGame(&LayoutBootTest::CheckTheWaitingPopUpWaitingAndWithItsResults); }
-TEST_P(LayoutBootTest, TheShopAndTheMailReadCleanlyWithMailWaiting) { InOwnGame(&LayoutBootTest::CheckTheShopAndTheMailWithMailWaiting); }
-TEST_P(LayoutBootTest, TheSpecialOfferReadsCleanlyWhileItRuns) { InOwnGame(&LayoutBootTest::CheckTheSpecialOfferWhileItRuns); }
-TEST_P(LayoutBootTest, TheGlobalMapReadsCleanlyAtRestAndUnderWay) { InOwnGame(&LayoutBootTest::CheckTheGlobalMapAtRestAndUnderWay); }
-
-// Every screen above in each other language, one after another in one game: a boot per screen
-// in sixteen languages would cost the suite minutes. The order keeps each screen's start: the
-// tutorial's first hint while the game is new, the home's windows before the trips, and the map
-// and the fight, which leave home, last.
-class EveryScreenLayoutTest : public LayoutBootTest {};
-
-TEST_P(EveryScreenLayoutTest, EveryWindowAndHudStateReadsCleanlyInOneGame) {
-  testsupport::ShippedGame game{engine};
-  ASSERT_TRUE(game.BootToHome());
-  InLanguage();
-  for (void (LayoutBootTest::*screens)(testsupport::ShippedGame&) : {
-           &LayoutBootTest::CheckTheTutorialsFirstHint,
-           &LayoutBootTest::CheckTheHudInEachOfItsModes,
-           &LayoutBootTest::CheckEveryRegisteredWindowOpenedAlone,
-           &LayoutBootTest::CheckTheIslandPanelForABundledIsland,
-           &LayoutBootTest::CheckTheShopsPurchaseWindowsFromTheirCells,
-           &LayoutBootTest::CheckTheShopsDetailWindowsForTheirBundledEntries,
-           &LayoutBootTest::CheckTheWaitingPopUpWaitingAndWithItsResults,
-           &LayoutBootTest::CheckTheStorageWindowsWithTheBagsShown,
-           &LayoutBootTest::CheckTheShopAndTheMailWithMailWaiting,
-           &LayoutBootTest::CheckTheHudWithANotificationANewLevelAndAFullTracker,
-           &LayoutBootTest::CheckTheSpecialOfferWhileItRuns,
-           &LayoutBootTest::CheckTheDamageLightAndTheDeathInvitations,
-           &LayoutBootTest::CheckTheGlobalMapAtRestAndUnderWay,
-           &LayoutBootTest::CheckTheHudInAFightWithTheTargetPanelShowing,
-       }) {
-    (this->*screens)(game);
-    if (HasFatalFailure()) break;  // what follows would start from a screen left half way
-    ui::UiWindowsManager::Instance(world).HideAll();
-    RunFor(0.3f);
-  }
-  EXPECT_EQ(game.disagreements, 0);
-  ExpectReadsCleanly();
-  TakeErrors();
-}
-
-INSTANTIATE_TEST_SUITE_P(English, LayoutBootTest, ::testing::Values(Language::en));
-INSTANTIATE_TEST_SUITE_P(EveryOtherLanguage, EveryScreenLayoutTest,
-                         ::testing::ValuesIn([] {
-                           std::vector<Language> others;
-                           for (const Language language : ui::GameLocalization::AllLanguageTypes()) {
-                             if (language != Language::en) others.push_back(language);
-                           }
-                           return others;
-                         }()),
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, LayoutBootTest, ::testing::ValuesIn(ui::GameLocalization::AllLanguageTypes()),
                          [](const ::testing::TestParamInfo<Language>& info) {
                            return std::string(ui::GameLocalization::LanguageName(info.param));
                          });
