@@ -11,10 +11,11 @@
 //   HudButtons     one row under them: shop, quests, bag, craft, mail, build, settings (in the order built)
 //   QuestTracker   the quest tracker's place, left, under the row
 //   TargetPanels   the targeted enemy's panels, right of the tracker
-//   Notifications  the notifications' strip, under the tracker
 //   (the banner carousel slides in at the right edge, under the target panels, hud_banners.h;
 //   the effects' pop-up opens over the row below them while it is open)
-//   LevelUpBanner  the level-up banner, under the notifications, above the stick and the actions (no tap target)
+//   Notifications  the notifications' column of three, under the tracker, left
+//   LevelUpBanner  the level-up banner beside the notifications, right, under the carousel; both
+//                  above the stick and the actions (the banner takes no taps)
 //   VehicleIndicators (inactive until the motorcycle), under the row where the tracker hides then
 //   Joystick       the movement stick ("Horizontal", "Vertical"), bottom left
 //   Actions        AttackButton ("Fire3", with the main weapon's badge), UseButton ("Using"),
