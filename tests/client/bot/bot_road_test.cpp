@@ -222,7 +222,8 @@ void PlayTheWholeRoad(engine::test::EngineHarness& harness, const std::string& f
 // its widgets (the layout check reads each marker over its own island); so do the building
 // mode's buttons, which stand over the building they move, remove or upgrade wherever it was
 // placed, off the screen until the camera is dragged to it, as a marker is until the map is.
-std::string LayoutFaultsInFront(engine::World& world, const std::string& milestone) {
+// A fault's picture is saved as <pictures>_<milestone>.png, so each road keeps its own.
+std::string LayoutFaultsInFront(engine::World& world, const std::string& milestone, const std::string& pictures = "milestone") {
   if (ui::YesNoDialog::IsActive(world)) return {};
   const ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
   const ui::WindowTypes& types = ui::WindowTypes::Of(world);
@@ -230,7 +231,7 @@ std::string LayoutFaultsInFront(engine::World& world, const std::string& milesto
     if (!windows.IsLastActiveSibling(types.Find(key))) continue;
     ui::IUiWindow* window = ui::WindowByKey(world, key, "the milestone's layout check");
     if (window == nullptr) return {};
-    std::vector<ui::layout::Fault> faults = testsupport::CheckScreen(world, window->WindowObject(), "milestone_" + milestone);
+    std::vector<ui::layout::Fault> faults = testsupport::CheckScreen(world, window->WindowObject(), pictures + "_" + milestone);
     std::erase_if(faults, [&key](const ui::layout::Fault& f) {
       // The faults still to mend are listed once, for every check (the boot test holds them).
       if (testsupport::FindKnownLayoutFault(key, f) != testsupport::kUnknownLayoutFault) return true;
@@ -240,7 +241,7 @@ std::string LayoutFaultsInFront(engine::World& world, const std::string& milesto
       };
       return moving(f.First) || moving(f.Second);
     });
-    return faults.empty() ? std::string() : testsupport::DescribeFaults(milestone + " (" + key + ")", faults);
+    return faults.empty() ? std::string() : key + " in front: " + testsupport::DescribeFaults(pictures + "_" + milestone, faults);
   }
   return {};
 }
@@ -255,20 +256,24 @@ TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) {
 
 // The same on a Japanese phone: the game starts in Japanese, the road finds its islands, shop
 // tabs, entries, recipes, quest and mails by what they read in Japanese, and every milestone's
-// screen reads Japanese (no raw key, no English left where the Japanese differs).
+// screen reads Japanese (no raw key, no English left where the Japanese differs) and reads
+// cleanly as the English road's do: Japanese texts run to other widths and lines stand taller.
 TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThroughOnAJapanesePhone) {
   JapanesePhone phone;
   ASSERT_EQ(phone.DocumentErrors(), "");
   engine::test::EngineHarness& harness = phone.harness;
   std::vector<std::string> unread;
   std::set<std::string> looked;
+  std::string faults;
   PlayTheWholeRoad(harness, "whole_road_ja", told, [&](engine::World& world, const std::string& milestone) {
     looked.insert(milestone);
     for (const std::string& text : phone.Unread(world)) unread.push_back(milestone + ": " + text);
+    faults += LayoutFaultsInFront(world, milestone, "milestone_ja");
   });
   EXPECT_EQ(ui::GameLocalization::Of(harness.world).CurrentLanguage(), ui::GameLocalization::LanguageType::ja);
   EXPECT_GE(looked.size(), 19u) << "every milestone's screen read";
   EXPECT_EQ(unread, std::vector<std::string>{});
+  EXPECT_EQ(faults, "");
   harness.world.DestroyAllObjects();
 }
 
