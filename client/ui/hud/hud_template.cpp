@@ -228,12 +228,14 @@ void BuildHud(GameObject& root, const HudWidgetsBuilder& addWidgets) {
   RectTransform& quests = *HudPlace(root, kHudQuestTracker);
   RectTransform& indicators = *HudPlace(root, kHudIndicators);
   RectTransform& vehicle = *HudPlace(root, kHudVehicleIndicators);
+  RectTransform& bars = *HudPlace(root, kHudStatBars);
   vehicle.GetGameObject().SetActive(false);
 
   GameObject* stickObject = &stick.GetGameObject();
   GameObject* actionsObject = &actions.GetGameObject();
   GameObject* questsObject = &quests.GetGameObject();
-  hud._buildingState._objectsToHideOnActive = {actionsObject, questsObject};
+  // The build screen's tabs stand over the bars and its list over the stick.
+  hud._buildingState._objectsToHideOnActive = {stickObject, actionsObject, questsObject, &bars.GetGameObject()};
   hud._onDialogueState._objectsToHideOnActive = {stickObject, actionsObject, questsObject, &indicators.GetGameObject()};
   hud._onMotorcycle._objectsToShowOnActive = {&vehicle.GetGameObject()};
   hud._onMotorcycle._objectsToHideOnActive = {actionsObject, questsObject};

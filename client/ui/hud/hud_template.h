@@ -23,8 +23,8 @@
 //   ExperienceBar  along the bottom edge, under the stick and the actions
 // The widgets builder given to InstallHud fills the places (HudPlace finds one; HudRow's places
 // lay out their children themselves).
-// The modes: Default changes nothing of the authored look; Building hides the actions and the
-// quest tracker; OnDialogue hides the stick, the actions, the quest tracker and the indicators;
+// The modes: Default changes nothing of the authored look; Building hides the stick, the
+// actions, the quest tracker and the stat bars, where the build screen stands; OnDialogue hides the stick, the actions, the quest tracker and the indicators;
 // OnMotorcycle shows the vehicle indicators and hides the actions and the quest tracker;
 // HideInputControls hides the stick and the actions.
 //

@@ -299,6 +299,9 @@ TEST_P(LayoutBootTest, TheIslandPanelReadsCleanlyForABundledIsland) {
   TakeErrors();
 }
 
+// The build mode as a player enters it, by the HUD's button, then each mode as the HUD shows it.
+// The road enters the others through the game (the motorcycle's ride, the ferryman's talk) and
+// its milestones check them there.
 TEST_P(LayoutBootTest, TheHudReadsCleanlyInEachOfItsModes) {
   testsupport::ShippedGame game{engine};
   ASSERT_TRUE(game.BootToHome());
@@ -307,6 +310,20 @@ TEST_P(LayoutBootTest, TheHudReadsCleanlyInEachOfItsModes) {
   auto& windows = ui::UiWindowsManager::Instance(world);
   ui::HUDView* hud = windows.Get<ui::HUDView>();
   ASSERT_NE(hud, nullptr);
+
+  engine::Transform* build = hud->GetTransform().Find("HudButtons/OpenBuildButton/Button");
+  ASSERT_NE(build, nullptr);
+  ASSERT_TRUE(build->GetGameObject().ActiveInHierarchy()) << "the build button stands at home";
+  TapOn(build->GetGameObject());
+  ASSERT_TRUE(RunUntil([&] { return hud->CurrentState() == ui::HUDViewState::Building; }, 120)) << "the button enters the build mode";
+  RunFor(0.5f);
+  ui::IUiWindow* building = ui::WindowByKey(world, "BuildingUI", "the layout check");
+  ASSERT_TRUE(building != nullptr && building->WindowObject().ActiveInHierarchy());
+  // The build screen leaves the HUD showing beside it: both read together, as the player sees them.
+  Check("hud_building_entered", windows.SafeTransform().GetGameObject());
+  windows.HideAll();
+  RunFor(0.3f);
+
   const std::vector<std::pair<ui::HUDViewState, std::string>> modes = {
       {ui::HUDViewState::Default, "hud_default"},
       {ui::HUDViewState::Building, "hud_building"},
@@ -320,6 +337,7 @@ TEST_P(LayoutBootTest, TheHudReadsCleanlyInEachOfItsModes) {
     Check(name, hud->GetGameObject());
   }
   hud->SetState(ui::HUDViewState::Default);
+  EXPECT_EQ(game.disagreements, 0);
   ExpectReadsCleanly();
   TakeErrors();
 }

@@ -25,6 +25,7 @@
 #include "client/bot/bot_road.h"
 #include "client/boot/app_settings.h"
 #include "client/core/game_core.h"
+#include "client/ui/hud/dialogue_view.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/window_by_key.h"
 #include "client/ui/yes_no_dialog.h"
@@ -185,7 +186,7 @@ void PlayTheWholeRoad(engine::test::EngineHarness& harness, const std::string& f
   EXPECT_TRUE(game.CoresAgree());
   for (const char* milestone : {"home", "tutorial_hand_on_stick", "island_fight", "loot", "craft_in_hand", "bench",
                                 "building", "motorcycle_ride", "motorcycle_bag", "shop", "quest", "pet_taken_in",
-                                "location_offer", "compare_label", "death", "buy_back", "pen_built", "pet_fed", "pets", "nickname"}) {
+                                "location_offer", "compare_label", "death", "ferryman_talk", "buy_back", "pen_built", "pet_fed", "pets", "nickname"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
         << milestone;
   }
@@ -222,15 +223,22 @@ void PlayTheWholeRoad(engine::test::EngineHarness& harness, const std::string& f
 // its widgets (the layout check reads each marker over its own island); so do the building
 // mode's buttons, which stand over the building they move, remove or upgrade wherever it was
 // placed, off the screen until the camera is dragged to it, as a marker is until the map is.
+// A talk stands over the HUD on a canvas of its own: it is checked beside the window in front.
 // A fault's picture is saved as <pictures>_<milestone>.png, so each road keeps its own.
 std::string LayoutFaultsInFront(engine::World& world, const std::string& milestone, const std::string& pictures = "milestone") {
   if (ui::YesNoDialog::IsActive(world)) return {};
+  std::string found;
+  if (const ui::DialogueView* talk = ui::DialogueView::Current(world)) {
+    const std::string name = pictures + "_" + milestone + "_talk";
+    const std::vector<ui::layout::Fault> faults = testsupport::CheckScreen(world, talk->GetGameObject(), name);
+    if (!faults.empty()) found += "the talk: " + testsupport::DescribeFaults(name, faults);
+  }
   const ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
   const ui::WindowTypes& types = ui::WindowTypes::Of(world);
   for (const std::string& key : types.Names()) {
     if (!windows.IsLastActiveSibling(types.Find(key))) continue;
     ui::IUiWindow* window = ui::WindowByKey(world, key, "the milestone's layout check");
-    if (window == nullptr) return {};
+    if (window == nullptr) break;
     std::vector<ui::layout::Fault> faults = testsupport::CheckScreen(world, window->WindowObject(), pictures + "_" + milestone);
     std::erase_if(faults, [&key](const ui::layout::Fault& f) {
       // The faults still to mend are listed once, for every check (the boot test holds them).
@@ -241,9 +249,10 @@ std::string LayoutFaultsInFront(engine::World& world, const std::string& milesto
       };
       return moving(f.First) || moving(f.Second);
     });
-    return faults.empty() ? std::string() : key + " in front: " + testsupport::DescribeFaults(pictures + "_" + milestone, faults);
+    if (!faults.empty()) found += key + " in front: " + testsupport::DescribeFaults(pictures + "_" + milestone, faults);
+    break;
   }
-  return {};
+  return found;
 }
 
 // Every milestone's screen reads cleanly: nothing in front is covered, cut or off the screen.
