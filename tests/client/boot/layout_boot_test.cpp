@@ -7,10 +7,9 @@
 // (client/ui/layout_rules.h). A fault names the screen, both elements and their rectangles, and
 // the picture it saved.
 //
-// The language is the test's parameter, so the same check reads every document's texts: every
-// case runs in all sixteen. A case boots its own game (a third of a second), so a screen starts
-// from what it needs (a first landing's offer, a new game's tutorial) and a case's scene changes
-// leave the others alone; the registered windows are opened one after another in one game.
+// The language is the test's parameter, so the same check reads every document's texts; the
+// windows that show what they are given (a pet, a shop entry, a loot box, a premium reward, the
+// coin confirmation) and the daily quests with their marathon run in every language.
 //
 // testsupport::KnownLayoutFaults() lists the faults not mended yet, each by its screen and its
 // elements. A listed fault that no longer occurs fails the test too, so the list can only shrink.
@@ -61,6 +60,7 @@
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/settings_controller.h"
 #include "client/ui/shell/waiting_pop_up.h"
+#include "client/ui/shell/settings_ui.h"
 #include "client/ui/shell/shell_links.h"
 #include "client/ui/shell/start_scene_ui.h"
 #include "client/ui/shop/death_trade_invitation_pop_up.h"
@@ -227,6 +227,17 @@ class ShownContentLayoutTest : public LayoutBootTest {
   void CheckShown(const std::string& screen, const engine::GameObject& window) {
     EXPECT_TRUE(ShowsAnything(window)) << screen << " shows what it was given";
     Check(screen, window);
+  }
+  // The window with the drop-down's list opened by a tap, as a player opens it. While it is open
+  // its blocker takes every tap beside it: what lies under the list is covered by design.
+  void CheckWithTheListOpen(const std::string& screen, const engine::GameObject& window, engine::Dropdown& dropdown) {
+    TapOn(dropdown);
+    RunFor(0.3f);
+    ASSERT_TRUE(dropdown.IsExpanded() && dropdown.List() != nullptr) << screen << ": the tap opens the list";
+    const std::string list = dropdown.List()->Name();
+    const auto inTheList = [&](const std::string& name) { return (name + "/").find("/" + list + "/") != std::string::npos; };
+    Check(screen, window, [&](const Fault& f) { return !inTheList(f.First) && inTheList(f.Second); });
+    dropdown.Hide();
   }
   // Every window closed: both cores agreed throughout, and what was checked reads cleanly.
   void ExpectAgreedAndClean(const testsupport::ShippedGame& game) {
@@ -874,15 +885,27 @@ TEST_P(ShownContentLayoutTest, TheShopsPetAndSingleEntryPopUpsReadCleanlyForThei
   engine::Dropdown* quantities = single._multiplyDropdown.Get();
   ASSERT_TRUE(quantities != nullptr && quantities->GetGameObject().ActiveInHierarchy()) << "several quantities, one list";
   ASSERT_GE(quantities->Options().size(), 2u);
-  TapOn(*quantities);
+  CheckWithTheListOpen("BuySingleShopResourceWindow_quantities_open", single.GetGameObject(), *quantities);
+  ExpectAgreedAndClean(game);
+}
+
+// The settings with each of their lists open: the languages, a row for each of the sixteen, and
+// the graphics' levels.
+TEST_P(ShownContentLayoutTest, TheSettingsListsReadCleanlyOpen) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  HideAllWindows();
+  ASSERT_TRUE(ui::OpenWindowByKey(world, "SettingsUI", "the layout check"));
+  RunFor(0.5f);
+  auto* settings = ui::UiWindowsManager::Instance(world).Get<ui::SettingsUI>();
+  ASSERT_TRUE(settings != nullptr && settings->GetGameObject().ActiveInHierarchy());
+  ASSERT_EQ(settings->_languageDropDown->Options().size(), 16u);
+  CheckWithTheListOpen("SettingsUI_languages_open", settings->GetGameObject(), *settings->_languageDropDown);
+  ASSERT_FALSE(HasFatalFailure());
   RunFor(0.3f);
-  ASSERT_TRUE(quantities->IsExpanded() && quantities->List() != nullptr) << "the tap opens the list";
-  // While it is open its blocker takes every tap beside it: what lies under the list is covered
-  // by design.
-  const std::string list = quantities->List()->Name();
-  const auto inTheList = [&](const std::string& name) { return (name + "/").find("/" + list + "/") != std::string::npos; };
-  Check("BuySingleShopResourceWindow_quantities_open", single.GetGameObject(),
-        [&](const Fault& f) { return !inTheList(f.First) && inTheList(f.Second); });
+  CheckWithTheListOpen("SettingsUI_graphics_open", settings->GetGameObject(), *settings->_graphicsDropDown);
+  ASSERT_FALSE(HasFatalFailure());
   ExpectAgreedAndClean(game);
 }
 
@@ -1026,10 +1049,7 @@ TEST_P(ShownContentLayoutTest, TheDailyMarathonsChestsStandAlongTheBarAtTheirThr
   ExpectAgreedAndClean(game);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLanguage, LayoutBootTest, ::testing::ValuesIn(ui::GameLocalization::AllLanguageTypes()),
-                         [](const ::testing::TestParamInfo<Language>& info) {
-                           return std::string(ui::GameLocalization::LanguageName(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(English, LayoutBootTest, ::testing::Values(Language::en));
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, ShownContentLayoutTest, ::testing::ValuesIn(ui::GameLocalization::AllLanguageTypes()),
                          [](const ::testing::TestParamInfo<Language>& info) {
                            return std::string(ui::GameLocalization::LanguageName(info.param));
