@@ -10,6 +10,7 @@
 #include "client/ui/craft/requirement_item.h"
 #include "client/ui/craft/requires_sources_view.h"
 #include "client/ui/craft/upgrade_pop_up.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/panel_colors.h"
 #include "client/ui/pop_up.h"
 #include "client/ui/shell/game_item_extensions.h"
@@ -90,13 +91,14 @@ CraftRecipe& BuildRecipeCell(RectTransform& parent) {
   RectTransform& rect = TopLeft(parent, "RecipeCell", {0, 0}, kCellSize);
   FlatImage(rect, panel_colors::kCell, true);
   auto& toggle = rect.GetGameObject().AddComponent<engine::Toggle>();
-  auto& rarity = FlatImage(Stretched(rect, "Rarity"), panel_colors::kRarityFrame);
+  const ItemCellParts parts = BuildItemCellParts(rect, kCellSize.x, {.Count = false, .Durability = false});
+  engine::Image& rarity = *parts.Rarity;
+  engine::Image& icon = *parts.Icon;
+  // A rare recipe's glow behind the icon, over the rarity frame.
   RectTransform& special = Anchored(rect, "Special", {0.5f, 0.5f}, {0, 14}, {190, 190});
+  special.GetTransform().SetSiblingIndex(icon.GetGameObject().GetTransform().GetSiblingIndex());
   auto& specialImage = special.GetGameObject().AddComponent<engine::Image>();
   specialImage.SetRaycastTarget(false);
-  RectTransform& iconRect = Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 14}, {150, 150});
-  auto& icon = iconRect.GetGameObject().AddComponent<engine::Image>();
-  icon.SetRaycastTarget(false);
   engine::Text& name = Label(Anchored(rect, "Name", {0.5f, 0}, {0, 26}, {220, 44}), "Label", 24, TextAnchor::MiddleCenter);
   RectTransform& lock = Anchored(rect, "Lock", {0, 1}, {36, -36}, {48, 48});
   FlatImage(lock, panel_colors::kLock);

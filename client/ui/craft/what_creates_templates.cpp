@@ -1,7 +1,10 @@
 // The what-creates windows' templates, built in code, and their registration.
 
+#include <string>
+
 #include "client/ui/craft/what_creates_window.h"
 #include "client/ui/hints/hint_view.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/items/storage_window_parts.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_window.h"
@@ -24,17 +27,25 @@ namespace {
 constexpr engine::Color kBlockBack{0.2f, 0.22f, 0.27f, 1.0f};
 constexpr engine::Color kCardBack{0.26f, 0.29f, 0.34f, 1.0f};
 
-engine::GameObject& ElementTemplate(engine::RectTransform& parent) {
-  engine::RectTransform& rect = Anchored(parent, "Element", {0, 0.5f}, {0, 0}, {110, 110});
+constexpr float kElementSide = 110;
+
+// An ingredient's or product's picture and count; a press on its icon names the item.
+CraftElementPreview& Element(engine::RectTransform& parent, const std::string& name, engine::Vector2 at) {
+  engine::RectTransform& rect = Anchored(parent, name, {0, 0.5f}, at, {kElementSide, kElementSide});
   auto& element = rect.GetGameObject().AddComponent<CraftElementPreview>();
-  element._icon = &StoragePicture(rect, {1, 1, 1, 1});
+  const ItemCellParts parts = BuildItemCellParts(rect, kElementSide, {.Rarity = false, .Durability = false});
+  element._icon = parts.Icon;
   element._icon->SetRaycastTarget(true);
-  engine::RectTransform& countRect = Anchored(rect, "Count", {1, 0}, {-4, 20}, {100, 36});
-  element._countText = &Label(countRect, "Label", 28, engine::TextAnchor::LowerRight);
+  element._countText = parts.Count;
   element._hintTouch = &rect.GetGameObject().AddComponent<ImmediateHintTouch>();
-  rect.GetGameObject().AddComponent<engine::LayoutElement>().SetPreferredWidth(110);
-  rect.GetGameObject().SetActive(false);
-  return rect.GetGameObject();
+  return element;
+}
+
+engine::GameObject& ElementTemplate(engine::RectTransform& parent) {
+  engine::GameObject& element = Element(parent, "Element", {0, 0}).GetGameObject();
+  element.AddComponent<engine::LayoutElement>().SetPreferredWidth(kElementSide);
+  element.SetActive(false);
+  return element;
 }
 
 engine::GameObject& CardTemplate(engine::RectTransform& parent) {
@@ -50,14 +61,7 @@ engine::GameObject& CardTemplate(engine::RectTransform& parent) {
   card._craftElementPreview = &ElementTemplate(rect);
   engine::RectTransform& arrow = Anchored(rect, "Arrow", {0, 0.5f}, {400, 0}, {60, 12});
   StoragePicture(arrow, {0.5f, 0.5f, 0.55f, 1});
-  engine::RectTransform& outputRect = Anchored(rect, "Output", {0, 0.5f}, {480, 0}, {110, 110});
-  auto& output = outputRect.GetGameObject().AddComponent<CraftElementPreview>();
-  output._icon = &StoragePicture(outputRect, {1, 1, 1, 1});
-  output._icon->SetRaycastTarget(true);
-  engine::RectTransform& outputCount = Anchored(outputRect, "Count", {1, 0}, {-4, 20}, {100, 36});
-  output._countText = &Label(outputCount, "Label", 28, engine::TextAnchor::LowerRight);
-  output._hintTouch = &outputRect.GetGameObject().AddComponent<ImmediateHintTouch>();
-  card._outputItem = &output;
+  card._outputItem = &Element(rect, "Output", {480, 0});
   engine::RectTransform& nameRect = Anchored(rect, "Name", {0, 0.5f}, {610, 20}, {350, 50});
   card._outputNameText = &Label(nameRect, "Label", 34, engine::TextAnchor::MiddleLeft);
   engine::RectTransform& dimmedRect = Anchored(rect, "DimmedName", {0, 0.5f}, {610, 20}, {350, 50});

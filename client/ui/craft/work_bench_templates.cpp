@@ -13,6 +13,7 @@
 #include "client/ui/craft/work_bench_slot.h"
 #include "client/ui/craft/work_bench_window.h"
 #include "client/ui/hints/hint_view.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/items/item_special_properties_group.h"
 #include "client/ui/items/storage_window_parts.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
@@ -45,44 +46,27 @@ constexpr engine::Color kGrey{0.42f, 0.42f, 0.46f, 1.0f};
 constexpr engine::Color kCoins{0.85f, 0.65f, 0.15f, 1.0f};
 constexpr engine::Color kAdverts{0.55f, 0.35f, 0.75f, 1.0f};
 
-// A slot of 180 x 180: face, empty mark, icon, rarity frame, count, durability bar, property
-// icons, lock (result slots), drop chance (dismantling results).
+constexpr float kSlotSide = 180;
+
+// A slot: face, empty mark, the item cell's parts with its property icons, lock (result slots),
+// drop chance (dismantling results).
 RefineryItemTouchHandler& Slot(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, bool result,
                                bool chance) {
-  engine::RectTransform& rect = Anchored(parent, name, {0.5f, 1}, at, {180, 180});
+  engine::RectTransform& rect = Anchored(parent, name, {0.5f, 1}, at, {kSlotSide, kSlotSide});
   engine::GameObject& object = rect.GetGameObject();
   FlatImage(rect, panel_colors::kCell, true);
   auto& slot = object.AddComponent<RefineryItemTouchHandler>();
   engine::RectTransform& empty = Anchored(rect, "Empty", {0.5f, 0.5f}, {0, 0}, {150, 150});
   StoragePicture(empty, kEmptySlot);
   slot._emptyHandlerObjects.emplace_back(empty.GetGameObject());
-  engine::RectTransform& rarity = Anchored(rect, "Rarity", {0.5f, 0.5f}, {0, 0}, {160, 160});
-  slot._rarityIcon = &StoragePicture(rarity, panel_colors::kRarityFrame);
-  engine::RectTransform& iconRect = Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 10}, {110, 110});
-  slot._icon = &StoragePicture(iconRect, {1, 1, 1, 1});
-  engine::RectTransform& frame = Anchored(rect, "ImageFrame", {0.5f, 0}, {0, 4}, {170, 6});
+  const ItemCellParts parts = BuildItemCellParts(rect, kSlotSide, {.Properties = true});
+  TakeItemCellParts(slot, parts);
+  slot._rarityIcon = parts.Rarity;
+  slot._specialProperties = parts.Properties;
+  // A filled slot's line along its bottom edge, below the durability bar.
+  engine::RectTransform& frame = Anchored(rect, "ImageFrame", {0.5f, 0}, {0, 0}, {170, 5});
   StoragePicture(frame, RaftColors::Yellow);
   slot._activeWhenImageActive.emplace_back(frame.GetGameObject());
-  engine::RectTransform& countRect = Anchored(rect, "Count", {1, 0}, {-10, 24}, {110, 40});
-  slot._count = &Label(countRect, "Label", 32, engine::TextAnchor::LowerRight);
-  engine::RectTransform& bar = Anchored(rect, "Durability", {0.5f, 0}, {0, 14}, {150, 12});
-  StoragePicture(bar, {0.08f, 0.08f, 0.08f, 1});
-  engine::RectTransform& fill = Stretched(bar, "Fill");
-  engine::Image& fillImage = StoragePicture(fill, RaftColors::Green);
-  fillImage.SetType(engine::Image::Type::Filled);
-  slot._durabilityImage = &fillImage;
-  slot._durabilityGo = &bar.GetGameObject();
-  slot._gradient = engine::Gradient({{RaftColors::LightRed, 0.0f}, {RaftColors::Yellow, 0.5f}, {RaftColors::Green, 1.0f}},
-                                    {{1.0f, 0.0f}, {1.0f, 1.0f}});
-  engine::RectTransform& properties = Anchored(rect, "Properties", {0, 1}, {0, 0}, {180, 36});
-  auto& row = properties.GetGameObject().AddComponent<ItemSpecialPropertiesGroup>();
-  for (int i = 0; i < 3; ++i) {
-    engine::RectTransform& p = Anchored(properties, "Property" + std::to_string(i), {0, 1}, {22 + 34.0f * static_cast<float>(i), -18}, {30, 30});
-    StoragePicture(p, RaftColors::LightGreen);
-    p.GetGameObject().SetActive(false);
-    row._propertiesList.emplace_back(p.GetGameObject().GetComponent<engine::Image>());
-  }
-  slot._specialProperties = &row;
   if (result) {
     engine::RectTransform& lock = Stretched(rect, "Lock");
     engine::Image& lockImage = StoragePicture(lock, kLock);

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/items/motorcycle_bag_window.h"
 #include "client/ui/items/storage_window_parts.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
-#include "client/ui/panel_colors.h"
 #include "client/ui/raft_colors.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -23,27 +23,20 @@ namespace cairn::ui {
 
 namespace motorcycle_bag {
 
+constexpr float kCellSide = 150;
+
 template <class Cell>
 Cell& MakeCell(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at) {
-  engine::RectTransform& rect = Anchored(parent, name, anchor, at, {150, 150});
+  engine::RectTransform& rect = Anchored(parent, name, anchor, at, {kCellSide, kCellSide});
   FlatImage(rect, kStorageSlotBack, true);
   auto& cell = rect.GetGameObject().AddComponent<Cell>();
   engine::RectTransform& highlight = Stretched(rect, "Selected");
   cell._selectedImage = &StoragePicture(highlight, {1, 0.85f, 0.25f, 0.45f});
   cell._selectedImage->SetEnabled(false);
-  cell._rarityImage = &StoragePicture(Anchored(rect, "Rarity", {0.5f, 0.5f}, {0, 0}, {136, 136}), panel_colors::kRarityFrame);
-  cell._icon = &StoragePicture(Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 10}, {96, 96}), {1, 1, 1, 1});
-  cell._iconBuildable = &StoragePicture(Anchored(rect, "Buildable", {0, 1}, {20, -20}, {30, 30}), RaftColors::ColorTypeBlue);
-  cell._iconBuildable->SetEnabled(false);
-  cell._count = &Label(Anchored(rect, "Count", {1, 0}, {-8, 18}, {100, 36}), "Label", 28, engine::TextAnchor::LowerRight);
-  engine::RectTransform& bar = Anchored(rect, "Durability", {0.5f, 0}, {0, 8}, {130, 10});
-  StoragePicture(bar, {0.08f, 0.08f, 0.08f, 1});
-  engine::Image& fill = StoragePicture(Stretched(bar, "Fill"), RaftColors::Green);
-  fill.SetType(engine::Image::Type::Filled);
-  cell._durabilityImage = &fill;
-  cell._durabilityGo = &bar.GetGameObject();
-  cell._gradient = engine::Gradient({{RaftColors::LightRed, 0.0f}, {RaftColors::Yellow, 0.5f}, {RaftColors::Green, 1.0f}},
-                                    {{1.0f, 0.0f}, {1.0f, 1.0f}});
+  const ItemCellParts parts = BuildItemCellParts(rect, kCellSide, {.Buildable = true});
+  TakeItemCellParts(cell, parts);
+  cell._rarityImage = parts.Rarity;
+  cell._iconBuildable = parts.Buildable;
   auto& touch = rect.GetGameObject().AddComponent<UIGameItemTouchHandler>();
   touch._draggableImage = cell._icon.Get();
   cell._touchHandler = &touch;
@@ -65,6 +58,7 @@ engine::Button& KeyButton(engine::RectTransform& parent, const std::string& name
 
 void BuildMotorcycleBagWindow(engine::GameObject& root) {
   using motorcycle_bag::KeyButton;
+  using motorcycle_bag::kCellSide;
   engine::RectTransform& rect = StorageWindowRoot(root);
   auto& window = root.AddComponent<MotorcycleBagWindow>();
   engine::RectTransform& header = StorageHeader(rect, window._closeButton);
@@ -82,7 +76,7 @@ void BuildMotorcycleBagWindow(engine::GameObject& root) {
   auto& bag = bagRect.GetGameObject().AddComponent<MotorcycleBagPanelView>();
   engine::RectTransform& cells = Anchored(bagRect, "Cells", {0.5f, 1}, {130, -170}, {680, 330});
   auto& grid = cells.GetGameObject().AddComponent<engine::GridLayoutGroup>();
-  grid.SetCellSize({150, 150});
+  grid.SetCellSize({kCellSide, kCellSide});
   grid.SetSpacing({16, 16});
   grid.SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
   grid.SetConstraintCount(4);
@@ -90,7 +84,7 @@ void BuildMotorcycleBagWindow(engine::GameObject& root) {
   MotorcycleBagPanelElementView& cellTemplate = motorcycle_bag::MakeCell<MotorcycleBagPanelElementView>(bagRect, "CellTemplate", {0.5f, 1}, {0, 0});
   cellTemplate.GetGameObject().SetActive(false);
   bag._bagElementTemplate = &cellTemplate.GetGameObject();
-  engine::RectTransform& locked = Anchored(bagRect, "LockedTemplate", {0.5f, 1}, {0, 0}, {150, 150});
+  engine::RectTransform& locked = Anchored(bagRect, "LockedTemplate", {0.5f, 1}, {0, 0}, {kCellSide, kCellSide});
   StoragePicture(locked, {0.14f, 0.15f, 0.18f, 1});
   StorageKeyLabel(locked, "Text", "motorcycle_locked_slot_key", 26, engine::TextAnchor::MiddleCenter);
   locked.GetGameObject().SetActive(false);

@@ -9,6 +9,7 @@
 #include "client/ui/items/equipment_slot.h"
 #include "client/ui/items/inventory_render_setter.h"
 #include "client/ui/items/inventory_screen_widgets.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/items/item_special_properties_group.h"
 #include "client/ui/items/other_storage_ui.h"
 #include "client/ui/items/player_inventory_ui.h"
@@ -53,54 +54,21 @@ engine::RectTransform& BuildEquipmentSlot(engine::RectTransform& parent, EquipTy
   engine::RectTransform& selected = Stretched(rect, "Selected");
   slot._setSelectedImage = &StoragePicture(selected, kStorageSelected);
   slot._setSelectedImage->SetEnabled(false);
-  engine::RectTransform& inner = Anchored(rect, "Inner", {0.5f, 0.5f}, {0, 0}, {size - 10, size - 10});
+  const float innerSide = size - 10;
+  engine::RectTransform& inner = Anchored(rect, "Inner", {0.5f, 0.5f}, {0, 0}, {innerSide, innerSide});
   StoragePicture(inner, kStorageSlotBack);
-  engine::RectTransform& rarity = Stretched(inner, "Rarity");
-  slot._rarityFrame = &StoragePicture(rarity, panel_colors::kRarityFrame);
+  const ItemCellParts parts = BuildItemCellParts(inner, innerSide, {.Effects = true, .Properties = true, .Cooldown = true});
+  TakeItemCellParts(slot, parts);
+  slot._rarityFrame = parts.Rarity;
+  parts.Icon->SetEnabled(false);
+  parts.DurabilityBar->SetActive(false);
+  for (engine::Image* effect : parts.Effects) slot._effectsIcons.emplace_back(effect);
+  slot._specialProperties = parts.Properties;
+  slot._cooldownIndicator = parts.Cooldown;
+  // The empty slot's faint mark of what it takes, under the icon.
   engine::RectTransform& placeholder = Anchored(inner, "Placeholder", {0.5f, 0.5f}, {0, 0}, {size * 0.6f, size * 0.6f});
+  placeholder.GetTransform().SetSiblingIndex(1);
   slot._defaultImage = &StoragePicture(placeholder, {1, 1, 1, 0.18f});
-  engine::RectTransform& iconRect = Anchored(inner, "Icon", {0.5f, 0.5f}, {0, 8}, {size * 0.62f, size * 0.62f});
-  slot._icon = &StoragePicture(iconRect, {1, 1, 1, 1});
-  slot._icon->SetEnabled(false);
-  for (int i = 0; i < 3; ++i) {
-    engine::RectTransform& e = Anchored(inner, "Effect" + std::to_string(i), {1, 1}, {-18, -18 - 28.0f * static_cast<float>(i)}, {24, 24});
-    engine::Image& image = StoragePicture(e, RaftColors::Purple);
-    image.SetEnabled(false);
-    slot._effectsIcons.emplace_back(image);
-  }
-  engine::RectTransform& properties = Anchored(inner, "Properties", {0, 0}, {0, 0}, {size, 30});
-  auto& row = properties.GetGameObject().AddComponent<ItemSpecialPropertiesGroup>();
-  for (int i = 0; i < 3; ++i) {
-    engine::RectTransform& p = Anchored(properties, "Property" + std::to_string(i), {0, 0}, {18 + 28.0f * static_cast<float>(i), 34}, {24, 24});
-    StoragePicture(p, RaftColors::LightGreen);
-    p.GetGameObject().SetActive(false);
-    row._propertiesList.emplace_back(p.GetGameObject().GetComponent<engine::Image>());
-  }
-  slot._specialProperties = &row;
-  engine::RectTransform& bar = Anchored(inner, "Durability", {0.5f, 0}, {0, 9}, {size - 30, 10});
-  StoragePicture(bar, {0.08f, 0.08f, 0.08f, 1});
-  engine::RectTransform& fill = Stretched(bar, "Fill");
-  engine::Image& fillImage = StoragePicture(fill, RaftColors::Green);
-  fillImage.SetType(engine::Image::Type::Filled);
-  slot._durabilityImage = &fillImage;
-  slot._durabilityGo = &bar.GetGameObject();
-  bar.GetGameObject().SetActive(false);
-  slot._gradient = engine::Gradient({{RaftColors::LightRed, 0.0f}, {RaftColors::Yellow, 0.5f}, {RaftColors::Green, 1.0f}},
-                                    {{1.0f, 0.0f}, {1.0f, 1.0f}});
-  engine::RectTransform& countRect = Anchored(inner, "Count", {1, 0}, {-6, 20}, {size * 0.7f, 34});
-  slot._count = &Label(countRect, "Label", 28, engine::TextAnchor::LowerRight);
-  engine::RectTransform& cooldownRect = Stretched(inner, "Cooldown");
-  engine::Image& cooldownFill = StoragePicture(cooldownRect, {0, 0, 0, 0.5f});
-  cooldownFill.SetType(engine::Image::Type::Filled);
-  engine::RectTransform& cooldownText = Stretched(cooldownRect, "Seconds");
-  auto& seconds = cooldownText.GetGameObject().AddComponent<engine::RichText>();
-  seconds.SetFontSize(40);
-  seconds.SetAlignment(engine::TextAnchor::MiddleCenter);
-  seconds.SetRaycastTarget(false);
-  auto& cooldown = cooldownRect.GetGameObject().AddComponent<CooldownIndicator>();
-  cooldown.SetUp(&cooldownFill, &seconds);
-  cooldownRect.GetGameObject().SetActive(false);
-  slot._cooldownIndicator = &cooldown;
   engine::RectTransform& lock = Anchored(rect, "Lock", {1, 1}, {-22, -22}, {34, 34});
   StoragePicture(lock, RaftColors::Yellow);
   slot._lock = &lock.GetGameObject();

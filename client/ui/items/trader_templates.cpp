@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/ui/hud/loot_box_reward_window.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/items/resources_trader_window.h"
 #include "client/ui/items/revival_trader_window.h"
 #include "client/ui/items/storage_window_parts.h"
@@ -34,6 +35,7 @@ namespace resources_trader {
 
 // The goods slots on the trader's side.
 constexpr int kGoodsSlots = 3;
+constexpr float kPaymentCellSide = 160;
 constexpr engine::Color kSlotBack{0.2f, 0.23f, 0.28f, 1};
 constexpr engine::Color kBubble{0.93f, 0.9f, 0.8f, 1};
 constexpr engine::Color kGreen{0.3f, 0.62f, 0.28f, 1};
@@ -78,18 +80,16 @@ ResourcesTradeGoodsElement& GoodsSlot(engine::RectTransform& parent, int index) 
 
 ResourcesTraderInventoryElement& PaymentCell(engine::RectTransform& parent, int index) {
   engine::RectTransform& rect =
-      Anchored(parent, "Payment" + std::to_string(index), {0.5f, 1}, {-330.0f + 220.0f * static_cast<float>(index), -660}, {160, 160});
+      Anchored(parent, "Payment" + std::to_string(index), {0.5f, 1}, {-330.0f + 220.0f * static_cast<float>(index), -660}, {kPaymentCellSide, kPaymentCellSide});
   FlatImage(rect, kStorageSlotBack, true);
   auto& cell = rect.GetGameObject().AddComponent<ResourcesTraderInventoryElement>();
   engine::RectTransform& highlight = Stretched(rect, "Selected");
   cell._selectedImage = &StoragePicture(highlight, {1, 0.85f, 0.25f, 0.45f});
   cell._selectedImage->SetEnabled(false);
-  engine::RectTransform& rarity = Anchored(rect, "Rarity", {0.5f, 0.5f}, {0, 0}, {144, 144});
-  cell._rarityImage = &StoragePicture(rarity, panel_colors::kRarityFrame);
-  engine::RectTransform& icon = Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 12}, {104, 104});
-  cell._icon = &StoragePicture(icon, {1, 1, 1, 1});
-  engine::RectTransform& count = Anchored(rect, "Count", {1, 0}, {-60, 24}, {110, 40});
-  cell._count = &Label(count, "Label", 32, engine::TextAnchor::LowerRight);
+  const ItemCellParts parts = BuildItemCellParts(rect, kPaymentCellSide, {.Durability = false});
+  cell._rarityImage = parts.Rarity;
+  cell._icon = parts.Icon;
+  cell._count = parts.Count;
   auto& touch = rect.GetGameObject().AddComponent<UIGameItemTouchHandler>();
   touch._draggableImage = cell._icon.Get();
   cell._touchHandler = &touch;
