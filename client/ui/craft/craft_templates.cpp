@@ -46,7 +46,7 @@ using engine::Vector2;
 constexpr Color kBackground{0.08f, 0.1f, 0.13f, 0.96f};
 constexpr Color kPanel{0.15f, 0.18f, 0.22f, 1};
 constexpr Color kGrey{0.38f, 0.38f, 0.4f, 1};
-constexpr Color kNotEnough{1.0f, 2.0f / 255, 79.0f / 255, 1};
+using panel_colors::kNotEnough;
 
 constexpr float kListWidth = 1040;
 constexpr int kColumns = 4;
@@ -303,7 +303,7 @@ void BuildInHandCraftView(engine::GameObject& root) {
 
 ResourceSourcePanel& BuildSourceLine(RectTransform& parent) {
   RectTransform& rect = TopLeft(parent, "SourceLine", {0, 0}, {860, 180});
-  FlatImage(rect, {0.2f, 0.23f, 0.28f, 1});
+  FlatImage(rect, panel_colors::kRow);
   auto& line = rect.GetGameObject().AddComponent<ResourceSourcePanel>();
   line._element = &BuildRequirementLine(rect, "Requirement", {0, 0}, 860);
   RectTransform& iconRect = TopLeft(rect, "SourceIcon", {16, -92}, {66, 66});
@@ -321,7 +321,7 @@ ResourceSourcePanel& BuildSourceLine(RectTransform& parent) {
 void BuildRequiresSourcesView(engine::GameObject& root) {
   RectTransform& rect = FullScreen(root);
   RectTransform& shade = Stretched(rect, "ModalBlocker");
-  engine::Image& background = FlatImage(shade, {0, 0, 0, 0}, true);
+  engine::Image& background = FlatImage(shade, engine::Color::Clear(), true);
   auto& view = root.AddComponent<RequiresSourcesView>();
   view._modalBlocker = &shade.GetGameObject().AddComponent<engine::Button>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {940, 1200});
@@ -333,7 +333,7 @@ void BuildRequiresSourcesView(engine::GameObject& root) {
   label->SetText("X");
   RectTransform& list = TopLeft(panel, "List", {40, -130}, {860, 880});
   list.GetGameObject().AddComponent<engine::RectMask2D>();
-  FlatImage(list, {0, 0, 0, 0.01f}, true);
+  FlatImage(list, panel_colors::kTouchArea, true);
   RectTransform& content = Anchored(list, "Content", {0.5f, 1}, {0, 0}, {860, 10});
   content.SetPivot({0.5f, 1});
   auto& column = content.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
@@ -360,7 +360,7 @@ void BuildRequiresSourcesView(engine::GameObject& root) {
 
 UpgradeItem& BuildUpgradeSide(RectTransform& panel, const std::string& name, float x) {
   RectTransform& rect = TopLeft(panel, name, {x, -130}, {360, 400});
-  FlatImage(rect, {0.2f, 0.23f, 0.28f, 1}, true);
+  FlatImage(rect, panel_colors::kRow, true);
   auto& side = rect.GetGameObject().AddComponent<UpgradeItem>();
   RectTransform& imageRect = Anchored(rect, "Icon", {0.5f, 1}, {0, -20}, {200, 200});
   side._image = &imageRect.GetGameObject().AddComponent<engine::Image>();
@@ -378,7 +378,7 @@ UpgradeItem& BuildUpgradeSide(RectTransform& panel, const std::string& name, flo
 void BuildUpgradePopUp(engine::GameObject& root) {
   RectTransform& rect = FullScreen(root);
   RectTransform& shade = Stretched(rect, "Background");
-  engine::Image& background = FlatImage(shade, {0, 0, 0, 0}, true);
+  engine::Image& background = FlatImage(shade, engine::Color::Clear(), true);
   auto& popUp = root.AddComponent<ContainerUpgradePopUp>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {940, 1240});
   FlatImage(panel, kPanel, true);

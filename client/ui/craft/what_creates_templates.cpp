@@ -6,6 +6,7 @@
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/items/item_cell_template.h"
 #include "client/ui/items/storage_window_parts.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/what_creates_dummy_info.h"
@@ -24,7 +25,6 @@ namespace cairn::ui {
 
 namespace {
 
-constexpr engine::Color kBlockBack{0.2f, 0.22f, 0.27f, 1.0f};
 constexpr engine::Color kCardBack{0.26f, 0.29f, 0.34f, 1.0f};
 
 constexpr float kElementSide = 110;
@@ -72,7 +72,7 @@ engine::GameObject& CardTemplate(engine::RectTransform& parent) {
   engine::RectTransform& upgradeRect = Anchored(rect, "NeedUpgrade", {0, 0.5f}, {20, 0}, {360, 120});
   StoragePicture(upgradeRect, {0.35f, 0.25f, 0.2f, 1});
   engine::RectTransform& factoryIcon = Anchored(upgradeRect, "Factory", {0.5f, 0.5f}, {0, 0}, {100, 100});
-  card._factoryImage = &StoragePicture(factoryIcon, {1, 1, 1, 1});
+  card._factoryImage = &StoragePicture(factoryIcon, engine::Color::White());
   card._needUpgradePanel = &upgradeRect.GetGameObject();
   engine::RectTransform& dummyRect = Anchored(rect, "CanNotUpgrade", {0, 0.5f}, {20, 0}, {360, 120});
   StoragePicture(dummyRect, {0.2f, 0.2f, 0.24f, 1});
@@ -88,7 +88,7 @@ engine::GameObject& CardTemplate(engine::RectTransform& parent) {
 
 engine::GameObject& BlockTemplate(engine::RectTransform& parent, bool withCards) {
   engine::RectTransform& rect = Anchored(parent, "Grade", {0, 1}, {0, 0}, {1000, 100});
-  StoragePicture(rect, kBlockBack);
+  StoragePicture(rect, panel_colors::kRow);
   auto& column = rect.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
   column.SetSpacing(10);
   column.SetPadding({10, 10, 10, 10});

@@ -42,7 +42,7 @@ constexpr engine::Color kEmptySlot{0.3f, 0.33f, 0.38f, 1.0f};
 constexpr engine::Color kLock{0.1f, 0.1f, 0.12f, 0.8f};
 constexpr engine::Color kFuel{0.95f, 0.55f, 0.15f, 1.0f};
 constexpr engine::Color kTime{0.35f, 0.75f, 0.35f, 1.0f};
-constexpr engine::Color kGrey{0.42f, 0.42f, 0.46f, 1.0f};
+using panel_colors::kGrey;
 constexpr engine::Color kCoins{0.85f, 0.65f, 0.15f, 1.0f};
 constexpr engine::Color kAdverts{0.55f, 0.35f, 0.75f, 1.0f};
 
@@ -98,7 +98,7 @@ engine::Button& KeyButton(engine::RectTransform& parent, const std::string& name
 engine::Image& Gauge(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
                      engine::Color color) {
   engine::RectTransform& rect = Anchored(parent, name, {0.5f, 1}, at, size);
-  StoragePicture(rect, {0.08f, 0.08f, 0.08f, 1});
+  StoragePicture(rect, panel_colors::kDark);
   engine::RectTransform& fill = Stretched(rect, "Fill");
   engine::Image& image = StoragePicture(fill, color);
   image.SetType(engine::Image::Type::Filled);
@@ -133,7 +133,7 @@ SpeedUpByAds& AdvertButton(engine::RectTransform& parent, engine::Vector2 at) {
   ads.speedUpButton = &button;
   ads._speedUpAdsButtonText = label;
   engine::RectTransform& iconRect = Anchored(*button.GetComponent<engine::RectTransform>(), "AdsIcon", {0, 0.5f}, {30, 0}, {44, 44});
-  ads._adsIcon = &StoragePicture(iconRect, {1, 1, 1, 1});
+  ads._adsIcon = &StoragePicture(iconRect, engine::Color::White());
   // The text takes the button right of the icon, so the icon never lies over its first letters.
   engine::RectTransform& labelRect = *label->GetComponent<engine::RectTransform>();
   const float iconEnd = iconRect.GetAnchoredPosition().x + iconRect.SizeDelta().x * (1 - iconRect.Pivot().x);
@@ -179,10 +179,10 @@ engine::ControllerPtr RefineryController() {
 // The running dismantling's category line: icon, name, level, boosted mark and experience bar.
 RecipeCategoryElement& CategoryLine(engine::RectTransform& parent, const std::string& objectName, engine::Vector2 at) {
   engine::RectTransform& rect = Anchored(parent, objectName, {0.5f, 1}, at, {720, 80});
-  StoragePicture(rect, {0.2f, 0.22f, 0.27f, 1});
+  StoragePicture(rect, panel_colors::kRow);
   auto& element = rect.GetGameObject().AddComponent<RecipeCategoryElement>();
   engine::RectTransform& icon = Anchored(rect, "Icon", {0, 0.5f}, {45, 0}, {64, 64});
-  element._categoryIcon = &StoragePicture(icon, {1, 1, 1, 1});
+  element._categoryIcon = &StoragePicture(icon, engine::Color::White());
   engine::RectTransform& name = Anchored(rect, "Name", {0, 1}, {260, -20}, {320, 40});
   element._categoryName = &Label(name, "Label", 30, engine::TextAnchor::MiddleLeft);
   engine::RectTransform& level = Anchored(rect, "Level", {1, 1}, {-40, -20}, {70, 40});
@@ -209,7 +209,7 @@ CurrentRecipeCategoryPanel& CurrentCategory(engine::RectTransform& parent, engin
     // Centred, so that its rest is local position zero.
     engine::RectTransform& data = Anchored(rect, name, {0.5f, 0.5f}, {0, 0}, {520, 90});
     engine::RectTransform& iconRect = Anchored(data, "Icon", {0, 0.5f}, {45, 0}, {70, 70});
-    icon = &StoragePicture(iconRect, {1, 1, 1, 1});
+    icon = &StoragePicture(iconRect, engine::Color::White());
     engine::RectTransform& nameRect = Anchored(data, "Name", {0, 0.5f}, {280, 10}, {320, 44});
     label = &Label(nameRect, "Label", 32, engine::TextAnchor::MiddleLeft);
     engine::RectTransform& levelRect = Anchored(data, "Level", {0, 0.5f}, {470, 10}, {80, 44});
@@ -232,10 +232,10 @@ CurrentRecipeCategoryPanel& CurrentCategory(engine::RectTransform& parent, engin
 // Every category, one line each in a vertical scroll, over a blocker that closes it too.
 void BuildRecipeCategoriesPopUp(engine::GameObject& root) {
   engine::RectTransform& rect = FullScreen(root);
-  engine::Image& background = FlatImage(rect, {0, 0, 0, 0}, false);
+  engine::Image& background = FlatImage(rect, engine::Color::Clear(), false);
   auto& popUp = root.AddComponent<RecipeCategoriesPopUp>();
   engine::RectTransform& blocker = Stretched(rect, "ModalBlocker");
-  FlatImage(blocker, {0, 0, 0, 0}, true);
+  FlatImage(blocker, engine::Color::Clear(), true);
   popUp._modalBlockerBtn = &blocker.GetGameObject().AddComponent<engine::Button>();
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 1100});
   FlatImage(panel, panel_colors::kPanelRaised, true);
@@ -272,7 +272,7 @@ void BuildWorkBenchWindow(engine::GameObject& root) {
   view.viewAnimator = &panelRect.GetGameObject().AddComponent<engine::Animator>();
   view.viewAnimator->SetController(RefineryController());
   engine::RectTransform& iconRect = Anchored(panelRect, "Icon", {0.5f, 1}, {-440, -70}, {110, 110});
-  view._refineryIcon = &StoragePicture(iconRect, {1, 1, 1, 1});
+  view._refineryIcon = &StoragePicture(iconRect, engine::Color::White());
   engine::RectTransform& nameRect = Anchored(panelRect, "Name", {0.5f, 1}, {-60, -70}, {620, 80});
   view._refineryName = &Label(nameRect, "Label", 48, engine::TextAnchor::MiddleLeft);
 
@@ -330,7 +330,7 @@ void BuildParsingWindow(engine::GameObject& root) {
   FlatImage(panelRect, panel_colors::kPanelRaised, false);
   auto& view = panelRect.GetGameObject().AddComponent<ParsingView>();
   engine::RectTransform& iconRect = Anchored(panelRect, "Icon", {0.5f, 1}, {-440, -70}, {110, 110});
-  view._refineryIcon = &StoragePicture(iconRect, {1, 1, 1, 1});
+  view._refineryIcon = &StoragePicture(iconRect, engine::Color::White());
   engine::RectTransform& nameRect = Anchored(panelRect, "Name", {0.5f, 1}, {-60, -70}, {620, 80});
   view._refineryName = &Label(nameRect, "Label", 48, engine::TextAnchor::MiddleLeft);
   engine::RawImage& glowImage = LinesImage(panelRect, "Glow", {140, -190}, {780, 220});

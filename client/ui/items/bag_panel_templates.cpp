@@ -11,6 +11,7 @@
 #include "client/ui/items/item_cell_template.h"
 #include "client/ui/items/item_special_properties_group.h"
 #include "client/ui/items/pocket_bag_panels.h"
+#include "client/ui/items/storage_window_parts.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
 #include "client/ui/raft_colors.h"
 #include "client/ui/shell/small_components.h"
@@ -32,9 +33,6 @@ namespace {
 constexpr engine::Color kBack{0.13f, 0.15f, 0.18f, 0.96f};
 constexpr engine::Color kCellBack{0.24f, 0.26f, 0.3f, 1.0f};
 constexpr engine::Color kEmptyCell{0.19f, 0.2f, 0.23f, 1.0f};
-constexpr engine::Color kSelected{1.0f, 0.85f, 0.25f, 1.0f};
-constexpr engine::Color kButton{0.25f, 0.42f, 0.6f, 1.0f};
-constexpr engine::Color kDelete{0.6f, 0.22f, 0.2f, 1.0f};
 constexpr engine::Vector2 kCell{170, 170};
 // The filled cell inside the empty one's edge.
 constexpr float kActiveSide = 160;
@@ -55,7 +53,7 @@ engine::GameObject& BuildCell(engine::RectTransform& parent) {
   face.SetColor(kCellBack);
   auto& cell = object.AddComponent<InventoryElement>();
   engine::RectTransform& selected = Stretched(rect, "Selected");
-  cell._setSelectedImage = &Picture(selected, kSelected);
+  cell._setSelectedImage = &Picture(selected, kStorageSelected);
   cell._setSelectedImage->SetEnabled(false);
   engine::RectTransform& empty = Stretched(rect, "Empty");
   Picture(empty, kEmptyCell);
@@ -74,7 +72,7 @@ engine::GameObject& BuildCell(engine::RectTransform& parent) {
   // A weapon's glow behind its icon, over the rarity frame.
   engine::RectTransform& effect = Anchored(active, "BgEffect", {0.5f, 0.5f}, {0, 0}, {150, 150});
   effect.GetTransform().SetSiblingIndex(1);
-  cell._bgEffect = &Picture(effect, {1, 1, 1, 0.5f});
+  cell._bgEffect = &Picture(effect, engine::Color::White().WithAlpha(0.5f));
   cell._bgEffect->SetEnabled(false);
   auto& touch = object.AddComponent<UIGameItemTouchHandler>();
   touch._draggableImage = cell._icon.Get();
@@ -137,12 +135,12 @@ void BuildPanels(engine::GameObject& root) {
   auto& view = root.AddComponent<View>();
   engine::RectTransform& header = Anchored(rect, "Header", {0.5f, 1}, {0, -60}, {1000, 100});
   engine::RectTransform& iconRect = Anchored(header, "StorageIcon", {0.5f, 0.5f}, {0, 0}, {90, 90});
-  view._storageIcon = &Picture(iconRect, {1, 1, 1, 1});
+  view._storageIcon = &Picture(iconRect, engine::Color::White());
   if constexpr (std::is_same_v<View, InventoryViewRefinery>) {
     engine::Text* label = nullptr;
-    view._prevStorageButton = &TextButton(header, "PrevStorage", {0.5f, 0.5f}, {-200, 0}, {120, 90}, kButton, label);
+    view._prevStorageButton = &TextButton(header, "PrevStorage", {0.5f, 0.5f}, {-200, 0}, {120, 90}, kStorageButton, label);
     label->SetText("<");
-    view._nextStorageButton = &TextButton(header, "NextStorage", {0.5f, 0.5f}, {200, 0}, {120, 90}, kButton, label);
+    view._nextStorageButton = &TextButton(header, "NextStorage", {0.5f, 0.5f}, {200, 0}, {120, 90}, kStorageButton, label);
     label->SetText(">");
   }
   // Below the header, above the message and the buttons; its top edge is where it is placed.
@@ -173,11 +171,11 @@ void BuildPanels(engine::GameObject& root) {
   effect._text->SetColor(RaftColors::Rose);
   view._failUseEffect = &effect;
   engine::Text* label = nullptr;
-  view._useButton = &TextButton(rect, "UseButton", {0.5f, 0}, {-330, 80}, {300, 110}, kButton, label);
+  view._useButton = &TextButton(rect, "UseButton", {0.5f, 0}, {-330, 80}, {300, 110}, kStorageButton, label);
   view._useButtonText = label;
-  view._separateButton = &TextButton(rect, "SeparateButton", {0.5f, 0}, {0, 80}, {300, 110}, kButton, label);
+  view._separateButton = &TextButton(rect, "SeparateButton", {0.5f, 0}, {0, 80}, {300, 110}, kStorageButton, label);
   view._separateButtonText = label;
-  view._deleteButton = &TextButton(rect, "DeleteButton", {0.5f, 0}, {330, 80}, {300, 110}, kDelete, label);
+  view._deleteButton = &TextButton(rect, "DeleteButton", {0.5f, 0}, {330, 80}, {300, 110}, kStorageDelete, label);
   label->SetText("X");
 }
 
@@ -201,7 +199,7 @@ engine::GameObject& MakeStorageBagViewTemplate(engine::RectTransform& parent) {
   row.AddComponent<engine::Image>().SetColor({1, 1, 1, 0.04f});
   view._bagNameBtn = &row.AddComponent<engine::Button>();
   engine::RectTransform& iconRect = Anchored(*layout.LabelRow, "Icon", {1, 0.5f}, {-28, 0}, {56, 56});
-  view._icon = &Picture(iconRect, {1, 1, 1, 1});
+  view._icon = &Picture(iconRect, engine::Color::White());
   layout.Object->SetActive(false);
   return *layout.Object;
 }

@@ -62,7 +62,8 @@ ItemCellParts BuildItemCellParts(engine::RectTransform& cell, float side, const 
   if (options.Effects) {
     for (int i = 0; i < kItemCellEffects; ++i) {
       const float down = margin + step * static_cast<float>(i);
-      parts.Effects.push_back(&HiddenMark(cell, "Effect" + std::to_string(i), {1, 1}, {-margin, -down}, mark, RaftColors::Purple));
+      const std::string name = "Effect" + std::to_string(i);
+      parts.Effects.push_back(&HiddenMark(cell, name, {1, 1}, {-margin, -down}, mark, RaftColors::Purple));
     }
   }
   if (options.Properties) {
@@ -83,7 +84,8 @@ ItemCellParts BuildItemCellParts(engine::RectTransform& cell, float side, const 
     parts.Count = &ShrinkToFit(Label(count, "Label", font, engine::TextAnchor::LowerRight));
   }
   if (options.Durability) {
-    engine::RectTransform& bar = Anchored(cell, "Durability", {0.5f, 0}, {0, side * kBarBottom}, {side * kBarWidth, side * kBarHeight});
+    engine::RectTransform& bar =
+        Anchored(cell, "Durability", {0.5f, 0}, {0, side * kBarBottom}, {side * kBarWidth, side * kBarHeight});
     FlatImage(bar, panel_colors::kDark);
     engine::Image& fill = FlatImage(Stretched(bar, "Fill"), RaftColors::Green);
     fill.SetType(engine::Image::Type::Filled);
@@ -92,7 +94,7 @@ ItemCellParts BuildItemCellParts(engine::RectTransform& cell, float side, const 
   }
   if (options.Cooldown) {
     engine::RectTransform& cooldownRect = Stretched(cell, "Cooldown");
-    engine::Image& sweep = FlatImage(cooldownRect, {0, 0, 0, 0.5f});
+    engine::Image& sweep = FlatImage(cooldownRect, kItemCellCooldown);
     sweep.SetType(engine::Image::Type::Filled);
     auto& seconds = Stretched(cooldownRect, "Seconds").GetGameObject().AddComponent<engine::RichText>();
     seconds.SetFontSize(static_cast<int>(std::lround(side * kCooldownFont)));

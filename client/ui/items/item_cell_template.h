@@ -16,6 +16,7 @@
 
 #include <vector>
 
+#include "engine/math/color.h"
 #include "engine/tween/gradient.h"
 
 namespace cairn::engine {
@@ -54,6 +55,9 @@ struct ItemCellParts {
   engine::Image* DurabilityFill = nullptr;
   CooldownIndicator* Cooldown = nullptr;
 };
+
+// The cooldown's sweep over a cell, unless the consumable names its own colour.
+inline constexpr engine::Color kItemCellCooldown{0, 0, 0, 0.5f};
 
 // The effect and property icons a cell has room for.
 inline constexpr int kItemCellEffects = 3;

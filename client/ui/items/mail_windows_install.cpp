@@ -36,7 +36,7 @@ using engine::Color;
 using engine::RectTransform;
 using engine::Vector2;
 
-constexpr Color kRow{0.2f, 0.23f, 0.28f, 1};
+using panel_colors::kRow;
 constexpr Color kBadge{0.9f, 0.2f, 0.2f, 1};
 constexpr float kMailCellSide = 140;
 
@@ -81,7 +81,7 @@ MailItemElement& BuildMailRow(RectTransform& parent) {
   StoragePicture(rect, kRow).SetRaycastTarget(true);
   auto& row = rect.GetGameObject().AddComponent<MailItemElement>();
   RectTransform& highlight = Stretched(rect, "Highlight");
-  StoragePicture(highlight, {kStorageSelected.r, kStorageSelected.g, kStorageSelected.b, 0.25f});
+  StoragePicture(highlight, kStorageSelected.WithAlpha(0.25f));
   highlight.GetGameObject().SetActive(false);
   row._highLightObject = &highlight.GetGameObject();
   RectTransform& cell = Anchored(rect, "Item", {0, 0.5f}, {95, 0}, {kMailCellSide, kMailCellSide});

@@ -8,6 +8,7 @@
 #include "client/ui/items/ui_game_item_touch_handler.h"
 #include "client/ui/raft_colors.h"
 #include "client/ui/shell/localized_label.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_window.h"
 #include "engine/resources/resources.h"
@@ -31,7 +32,7 @@ Cell& MakeCell(engine::RectTransform& parent, const std::string& name, engine::V
   FlatImage(rect, kStorageSlotBack, true);
   auto& cell = rect.GetGameObject().AddComponent<Cell>();
   engine::RectTransform& highlight = Stretched(rect, "Selected");
-  cell._selectedImage = &StoragePicture(highlight, {1, 0.85f, 0.25f, 0.45f});
+  cell._selectedImage = &StoragePicture(highlight, kStorageSelected.WithAlpha(0.45f));
   cell._selectedImage->SetEnabled(false);
   const ItemCellParts parts = BuildItemCellParts(rect, kCellSide, {.Buildable = true});
   TakeItemCellParts(cell, parts);
@@ -66,7 +67,7 @@ void BuildMotorcycleBagWindow(engine::GameObject& root) {
   window._icon = &StoragePicture(Anchored(rect, "Picture", {0.5f, 1}, {-400, -180}, {200, 140}), {0.6f, 0.62f, 0.66f, 1});
   window._healthText = &Label(Anchored(rect, "Health", {0.5f, 1}, {-400, -330}, {220, 40}), "Text", 30, engine::TextAnchor::MiddleCenter);
   engine::RectTransform& healthBar = Anchored(rect, "HealthBar", {0.5f, 1}, {-400, -375}, {200, 16});
-  StoragePicture(healthBar, {0.08f, 0.08f, 0.08f, 1});
+  StoragePicture(healthBar, panel_colors::kDark);
   window._healthIndicator = &StoragePicture(Stretched(healthBar, "Fill"), RaftColors::LightRed);
   window._healthIndicator->SetType(engine::Image::Type::Filled);
   window._globalMapButton = &KeyButton(rect, "GlobalMap", {-400, -420}, {220, 80}, kStorageButton, "motorcycle_go_key");
@@ -100,22 +101,22 @@ void BuildMotorcycleBagWindow(engine::GameObject& root) {
   auto& charge = chargeRect.GetGameObject().AddComponent<MotorcycleChargePanelView>();
   charge._fuelElement = &motorcycle_bag::MakeCell<MotorcycleChargePanelElementView>(chargeRect, "Fuel", {0.5f, 1}, {-420, -620});
   engine::RectTransform& bars = Anchored(chargeRect, "Bars", {0.5f, 1}, {80, -640}, {600, 40});
-  StoragePicture(bars, {0.08f, 0.08f, 0.08f, 1});
+  StoragePicture(bars, panel_colors::kDark);
   engine::RectTransform& afterRect = Stretched(bars, "AfterCharge");
   engine::Image& after = StoragePicture(afterRect, {0.55f, 0.8f, 0.45f, 1});
   after.SetType(engine::Image::Type::Filled);
   charge._afterChargeIndicatorImage = &after;
-  engine::Image& current = StoragePicture(Stretched(bars, "Current"), {0.3f, 0.62f, 0.28f, 1});
+  engine::Image& current = StoragePicture(Stretched(bars, "Current"), panel_colors::kGreen);
   current.SetType(engine::Image::Type::Filled);
   charge._curentIndicatorImage = &current;
   engine::RectTransform& sliderRect = Anchored(chargeRect, "Preview", {0.5f, 1}, {80, -690}, {600, 24});
   engine::RectTransform& handle = Anchored(sliderRect, "Pointer", {0, 0.5f}, {0, 0}, {16, 30});
-  charge._sliderPointerImage = &StoragePicture(handle, {1, 0.85f, 0.25f, 1});
+  charge._sliderPointerImage = &StoragePicture(handle, kStorageSelected);
   auto& slider = sliderRect.GetGameObject().AddComponent<engine::Slider>();
   slider.SetHandleRect(&handle);
   slider.SetInteractable(false);
   charge._afterChargeIndicatorSlider = &slider;
-  charge._chargeButton = &KeyButton(chargeRect, "ChargeButton", {-60, -740}, {260, 80}, {0.3f, 0.62f, 0.28f, 1}, "motorcycle_charge_key");
+  charge._chargeButton = &KeyButton(chargeRect, "ChargeButton", {-60, -740}, {260, 80}, panel_colors::kGreen, "motorcycle_charge_key");
   charge._dischargeButton = &KeyButton(chargeRect, "DischargeButton", {240, -740}, {260, 80}, kStorageButton, "motorcycle_discharge_key");
   window._chargePanel = &charge;
 

@@ -83,10 +83,10 @@ engine::RectTransform& BuildEquipmentSlot(engine::RectTransform& parent, EquipTy
 void BuildFigure(engine::RectTransform& parent, EquipPlayerStatsType type, engine::Vector2 at, engine::Ref<engine::Image>& icon,
                  engine::Ref<engine::Text>& value) {
   engine::RectTransform& rect = Anchored(parent, "Stat" + std::to_string(static_cast<int>(type)), {0.5f, 1}, at, {200, 60});
-  FlatImage(rect, {0, 0, 0, 0.01f}, true);
+  FlatImage(rect, panel_colors::kTouchArea, true);
   rect.GetGameObject().AddComponent<EquipPlayerStatsTouchHandler>()._type = type;
   engine::RectTransform& iconRect = Anchored(rect, "Icon", {0, 0.5f}, {30, 0}, {48, 48});
-  icon = &StoragePicture(iconRect, {1, 1, 1, 1});
+  icon = &StoragePicture(iconRect, engine::Color::White());
   engine::RectTransform& textRect = Anchored(rect, "Value", {0, 0.5f}, {130, 0}, {130, 60});
   value = &Label(textRect, "Label", 34, engine::TextAnchor::MiddleLeft);
 }
@@ -98,7 +98,7 @@ static void PlaceInventoryScreenWidgets(engine::RectTransform& window, engine::R
   auto& hp = hpRect.GetGameObject().AddComponent<SatietyAndHpView>();
   hp._hp = &Label(hpRect, "Text", 34, engine::TextAnchor::MiddleCenter);
   engine::RectTransform& barRect = Anchored(header, "HealthBar", {1, 0.5f}, {-250, -30}, {160, 14});
-  StoragePicture(barRect, {0.08f, 0.08f, 0.08f, 1});
+  StoragePicture(barRect, panel_colors::kDark);
   engine::RectTransform& fill = Stretched(barRect, "Fill");
   StoragePicture(fill, RaftColors::LightRed);
   auto& slider = barRect.GetGameObject().AddComponent<engine::Slider>();
@@ -115,7 +115,7 @@ static void PlaceInventoryScreenWidgets(engine::RectTransform& window, engine::R
   auto& bikeButton = bike.GetGameObject().AddComponent<MotorcycleInventoryButton>();
   bikeButton._button = &bike;
   bikeButton._icon = &StoragePicture(Anchored(*bike.GetComponent<engine::RectTransform>(), "Icon", {0.5f, 0.5f}, {0, 0}, {90, 50}),
-                                     {1, 1, 1, 1});
+                                     engine::Color::White());
 }
 
 void BuildPlayerInventory(engine::GameObject& root) {
@@ -130,7 +130,7 @@ void BuildPlayerInventory(engine::GameObject& root) {
   gearPanel._type = EquipPlayerStatsType::GearScore;
   gearPanel._valueText = &Label(gear, "Value", 38, engine::TextAnchor::MiddleLeft);
   engine::RectTransform& iconRect = Anchored(header, "StorageIcon", {0, 0.5f}, {40, 0}, {60, 60});
-  window.storageIcon = &StoragePicture(iconRect, {1, 1, 1, 1});
+  window.storageIcon = &StoragePicture(iconRect, engine::Color::White());
   PlaceInventoryScreenWidgets(rect, header);
 
   // The equipment: armour on the left, hands and bag on the right, the avatar between them, the
@@ -153,7 +153,7 @@ void BuildPlayerInventory(engine::GameObject& root) {
   // The player's figure, turned by a drag across it.
   engine::RectTransform& avatar = Anchored(rect, "Avatar", {0.5f, 1}, {0, -380}, {520, 420});
   auto& figure = avatar.GetGameObject().AddComponent<engine::RawImage>();
-  figure.SetColor({1, 1, 1, 1});
+  figure.SetColor(engine::Color::White());
   avatar.GetGameObject().AddComponent<InventoryRenderSetter>()._renderInventoryAvatar =
       &MakeInventoryAvatarTemplate(rect.GetTransform());
   engine::RectTransform& stats = Anchored(rect, "Stats", {0.5f, 1}, {0, -650}, {660, 150});
@@ -214,8 +214,6 @@ void InstallStorageWindows(engine::World& world) {
 namespace {
 
 constexpr engine::Color kField{0.92f, 0.9f, 0.84f, 1.0f};
-constexpr engine::Color kCancel{0.55f, 0.2f, 0.18f, 1.0f};
-constexpr engine::Color kConfirm{0.2f, 0.55f, 0.3f, 1.0f};
 
 void BuildRenameStorageView(engine::GameObject& root) {
   auto& rect = root.AddComponent<engine::RectTransform>();
@@ -225,7 +223,7 @@ void BuildRenameStorageView(engine::GameObject& root) {
   rect.SetOffsetMax({0, 0});
   auto& view = root.AddComponent<RenameStorageView>();
   engine::RectTransform& shade = Stretched(rect, "Background");
-  engine::Image& background = FlatImage(shade, {0, 0, 0, 0}, true);
+  engine::Image& background = FlatImage(shade, engine::Color::Clear(), true);
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 460});
   FlatImage(panel, panel_colors::kPanelRaised, true);
   engine::RectTransform& fieldRect = Anchored(panel, "Input", {0.5f, 0.5f}, {0, 20}, {760, 100});
@@ -237,10 +235,10 @@ void BuildRenameStorageView(engine::GameObject& root) {
   input.SetTextComponent(&typed);
   view._inputText = &input;
   engine::Text* label = nullptr;
-  view._cancelBtn = &TextButton(panel, "CancelButton", {0.5f, 0}, {-200, 80}, {340, 100}, kCancel, label);
+  view._cancelBtn = &TextButton(panel, "CancelButton", {0.5f, 0}, {-200, 80}, {340, 100}, panel_colors::kRed, label);
   label->SetText("cancel_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
-  view._confirmBtn = &TextButton(panel, "ConfirmButton", {0.5f, 0}, {200, 80}, {340, 100}, kConfirm, label);
+  view._confirmBtn = &TextButton(panel, "ConfirmButton", {0.5f, 0}, {200, 80}, {340, 100}, panel_colors::kGreen, label);
   label->SetText("ok_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
   view.Settings().PanelToMove = &panel;

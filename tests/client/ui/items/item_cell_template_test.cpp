@@ -59,7 +59,9 @@ TEST_F(ItemCellTemplateTest, AtEverySizeAScreenUsesThePartsLieInsideTheCellAndTh
 
     const engine::Rect whole = cell.WorldRect();
     std::vector<std::pair<std::string, engine::Rect>> marks;
-    for (std::size_t i = 0; i < parts.Effects.size(); ++i) marks.emplace_back("effect " + std::to_string(i), RectOf(*parts.Effects[i]));
+    for (std::size_t i = 0; i < parts.Effects.size(); ++i) {
+      marks.emplace_back("effect " + std::to_string(i), RectOf(*parts.Effects[i]));
+    }
     for (std::size_t i = 0; i < parts.Properties->_propertiesList.size(); ++i) {
       marks.emplace_back("property " + std::to_string(i), RectOf(*parts.Properties->_propertiesList[i].Get()));
     }
