@@ -46,7 +46,6 @@ using engine::Vector2;
 constexpr Color kBackground{0.08f, 0.1f, 0.13f, 0.96f};
 constexpr Color kPanel{0.15f, 0.18f, 0.22f, 1};
 constexpr Color kGrey{0.38f, 0.38f, 0.4f, 1};
-using panel_colors::kNotEnough;
 
 constexpr float kListWidth = 1040;
 constexpr int kColumns = 4;
@@ -134,8 +133,8 @@ RequirementItem& BuildRequirementLine(RectTransform& parent, const std::string& 
   line._countLabel = &Rich(countRect, 34, TextAnchor::MiddleRight);
   line._ownCountColorEnougth = Color::White();
   line._neededCountColorEnougth = Color::White();
-  line._ownCountColorNotEnougth = kNotEnough;
-  line._neededCountColorNotEnougth = kNotEnough;
+  line._ownCountColorNotEnougth = panel_colors::kNotEnough;
+  line._neededCountColorNotEnougth = panel_colors::kNotEnough;
   return line;
 }
 

@@ -42,7 +42,6 @@ constexpr engine::Color kEmptySlot{0.3f, 0.33f, 0.38f, 1.0f};
 constexpr engine::Color kLock{0.1f, 0.1f, 0.12f, 0.8f};
 constexpr engine::Color kFuel{0.95f, 0.55f, 0.15f, 1.0f};
 constexpr engine::Color kTime{0.35f, 0.75f, 0.35f, 1.0f};
-using panel_colors::kGrey;
 constexpr engine::Color kCoins{0.85f, 0.65f, 0.15f, 1.0f};
 constexpr engine::Color kAdverts{0.55f, 0.35f, 0.75f, 1.0f};
 
@@ -224,7 +223,7 @@ CurrentRecipeCategoryPanel& CurrentCategory(engine::RectTransform& parent, engin
   panel._changeCategoryBtn = &KeyButton(rect, "Change", {380, -10}, {220, 80}, kCoins, price);
   panel._changeCategoryPriceText = price;
   engine::Ref<engine::Text> list;
-  panel._openCategoriesUiBtn = &KeyButton(rect, "Categories", {-400, -10}, {160, 80}, kGrey, list);
+  panel._openCategoriesUiBtn = &KeyButton(rect, "Categories", {-400, -10}, {160, 80}, panel_colors::kGrey, list);
   list->SetText("...");
   return panel;
 }
@@ -240,7 +239,7 @@ void BuildRecipeCategoriesPopUp(engine::GameObject& root) {
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 1100});
   FlatImage(panel, panel_colors::kPanelRaised, true);
   engine::Text* close = nullptr;
-  popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, kGrey, close);
+  popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, panel_colors::kGrey, close);
   close->SetText("X");
   engine::RectTransform& view = Anchored(panel, "Scroll", {0.5f, 1}, {0, -120}, {760, 940});
   auto& scroll = view.GetGameObject().AddComponent<engine::ScrollRect>();
@@ -282,7 +281,7 @@ void BuildWorkBenchWindow(engine::GameObject& root) {
   view._slots.Fuel = &Slot(panelRect, "Fuel", {-300, -450}, false, false);
   view._slots.Result = &Slot(panelRect, "Result", {220, -250}, true, false);
   engine::RectTransform& arrow = Anchored(panelRect, "Arrow", {0.5f, 1}, {10, -250}, {160, 20});
-  StoragePicture(arrow, kGrey);
+  StoragePicture(arrow, panel_colors::kGrey);
 
   engine::RectTransform& fuelLabel = Anchored(panelRect, "FuelLeft", {0.5f, 1}, {-300, -570}, {260, 40});
   view._leftFuelAmountText = &Label(fuelLabel, "Label", 30, engine::TextAnchor::MiddleCenter);
@@ -307,7 +306,7 @@ void BuildWorkBenchWindow(engine::GameObject& root) {
   view._slots._itemsComparer = &comparer;
 
   view._takeButton = &KeyButton(panelRect, "Take", {420, -250}, {180, 100}, kStorageButton, view._takeButtonText);
-  view._whatCreatesButton = &KeyButton(panelRect, "WhatCreates", {60, -620}, {280, 90}, kGrey, view._whatCreatesButtonText);
+  view._whatCreatesButton = &KeyButton(panelRect, "WhatCreates", {60, -620}, {280, 90}, panel_colors::kGrey, view._whatCreatesButtonText);
   view._upgradeButton = &KeyButton(panelRect, "Upgrade", {360, -620}, {280, 90}, kStorageButton, view._upgradeButtonText);
   view._speedUpAbstractButtons.emplace_back(CoinsButton(panelRect, {60, -500}));
   view._speedUpAbstractButtons.emplace_back(AdvertButton(panelRect, {360, -500}));

@@ -36,7 +36,6 @@ using engine::Color;
 using engine::RectTransform;
 using engine::Vector2;
 
-using panel_colors::kRow;
 constexpr Color kBadge{0.9f, 0.2f, 0.2f, 1};
 constexpr float kMailCellSide = 140;
 
@@ -78,7 +77,7 @@ engine::ScrollRect& MailList(RectTransform& list, RectTransform*& content) {
 MailItemElement& BuildMailRow(RectTransform& parent) {
   constexpr Vector2 kSize{1000, 170};
   RectTransform& rect = Anchored(parent, "MailRowTemplate", {0.5f, 0.5f}, {0, 0}, kSize);
-  StoragePicture(rect, kRow).SetRaycastTarget(true);
+  StoragePicture(rect, panel_colors::kRow).SetRaycastTarget(true);
   auto& row = rect.GetGameObject().AddComponent<MailItemElement>();
   RectTransform& highlight = Stretched(rect, "Highlight");
   StoragePicture(highlight, kStorageSelected.WithAlpha(0.25f));
@@ -197,7 +196,7 @@ ShopUIToggles& BuildShopTabs(RectTransform& window) {
 
 MailObjectSlot& BuildMailSlot(RectTransform& parent) {
   RectTransform& rect = Anchored(parent, "MailSlotTemplate", {0.5f, 0.5f}, {0, 0}, {1000, 230});
-  StoragePicture(rect, kRow).SetRaycastTarget(true);
+  StoragePicture(rect, panel_colors::kRow).SetRaycastTarget(true);
   auto& slot = rect.GetGameObject().AddComponent<MailObjectSlot>();
   auto rich = [&rect](const std::string& name, Vector2 at, Vector2 size, float font) -> engine::RichText& {
     auto& text = Anchored(rect, name, {0, 1}, at, size).GetGameObject().AddComponent<engine::RichText>();

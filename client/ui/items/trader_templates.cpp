@@ -37,8 +37,6 @@ namespace resources_trader {
 constexpr int kGoodsSlots = 3;
 constexpr float kPaymentCellSide = 160;
 constexpr engine::Color kBubble{0.93f, 0.9f, 0.8f, 1};
-using panel_colors::kGreen;
-using panel_colors::kGrey;
 
 engine::Text& KeyLabel(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size, int font,
                        const std::string& text = "") {
@@ -151,7 +149,7 @@ void BuildResourcesTraderWindow(engine::GameObject& root) {
   engine::RectTransform& dealRect = Anchored(sideRect, "Deal", {0.5f, 1}, {-40, -612}, {840, 32});
   StoragePicture(dealRect, panel_colors::kDark);
   engine::RectTransform& dealFill = Stretched(dealRect, "Fill");
-  StoragePicture(dealFill, kGreen);
+  StoragePicture(dealFill, panel_colors::kGreen);
   auto& slider = dealRect.GetGameObject().AddComponent<engine::Slider>();
   slider.SetFillRect(&dealFill);
   slider.SetInteractable(false);
@@ -173,8 +171,8 @@ void BuildResourcesTraderWindow(engine::GameObject& root) {
 
   engine::RectTransform& buttonsRect = Anchored(sideRect, "PurchaseButtons", {0.5f, 1}, {-80, -835}, {420, 90});
   auto& buttons = buttonsRect.GetGameObject().AddComponent<PurchaseButtonsUI>();
-  buttons._purchaseBtn = &KeyButton(buttonsRect, "Buy", {0, 0}, {420, 90}, kGreen, "trader_buy_key");
-  buttons._canNotPurchaseBtn = &KeyButton(buttonsRect, "CanNotBuy", {0, 0}, {420, 90}, kGrey, "trader_buy_key");
+  buttons._purchaseBtn = &KeyButton(buttonsRect, "Buy", {0, 0}, {420, 90}, panel_colors::kGreen, "trader_buy_key");
+  buttons._canNotPurchaseBtn = &KeyButton(buttonsRect, "CanNotBuy", {0, 0}, {420, 90}, panel_colors::kGrey, "trader_buy_key");
   // On one spot: what can be bought shows one of them, so the refusal waits until it is known.
   buttons._canNotPurchaseBtn->GetGameObject().SetActive(false);
   side._purchaseButtons = &buttons;
