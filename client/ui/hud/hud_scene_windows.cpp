@@ -24,7 +24,7 @@ void WindowsSceneLoaderServices::HideAllWindows() {
   UiWindowsManager::Instance(*world_).HideAll();
 }
 
-void WindowsSceneLoaderServices::ShowWindow(const std::string& type) {
+void WindowsSceneLoaderServices::ShowWindow(std::string_view type) {
   SceneLoaderServices::ShowWindow(type);
   ShowWindowByKey(*world_, type, "the scene loader");
 }

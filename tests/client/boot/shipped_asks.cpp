@@ -329,9 +329,11 @@ std::vector<ShippedAsk> CodeAsks(const fs::path& clientDir) {
   // The view buttons' screens and the screens they sit in.
   for (ui::UIElementType type : {ui::UIElementType::QuestsBtn, ui::UIElementType::ShopBtn, ui::UIElementType::InventoryBtn,
                                  ui::UIElementType::CraftBtn, ui::UIElementType::MailStorageBtn}) {
-    for (const std::string& screen : ui::ViewButton::ScreensOf(type)) scan.Asks.push_back({Kind::Window, screen, "a view button"});
+    for (std::string_view screen : ui::ViewButton::ScreensOf(type)) scan.Asks.push_back({Kind::Window, std::string(screen), "a view button"});
   }
-  for (const std::string& screen : ui::ViewButton::ParentScreens()) scan.Asks.push_back({Kind::Window, screen, "a view button's parent screens"});
+  for (std::string_view screen : ui::ViewButton::ParentScreens()) {
+    scan.Asks.push_back({Kind::Window, std::string(screen), "a view button's parent screens"});
+  }
   return scan.Asks;
 }
 
