@@ -1,22 +1,17 @@
 #include "client/ui/craft/what_creates_window.h"
 
-#include <set>
-
 #include "client/core/core_reach.h"
 #include "client/core/game_core.h"
 #include "client/ui/craft/work_bench_slot.h"
 #include "client/ui/hints/hint_view.h"
-#include "client/ui/items/storage_window_parts.h"
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
-#include "client/ui/template_parts.h"
 #include "client/ui/time_format.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/what_creates_dummy_info.h"
 #include "client/ui/window_by_key.h"
 #include "core/defs/definitions.h"
-#include "engine/app/application.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -36,11 +31,6 @@
 
 namespace cairn::ui {
 namespace {
-
-// The window keys a factory definition may name instead of the default what-creates window.
-struct WhatCreatesWindows {
-  std::set<std::string, std::less<>> Keys;
-};
 
 const FactoryDef* FactoryById(engine::World& world, const std::string& id) {
   GameCore* core = GameCore::Instance(world);
@@ -368,137 +358,6 @@ void WhatCreatesUIRarity::Start() {
 
 void WhatCreatesUIRarity::ShowFor(const std::string& fabriqueId, bool showForMax, const std::string& recipeToScroll) {
   if (WhatCreatesList* list = _list.Get()) list->Fill(fabriqueId, showForMax, recipeToScroll, false);
-}
-
-// ---------------------------------------------------------------- the templates
-
-namespace {
-
-constexpr engine::Color kBlockBack{0.2f, 0.22f, 0.27f, 1.0f};
-constexpr engine::Color kCardBack{0.26f, 0.29f, 0.34f, 1.0f};
-
-engine::GameObject& ElementTemplate(engine::RectTransform& parent) {
-  engine::RectTransform& rect = Anchored(parent, "Element", {0, 0.5f}, {0, 0}, {110, 110});
-  auto& element = rect.GetGameObject().AddComponent<CraftElementPreview>();
-  element._icon = &StoragePicture(rect, {1, 1, 1, 1});
-  element._icon->SetRaycastTarget(true);
-  engine::RectTransform& countRect = Anchored(rect, "Count", {1, 0}, {-4, 20}, {100, 36});
-  element._countText = &Label(countRect, "Label", 28, engine::TextAnchor::LowerRight);
-  element._hintTouch = &rect.GetGameObject().AddComponent<ImmediateHintTouch>();
-  rect.GetGameObject().AddComponent<engine::LayoutElement>().SetPreferredWidth(110);
-  rect.GetGameObject().SetActive(false);
-  return rect.GetGameObject();
-}
-
-engine::GameObject& CardTemplate(engine::RectTransform& parent) {
-  engine::RectTransform& rect = Anchored(parent, "RecipePreview", {0, 1}, {0, 0}, {980, 150});
-  StoragePicture(rect, kCardBack);
-  rect.GetGameObject().AddComponent<engine::LayoutElement>().SetPreferredHeight(150);
-  auto& card = rect.GetGameObject().AddComponent<RecipePreview>();
-  engine::RectTransform& row = Anchored(rect, "Ingredients", {0, 0.5f}, {20, 0}, {360, 120});
-  auto& rowLayout = row.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
-  rowLayout.SetSpacing(10);
-  rowLayout.SetChildForceExpandWidth(false);
-  card._inputIngredientsParent = &row;
-  card._craftElementPreview = &ElementTemplate(rect);
-  engine::RectTransform& arrow = Anchored(rect, "Arrow", {0, 0.5f}, {400, 0}, {60, 12});
-  StoragePicture(arrow, {0.5f, 0.5f, 0.55f, 1});
-  engine::RectTransform& outputRect = Anchored(rect, "Output", {0, 0.5f}, {480, 0}, {110, 110});
-  auto& output = outputRect.GetGameObject().AddComponent<CraftElementPreview>();
-  output._icon = &StoragePicture(outputRect, {1, 1, 1, 1});
-  output._icon->SetRaycastTarget(true);
-  engine::RectTransform& outputCount = Anchored(outputRect, "Count", {1, 0}, {-4, 20}, {100, 36});
-  output._countText = &Label(outputCount, "Label", 28, engine::TextAnchor::LowerRight);
-  output._hintTouch = &outputRect.GetGameObject().AddComponent<ImmediateHintTouch>();
-  card._outputItem = &output;
-  engine::RectTransform& nameRect = Anchored(rect, "Name", {0, 0.5f}, {610, 20}, {350, 50});
-  card._outputNameText = &Label(nameRect, "Label", 34, engine::TextAnchor::MiddleLeft);
-  engine::RectTransform& dimmedRect = Anchored(rect, "DimmedName", {0, 0.5f}, {610, 20}, {350, 50});
-  card._outputNameTextCanNotCraft = &Label(dimmedRect, "Label", 34, engine::TextAnchor::MiddleLeft);
-  engine::RectTransform& timerRect = Anchored(rect, "Timer", {0, 0.5f}, {610, -30}, {350, 44});
-  card._outputCraftTimeText = &Label(timerRect, "Label", 30, engine::TextAnchor::MiddleLeft);
-  card._timer = &timerRect.GetGameObject();
-  engine::RectTransform& upgradeRect = Anchored(rect, "NeedUpgrade", {0, 0.5f}, {20, 0}, {360, 120});
-  StoragePicture(upgradeRect, {0.35f, 0.25f, 0.2f, 1});
-  engine::RectTransform& factoryIcon = Anchored(upgradeRect, "Factory", {0.5f, 0.5f}, {0, 0}, {100, 100});
-  card._factoryImage = &StoragePicture(factoryIcon, {1, 1, 1, 1});
-  card._needUpgradePanel = &upgradeRect.GetGameObject();
-  engine::RectTransform& dummyRect = Anchored(rect, "CanNotUpgrade", {0, 0.5f}, {20, 0}, {360, 120});
-  StoragePicture(dummyRect, {0.2f, 0.2f, 0.24f, 1});
-  auto& dummy = dummyRect.GetGameObject().AddComponent<WhatCreatesDummyInfo>();
-  engine::RectTransform& dummyName = Anchored(dummyRect, "Name", {0.5f, 1}, {0, -10}, {340, 50});
-  dummy.refineryLabelText = &Label(dummyName, "Label", 30, engine::TextAnchor::MiddleCenter);
-  engine::RectTransform& soon = Anchored(dummyRect, "Soon", {0.5f, 0}, {0, 10}, {340, 50});
-  dummy.soonNameText = &Label(soon, "Label", 28, engine::TextAnchor::MiddleCenter);
-  card._canNotUpgradePanel = &dummy;
-  rect.GetGameObject().SetActive(false);
-  return rect.GetGameObject();
-}
-
-engine::GameObject& BlockTemplate(engine::RectTransform& parent, bool withCards) {
-  engine::RectTransform& rect = Anchored(parent, "Grade", {0, 1}, {0, 0}, {1000, 100});
-  StoragePicture(rect, kBlockBack);
-  auto& column = rect.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
-  column.SetSpacing(10);
-  column.SetPadding({10, 10, 10, 10});
-  column.SetChildControlWidth(true);
-  column.SetChildControlHeight(true);
-  column.SetChildForceExpandHeight(false);
-  rect.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
-  auto& block = rect.GetGameObject().AddComponent<ProcessingLevelPossibleItemsPreview>();
-  engine::RectTransform& header = Anchored(rect, "Header", {0, 1}, {0, 0}, {980, 60});
-  header.GetGameObject().AddComponent<engine::LayoutElement>().SetPreferredHeight(60);
-  block._refineryNameText = &Label(header, "Label", 40, engine::TextAnchor::MiddleLeft);
-  if (withCards) {
-    engine::RectTransform& cards = Anchored(rect, "Cards", {0, 1}, {0, 0}, {980, 10});
-    auto& cardColumn = cards.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
-    cardColumn.SetSpacing(8);
-    cardColumn.SetChildControlWidth(true);
-    cardColumn.SetChildControlHeight(true);
-    cardColumn.SetChildForceExpandHeight(false);
-    cards.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
-    block._recipesContainer = &cards;
-    block._recipePreview = &CardTemplate(rect);
-  }
-  rect.GetGameObject().SetActive(false);
-  return rect.GetGameObject();
-}
-
-template <class TWindow>
-void BuildWindow(engine::GameObject& root, bool withCards) {
-  engine::RectTransform& rect = StorageWindowRoot(root);
-  auto& window = root.AddComponent<TWindow>();
-  engine::Ref<engine::Button> close;
-  StorageHeader(rect, close);
-  window._closeButtons.push_back(close);
-  auto& list = root.AddComponent<WhatCreatesList>();
-  engine::RectTransform* content = nullptr;
-  list._scroll = &BagsScroll(rect, "Scroll", {0, -140}, {1040, 1740}, content);
-  list._content = content;
-  // The bar along the list's right edge, there only while the list is longer than the view.
-  engine::RectTransform& track =
-      Anchored(*list._scroll->GetComponent<engine::RectTransform>(), "VerticalBar", {1, 0.5f}, {-8, 0}, {16, 1740});
-  engine::RectTransform& handle = Stretched(track, "Handle");
-  FlatImage(handle, {1, 1, 1, 0.3f}, false);
-  auto& bar = track.GetGameObject().AddComponent<engine::Scrollbar>();
-  bar.SetDirection(engine::Scrollbar::Direction::BottomToTop);
-  bar.SetHandleRect(&handle);
-  list._scroll->SetVerticalScrollbar(&bar);
-  list._scroll->SetVerticalScrollbarVisibility(engine::ScrollRect::ScrollbarVisibility::AutoHide);
-  list._processingLevelPossibleItemsPreview = &BlockTemplate(rect, withCards);
-  window._list = &list;
-}
-
-}  // namespace
-
-void InstallWhatCreatesWindows(engine::World& world) {
-  engine::Resources& resources = world.App().Resources();
-  resources.AddTemplate("UI/WhatCreatesUI", [](engine::GameObject& root) { BuildWindow<WhatCreatesUI>(root, true); });
-  resources.AddTemplate("UI/WhatCreatesUIRarity", [](engine::GameObject& root) { BuildWindow<WhatCreatesUIRarity>(root, false); });
-  WindowTypes& types = WindowTypes::Of(world);
-  types.Register<WhatCreatesUI>();
-  types.Register<WhatCreatesUIRarity>();
-  world.Statics().Get<WhatCreatesWindows>().Keys = {"WhatCreatesUI", "WhatCreatesUIRarity"};
 }
 
 }  // namespace cairn::ui

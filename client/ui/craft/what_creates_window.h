@@ -15,6 +15,7 @@
 // Also: bringing a card into view in a vertical list (ScrollToElement).
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,12 @@ class WhatCreatesUIRarity final : public UiWindow<WhatCreatesUIRarity>, public I
 
  protected:
   void Start() override;
+};
+
+// The window keys a factory definition may name instead of the default what-creates window, in
+// the world's statics; the installer fills them.
+struct WhatCreatesWindows {
+  std::set<std::string, std::less<>> Keys;
 };
 
 // The two windows' templates and keys; the keys a factory definition may name.

@@ -7,7 +7,6 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/shell/game_item_extensions.h"
-#include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
@@ -322,90 +321,6 @@ void LootBoxRewardWindow::ReportMail() {
     core->GameEvents().PushEvent(MailStorageUpdatedEvent{});
     core->GameEvents().PushEvent(MailStorageAddEvent{std::move(items), "LootBox"});
   }
-}
-
-// ---- the template ----
-
-namespace {
-
-constexpr engine::Vector2 kCellSize{170, 170};
-
-engine::Text& KeyLabel(engine::RectTransform& parent, const std::string& name, const std::string& key, int size) {
-  engine::Text& text = Label(parent, name, size, engine::TextAnchor::MiddleCenter);
-  text.SetText(key);
-  text.GetGameObject().AddComponent<LocalizedLabel>();
-  return text;
-}
-
-void BuildLootBoxWindow(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  auto& window = root.AddComponent<LootBoxRewardWindow>();
-
-  engine::RectTransform& blocker = Stretched(rect, "TapArea");
-  blocker.GetGameObject().AddComponent<engine::Image>().SetColor({0.02f, 0.04f, 0.08f, 0.86f});
-  window._modalBlockerBtn = &blocker.GetGameObject().AddComponent<engine::Button>();
-
-  engine::RectTransform& caption = Anchored(rect, "YourReward", {0.5f, 0.5f}, {0, 420}, {900, 110});
-  KeyLabel(caption, "Label", "your_reward_key", 56);
-  window._yourRewardGo = &caption.GetGameObject();
-
-  engine::RectTransform& moveTo = Anchored(rect, "MoveTo", {0.5f, 0.5f}, {0, 150}, {10, 10});
-  window._moveToTransform = &moveTo.GetTransform();
-  engine::RectTransform& cells = Anchored(rect, "Rewards", {0.5f, 0.5f}, {0, -520}, {10, 10});
-  window._contertRootTransform = &cells;
-
-  RewardElement& element = MakeRewardCell(rect, "RewardTemplate", {0, -520}, kCellSize);
-  element.GetGameObject().SetActive(false);
-  window._elementPrototype = &element;
-
-  engine::RectTransform& chest = Anchored(rect, "Chest", {0.5f, 0.5f}, {0, 120}, {420, 420});
-  auto& glow = chest.GetGameObject().AddComponent<engine::Image>();
-  glow.SetColor({1.0f, 0.86f, 0.4f, 0.6f});
-  glow.SetRaycastTarget(false);
-  chest.GetGameObject().AddComponent<AlphaPingPong>();
-  engine::RectTransform& boxImage = Anchored(chest, "Box", {0.5f, 0.5f}, {0, 0}, {320, 320});
-  window._chestImage = &boxImage.GetGameObject().AddComponent<engine::Image>();
-  window._chestGo = &chest.GetGameObject();
-
-  engine::RectTransform& close = Anchored(rect, "TapToClose", {0.5f, 0}, {0, 160}, {900, 80});
-  window._textClickToClose = &KeyLabel(close, "Label", "tap_to_close_key", 36);
-}
-
-}  // namespace
-
-RewardElement& MakeRewardCell(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size) {
-  engine::RectTransform& cell = Anchored(parent, name, {0.5f, 0.5f}, at, size);
-  cell.GetGameObject().AddComponent<engine::Image>().SetColor({0.22f, 0.24f, 0.28f, 1});
-  // Its own object: the rarity helper hides it for an item without a rarity.
-  auto& rarity = Stretched(cell, "Rarity").GetGameObject().AddComponent<engine::Image>();
-  rarity.SetColor({0.3f, 0.3f, 0.34f, 1});
-  rarity.SetRaycastTarget(false);
-  engine::RectTransform& iconRect = Anchored(cell, "Icon", {0.5f, 0.5f}, {0, 8}, {size.x - 40, size.y - 40});
-  auto& icon = iconRect.GetGameObject().AddComponent<engine::Image>();
-  icon.SetRaycastTarget(false);
-  engine::RectTransform& countRect = Anchored(cell, "Count", {1, 0}, {-10, 6}, {size.x - 60, 44});
-  engine::Text& count = Label(countRect, "Label", 30, engine::TextAnchor::LowerRight);
-  engine::RectTransform& bar = Anchored(cell, "Durability", {0.5f, 0}, {0, 4}, {size.x - 30, 10});
-  bar.GetGameObject().AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.1f, 1});
-  auto& fill = Stretched(bar, "Fill").GetGameObject().AddComponent<engine::Image>();
-  fill.SetColor({0.35f, 0.85f, 0.35f, 1});
-  fill.SetType(engine::Image::Type::Filled);
-  auto& element = cell.GetGameObject().AddComponent<RewardElement>();
-  element._itemIcon = &icon;
-  element._count = &count;
-  element._rarityImage = &rarity;
-  element._durabilityGo = &bar.GetGameObject();
-  element._duranilityImage = &fill;
-  return element;
-}
-
-void InstallLootBoxWindow(engine::World& world) {
-  world.App().Resources().AddTemplate("UI/LootBoxRewardWindow", BuildLootBoxWindow);
-  WindowTypes::Of(world).Register<LootBoxRewardWindow>();
 }
 
 }  // namespace cairn::ui::loot_box

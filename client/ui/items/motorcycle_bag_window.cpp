@@ -9,12 +9,8 @@
 #include "client/ui/items/pocket_bag_panels.h"
 #include "client/ui/items/storage_window_parts.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
-#include "client/ui/panel_colors.h"
-#include "client/ui/raft_colors.h"
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
-#include "client/ui/shell/localized_label.h"
-#include "client/ui/template_parts.h"
 #include "client/ui/time_format.h"
 #include "client/ui/ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
@@ -27,7 +23,6 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
-#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "logic/building/building_defs.h"
@@ -624,120 +619,6 @@ void MotorcycleBagWindow::GoToGlobalMap() {
   }
   if (MotorcycleModuleCmd* motorcycles = Motorcycles(world)) motorcycles->SetPlayerOnMotorcycleState(true);
   SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
-}
-
-// ---------------------------------------------------------------- the template
-
-namespace motorcycle_bag {
-
-template <class Cell>
-Cell& MakeCell(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at) {
-  engine::RectTransform& rect = Anchored(parent, name, anchor, at, {150, 150});
-  FlatImage(rect, kStorageSlotBack, true);
-  auto& cell = rect.GetGameObject().AddComponent<Cell>();
-  engine::RectTransform& highlight = Stretched(rect, "Selected");
-  cell._selectedImage = &StoragePicture(highlight, {1, 0.85f, 0.25f, 0.45f});
-  cell._selectedImage->SetEnabled(false);
-  cell._rarityImage = &StoragePicture(Anchored(rect, "Rarity", {0.5f, 0.5f}, {0, 0}, {136, 136}), panel_colors::kRarityFrame);
-  cell._icon = &StoragePicture(Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 10}, {96, 96}), {1, 1, 1, 1});
-  cell._iconBuildable = &StoragePicture(Anchored(rect, "Buildable", {0, 1}, {20, -20}, {30, 30}), RaftColors::ColorTypeBlue);
-  cell._iconBuildable->SetEnabled(false);
-  cell._count = &Label(Anchored(rect, "Count", {1, 0}, {-8, 18}, {100, 36}), "Label", 28, engine::TextAnchor::LowerRight);
-  engine::RectTransform& bar = Anchored(rect, "Durability", {0.5f, 0}, {0, 8}, {130, 10});
-  StoragePicture(bar, {0.08f, 0.08f, 0.08f, 1});
-  engine::Image& fill = StoragePicture(Stretched(bar, "Fill"), RaftColors::Green);
-  fill.SetType(engine::Image::Type::Filled);
-  cell._durabilityImage = &fill;
-  cell._durabilityGo = &bar.GetGameObject();
-  cell._gradient = engine::Gradient({{RaftColors::LightRed, 0.0f}, {RaftColors::Yellow, 0.5f}, {RaftColors::Green, 1.0f}},
-                                    {{1.0f, 0.0f}, {1.0f, 1.0f}});
-  auto& touch = rect.GetGameObject().AddComponent<UIGameItemTouchHandler>();
-  touch._draggableImage = cell._icon.Get();
-  cell._touchHandler = &touch;
-  return cell;
-}
-
-engine::Button& KeyButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
-                          engine::Color color, const std::string& key, engine::Text** caption = nullptr) {
-  engine::Text* label = nullptr;
-  engine::Button& button = TextButton(parent, name, {0.5f, 1}, at, size, color, label);
-  label->SetText(key);
-  ShrinkToFit(*label);
-  if (caption != nullptr) *caption = label;
-  else label->GetGameObject().AddComponent<LocalizedLabel>();
-  return button;
-}
-
-}  // namespace motorcycle_bag
-
-void BuildMotorcycleBagWindow(engine::GameObject& root) {
-  using motorcycle_bag::KeyButton;
-  engine::RectTransform& rect = StorageWindowRoot(root);
-  auto& window = root.AddComponent<MotorcycleBagWindow>();
-  engine::RectTransform& header = StorageHeader(rect, window._closeButton);
-  window._name = &Label(Anchored(header, "Name", {0.5f, 0.5f}, {0, 0}, {600, 90}), "Text", 42, engine::TextAnchor::MiddleCenter);
-  window._icon = &StoragePicture(Anchored(rect, "Picture", {0.5f, 1}, {-400, -180}, {200, 140}), {0.6f, 0.62f, 0.66f, 1});
-  window._healthText = &Label(Anchored(rect, "Health", {0.5f, 1}, {-400, -330}, {220, 40}), "Text", 30, engine::TextAnchor::MiddleCenter);
-  engine::RectTransform& healthBar = Anchored(rect, "HealthBar", {0.5f, 1}, {-400, -375}, {200, 16});
-  StoragePicture(healthBar, {0.08f, 0.08f, 0.08f, 1});
-  window._healthIndicator = &StoragePicture(Stretched(healthBar, "Fill"), RaftColors::LightRed);
-  window._healthIndicator->SetType(engine::Image::Type::Filled);
-  window._globalMapButton = &KeyButton(rect, "GlobalMap", {-400, -420}, {220, 80}, kStorageButton, "motorcycle_go_key");
-
-  // The bag: the cells in rows of four, then the locked placeholders.
-  engine::RectTransform& bagRect = Stretched(rect, "Bag");
-  auto& bag = bagRect.GetGameObject().AddComponent<MotorcycleBagPanelView>();
-  engine::RectTransform& cells = Anchored(bagRect, "Cells", {0.5f, 1}, {130, -170}, {680, 330});
-  auto& grid = cells.GetGameObject().AddComponent<engine::GridLayoutGroup>();
-  grid.SetCellSize({150, 150});
-  grid.SetSpacing({16, 16});
-  grid.SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
-  grid.SetConstraintCount(4);
-  bag._elementsContainer = &cells;
-  MotorcycleBagPanelElementView& cellTemplate = motorcycle_bag::MakeCell<MotorcycleBagPanelElementView>(bagRect, "CellTemplate", {0.5f, 1}, {0, 0});
-  cellTemplate.GetGameObject().SetActive(false);
-  bag._bagElementTemplate = &cellTemplate.GetGameObject();
-  engine::RectTransform& locked = Anchored(bagRect, "LockedTemplate", {0.5f, 1}, {0, 0}, {150, 150});
-  StoragePicture(locked, {0.14f, 0.15f, 0.18f, 1});
-  StorageKeyLabel(locked, "Text", "motorcycle_locked_slot_key", 26, engine::TextAnchor::MiddleCenter);
-  locked.GetGameObject().SetActive(false);
-  bag._bagElementLockedTemplate = &locked.GetGameObject();
-  engine::Text* separate = nullptr;
-  bag._separateButton = &KeyButton(bagRect, "Separate", {20, -510}, {240, 80}, kStorageButton, "separate_key", &separate);
-  bag._separateButtonText = separate;
-  bag._deleteButton = &KeyButton(bagRect, "Delete", {280, -510}, {240, 80}, kStorageDelete, "delete_key");
-  window._bagPanel = &bag;
-
-  // The fuel cell and the charge bars.
-  engine::RectTransform& chargeRect = Stretched(rect, "Charge");
-  auto& charge = chargeRect.GetGameObject().AddComponent<MotorcycleChargePanelView>();
-  charge._fuelElement = &motorcycle_bag::MakeCell<MotorcycleChargePanelElementView>(chargeRect, "Fuel", {0.5f, 1}, {-420, -620});
-  engine::RectTransform& bars = Anchored(chargeRect, "Bars", {0.5f, 1}, {80, -640}, {600, 40});
-  StoragePicture(bars, {0.08f, 0.08f, 0.08f, 1});
-  engine::RectTransform& afterRect = Stretched(bars, "AfterCharge");
-  engine::Image& after = StoragePicture(afterRect, {0.55f, 0.8f, 0.45f, 1});
-  after.SetType(engine::Image::Type::Filled);
-  charge._afterChargeIndicatorImage = &after;
-  engine::Image& current = StoragePicture(Stretched(bars, "Current"), {0.3f, 0.62f, 0.28f, 1});
-  current.SetType(engine::Image::Type::Filled);
-  charge._curentIndicatorImage = &current;
-  engine::RectTransform& sliderRect = Anchored(chargeRect, "Preview", {0.5f, 1}, {80, -690}, {600, 24});
-  engine::RectTransform& handle = Anchored(sliderRect, "Pointer", {0, 0.5f}, {0, 0}, {16, 30});
-  charge._sliderPointerImage = &StoragePicture(handle, {1, 0.85f, 0.25f, 1});
-  auto& slider = sliderRect.GetGameObject().AddComponent<engine::Slider>();
-  slider.SetHandleRect(&handle);
-  slider.SetInteractable(false);
-  charge._afterChargeIndicatorSlider = &slider;
-  charge._chargeButton = &KeyButton(chargeRect, "ChargeButton", {-60, -740}, {260, 80}, {0.3f, 0.62f, 0.28f, 1}, "motorcycle_charge_key");
-  charge._dischargeButton = &KeyButton(chargeRect, "DischargeButton", {240, -740}, {260, 80}, kStorageButton, "motorcycle_discharge_key");
-  window._chargePanel = &charge;
-
-  window._characterPanelParent = &Anchored(rect, "CharacterInventory", {0.5f, 0}, {0, 10}, {640, 940});
-}
-
-void InstallMotorcycleBagWindow(engine::World& world) {
-  world.App().Resources().AddTemplate("UI/MotorcycleBagUI", BuildMotorcycleBagWindow);
-  WindowTypes::Of(world).Register<MotorcycleBagUI>();
 }
 
 }  // namespace cairn::ui

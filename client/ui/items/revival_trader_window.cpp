@@ -5,11 +5,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/hud/loot_box_reward_window.h"
-#include "client/ui/items/storage_window_parts.h"
-#include "client/ui/panel_colors.h"
 #include "client/ui/shell/game_localization.h"
-#include "client/ui/shell/localized_label.h"
-#include "client/ui/template_parts.h"
 #include "core/defs/definitions.h"
 #include "core/defs/item_defs.h"
 #include "core/events/client_events.h"
@@ -18,8 +14,6 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
-#include "engine/ui/layout.h"
-#include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/revival_trader_module_cmd.h"
@@ -113,64 +107,6 @@ void RevivalTraderWindow::OnAdsClick() {
   if (GameCore* core = GameCore::Instance(world); core != nullptr && core->HasGameEvents()) {
     core->GameEvents().PushEvent(CanNotShowRevivalTraderAdsEvent{});
   }
-}
-
-void BuildRevivalTraderWindow(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  engine::Image& shade = FlatImage(Stretched(rect, "Shade"), panel_colors::kShade, true);
-  engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 760});
-  FlatImage(panel, kStorageBack, true);
-  auto& window = root.AddComponent<RevivalTraderWindow>();
-  StorageKeyLabel(Anchored(panel, "Title", {0.5f, 1}, {0, -40}, {760, 70}), "Text", "revival_trader_title_key", 42,
-                  engine::TextAnchor::MiddleCenter);
-  StorageKeyLabel(Anchored(panel, "Description", {0.5f, 1}, {0, -120}, {860, 60}), "Text", "revival_trader_description_key",
-                  30, engine::TextAnchor::MiddleCenter);
-  engine::Text* label = nullptr;
-  window._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-50, -50}, {80, 80}, kStorageDelete, label);
-  label->SetText("X");
-  // What a death took can be more than a row holds: the tiles wrap into rows of five, two rows in
-  // sight between the description and the buttons, the rest scrolled to.
-  constexpr int kTilesInRow = 5;
-  constexpr float kTile = 150;
-  constexpr float kTileSpacing = 14;
-  engine::RectTransform& tiles = Anchored(panel, "Tiles", {0.5f, 0.5f}, {0, 20}, {900, 2 * kTile + kTileSpacing});
-  tiles.GetGameObject().AddComponent<engine::RectMask2D>();
-  engine::RectTransform& content =
-      Grid(tiles, "Content", {0.5f, 1}, {0, 0}, {kTilesInRow * kTile + (kTilesInRow - 1) * kTileSpacing, kTile}, {kTile, kTile},
-           {kTileSpacing, kTileSpacing});
-  auto& grid = *content.GetGameObject().GetComponent<engine::GridLayoutGroup>();
-  grid.SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
-  grid.SetConstraintCount(kTilesInRow);
-  grid.SetChildAlignment(engine::TextAnchor::UpperCenter);
-  ScrollingList(tiles, content);
-  window._content = &content;
-  loot_box::RewardElement& tile = loot_box::MakeRewardCell(panel, "TileTemplate", {0, 0}, {150, 150});
-  tile.GetGameObject().SetActive(false);
-  window._elementTemplate = &tile;
-  window._freeButton = &TextButton(panel, "FreeButton", {0.5f, 0}, {0, 80}, {360, 110}, {0.3f, 0.62f, 0.28f, 1}, label);
-  label->SetText("free_button_key");
-  label->GetGameObject().AddComponent<LocalizedLabel>();
-  window._adsButton = &TextButton(panel, "AdsButton", {0.5f, 0}, {-200, 80}, {360, 110}, kStorageButton, label);
-  label->SetText("ad_key");
-  label->GetGameObject().AddComponent<LocalizedLabel>();
-  window._coinsButton = &TextButton(panel, "CoinsButton", {0.5f, 0}, {200, 80}, {360, 110}, {0.75f, 0.6f, 0.2f, 1}, label);
-  window._coinsButtonText = label;
-  PopUp::PoUpSettings& settings = window.Settings();
-  settings.PanelToMove = &panel;
-  settings.BackgroundImage = &shade;
-  settings.DisableAtEnd = true;
-  settings.ShowPos = {0, 0};
-  settings.BetweenPos = {0, 140};
-  settings.HidePos = {0, -1400};
-}
-
-void InstallRevivalTraderWindow(engine::World& world) {
-  world.App().Resources().AddTemplate("UI/RevivalTraderUI", BuildRevivalTraderWindow);
-  WindowTypes::Of(world).Register<RevivalTraderUI>();
 }
 
 }  // namespace cairn::ui

@@ -1,13 +1,9 @@
 #include "client/ui/items/storage_names.h"
 
 #include "client/core/game_core.h"
-#include "client/ui/panel_colors.h"
 #include "client/ui/shell/game_localization.h"
-#include "client/ui/shell/localized_label.h"
-#include "client/ui/template_parts.h"
 #include "client/ui/window_by_key.h"
 #include "core/defs/definitions.h"
-#include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
@@ -118,53 +114,6 @@ void RenameStorageView::Confirm() {
   MemberOf<StoragesNamesModuleCmd>(commands).SetNameToStorage(_storageId, text);
   Check();
   DisableWindow();
-}
-
-namespace {
-
-constexpr engine::Color kField{0.92f, 0.9f, 0.84f, 1.0f};
-constexpr engine::Color kCancel{0.55f, 0.2f, 0.18f, 1.0f};
-constexpr engine::Color kConfirm{0.2f, 0.55f, 0.3f, 1.0f};
-
-void BuildRenameStorageView(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  auto& view = root.AddComponent<RenameStorageView>();
-  engine::RectTransform& shade = Stretched(rect, "Background");
-  engine::Image& background = FlatImage(shade, {0, 0, 0, 0}, true);
-  engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 460});
-  FlatImage(panel, panel_colors::kPanelRaised, true);
-  engine::RectTransform& fieldRect = Anchored(panel, "Input", {0.5f, 0.5f}, {0, 20}, {760, 100});
-  FlatImage(fieldRect, kField, true);
-  engine::Text& typed = Label(fieldRect, "Text", 40, engine::TextAnchor::MiddleLeft);
-  typed.SetColor(panel_colors::kDark);
-  typed.SetSupportRichText(false);
-  auto& input = fieldRect.GetGameObject().AddComponent<engine::InputField>();
-  input.SetTextComponent(&typed);
-  view._inputText = &input;
-  engine::Text* label = nullptr;
-  view._cancelBtn = &TextButton(panel, "CancelButton", {0.5f, 0}, {-200, 80}, {340, 100}, kCancel, label);
-  label->SetText("cancel_key");
-  label->GetGameObject().AddComponent<LocalizedLabel>();
-  view._confirmBtn = &TextButton(panel, "ConfirmButton", {0.5f, 0}, {200, 80}, {340, 100}, kConfirm, label);
-  label->SetText("ok_key");
-  label->GetGameObject().AddComponent<LocalizedLabel>();
-  view.Settings().PanelToMove = &panel;
-  view.Settings().BackgroundImage = &background;
-  view.Settings().DisableAtEnd = true;
-  view.Settings().ShowPos = {0, 0};
-  view.Settings().BetweenPos = {0, 60};
-  view.Settings().HidePos = {0, -1400};
-}
-
-}  // namespace
-
-void InstallStorageNames(engine::World& world) {
-  world.App().Resources().AddTemplate("UI/RenameStorageView", BuildRenameStorageView);
-  WindowTypes::Of(world).Register<RenameStorageView>();
 }
 
 }  // namespace cairn::ui

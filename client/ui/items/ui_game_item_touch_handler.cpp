@@ -97,6 +97,8 @@ void UIGameItemTouchHandler::OnDrop(engine::Vector2 at) {
 
 void UIGameItemTouchHandler::OnDropOnNothing() { DragEndedNotHittedEvent.Invoke(_owner.Get()); }
 
+engine::ScrollRect* UIGameItemTouchHandler::Scroll() const { return _scrollRect.Get(); }
+
 void UIGameItemTouchHandler::ShowContent(bool visible) {
   if (engine::Image* image = DraggedImage()) {
     image->SetColor(visible ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 0});

@@ -77,7 +77,7 @@ class UIGameItemTouchHandler final : public ItemTouchGestures {
   void OnDrop(engine::Vector2 at) override;
   void OnDropOnNothing() override;
   void ShowContent(bool visible) override;
-  engine::ScrollRect* Scroll() const override { return _scrollRect.Get(); }
+  engine::ScrollRect* Scroll() const override;
 
  private:
   std::optional<GameItemsStack> _gameItemsStack;

@@ -1,0 +1,243 @@
+// The pocket and bag panels' templates, built in code: the trade and refinery views, a bag's
+// column and its cell, and their registration.
+
+#include <string>
+#include <type_traits>
+
+#include "client/ui/hud/hud_simple_widgets.h"
+#include "client/ui/items/inventory_element.h"
+#include "client/ui/items/inventory_elements_controller.h"
+#include "client/ui/items/inventory_storage.h"
+#include "client/ui/items/item_special_properties_group.h"
+#include "client/ui/items/pocket_bag_panels.h"
+#include "client/ui/items/ui_game_item_touch_handler.h"
+#include "client/ui/panel_colors.h"
+#include "client/ui/raft_colors.h"
+#include "client/ui/shell/small_components.h"
+#include "client/ui/template_parts.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/scroll_rect.h"
+
+namespace cairn::ui {
+
+namespace {
+
+constexpr engine::Color kBack{0.13f, 0.15f, 0.18f, 0.96f};
+constexpr engine::Color kCellBack{0.24f, 0.26f, 0.3f, 1.0f};
+constexpr engine::Color kEmptyCell{0.19f, 0.2f, 0.23f, 1.0f};
+constexpr engine::Color kSelected{1.0f, 0.85f, 0.25f, 1.0f};
+constexpr engine::Color kButton{0.25f, 0.42f, 0.6f, 1.0f};
+constexpr engine::Color kDelete{0.6f, 0.22f, 0.2f, 1.0f};
+constexpr engine::Vector2 kCell{170, 170};
+constexpr int kColumns = 5;
+
+engine::Image& Picture(engine::RectTransform& rect, engine::Color color) {
+  auto& image = rect.GetGameObject().AddComponent<engine::Image>();
+  image.SetColor(color);
+  image.SetRaycastTarget(false);
+  return image;
+}
+
+// One cell: its face takes the touches; everything drawn on it lets them through.
+engine::GameObject& BuildCell(engine::RectTransform& parent) {
+  engine::RectTransform& rect = Anchored(parent, "CellTemplate", {0, 1}, {0, 0}, kCell);
+  engine::GameObject& object = rect.GetGameObject();
+  auto& face = object.AddComponent<engine::Image>();
+  face.SetColor(kCellBack);
+  auto& cell = object.AddComponent<InventoryElement>();
+  engine::RectTransform& selected = Stretched(rect, "Selected");
+  cell._setSelectedImage = &Picture(selected, kSelected);
+  cell._setSelectedImage->SetEnabled(false);
+  engine::RectTransform& empty = Stretched(rect, "Empty");
+  Picture(empty, kEmptyCell);
+  cell._inActiveState = &empty.GetGameObject();
+  engine::RectTransform& active = Anchored(rect, "Active", {0.5f, 0.5f}, {0, 0}, {160, 160});
+  Picture(active, kCellBack);
+  cell._activeState = &active.GetGameObject();
+  engine::RectTransform& rarity = Stretched(active, "Rarity");
+  cell._rarityImage = &Picture(rarity, panel_colors::kRarityFrame);
+  engine::RectTransform& effect = Anchored(active, "BgEffect", {0.5f, 0.5f}, {0, 0}, {150, 150});
+  cell._bgEffect = &Picture(effect, {1, 1, 1, 0.5f});
+  cell._bgEffect->SetEnabled(false);
+  engine::RectTransform& iconRect = Anchored(active, "Icon", {0.5f, 0.5f}, {0, 16}, {100, 100});
+  cell._icon = &Picture(iconRect, {1, 1, 1, 1});
+  engine::RectTransform& buildable = Anchored(active, "Buildable", {0, 1}, {24, -24}, {36, 36});
+  cell._iconBuildable = &Picture(buildable, RaftColors::ColorTypeBlue);
+  cell._iconBuildable->SetEnabled(false);
+  for (int i = 0; i < 3; ++i) {
+    engine::RectTransform& e = Anchored(active, "Effect" + std::to_string(i), {1, 1}, {-22, -22 - 34.0f * static_cast<float>(i)}, {30, 30});
+    engine::Image& image = Picture(e, RaftColors::Purple);
+    image.SetEnabled(false);
+    cell._effectsIcons.emplace_back(image);
+  }
+  engine::RectTransform& properties = Anchored(active, "Properties", {0, 0}, {0, 0}, {160, 40});
+  auto& row = properties.GetGameObject().AddComponent<ItemSpecialPropertiesGroup>();
+  for (int i = 0; i < 3; ++i) {
+    engine::RectTransform& p = Anchored(properties, "Property" + std::to_string(i), {0, 0}, {22 + 34.0f * static_cast<float>(i), 40}, {30, 30});
+    Picture(p, RaftColors::LightGreen);
+    p.GetGameObject().SetActive(false);
+    row._propertiesList.emplace_back(p.GetGameObject().GetComponent<engine::Image>());
+  }
+  cell._specialProperties = &row;
+  engine::RectTransform& bar = Anchored(active, "Durability", {0.5f, 0}, {0, 10}, {140, 12});
+  Picture(bar, {0.08f, 0.08f, 0.08f, 1});
+  engine::RectTransform& fill = Stretched(bar, "Fill");
+  engine::Image& fillImage = Picture(fill, RaftColors::Green);
+  fillImage.SetType(engine::Image::Type::Filled);
+  cell._durabilityImage = &fillImage;
+  cell._durabilityGo = &bar.GetGameObject();
+  cell._gradient = engine::Gradient({{RaftColors::LightRed, 0.0f}, {RaftColors::Yellow, 0.5f}, {RaftColors::Green, 1.0f}},
+                                    {{1.0f, 0.0f}, {1.0f, 1.0f}});
+  engine::RectTransform& countRect = Anchored(active, "Count", {1, 0}, {-8, 22}, {110, 40});
+  cell._count = &Label(countRect, "Label", 30, engine::TextAnchor::LowerRight);
+  engine::RectTransform& cooldownRect = Stretched(active, "Cooldown");
+  engine::Image& cooldownFill = Picture(cooldownRect, {0, 0, 0, 0.5f});
+  cooldownFill.SetType(engine::Image::Type::Filled);
+  engine::RectTransform& cooldownText = Stretched(cooldownRect, "Seconds");
+  auto& seconds = cooldownText.GetGameObject().AddComponent<engine::RichText>();
+  seconds.SetFontSize(44);
+  seconds.SetAlignment(engine::TextAnchor::MiddleCenter);
+  seconds.SetRaycastTarget(false);
+  auto& cooldown = cooldownRect.GetGameObject().AddComponent<CooldownIndicator>();
+  cooldown.SetUp(&cooldownFill, &seconds);
+  cooldownRect.GetGameObject().SetActive(false);
+  cell._cooldownIndicator = &cooldown;
+  auto& touch = object.AddComponent<UIGameItemTouchHandler>();
+  touch._draggableImage = cell._icon.Get();
+  cell._touchHandler = &touch;
+  object.SetActive(false);
+  return object;
+}
+
+// One labelled panel: the label, then the cells in rows of five.
+// A bag's column: its name's row over its cell grid; the caller's view takes the parts.
+struct BagLayout {
+  engine::GameObject* Object = nullptr;
+  engine::RectTransform* LabelRow = nullptr;
+  engine::Text* Label = nullptr;
+  InventoryElementsController* Grid = nullptr;
+};
+
+BagLayout BuildBagLayout(engine::RectTransform& parent) {
+  BagLayout out;
+  engine::RectTransform& rect = Anchored(parent, "BagTemplate", {0, 1}, {0, 0}, {kColumns * kCell.x + 80, 300});
+  engine::GameObject& object = rect.GetGameObject();
+  out.Object = &object;
+  auto& column = object.AddComponent<engine::VerticalLayoutGroup>();
+  column.SetSpacing(8);
+  column.SetChildControlWidth(true);
+  column.SetChildControlHeight(true);
+  column.SetChildForceExpandHeight(false);
+  engine::RectTransform& labelRect = Anchored(rect, "Label", {0, 1}, {0, 0}, {kColumns * kCell.x, 56});
+  labelRect.GetGameObject().AddComponent<engine::LayoutElement>().SetPreferredHeight(56);
+  out.LabelRow = &labelRect;
+  out.Label = &ShrinkToFit(Label(labelRect, "Text", 38, engine::TextAnchor::MiddleLeft));
+  engine::RectTransform& gridRect = Anchored(rect, "Cells", {0, 1}, {0, 0}, {kColumns * kCell.x + 80, 10});
+  auto& grid = gridRect.GetGameObject().AddComponent<engine::GridLayoutGroup>();
+  grid.SetCellSize(kCell);
+  grid.SetSpacing({16, 16});
+  grid.SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
+  grid.SetConstraintCount(kColumns);
+  grid.SetChildAlignment(engine::TextAnchor::UpperCenter);
+  auto& controller = gridRect.GetGameObject().AddComponent<InventoryElementsController>();
+  controller._content = &gridRect;
+  controller._sampleElement = &BuildCell(rect);
+  out.Grid = &controller;
+  return out;
+}
+
+engine::GameObject& BuildBagView(engine::RectTransform& parent) {
+  const BagLayout layout = BuildBagLayout(parent);
+  auto& view = layout.Object->AddComponent<BagView>();
+  view.labelText = layout.Label;
+  view.inventoryElementsController = layout.Grid;
+  layout.Object->SetActive(false);
+  return *layout.Object;
+}
+
+template <class View>
+void BuildPanels(engine::GameObject& root) {
+  auto& rect = root.AddComponent<engine::RectTransform>();
+  rect.SetSizeDelta({1020, 1500});
+  FlatImage(rect, kBack, true);
+  auto& view = root.AddComponent<View>();
+  engine::RectTransform& header = Anchored(rect, "Header", {0.5f, 1}, {0, -60}, {1000, 100});
+  engine::RectTransform& iconRect = Anchored(header, "StorageIcon", {0.5f, 0.5f}, {0, 0}, {90, 90});
+  view._storageIcon = &Picture(iconRect, {1, 1, 1, 1});
+  if constexpr (std::is_same_v<View, InventoryViewRefinery>) {
+    engine::Text* label = nullptr;
+    view._prevStorageButton = &TextButton(header, "PrevStorage", {0.5f, 0.5f}, {-200, 0}, {120, 90}, kButton, label);
+    label->SetText("<");
+    view._nextStorageButton = &TextButton(header, "NextStorage", {0.5f, 0.5f}, {200, 0}, {120, 90}, kButton, label);
+    label->SetText(">");
+  }
+  // Below the header, above the message and the buttons; its top edge is where it is placed.
+  engine::RectTransform& scrollRect = Anchored(rect, "Scroll", {0.5f, 1}, {0, -170}, {1000, 1040});
+  auto& scroll = scrollRect.GetGameObject().AddComponent<engine::ScrollRect>();
+  scroll.SetHorizontal(false);
+  scroll.SetVertical(true);
+  engine::RectTransform& viewport = Stretched(scrollRect, "Viewport");
+  viewport.GetGameObject().AddComponent<engine::RectMask2D>();
+  engine::RectTransform& content = Anchored(viewport, "Content", {0, 1}, {0, 0}, {1000, 1040});
+  content.SetPivot({0, 1});
+  auto& rows = content.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
+  rows.SetSpacing(20);
+  rows.SetPadding({10, 10, 10, 10});
+  rows.SetChildControlWidth(true);
+  rows.SetChildControlHeight(true);
+  rows.SetChildForceExpandHeight(false);
+  content.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
+  scroll.SetViewport(&viewport);
+  scroll.SetContent(&content);
+  view._scrollRect = &scroll;
+  view._bagsParent = &content;
+  view._bagViewPrefab = &BuildBagView(rect);
+
+  engine::RectTransform& message = Anchored(rect, "FailUse", {0.5f, 0}, {0, 200}, {1000, 60});
+  auto& effect = message.GetGameObject().AddComponent<hud::UIAlphaTextEffect>();
+  effect._text = &Label(message, "Text", 34, engine::TextAnchor::MiddleCenter);
+  effect._text->SetColor(RaftColors::Rose);
+  view._failUseEffect = &effect;
+  engine::Text* label = nullptr;
+  view._useButton = &TextButton(rect, "UseButton", {0.5f, 0}, {-330, 80}, {300, 110}, kButton, label);
+  view._useButtonText = label;
+  view._separateButton = &TextButton(rect, "SeparateButton", {0.5f, 0}, {0, 80}, {300, 110}, kButton, label);
+  view._separateButtonText = label;
+  view._deleteButton = &TextButton(rect, "DeleteButton", {0.5f, 0}, {330, 80}, {300, 110}, kDelete, label);
+  label->SetText("X");
+}
+
+}  // namespace
+
+void InstallPocketAndBagPanels(engine::World& world) {
+  engine::Resources& resources = world.App().Resources();
+  resources.AddTemplate("UI/CharacterTradeInventoryUI", BuildPanels<CharacterTradeInventoryUI>);
+  resources.AddTemplate("UI/InventoryViewRefinery", BuildPanels<InventoryViewRefinery>);
+}
+
+engine::GameObject& MakeBagViewTemplate(engine::RectTransform& parent) { return BuildBagView(parent); }
+
+engine::GameObject& MakeStorageBagViewTemplate(engine::RectTransform& parent) {
+  const BagLayout layout = BuildBagLayout(parent);
+  auto& view = layout.Object->AddComponent<StorageBagView>();
+  view._labelText = layout.Label;
+  view._inventoryElementsController = layout.Grid;
+  // The whole name row is pressable (a box is renamed from it), the storage's icon at its end.
+  engine::GameObject& row = layout.LabelRow->GetGameObject();
+  row.AddComponent<engine::Image>().SetColor({1, 1, 1, 0.04f});
+  view._bagNameBtn = &row.AddComponent<engine::Button>();
+  engine::RectTransform& iconRect = Anchored(*layout.LabelRow, "Icon", {1, 0.5f}, {-28, 0}, {56, 56});
+  view._icon = &Picture(iconRect, {1, 1, 1, 1});
+  layout.Object->SetActive(false);
+  return *layout.Object;
+}
+
+}  // namespace cairn::ui
