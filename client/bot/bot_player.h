@@ -135,7 +135,9 @@ class BotContext {
   bool Busy() const;
 
   // ---- the eyes ----
-  // The key of the front-most window shown, "" when none; the question dialog counts.
+  // The key of the front-most window shown, "" when none; the question dialog counts, as
+  // kQuestionDialog (no window of the manager: it stands over them all).
+  static constexpr std::string_view kQuestionDialog = "YesNoDialog";
   std::string FrontWindow() const;
   bool Shows(std::string_view windowKey) const;
   // A button named so, standing (active) in the shown window of the key; null when none.

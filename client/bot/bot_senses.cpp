@@ -131,7 +131,7 @@ bool BotContext::StickToward(engine::Vector3 point) {
 bool BotContext::Busy() const { return frame_ < busyUntil_; }
 
 std::string BotContext::FrontWindow() const {
-  if (ui::YesNoDialog::IsActive(world_)) return "YesNoDialog";
+  if (ui::YesNoDialog::IsActive(world_)) return std::string(kQuestionDialog);
   const ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world_);
   const ui::WindowTypes& types = ui::WindowTypes::Of(world_);
   for (const std::string& name : types.Names()) {

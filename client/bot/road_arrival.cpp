@@ -47,7 +47,7 @@ void PlayTheStartScreen(BotContext& c, StartScreenMemory& m) {
   ++m.Frames;
   if (m.Frames - m.LastTap < kQuietFrames || c.Shows(ui::window_keys::kWaitView)) return;
   engine::GameObject* tap = nullptr;
-  if (c.FrontWindow() == "YesNoDialog") {
+  if (c.FrontWindow() == BotContext::kQuestionDialog) {
     tap = c.ButtonInDialog("YesButton");
     if (tap != nullptr) c.Tell("the sign-in failed; its dialog: " + BotContext::TextOf(*tap));
   } else if ((tap = c.ButtonInTheScene("AcceptButton")) != nullptr) {

@@ -315,9 +315,9 @@ bool TapTheWayAshore(BotContext& c) {
   // would, its close button given the frames it takes to stand; a close that asks whether to give
   // the offer up is answered yes. The tutorial's hand over the map is no pop-up.
   if (const std::string front = c.FrontWindow(); !front.empty() && front != ui::window_keys::kGlobalMapUI && front != ui::window_keys::kAnimatedHandTutorialUI) {
-    engine::GameObject* close = front == "YesNoDialog" ? c.ButtonInDialog("YesButton") : c.ButtonIn(front, "CloseButton");
+    engine::GameObject* close = front == BotContext::kQuestionDialog ? c.ButtonInDialog("YesButton") : c.ButtonIn(front, "CloseButton");
     if (close != nullptr && c.FramesInPhase() > 10) {
-      c.Tell(std::string(front == "YesNoDialog" ? "answered yes to " : "closed ") + front + " over the map");
+      c.Tell(std::string(front == BotContext::kQuestionDialog ? "answered yes to " : "closed ") + front + " over the map");
       c.TapOn(*close);
       c.SetPhase(c.Phase());
     }
