@@ -7,7 +7,6 @@
 #include "client/resources/scene_names.h"
 #include "client/ui/global_map/location_view_parts.h"
 #include "client/ui/hud/hud_reach.h"
-#include "client/ui/panel_colors.h"
 #include "client/ui/roman_numeral.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
@@ -177,81 +176,6 @@ void ElevatorWindow::LoadLocation() {
                                     *location->SubLocationOf == _curentLocation->Id);
   }
   SceneLoader::LoadSceneByLocationId(world, _curentLocation->Id, isFromSubLoc);
-}
-
-// ---- the template ----
-
-namespace {
-
-void BuildElevatorWindow(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  auto& window = root.AddComponent<ElevatorWindow>();
-  engine::RectTransform& blocker = Stretched(rect, "ModalBlocker");
-  FlatImage(blocker, {0.02f, 0.04f, 0.08f, 0.8f}, true);
-  window._modalBlocker = &blocker.GetGameObject().AddComponent<engine::Button>();
-
-  engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 1200});
-  FlatImage(panel, {0.15f, 0.18f, 0.22f, 1}, true);
-  engine::Text* label = nullptr;
-  window._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, panel_colors::kRed, label);
-  label->SetText("X");
-  window._title =
-      &Label(Anchored(panel, "Title", {0.5f, 1}, {60, -80}, {640, 90}), "Label", 46, engine::TextAnchor::MiddleCenter);
-
-  engine::RectTransform& column = Anchored(panel, "Floors", {0, 0.5f}, {120, 0}, {160, 1000});
-  auto& layout = column.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
-  layout.SetChildControlHeight(false);
-  layout.SetChildControlWidth(false);
-  layout.SetChildForceExpandHeight(false);
-  layout.SetChildForceExpandWidth(false);
-  layout.SetChildAlignment(engine::TextAnchor::LowerCenter);
-  layout.SetSpacing(16);
-  window._floorButtonsContainer = &column.GetTransform();
-
-  engine::RectTransform& templates = Anchored(panel, "Templates", {0.5f, 0.5f}, {0, 0}, {10, 10});
-  templates.GetGameObject().SetActive(false);
-  engine::RectTransform& cell = Anchored(templates, "FloorButton", {0.5f, 0.5f}, {0, 0}, {130, 120});
-  auto& floor = cell.GetGameObject().AddComponent<ElevatorFloorButton>();
-  engine::RectTransform& deselected = Stretched(cell, "Deselected");
-  FlatImage(deselected, {0.3f, 0.34f, 0.4f, 1});
-  engine::RectTransform& selected = Stretched(cell, "Selected");
-  FlatImage(selected, {0.85f, 0.62f, 0.2f, 1});
-  floor.SelectedView = &selected.GetGameObject();
-  floor.DeselectedView = &deselected.GetGameObject();
-  floor._button = &cell.GetGameObject().AddComponent<engine::Button>();
-  FlatImage(cell, {0, 0, 0, 0}, true);
-  floor._numberTitle = &Label(cell, "Number", 44, engine::TextAnchor::MiddleCenter);
-  floor._durkMask = &FlatImage(Stretched(cell, "DarkMask"), {0, 0, 0, 0.6f});
-  window._floorButtonTemplate = &floor;
-
-  window._locationDescription = &Label(Anchored(panel, "Description", {0.5f, 0.5f}, {100, 220}, {660, 260}), "Label", 32,
-                                       engine::TextAnchor::MiddleCenter);
-  window._locationLevelRequirements = &Label(Anchored(panel, "Requirements", {0.5f, 0.5f}, {100, -60}, {660, 160}),
-                                             "Label", 30, engine::TextAnchor::MiddleCenter);
-  window._enterButton = &TextButton(panel, "EnterButton", {0.5f, 0}, {100, 110}, {480, 110}, panel_colors::kGreen, label);
-  window._locationEnterBtn = label;
-  // The enter button, or in its place the level or resource the floor lacks.
-  engine::RectTransform& enterRect = Anchored(panel, "EnterPanel", {0.5f, 0}, {100, 110}, {660, 110});
-  auto& enterPanel = enterRect.GetGameObject().AddComponent<EnterPanelView>();
-  engine::RectTransform& warning = Stretched(enterRect, "Warning");
-  FlatImage(warning, {0.45f, 0.12f, 0.1f, 0.8f});
-  warning.GetGameObject().SetActive(false);
-  enterPanel._warningPanel = &warning.GetGameObject();
-  enterPanel._warningLabel = &Label(warning, "Label", 28, engine::TextAnchor::MiddleCenter);
-  enterPanel._enterButton = window._enterButton;
-  window._elements.emplace_back(&enterPanel);
-}
-
-}  // namespace
-
-void InstallElevatorWindow(engine::World& world) {
-  world.App().Resources().AddTemplate(WindowType::Of<ElevatorWindowUI>().ResourcePath(), BuildElevatorWindow);
-  // The key the elevators ask by: the base class's.
-  WindowTypes::Of(world).Register<ElevatorWindowUI>();
 }
 
 }  // namespace cairn::ui

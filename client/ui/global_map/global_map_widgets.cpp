@@ -161,27 +161,4 @@ void GlobalMapPointersController::OnReceivePointer(const global_map::ReceiveGlob
   if (GlobalMapObjectPointer* pointer = GlobalMapObjectPointer::Get(GetTransform())) pointer->Setup(e.Data);
 }
 
-namespace {
-
-void BuildPointer(engine::GameObject& holder) {
-  auto& rect = holder.AddComponent<engine::RectTransform>();
-  auto& pointer = holder.AddComponent<GlobalMapObjectPointer>();
-  engine::RectTransform& arrow = Anchored(rect, "Arrow", {0.5f, 0.5f}, {0, 0}, {120, 120});
-  pointer._root = &FlatImage(arrow, {1, 1, 1, 1}, true);
-  auto& aim = arrow.GetGameObject().AddComponent<AimOnGlobalMapUnit>();
-  aim._button = &arrow.GetGameObject().AddComponent<engine::Button>();
-  pointer._aim = &aim;
-  engine::RectTransform& icon = Anchored(arrow, "Icon", {0.5f, 0.5f}, {0, 0}, {80, 80});
-  pointer._icon = &icon.GetGameObject().AddComponent<engine::Image>();
-  pointer._icon->SetRaycastTarget(false);
-}
-
-}  // namespace
-
-void InstallGlobalMapPointers(engine::World& world) {
-  world.App().Resources().AddTemplate(GlobalMapObjectPointer::kTemplate, &BuildPointer);
-  // The pointer to where the player died shows this icon (global_map_content.h).
-  world.App().Resources().AddPicture(global_map::kCorpsePointerIcon, 64, 64);
-}
-
 }  // namespace cairn::ui

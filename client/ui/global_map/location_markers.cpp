@@ -16,7 +16,6 @@
 #include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/global_map_travel.h"
 #include "core/defs/definitions.h"
-#include "core/events/event_handler.h"
 #include "engine/app/application.h"
 #include "engine/render/camera.h"
 #include "engine/resources/resources.h"
@@ -441,75 +440,6 @@ void FakeLocationUi::LateUpdate() {
 
 void FakeLocationUi::OnClick() {
   if (const global_map::FakeLocation* fake = fake_.Get()) global_map::ShowFakeInteraction(GetWorld(), fake->FakeInteractionName());
-}
-
-// ---- the template ----
-
-namespace {
-
-void BuildLocationUi(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetSizeDelta({320, 200});
-  auto& marker = root.AddComponent<LocationUi>();
-  engine::RectTransform& content = Stretched(rect, "Content");
-  marker._tutorialAnchor = &content;
-
-  engine::RectTransform& name = Anchored(content, "Name", {0.5f, 0.5f}, {0, 60}, {320, 60});
-  auto& nameIndicator = name.GetGameObject().AddComponent<LocationNameIndicator>();
-  FlatImage(name, {0.05f, 0.1f, 0.18f, 0.7f}, true);
-  nameIndicator._button = &name.GetGameObject().AddComponent<engine::Button>();
-  nameIndicator._label = &Label(name, "Label", 32, engine::TextAnchor::MiddleCenter);
-
-  engine::RectTransform& state = Anchored(content, "State", {0.5f, 0.5f}, {0, 15}, {320, 34});
-  auto& stateIndicator = state.GetGameObject().AddComponent<LocationStateIndicator>();
-  engine::RectTransform& stateBack = Stretched(state, "Background");
-  FlatImage(stateBack, {0, 0, 0, 0.5f}, false);
-  stateIndicator._background = &stateBack.GetGameObject();
-  stateIndicator._label = &Label(state, "Label", 24, engine::TextAnchor::MiddleCenter);
-
-  engine::RectTransform& tip = Anchored(content, "Tip", {0.5f, 0.5f}, {-180, 60}, {44, 44});
-  auto& tipIndicator = tip.GetGameObject().AddComponent<LocationTipIndicator>();
-  engine::RectTransform& tipMark = Stretched(tip, "Mark");
-  FlatImage(tipMark, {0.95f, 0.8f, 0.2f, 1}, false);
-  tipIndicator._tip = &tipMark.GetGameObject();
-
-  engine::RectTransform& loot = Anchored(content, "LostLoot", {0.5f, 0.5f}, {180, 60}, {44, 44});
-  auto& lootIndicator = loot.GetGameObject().AddComponent<SaveLootAfterDeathIndicator>();
-  engine::RectTransform& lootMark = Stretched(loot, "Sign");
-  FlatImage(lootMark, {0.8f, 0.2f, 0.2f, 1}, false);
-  lootIndicator._sign = &lootMark.GetGameObject();
-
-  engine::Text* label = nullptr;
-  engine::Button& enter = TextButton(content, "Enter", {0.5f, 0.5f}, {0, -40}, {240, 70}, {0.2f, 0.45f, 0.7f, 1.0f}, label);
-  label->SetText("location_enter_btn_key");
-  label->GetGameObject().AddComponent<LocalizedLabel>();
-  enter.GetGameObject().AddComponent<LocationEnterBtn>()._button = &enter;
-
-  engine::RectTransform& run = Anchored(content, "Run", {0.5f, 0.5f}, {0, -40}, {240, 70});
-  auto& runIndicator = run.GetGameObject().AddComponent<SpeedUpTravelBtn>();
-  runIndicator._travelType = TravelType::Run;
-  runIndicator._root = &run.GetGameObject();
-  engine::Text* runLabel = nullptr;
-  runIndicator._button = &TextButton(run, "Button", {0.5f, 0.5f}, {0, 0}, {240, 70}, {0.25f, 0.65f, 0.3f, 1.0f}, runLabel);
-  runIndicator._label = runLabel;
-  runIndicator._richTextLabel = &Label(Anchored(run, "Energy", {0.5f, 0.5f}, {0, -50}, {240, 30}), "Label", 24,
-                                       engine::TextAnchor::MiddleCenter);
-}
-
-void BuildFakeLocationUi(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetSizeDelta({320, 60});
-  auto& marker = root.AddComponent<FakeLocationUi>();
-  FlatImage(rect, {0.05f, 0.1f, 0.18f, 0.7f}, true);
-  marker._button = &root.AddComponent<engine::Button>();
-  marker._label = &Label(rect, "Label", 32, engine::TextAnchor::MiddleCenter);
-}
-
-}  // namespace
-
-void InstallLocationMarkers(engine::World& world) {
-  world.App().Resources().AddTemplate("UI/LocationUi", &BuildLocationUi);
-  world.App().Resources().AddTemplate("UI/FakeLocationUi", &BuildFakeLocationUi);
 }
 
 }  // namespace cairn::ui

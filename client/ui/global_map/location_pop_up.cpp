@@ -9,7 +9,6 @@
 #include "client/tutorial/tutorial_hud_steps.h"
 #include "client/ui/global_map/location_view_parts.h"
 #include "client/ui/hud/hud_reach.h"
-#include "client/ui/panel_colors.h"
 #include "client/ui/pop_up.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/shop/mini_offer_ui.h"
@@ -310,84 +309,6 @@ void LocationTravelHelper::ShowFuelMiniOffer(engine::World& world) {
   parameters.TitleKey = FUEL_OFFER_TITLE_KEY;
   parameters.DescriptionKey = FUEL_OFFER_DESCRIPTION_KEY;
   ShowWindowByKey(world, parameters, true, "the travel start");
-}
-
-// ---- the template ----
-
-namespace {
-
-engine::RectTransform& FullScreen(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  return rect;
-}
-
-// A travel button: its name line above, its price line below (the editor's empty text until set).
-CombinedTextButton& TravelButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Color colour) {
-  engine::Text* label = nullptr;
-  engine::Button& button = TextButton(parent, name, {0.5f, 0.5f}, at, {260, 110}, colour, label);
-  auto& rect = *button.GetComponent<engine::RectTransform>();
-  label->SetFontSize(30);
-  auto& labelRect = *label->GetComponent<engine::RectTransform>();
-  labelRect.SetAnchorMin({0, 0.45f});
-  labelRect.SetAnchorMax({1, 1});
-  auto& combined = button.GetGameObject().AddComponent<CombinedTextButton>();
-  combined._button = &button;
-  combined._texts.emplace_back(label);
-  combined._texts.emplace_back(&Label(Anchored(rect, "Price", {0.5f, 0}, {0, 28}, {240, 46}), "Label", 28,
-                                      engine::TextAnchor::MiddleCenter));
-  return combined;
-}
-
-void BuildLocationPopUp(engine::GameObject& root) {
-  engine::RectTransform& rect = FullScreen(root);
-  engine::Image& background = FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0}, true);
-  auto& popUp = root.AddComponent<LocationPopUp>();
-  engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 1100});
-  FlatImage(panel, {0.15f, 0.18f, 0.22f, 1}, true);
-  popUp._titleText = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -70}, {760, 90}), "Label", 48,
-                            engine::TextAnchor::MiddleCenter);
-  engine::Text* label = nullptr;
-  popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, panel_colors::kRed, label);
-  label->SetText("X");
-  popUp._locationImage = &FlatImage(Anchored(panel, "IslandImage", {0.5f, 1}, {0, -300}, {560, 300}), engine::Color::White());
-
-  engine::RectTransform& descriptionRect = Anchored(panel, "Description", {0.5f, 0.5f}, {0, -60}, {860, 160});
-  auto& description = descriptionRect.GetGameObject().AddComponent<LocationDescription>();
-  description._text = &Label(descriptionRect, "Label", 32, engine::TextAnchor::MiddleCenter);
-
-  engine::RectTransform& buttonsRect = Anchored(panel, "TravelButtons", {0.5f, 0}, {0, 120}, {900, 120});
-  auto& buttons = buttonsRect.GetGameObject().AddComponent<LocationTravelButtons>();
-  buttons._walkButton = &TravelButton(buttonsRect, "WalkButton", {-300, 0}, {0.3f, 0.5f, 0.62f, 1});
-  buttons._runButton = &TravelButton(buttonsRect, "RunButton", {0, 0}, panel_colors::kGreen);
-  buttons._transportButton = &TravelButton(buttonsRect, "TransportButton", {300, 0}, panel_colors::kAmber);
-  client::AddTutorialRunButtonSteps(*buttons._runButton->GetRectTransform());
-  popUp._elements = {&description};
-  AddLocationViewParts(popUp, panel);
-  popUp._elements.emplace_back(&buttons);
-
-  auto& motion = root.AddComponent<PopUp>();
-  motion.Settings().PanelToMove = &panel;
-  motion.Settings().BackgroundImage = &background;
-  motion.Settings().ShowPos = {0, 0};
-  motion.Settings().BetweenPos = {0, 60};
-  motion.Settings().HidePos = {0, -1600};
-  motion.DontDestroyOrDisable();
-  motion.Settings().DisableAtEnd = true;
-  popUp._motion = &motion;
-}
-
-}  // namespace
-
-void InstallLocationPopUp(engine::World& world) {
-  world.App().Resources().AddTemplate(WindowType::Of<LocationPopUp>().ResourcePath(), BuildLocationPopUp);
-  WindowTypes::Of(world).Register<LocationPopUp>();
-  WindowTypes::Of(world).SetOpener(WindowType::Of<LocationPopUp>(), [&world] {
-    world.Log().LogWarning("LocationPopUp: asked for without a location; it stays closed");
-  });
 }
 
 }  // namespace cairn::ui

@@ -5,7 +5,6 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/tutorial/tutorial_controller.h"
 #include "client/ui/hud/hud_reach.h"
-#include "client/ui/panel_colors.h"
 #include "client/ui/pop_up.h"
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
@@ -99,49 +98,6 @@ void NewLocationPopUp::Show() {
     if (!island->IsSelected()) island->SelectLocation();
     return;
   }
-}
-
-namespace {
-
-void BuildNewLocationPopUp(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  engine::Image& background = FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0}, true);
-  auto& popUp = root.AddComponent<NewLocationPopUp>();
-  engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {900, 900});
-  FlatImage(panel, {0.15f, 0.18f, 0.22f, 1}, true);
-  popUp._titleText = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -80}, {760, 90}), "Label", 46,
-                            engine::TextAnchor::MiddleCenter);
-  popUp._icon = &FlatImage(Anchored(panel, "IslandImage", {0.5f, 0.5f}, {0, 60}, {560, 300}), engine::Color::White());
-  engine::RectTransform& timerRow = Anchored(panel, "TimerRow", {0.5f, 0.5f}, {0, -140}, {600, 60});
-  FlatImage(timerRow, {0, 0, 0, 0.4f}, false);
-  popUp._timerText = &Label(timerRow, "Label", 32, engine::TextAnchor::MiddleCenter);
-  engine::Text* label = nullptr;
-  popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, panel_colors::kRed, label);
-  label->SetText("X");
-  popUp._showBtn = &TextButton(panel, "ShowButton", {0.5f, 0}, {0, 110}, {360, 110}, {0.25f, 0.65f, 0.3f, 1}, label);
-  label->SetText("new_location_show_btn_key");
-  label->GetGameObject().AddComponent<LocalizedLabel>();
-
-  auto& motion = root.AddComponent<PopUp>();
-  motion.Settings().PanelToMove = &panel;
-  motion.Settings().BackgroundImage = &background;
-  motion.Settings().ShowPos = {0, 0};
-  motion.Settings().BetweenPos = {0, 60};
-  motion.Settings().HidePos = {0, -1600};
-  motion.DontDestroyOrDisable();
-  motion.Settings().DisableAtEnd = true;
-  popUp._motion = &motion;
-}
-
-}  // namespace
-
-void InstallNewLocationPopUp(engine::World& world) {
-  world.App().Resources().AddTemplate(WindowType::Of<NewLocationPopUp>().ResourcePath(), BuildNewLocationPopUp);
-  WindowTypes::Of(world).Register<NewLocationPopUp>();
 }
 
 }  // namespace cairn::ui

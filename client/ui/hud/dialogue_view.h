@@ -41,6 +41,9 @@ class World;
 
 namespace cairn::ui {
 
+// The view's template: the view is made from it when a chain starts.
+inline constexpr const char* kDialogueViewTemplate = "UI/DialogueView";
+
 // One line, its texts already localised.
 struct DialogueSettings {
   std::string Title;

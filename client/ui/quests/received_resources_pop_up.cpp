@@ -4,7 +4,6 @@
 
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/hud/loot_box_reward_window.h"
-#include "client/ui/panel_colors.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "core/defs/definitions.h"
@@ -14,54 +13,10 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
-#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "logic/commerce/trader_defs.h"
 
 namespace cairn::ui {
-namespace received_resources {
-namespace {
-
-void BuildPopUp(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  engine::Image& shade = FlatImage(Stretched(rect, "Shade"), panel_colors::kShade, true);
-  engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {900, 560});
-  FlatImage(panel, panel_colors::kPanel, true);
-  engine::Text& title = Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {700, 70}), "Label", 40, engine::TextAnchor::MiddleCenter);
-  title.SetText("received_resources_title_key");
-  title.GetGameObject().AddComponent<LocalizedLabel>();
-  engine::RectTransform& content = Anchored(panel, "Content", {0.5f, 0.5f}, {0, -30}, {860, 200});
-  auto& row = content.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
-  row.SetChildControlWidth(false);
-  row.SetChildControlHeight(false);
-  row.SetChildForceExpandWidth(false);
-  row.SetChildForceExpandHeight(false);
-  row.SetChildAlignment(engine::TextAnchor::MiddleCenter);
-  row.SetSpacing(14);
-  engine::Text* closeLabel = nullptr;
-  engine::Button& close = TextButton(panel, "CloseButton", {1, 1}, {-50, -50}, {80, 80}, {0.45f, 0.2f, 0.2f, 1}, closeLabel);
-  closeLabel->SetText("X");
-  loot_box::RewardElement& cell = loot_box::MakeRewardCell(panel, "CellTemplate", {0, 0}, {150, 150});
-  cell.GetGameObject().SetActive(false);
-  auto& popUp = root.AddComponent<ReceivedResourcesViewPopUp>();
-  popUp._closeButton = &close;
-  popUp._elementTemplate = &cell;
-  popUp._contentContainer = &content.GetTransform();
-  PopUp::PoUpSettings& settings = popUp.Settings();
-  settings.PanelToMove = &panel;
-  settings.BackgroundImage = &shade;
-  settings.DisableAtEnd = true;
-  settings.ShowPos = {0, 0};
-  settings.BetweenPos = {0, 140};
-  settings.HidePos = {0, -1400};
-}
-
-}  // namespace
-}  // namespace received_resources
 
 ReceivedResourcesViewPopUp::ReceivedResourcesViewPopUp(const ReceivedResourcesViewPopUp& original)
     : UiWindow(original),
@@ -104,11 +59,6 @@ void ReceivedResourcesViewPopUp::SetParameters(const Data& parameters) {
     }
     cell->GetGameObject().SetActive(shown);
   }
-}
-
-void InstallReceivedResourcesPopUp(engine::World& world) {
-  world.App().Resources().AddTemplate("UI/ReceivedResourcesViewPopUp", received_resources::BuildPopUp);
-  WindowTypes::Of(world).Register<ReceivedResourcesViewPopUp>();
 }
 
 }  // namespace cairn::ui

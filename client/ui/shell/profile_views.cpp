@@ -1,12 +1,10 @@
 #include "client/ui/shell/profile_views.h"
 
 #include <exception>
-#include <utility>
 #include <vector>
 
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
-#include "client/ui/panel_colors.h"
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
@@ -28,9 +26,6 @@
 namespace cairn::ui {
 
 namespace {
-
-constexpr const char* kActiveButtonIcon = "name-button-active";
-constexpr const char* kInactiveButtonIcon = "name-button-inactive";
 
 // Shows the change button, enabled with its active look exactly when enabled.
 void ShowChangeButton(NameEntryParts& parts, bool enabled) {
@@ -222,70 +217,6 @@ async::Task<void> NickName::SetUp() {
 
 void NickName::Show(std::string_view text) {
   if (auto* label = GetComponent<engine::Text>()) label->SetText(WithoutQuotes(text));
-}
-
-// ---- the templates ----
-
-namespace {
-
-constexpr engine::Color kNamesPanel{0.16f, 0.19f, 0.24f, 1};
-constexpr engine::Color kNamesField{0.92f, 0.92f, 0.9f, 1};
-constexpr engine::Color kNamesGrey{0.42f, 0.45f, 0.5f, 1};
-
-template <class TW>
-engine::RectTransform& NameEntry(engine::GameObject& root, TW& window) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0.6f}, true);
-  engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 520});
-  FlatImage(panel, kNamesPanel, true);
-  engine::RectTransform& fieldRect = Anchored(panel, "Input", {0.5f, 0.5f}, {0, 40}, {760, 100});
-  FlatImage(fieldRect, kNamesField, true);
-  engine::Text& typed = Label(fieldRect, "Text", 40, engine::TextAnchor::MiddleLeft);
-  typed.SetColor(panel_colors::kDark);
-  typed.SetSupportRichText(false);
-  auto& input = fieldRect.GetGameObject().AddComponent<engine::InputField>();
-  input.SetTextComponent(&typed);
-  window._inputText = &input;
-  engine::Text* label = nullptr;
-  window._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, kNamesGrey, label);
-  label->SetText("X");
-  window._changeButton = &TextButton(panel, "ChangeButton", {0.5f, 0}, {0, 70}, {360, 110}, engine::Color::White(), label);
-  label->SetText("change_key");
-  label->SetColor(panel_colors::kDark);
-  label->GetGameObject().AddComponent<LocalizedLabel>();
-  engine::World& world = root.GetWorld();
-  window._buttonActiveSprite = GameItemExtensions::LoadIcon(world, kActiveButtonIcon);
-  window._buttonInActiveSprite = GameItemExtensions::LoadIcon(world, kInactiveButtonIcon);
-  return panel;
-}
-
-void BuildChangeNameView(engine::GameObject& root) { NameEntry(root, root.AddComponent<ChangeNameView>()); }
-
-void BuildChangeNickNameView(engine::GameObject& root) {
-  auto& window = root.AddComponent<ChangeNickNameView>();
-  engine::RectTransform& panel = NameEntry(root, window);
-  engine::Text& notice = Label(Anchored(panel, "CanNotUse", {0.5f, 0}, {0, 70}, {760, 110}), "Text", 34,
-                               engine::TextAnchor::MiddleCenter);
-  notice.SetText("nickname_cannot_use_key");
-  notice.GetGameObject().AddComponent<LocalizedLabel>();
-  window._canNotUseThisNickNameObject = &notice.GetGameObject().GetTransform().Parent()->GetGameObject();
-}
-
-}  // namespace
-
-void InstallProfileViews(engine::World& world) {
-  engine::Resources& resources = world.App().Resources();
-  for (const char* icon : {kActiveButtonIcon, kInactiveButtonIcon}) {
-    resources.AddPicture(std::string(GameItemExtensions::kItemAtlasFolder) + icon);
-  }
-  resources.AddTemplate("UI/ChangeNameView", BuildChangeNameView);
-  resources.AddTemplate("UI/ChangeNickNameView", BuildChangeNickNameView);
-  WindowTypes::Of(world).Register<ChangeNameView>();
-  WindowTypes::Of(world).Register<ChangeNickNameView>();
 }
 
 }  // namespace cairn::ui

@@ -1,0 +1,174 @@
+#include "client/ui/shell/account_views.h"
+
+#include "client/boot/config.h"
+#include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
+#include "client/ui/panel_colors.h"
+#include "client/ui/shell/game_item_extensions.h"
+#include "client/ui/shell/game_localization.h"
+#include "client/ui/shell/localized_label.h"
+#include "client/ui/shell/outside_links.h"
+#include "client/ui/shell/profile_views.h"
+#include "client/ui/template_parts.h"
+#include "client/ui/ui_windows_manager.h"
+#include "client/ui/yes_no_dialog.h"
+#include "engine/app/application.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
+
+namespace cairn::ui {
+
+// ---- the templates ----
+
+namespace {
+
+constexpr engine::Color kAccountPanel{0.16f, 0.19f, 0.24f, 1};
+constexpr engine::Color kAccountField{0.92f, 0.92f, 0.9f, 1};
+constexpr engine::Color kAccountGrey{0.42f, 0.45f, 0.5f, 1};
+constexpr engine::Color kAccountGreen{0.25f, 0.62f, 0.32f, 1};
+
+engine::RectTransform& AccountRoot(engine::GameObject& root) {
+  auto& rect = root.AddComponent<engine::RectTransform>();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+  return rect;
+}
+
+void BuildGameResetView(engine::GameObject& root) {
+  engine::RectTransform& rect = AccountRoot(root);
+  FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0.7f}, true);
+  auto& window = root.AddComponent<GameResetView>();
+  engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 640});
+  FlatImage(panel, kAccountPanel, true);
+  engine::Text& title = Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {780, 80}), "Text", 40, engine::TextAnchor::MiddleCenter);
+  title.SetText("game_reset_code_key");
+  title.GetGameObject().AddComponent<LocalizedLabel>();
+  window._description = &Label(Anchored(panel, "Code", {0.5f, 1}, {0, -170}, {780, 100}), "Text", 72, engine::TextAnchor::MiddleCenter);
+  engine::RectTransform& fieldRect = Anchored(panel, "Input", {0.5f, 0.5f}, {0, -20}, {500, 100});
+  FlatImage(fieldRect, kAccountField, true);
+  engine::Text& typed = Label(fieldRect, "Text", 48, engine::TextAnchor::MiddleCenter);
+  typed.SetColor(panel_colors::kDark);
+  typed.SetSupportRichText(false);
+  auto& input = fieldRect.GetGameObject().AddComponent<engine::InputField>();
+  input.SetTextComponent(&typed);
+  window._inputText = &input;
+  engine::Text* label = nullptr;
+  window._cancelButton = &TextButton(panel, "CancelButton", {0.5f, 0}, {0, 70}, {360, 110}, kAccountGrey, label);
+  label->SetText("cancel_key");
+  label->GetGameObject().AddComponent<LocalizedLabel>();
+  // In the panel's corner, clear of the title.
+  window._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-10, -10}, {70, 70}, kAccountGrey, label);
+  label->SetText("X");
+}
+
+void BuildWriteDevelopersPopUp(engine::GameObject& root) {
+  engine::RectTransform& rect = AccountRoot(root);
+  engine::Image& background = FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0}, true);
+  auto& popUp = root.AddComponent<WriteDevelopersPopUp>();
+  engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 520});
+  FlatImage(panel, kAccountPanel, true);
+  engine::Text& text = Label(Anchored(panel, "Text", {0.5f, 1}, {0, -140}, {780, 200}), "Text", 38, engine::TextAnchor::MiddleCenter);
+  text.SetText("write_developers_description_key");
+  text.GetGameObject().AddComponent<LocalizedLabel>();
+  engine::Text* label = nullptr;
+  popUp._writeDevelopersBtn = &TextButton(panel, "WriteButton", {0.5f, 0}, {0, 70}, {420, 110}, kAccountGreen, label);
+  label->SetText("write_developers_key");
+  label->GetGameObject().AddComponent<LocalizedLabel>();
+  popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, kAccountGrey, label);
+  label->SetText("X");
+  PopUp::PoUpSettings& settings = popUp.Settings();
+  settings.PanelToMove = &panel;
+  settings.BackgroundImage = &background;
+  settings.DisableAtEnd = true;
+  settings.ShowPos = {0, 0};
+  settings.BetweenPos = {0, 60};
+  settings.HidePos = {0, -1400};
+}
+
+}  // namespace
+
+void InstallAccountViews(engine::World& world) {
+  engine::Resources& resources = world.App().Resources();
+  resources.AddTemplate("UI/GameResetView", BuildGameResetView);
+  resources.AddTemplate("UI/WriteDevelopersPopUp", BuildWriteDevelopersPopUp);
+  WindowTypes::Of(world).Register<GameResetView>();
+  WindowTypes::Of(world).Register<WriteDevelopersPopUp>();
+  // Its buttons are bound as it opens.
+  WindowTypes::Of(world).SetOpener(WindowType::Of<WriteDevelopersPopUp>(), [&world] { WriteDevelopersPopUp::Show(world); });
+}
+
+// ---- the name entry's templates ----
+
+namespace {
+
+constexpr const char* kActiveButtonIcon = "name-button-active";
+constexpr const char* kInactiveButtonIcon = "name-button-inactive";
+
+constexpr engine::Color kNamesPanel{0.16f, 0.19f, 0.24f, 1};
+constexpr engine::Color kNamesField{0.92f, 0.92f, 0.9f, 1};
+constexpr engine::Color kNamesGrey{0.42f, 0.45f, 0.5f, 1};
+
+template <class TW>
+engine::RectTransform& NameEntry(engine::GameObject& root, TW& window) {
+  auto& rect = root.AddComponent<engine::RectTransform>();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+  FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0.6f}, true);
+  engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 520});
+  FlatImage(panel, kNamesPanel, true);
+  engine::RectTransform& fieldRect = Anchored(panel, "Input", {0.5f, 0.5f}, {0, 40}, {760, 100});
+  FlatImage(fieldRect, kNamesField, true);
+  engine::Text& typed = Label(fieldRect, "Text", 40, engine::TextAnchor::MiddleLeft);
+  typed.SetColor(panel_colors::kDark);
+  typed.SetSupportRichText(false);
+  auto& input = fieldRect.GetGameObject().AddComponent<engine::InputField>();
+  input.SetTextComponent(&typed);
+  window._inputText = &input;
+  engine::Text* label = nullptr;
+  window._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, kNamesGrey, label);
+  label->SetText("X");
+  window._changeButton = &TextButton(panel, "ChangeButton", {0.5f, 0}, {0, 70}, {360, 110}, engine::Color::White(), label);
+  label->SetText("change_key");
+  label->SetColor(panel_colors::kDark);
+  label->GetGameObject().AddComponent<LocalizedLabel>();
+  engine::World& world = root.GetWorld();
+  window._buttonActiveSprite = GameItemExtensions::LoadIcon(world, kActiveButtonIcon);
+  window._buttonInActiveSprite = GameItemExtensions::LoadIcon(world, kInactiveButtonIcon);
+  return panel;
+}
+
+void BuildChangeNameView(engine::GameObject& root) { NameEntry(root, root.AddComponent<ChangeNameView>()); }
+
+void BuildChangeNickNameView(engine::GameObject& root) {
+  auto& window = root.AddComponent<ChangeNickNameView>();
+  engine::RectTransform& panel = NameEntry(root, window);
+  engine::Text& notice = Label(Anchored(panel, "CanNotUse", {0.5f, 0}, {0, 70}, {760, 110}), "Text", 34,
+                               engine::TextAnchor::MiddleCenter);
+  notice.SetText("nickname_cannot_use_key");
+  notice.GetGameObject().AddComponent<LocalizedLabel>();
+  window._canNotUseThisNickNameObject = &notice.GetGameObject().GetTransform().Parent()->GetGameObject();
+}
+
+}  // namespace
+
+void InstallProfileViews(engine::World& world) {
+  engine::Resources& resources = world.App().Resources();
+  for (const char* icon : {kActiveButtonIcon, kInactiveButtonIcon}) {
+    resources.AddPicture(std::string(GameItemExtensions::kItemAtlasFolder) + icon);
+  }
+  resources.AddTemplate("UI/ChangeNameView", BuildChangeNameView);
+  resources.AddTemplate("UI/ChangeNickNameView", BuildChangeNickNameView);
+  WindowTypes::Of(world).Register<ChangeNameView>();
+  WindowTypes::Of(world).Register<ChangeNickNameView>();
+}
+
+}  // namespace cairn::ui

@@ -1,0 +1,66 @@
+#include "client/ui/shell/new_content_ui.h"
+
+#include "client/ui/hud/loot_box_reward_window.h"
+#include "client/ui/shell/game_item_extensions.h"
+#include "client/ui/shell/localized_label.h"
+#include "client/ui/template_parts.h"
+#include "client/ui/ui_windows_manager.h"
+#include "engine/app/application.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+
+namespace cairn::ui {
+
+namespace {
+
+void BuildNewContentUI(engine::GameObject& root) {
+  auto& rect = root.AddComponent<engine::RectTransform>();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+  engine::Image& background = FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0}, true);
+  auto& popUp = root.AddComponent<NewContentUI>();
+  engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {940, 760});
+  FlatImage(panel, {0.16f, 0.19f, 0.24f, 1}, true);
+  engine::Text& title = Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {860, 80}), "Text", 44, engine::TextAnchor::MiddleCenter);
+  title.SetText("new_content_title_key");
+  title.GetGameObject().AddComponent<LocalizedLabel>();
+  engine::RectTransform& view = Anchored(panel, "Scroll", {0.5f, 0.5f}, {0, 30}, {860, 300});
+  auto& scroll = view.GetGameObject().AddComponent<engine::ScrollRect>();
+  engine::RectTransform& content = Anchored(view, "Content", {0, 0.5f}, {20, 0}, {820, 260});
+  scroll.SetContent(&content);
+  scroll.SetVertical(false);
+  popUp._scrollRect = &scroll;
+  popUp._content = &content;
+  loot_box::RewardElement& cell = loot_box::MakeRewardCell(content, "ElementTemplate", {100, 0}, {180, 180});
+  cell.GetGameObject().SetActive(false);
+  popUp._elementTemplate = &cell;
+  engine::Text* label = nullptr;
+  popUp._openMainBtn = &TextButton(panel, "OpenMailButton", {0.5f, 0}, {0, 80}, {420, 110}, {0.25f, 0.62f, 0.32f, 1}, label);
+  label->SetText("shop_mail_btn_key");
+  label->GetGameObject().AddComponent<LocalizedLabel>();
+  popUp._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, {0.42f, 0.45f, 0.5f, 1}, label);
+  label->SetText("X");
+  PopUp::PoUpSettings& settings = popUp.Settings();
+  settings.PanelToMove = &panel;
+  settings.BackgroundImage = &background;
+  settings.DisableAtEnd = true;
+  settings.ShowPos = {0, 0};
+  settings.BetweenPos = {0, 60};
+  settings.HidePos = {0, -1400};
+}
+
+}  // namespace
+
+void InstallNewContentPopUp(engine::World& world) {
+  world.App().Resources().AddTemplate("UI/NewContentUI", BuildNewContentUI);
+  WindowTypes::Of(world).Register<NewContentUI>();
+}
+
+}  // namespace cairn::ui
