@@ -114,9 +114,8 @@ TEST_F(ShippedAsksTest, TheAsksAreCollectedFromTheCodeAndTheDefinitions) {
     });
   };
   using K = ShippedAsk::Kind;
-  EXPECT_TRUE(has(K::Window, "RequiresSourcesView", "client/")) << "a window asked by a literal key";
-  EXPECT_TRUE(has(K::Window, "DiaryUI", "client/")) << "a window asked by a named constant";
-  EXPECT_TRUE(has(K::Window, "QuestUI", "(window_keys::kQuestUI)")) << "a window asked by the key header's constant";
+  EXPECT_TRUE(has(K::Window, "RequiresSourcesView", "(window_keys::kRequiresSourcesView)")) << "a window asked by its key";
+  EXPECT_TRUE(has(K::Window, "PackOrLootboxBigWindow", "client/ui/hud/notifications_manager.cpp:")) << "a key in a list of keys";
   EXPECT_TRUE(has(K::Window, "UpgradePopUp", "(UpgradePopUpData)")) << "a window shown by its parameter record";
   EXPECT_TRUE(has(K::Window, "QuestUI", "a view button")) << "a view button's screen";
   EXPECT_TRUE(has(K::Resource, "UI/Sprites/tutorial_hand_up", "client/tutorial/")) << "a picture loaded by its path";
