@@ -136,7 +136,8 @@ BotStep RespawnAtHome() {
 
 BotStep BuyBackFromTheFerryman() {
   enum Phase { Meet = 0, Offered = 1, Bought = 2 };
-  return {"buy back from the ferryman", 12000, [](BotContext& c) {
+  auto talkSeen = std::make_shared<bool>(false);
+  return {"buy back from the ferryman", 12000, [talkSeen](BotContext& c) {
             if (c.Phase() == Bought) {
               if (c.Shows(ui::window_keys::kRevivalTraderUI)) return StepOutcome::Going();
               c.Tell("the ferryman's window closed after the buy-back");
@@ -160,7 +161,11 @@ BotStep BuyBackFromTheFerryman() {
               return StepOutcome::Going();
             }
             // The ferryman's first talk, line by line, as its skip button allows.
-            if (engine::GameObject* skip = c.ButtonOnScreen("SkipButton")) {
+            // The talk stands on a canvas of its own, over the windows' one.
+            if (engine::GameObject* skip = c.ButtonInTheScene("SkipButton")) {
+              // The HUD in its dialogue mode, the talk's first line over it.
+              if (!*talkSeen) c.Milestone("ferryman_talk");
+              *talkSeen = true;
               c.TapOn(*skip);
               return StepOutcome::Going();
             }

@@ -310,7 +310,7 @@ void BuildWorkBenchWindow(engine::GameObject& root) {
   engine::RectTransform& time = Column(panelRect, "Time", {0.5f, 1}, {resultRect.GetAnchoredPosition().x, underResult - 4}, {260, 64}, 4);
   view._timeLeftFill = &Gauge(time, "TimeFill", {0, 0}, {180, 20}, kTime);
   engine::RectTransform& timeRect = Sized(time, "TimeLeft", {260, 40});
-  view._timeLeftText = &Label(timeRect, "Label", 34, engine::TextAnchor::MiddleCenter);
+  view._timeLeftText = &ShrinkToFit(Label(timeRect, "Label", 34, engine::TextAnchor::MiddleCenter));
 
   // The compare label beside the result.
   engine::RectTransform& compareRect = Anchored(panelRect, "Compare", {0.5f, 1}, {220, -130}, {360, 60});
@@ -355,7 +355,7 @@ void BuildParsingWindow(engine::GameObject& root) {
     view._resultSlots.emplace_back(Slot(panelRect, "Result" + std::to_string(i), {-150 + 190.0f * static_cast<float>(i), -200}, true, true));
   }
   engine::RectTransform& timeRect = Anchored(panelRect, "TimeLeft", {0.5f, 1}, {-400, -390}, {260, 44});
-  view._timeLeftText = &Label(timeRect, "Label", 34, engine::TextAnchor::MiddleCenter);
+  view._timeLeftText = &ShrinkToFit(Label(timeRect, "Label", 34, engine::TextAnchor::MiddleCenter));
   engine::RectTransform& descriptionRect = Anchored(panelRect, "Description", {0.5f, 1}, {140, -400}, {720, 60});
   view._descriptionText = &Label(descriptionRect, "Label", 32, engine::TextAnchor::MiddleCenter);
   view._currentCategoryInCraft = &CategoryLine(panelRect, "CategoryInCraft", {140, -390});

@@ -400,6 +400,7 @@ engine::Button& PanelButton(engine::RectTransform& parent, const std::string& na
   engine::Text* label = nullptr;
   engine::Button& button = TextButton(parent, name, {0.5f, 1}, at, size, kStorageButton, label);
   label->SetText(text);
+  ShrinkToFit(*label);
   if (key) label->GetGameObject().AddComponent<LocalizedLabel>();
   return button;
 }
