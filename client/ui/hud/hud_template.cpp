@@ -229,6 +229,7 @@ void BuildHud(GameObject& root, const HudWidgetsBuilder& addWidgets) {
   RectTransform& indicators = *HudPlace(root, kHudIndicators);
   RectTransform& vehicle = *HudPlace(root, kHudVehicleIndicators);
   RectTransform& bars = *HudPlace(root, kHudStatBars);
+  RectTransform& experience = *HudPlace(root, kHudExperienceBar);
   vehicle.GetGameObject().SetActive(false);
 
   GameObject* stickObject = &stick.GetGameObject();
@@ -236,7 +237,9 @@ void BuildHud(GameObject& root, const HudWidgetsBuilder& addWidgets) {
   GameObject* questsObject = &quests.GetGameObject();
   // The build screen's tabs stand over the bars and its list over the stick.
   hud._buildingState._objectsToHideOnActive = {stickObject, actionsObject, questsObject, &bars.GetGameObject()};
-  hud._onDialogueState._objectsToHideOnActive = {stickObject, actionsObject, questsObject, &indicators.GetGameObject()};
+  // The talk's panel stands along the bottom, over the experience bar's place.
+  hud._onDialogueState._objectsToHideOnActive = {stickObject, actionsObject, questsObject, &indicators.GetGameObject(),
+                                                 &experience.GetGameObject()};
   hud._onMotorcycle._objectsToShowOnActive = {&vehicle.GetGameObject()};
   hud._onMotorcycle._objectsToHideOnActive = {actionsObject, questsObject};
   hud._hideInputControls._objectsToHideOnActive = {stickObject, actionsObject};

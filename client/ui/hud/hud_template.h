@@ -24,8 +24,9 @@
 // The widgets builder given to InstallHud fills the places (HudPlace finds one; HudRow's places
 // lay out their children themselves).
 // The modes: Default changes nothing of the authored look; Building hides the stick, the
-// actions, the quest tracker and the stat bars, where the build screen stands; OnDialogue hides the stick, the actions, the quest tracker and the indicators;
-// OnMotorcycle shows the vehicle indicators and hides the actions and the quest tracker;
+// actions, the quest tracker and the stat bars, where the build screen stands; OnDialogue hides
+// the stick, the actions, the quest tracker, the indicators and the experience bar, under the
+// talk's panel; OnMotorcycle shows the vehicle indicators and hides the actions and the quest tracker;
 // HideInputControls hides the stick and the actions.
 //
 //   InstallHud(world, [](engine::GameObject& hudRoot) { /* bars under HudPlace(hudRoot, kStatBars) */ });

@@ -28,6 +28,7 @@
 #include "client/ui/hud/dialogue_view.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/yes_no_dialog.h"
 #include "client/ui/shell/language_document.h"
 #include "engine/app/device.h"
@@ -223,23 +224,20 @@ void PlayTheWholeRoad(engine::test::EngineHarness& harness, const std::string& f
 // its widgets (the layout check reads each marker over its own island); so do the building
 // mode's buttons, which stand over the building they move, remove or upgrade wherever it was
 // placed, off the screen until the camera is dragged to it, as a marker is until the map is.
-// A talk stands over the HUD on a canvas of its own: it is checked beside the window in front.
+// A talk stands over the HUD on a canvas of its own: the two are read as one screen.
 // A fault's picture is saved as <pictures>_<milestone>.png, so each road keeps its own.
 std::string LayoutFaultsInFront(engine::World& world, const std::string& milestone, const std::string& pictures = "milestone") {
   if (ui::YesNoDialog::IsActive(world)) return {};
-  std::string found;
-  if (const ui::DialogueView* talk = ui::DialogueView::Current(world)) {
-    const std::string name = pictures + "_" + milestone + "_talk";
-    const std::vector<ui::layout::Fault> faults = testsupport::CheckScreen(world, talk->GetGameObject(), name);
-    if (!faults.empty()) found += "the talk: " + testsupport::DescribeFaults(name, faults);
-  }
   const ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
   const ui::WindowTypes& types = ui::WindowTypes::Of(world);
   for (const std::string& key : types.Names()) {
     if (!windows.IsLastActiveSibling(types.Find(key))) continue;
     ui::IUiWindow* window = ui::WindowByKey(world, key, "the milestone's layout check");
-    if (window == nullptr) break;
-    std::vector<ui::layout::Fault> faults = testsupport::CheckScreen(world, window->WindowObject(), pictures + "_" + milestone);
+    if (window == nullptr) return {};
+    std::vector<const engine::GameObject*> screen{&window->WindowObject()};
+    if (const ui::DialogueView* talk = ui::DialogueView::Current(world)) screen.push_back(&talk->GetGameObject());
+    const std::string name = pictures + "_" + milestone;
+    std::vector<ui::layout::Fault> faults = testsupport::CheckScreen(world, screen, name);
     std::erase_if(faults, [&key](const ui::layout::Fault& f) {
       // The faults still to mend are listed once, for every check (the boot test holds them).
       if (testsupport::FindKnownLayoutFault(key, f) != testsupport::kUnknownLayoutFault) return true;
@@ -249,10 +247,9 @@ std::string LayoutFaultsInFront(engine::World& world, const std::string& milesto
       };
       return moving(f.First) || moving(f.Second);
     });
-    if (!faults.empty()) found += key + " in front: " + testsupport::DescribeFaults(pictures + "_" + milestone, faults);
-    break;
+    return faults.empty() ? std::string() : key + " in front: " + testsupport::DescribeFaults(name, faults);
   }
-  return found;
+  return {};
 }
 
 // Every milestone's screen reads cleanly: nothing in front is covered, cut or off the screen.
@@ -332,7 +329,7 @@ TEST_F(BotRoadTest, AStuckStepFailsNamingItselfTheWindowInFrontAndTheLastCommand
   testsupport::ShippedGame game{engine};
   bot::BotRoad road{bot::ReachTheGame(), bot::ChooseFirstLooks(),
                     {"wait for a window nobody opens", 20,
-                     [](bot::BotContext& c) { return c.Shows("ShopUI") ? bot::StepOutcome::Done() : bot::StepOutcome::Going(); }},
+                     [](bot::BotContext& c) { return c.Shows(ui::window_keys::kShopUI) ? bot::StepOutcome::Done() : bot::StepOutcome::Going(); }},
                     {"never reached", 20, [](bot::BotContext&) { return bot::StepOutcome::Done(); }}};
   const auto run = MakeRun(std::move(road), "stuck_step");
   ASSERT_TRUE(Play(game, run)) << told.str() << game.err.str();
