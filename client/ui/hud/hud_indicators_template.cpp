@@ -154,9 +154,8 @@ HudIndicators AddHudIndicators(RectTransform& hudRoot) {
     parts.Body->_offHandWeapon = part("OffHand", {50, -60}, {14, 60});
     figure.GetGameObject().SetActive(false);
 
-    // The experience toast below it, clear of the minimap's markers, which stand up to half their
-    // size past the minimap's edge.
-    RectTransform& toast = Anchored(place, "ExperienceToast", kTopRight, {0, -250}, {300, 70});
+    // The experience toast below it.
+    RectTransform& toast = Anchored(place, "ExperienceToast", kTopRight, {0, -220}, {300, 70});
     RectTransform& toastBody = Stretched(toast, "Body");
     Image& toastBack = Box(toastBody, Color{0.1f, 0.1f, 0.12f, 1});
     engine::RichText& toastLabel = Stretched(toastBody, "Label").GetGameObject().AddComponent<engine::RichText>();
