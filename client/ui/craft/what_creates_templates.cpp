@@ -6,6 +6,7 @@
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/what_creates_dummy_info.h"
+#include "client/ui/window_keys.h"
 #include "engine/app/application.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
@@ -145,7 +146,8 @@ void InstallWhatCreatesWindows(engine::World& world) {
   WindowTypes& types = WindowTypes::Of(world);
   types.Register<WhatCreatesUI>();
   types.Register<WhatCreatesUIRarity>();
-  world.Statics().Get<WhatCreatesWindows>().Keys = {"WhatCreatesUI", "WhatCreatesUIRarity"};
+  world.Statics().Get<WhatCreatesWindows>().Keys = {std::string(window_keys::kWhatCreatesUI),
+                                                    std::string(window_keys::kWhatCreatesUIRarity)};
 }
 
 }  // namespace cairn::ui

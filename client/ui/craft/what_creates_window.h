@@ -5,8 +5,8 @@
 // grade with no recipe shows one placeholder card; a grade shows at most one unknown recipe, at
 // its end. The rarity variant lists only the grades' names.
 //
-//   ShowWindowByKey(world, "WhatCreatesUI", "the what-creates button");
-//   WindowByKey<IWhatCreatesUI>(world, "WhatCreatesUI", "...")->ShowFor("workbench_1", false, "");
+//   ShowWindowByKey(world, window_keys::kWhatCreatesUI, "the what-creates button");
+//   WindowByKey<IWhatCreatesUI>(world, window_keys::kWhatCreatesUI, "...")->ShowFor("workbench_1", false, "");
 //
 // A factory definition may name another what-creates window (definitions may be downloaded): the
 // name resolves only among the what-creates windows registered here; any other name is logged

@@ -5,7 +5,7 @@
 // selected); expired mails are removed by the check command while the window is shown. The "!"
 // badge of a mail button (MailStorageBtnNotif) shows while the storage has unseen changes.
 //
-//   ShowWindowByKey(world, "MailStorageUI", "the HUD's mail button");
+//   ShowWindowByKey(world, window_keys::kMailStorageUI, "the HUD's mail button");
 //
 // Main thread only.
 

@@ -16,6 +16,7 @@
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/world/building/build_manager.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
@@ -189,7 +190,7 @@ void TradeView::Awake() {
   }
   if (engine::Button* sources = _sourcesBtn.Get()) {
     sources->OnClick().AddListener([this] {
-      if (auto* sources = WindowByKey<RequiresSourcesView>(GetWorld(), kWhereToFind, "the trade window's where-to-find")) {
+      if (auto* sources = WindowByKey<RequiresSourcesView>(GetWorld(), window_keys::kRequiresSourcesView, "the trade window's where-to-find")) {
         sources->ShowForTrade(_tradeId);
       }
       UISounds::PlayBtnClick();

@@ -6,7 +6,7 @@
 // lines of the selected or dragged cell's item light up. Once every line is full the complete
 // button replaces where-to-find; the window closes on its own trade's completion.
 //
-//   WindowByKey<TradeCompleteView>(world, "TradeCompleteView", "a factory's use")->ShowForTrade(id, "forge");
+//   WindowByKey<TradeCompleteView>(world, window_keys::kTradeCompleteView, "a factory's use")->ShowForTrade(id, "forge");
 
 #include <string>
 #include <vector>
@@ -99,8 +99,6 @@ class TradeRequirementsLayout final : public engine::Behaviour {
 
 class TradeView final : public engine::Behaviour {
  public:
-  static constexpr const char* kWhereToFind = "RequiresSourcesView";
-
   TradeView() = default;
   TradeView(const TradeView& original);
 

@@ -79,6 +79,7 @@
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/yes_no_dialog.h"
 #include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/global_map_travel.h"
@@ -563,7 +564,7 @@ TEST_P(ShownContentLayoutTest, TheNewPetsPopUpsReadCleanlyForAPetFromTheInventor
   // The pet in the enclosure, picked in the pets window, its every ability asked for.
   windows.HideAll();
   RunFor(0.3f);
-  ASSERT_TRUE(ui::OpenWindowByKey(world, "PetsMainUI", "the layout check"));
+  ASSERT_TRUE(ui::OpenWindowByKey(world, ui::window_keys::kPetsMainUI, "the layout check"));
   RunFor(0.5f);
   ui::PetStorageElement* penned = nullptr;
   for (ui::PetStorageElement* slot : windows.Get<ui::PetsMainUI>()->GetGameObject().GetComponentsInChildren<ui::PetStorageElement>()) {
@@ -723,7 +724,7 @@ TEST_P(LayoutBootTest, TheStorageWindowsReadCleanlyWithTheBagsShown) {
       trade = MemberOf<BrokenFactoriesModuleCmd>(cmd)->GetTradeIdByFabrique(found->FabriqueID());
   }
   ASSERT_GE(trade, 0) << "the home has a broken bench";
-  ui::WindowByKey<TradeCompleteView>(world, "TradeCompleteView", "the layout check")->ShowForTrade(trade, "");
+  ui::WindowByKey<TradeCompleteView>(world, ui::window_keys::kTradeCompleteView, "the layout check")->ShowForTrade(trade, "");
   RunFor(0.5f);
   auto* handIn = dynamic_cast<ui::TradeCompleteWindow*>(windows.Get<TradeCompleteView>());
   ASSERT_TRUE(handIn != nullptr && handIn->GetGameObject().ActiveInHierarchy());
@@ -732,7 +733,7 @@ TEST_P(LayoutBootTest, TheStorageWindowsReadCleanlyWithTheBagsShown) {
 
   windows.HideAll();
   RunFor(0.3f);
-  ASSERT_TRUE(ui::OpenWindowByKey(world, "PlayerInventoryUI", "the layout check"));
+  ASSERT_TRUE(ui::OpenWindowByKey(world, ui::window_keys::kPlayerInventoryUI, "the layout check"));
   RunFor(0.5f);
   ui::PlayerInventoryUI* inventory = windows.Get<ui::PlayerInventoryUI>();
   ASSERT_TRUE(inventory != nullptr && bagsShown(*inventory)) << "the pockets and the bag";
@@ -757,7 +758,7 @@ TEST_P(LayoutBootTest, TheDamageLightAndTheDeathInvitationsReadCleanly) {
   auto& windows = ui::UiWindowsManager::Instance(world);
   ui::PlayerDamageLight* light = windows.Get<ui::PlayerDamageLight>();
   ASSERT_TRUE(light != nullptr && light->GetGameObject().ActiveInHierarchy()) << "the light stands with the HUD";
-  ASSERT_TRUE(ui::OpenWindowByKey(world, "PlayerInventoryUI", "the layout check"));
+  ASSERT_TRUE(ui::OpenWindowByKey(world, ui::window_keys::kPlayerInventoryUI, "the layout check"));
   RunFor(0.5f);
   cairn::Damage hit;
   hit.PhysicalDamage = 1.0f;
@@ -956,7 +957,7 @@ TEST_P(ShownContentLayoutTest, TheGenderChangesCoinConfirmationReadsCleanly) {
   MemberOf<MoneyModuleCmd>(*game.cmd).AddMoney(200);
   ASSERT_TRUE(MemberOf<CustomizationModuleCmd>(*game.cmd).ChangeGender(1)) << "the first, free choice";
   HideAllWindows();
-  ASSERT_TRUE(ui::OpenWindowByKey(world, "ChangeGenderView", "the layout check"));
+  ASSERT_TRUE(ui::OpenWindowByKey(world, ui::window_keys::kChangeGenderView, "the layout check"));
   RunFor(0.5f);
   ui::ChangeGenderView* gender = windows.Get<ui::ChangeGenderView>();
   ASSERT_NE(gender, nullptr);
@@ -1019,7 +1020,7 @@ TEST_P(ShownContentLayoutTest, TheDailyMarathonsChestsStandAlongTheBarAtTheirThr
   InLanguage();
   auto& windows = ui::UiWindowsManager::Instance(world);
   HideAllWindows();
-  ASSERT_TRUE(ui::OpenWindowByKey(world, "DailyQuestUI", "the layout check"));
+  ASSERT_TRUE(ui::OpenWindowByKey(world, ui::window_keys::kDailyQuestUI, "the layout check"));
   RunFor(0.5f);
   ui::DailyQuestUI* daily = windows.Get<ui::DailyQuestUI>();
   ASSERT_TRUE(daily != nullptr && daily->GetGameObject().ActiveInHierarchy());

@@ -28,6 +28,7 @@
 #include "client/ui/hud/dialogue_view.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/yes_no_dialog.h"
 #include "client/ui/shell/language_document.h"
 #include "engine/app/device.h"
@@ -328,7 +329,7 @@ TEST_F(BotRoadTest, AStuckStepFailsNamingItselfTheWindowInFrontAndTheLastCommand
   testsupport::ShippedGame game{engine};
   bot::BotRoad road{bot::ReachTheGame(), bot::ChooseFirstLooks(),
                     {"wait for a window nobody opens", 20,
-                     [](bot::BotContext& c) { return c.Shows("ShopUI") ? bot::StepOutcome::Done() : bot::StepOutcome::Going(); }},
+                     [](bot::BotContext& c) { return c.Shows(ui::window_keys::kShopUI) ? bot::StepOutcome::Done() : bot::StepOutcome::Going(); }},
                     {"never reached", 20, [](bot::BotContext&) { return bot::StepOutcome::Done(); }}};
   const auto run = MakeRun(std::move(road), "stuck_step");
   ASSERT_TRUE(Play(game, run)) << told.str() << game.err.str();
