@@ -52,7 +52,7 @@ struct CraftUIScroll {
 // One item of a card: icon, count, an immediate hint.
 class CraftElementPreview final : public engine::Behaviour {
  public:
-  static constexpr engine::Color kCanCraftColor{1, 1, 1, 1};
+  static constexpr engine::Color kCanCraftColor = engine::Color::White();
   static constexpr engine::Color kCanNotCraftColor{1, 1, 1, 0.5f};
   CraftElementPreview() = default;
   CraftElementPreview(const CraftElementPreview& original);
