@@ -7,9 +7,10 @@
 // (client/ui/layout_rules.h). A fault names the screen, both elements and their rectangles, and
 // the picture it saved.
 //
-// The language is the test's parameter, so the same check reads every document's texts; the
-// windows that show what they are given (a pet, a shop entry, a loot box, a premium reward, the
-// coin confirmation) and the daily quests with their marathon run in every language.
+// The language is the test's parameter, so the same check reads every document's texts: every
+// case runs in all sixteen. A case boots its own game (a third of a second), so a screen starts
+// from what it needs (a first landing's offer, a new game's tutorial) and a case's scene changes
+// leave the others alone; the registered windows are opened one after another in one game.
 //
 // testsupport::KnownLayoutFaults() lists the faults not mended yet, each by its screen and its
 // elements. A listed fault that no longer occurs fails the test too, so the list can only shrink.
@@ -1128,7 +1129,10 @@ TEST_P(ShownContentLayoutTest, TheDailyMarathonsChestsStandAlongTheBarAtTheirThr
   ExpectAgreedAndClean(game);
 }
 
-INSTANTIATE_TEST_SUITE_P(English, LayoutBootTest, ::testing::Values(Language::en));
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, LayoutBootTest, ::testing::ValuesIn(ui::GameLocalization::AllLanguageTypes()),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                           return std::string(ui::GameLocalization::LanguageName(info.param));
+                         });
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, ShownContentLayoutTest, ::testing::ValuesIn(ui::GameLocalization::AllLanguageTypes()),
                          [](const ::testing::TestParamInfo<Language>& info) {
                            return std::string(ui::GameLocalization::LanguageName(info.param));
