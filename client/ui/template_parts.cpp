@@ -180,7 +180,7 @@ engine::RectTransform& SlidingPopUpPanel(engine::GameObject& root, PopUpMotion& 
   if (blocker != nullptr) *blocker = &shade.GetGameObject().AddComponent<engine::Button>();
   engine::RectTransform& panelRect = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, size);
   FlatImage(panelRect, panel, true);
-  PopUpMotion::PoUpSettings& settings = popUp.Settings();
+  PopUpMotion::PopUpSettings& settings = popUp.Settings();
   settings.PanelToMove = &panelRect;
   settings.BackgroundImage = &shadeImage;
   settings.DisableAtEnd = true;

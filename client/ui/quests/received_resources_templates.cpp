@@ -45,7 +45,7 @@ void BuildPopUp(engine::GameObject& root) {
   popUp._closeButton = &close;
   popUp._elementTemplate = &cell;
   popUp._contentContainer = &content.GetTransform();
-  PopUp::PoUpSettings& settings = popUp.Settings();
+  PopUp::PopUpSettings& settings = popUp.Settings();
   settings.PanelToMove = &panel;
   settings.BackgroundImage = &shade;
   settings.DisableAtEnd = true;

@@ -83,7 +83,7 @@ void BuildWriteDevelopersPopUp(engine::GameObject& root) {
   label->GetGameObject().AddComponent<LocalizedLabel>();
   popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, kAccountGrey, label);
   label->SetText("X");
-  PopUp::PoUpSettings& settings = popUp.Settings();
+  PopUp::PopUpSettings& settings = popUp.Settings();
   settings.PanelToMove = &panel;
   settings.BackgroundImage = &background;
   settings.DisableAtEnd = true;

@@ -47,7 +47,7 @@ void BuildNewContentUI(engine::GameObject& root) {
   label->GetGameObject().AddComponent<LocalizedLabel>();
   popUp._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, {0.42f, 0.45f, 0.5f, 1}, label);
   label->SetText("X");
-  PopUp::PoUpSettings& settings = popUp.Settings();
+  PopUp::PopUpSettings& settings = popUp.Settings();
   settings.PanelToMove = &panel;
   settings.BackgroundImage = &background;
   settings.DisableAtEnd = true;
