@@ -191,4 +191,16 @@ engine::RectTransform& SlidingPopUpPanel(engine::GameObject& root, PopUpMotion& 
   return panelRect;
 }
 
+PopUp& RisingPopUp(engine::GameObject& root, engine::RectTransform& panel, engine::Image& background, bool disableAtEnd) {
+  auto& motion = root.AddComponent<PopUp>();
+  motion.Settings().PanelToMove = &panel;
+  motion.Settings().BackgroundImage = &background;
+  motion.Settings().ShowPos = {0, 0};
+  motion.Settings().BetweenPos = {0, 60};
+  motion.Settings().HidePos = {0, -1600};
+  motion.DontDestroyOrDisable();
+  motion.Settings().DisableAtEnd = disableAtEnd;
+  return motion;
+}
+
 }  // namespace cairn::ui
