@@ -8,6 +8,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_keys.h"
 #include "core/commands/command_data.h"
 #include "core/events/event_handler.h"
 #include "core/executors/double_logic_command_executor.h"
@@ -186,14 +187,15 @@ void BotPlayer::Update() {
   c.SetPhase(0);
 }
 
-const std::vector<std::string>& UnaskedWindows() {
-  static const std::vector<std::string> kWindows{"DailyRewardView", "SpecialOfferPopUp", "PremiumWindow", "RateUsPopUp"};
+const std::vector<std::string_view>& UnaskedWindows() {
+  static const std::vector<std::string_view> kWindows{ui::window_keys::kDailyRewardView, ui::window_keys::kSpecialOfferPopUp,
+                                                      ui::window_keys::kPremiumWindow, ui::window_keys::kRateUsPopUp};
   return kWindows;
 }
 
 bool BotPlayer::MeetUnaskedWindow(BotContext& c, const BotStep& step) {
   const std::string front = c.FrontWindow();
-  const std::vector<std::string>& unasked = UnaskedWindows();
+  const std::vector<std::string_view>& unasked = UnaskedWindows();
   if (std::find(unasked.begin(), unasked.end(), front) == unasked.end() ||
       std::find(step.Meets.begin(), step.Meets.end(), front) != step.Meets.end()) {
     progress_->Unasked.clear();
@@ -210,7 +212,7 @@ bool BotPlayer::MeetUnaskedWindow(BotContext& c, const BotStep& step) {
   constexpr int64_t kTakeFrames = 600;
   const int64_t since = c.frame_ - progress_->UnaskedSince;
   if (since < kButtonsFrames) return true;
-  if (front == "DailyRewardView") {
+  if (front == ui::window_keys::kDailyRewardView) {
     if (engine::GameObject* take = c.ButtonIn(front, "TakeButton")) {
       engine::GameObject* day = c.ElementIn(front, "Day");
       c.Tell("the daily reward offered" + (day == nullptr ? std::string() : ", the first day reading " + BotContext::TextOf(*day)));

@@ -69,7 +69,7 @@ struct BotStep {
   std::function<StepOutcome(BotContext&)> Act;
   // The windows the game opens by itself (UnaskedWindows) that this step deals with; the others
   // are met for it, as a person meets them, before the step goes on.
-  std::vector<std::string> Meets = {};
+  std::vector<std::string_view> Meets = {};
   // The application's quit while the step is under way is its end (a quit the step asked for
   // through the screens, which no later frame follows).
   bool DoneByTheQuit = false;
@@ -77,7 +77,7 @@ struct BotStep {
 
 // The windows the game opens by itself at a calm moment, over whatever the player is doing: the
 // daily reward (its reward taken, then closed) and the offers (closed).
-const std::vector<std::string>& UnaskedWindows();
+const std::vector<std::string_view>& UnaskedWindows();
 
 using BotRoad = std::vector<BotStep>;
 
@@ -135,16 +135,18 @@ class BotContext {
   bool Busy() const;
 
   // ---- the eyes ----
-  // The key of the front-most window shown, "" when none; the question dialog counts.
+  // The key of the front-most window shown, "" when none; the question dialog counts, as
+  // kQuestionDialog (no window of the manager: it stands over them all).
+  static constexpr std::string_view kQuestionDialog = "YesNoDialog";
   std::string FrontWindow() const;
-  bool Shows(const std::string& windowKey) const;
+  bool Shows(std::string_view windowKey) const;
   // A button named so, standing (active) in the shown window of the key; null when none.
-  engine::GameObject* ButtonIn(const std::string& windowKey, const std::string& buttonName) const;
+  engine::GameObject* ButtonIn(std::string_view windowKey, const std::string& buttonName) const;
   // An element of that name standing (active) in the shown window of the key; null when none.
-  engine::GameObject* ElementIn(const std::string& windowKey, const std::string& elementName) const;
+  engine::GameObject* ElementIn(std::string_view windowKey, const std::string& elementName) const;
   // Every element of that name standing (active) in the shown window of the key, in the
   // window's order.
-  std::vector<engine::GameObject*> ElementsIn(const std::string& windowKey, const std::string& elementName) const;
+  std::vector<engine::GameObject*> ElementsIn(std::string_view windowKey, const std::string& elementName) const;
   // What an element reads: the first text (plain or rich) standing in it, "" when none.
   static std::string TextOf(const engine::GameObject& element);
   // Whether a text shown reads the road's text. The road names what it looks for as the English
@@ -156,7 +158,7 @@ class BotContext {
   bool ReadsWithin(const std::string& shown, const std::string& roadText) const;
   // The item cells of the shown window of the key that show the item (by its id), in the
   // window's order; none when the window is not shown.
-  std::vector<engine::GameObject*> ItemCellsIn(const std::string& windowKey, const std::string& itemId) const;
+  std::vector<engine::GameObject*> ItemCellsIn(std::string_view windowKey, const std::string& itemId) const;
   // What lies over the element's middle on the screen (a pop-up still sliding away, say), or
   // null when a tap there reaches the element.
   const engine::GameObject* OverElement(const engine::GameObject& element) const;

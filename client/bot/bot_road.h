@@ -86,7 +86,7 @@ BotRoad FightStretch(const std::string& island = "");
 // button of that name tapped once it stands, at phase 1 the window awaited, the button tapped
 // again when it does not come (failing after a few taps). Nothing once the window has stood
 // settleFrames, the step then going on at a phase of its own; until then the step's outcome.
-std::optional<StepOutcome> OpenFromTheHud(BotContext& c, const std::string& button, const std::string& window,
+std::optional<StepOutcome> OpenFromTheHud(BotContext& c, const std::string& button, std::string_view window,
                                           int settleFrames);
 // The HUD's shop button tapped until the shop stands open.
 BotStep OpenTheShop();
@@ -94,7 +94,7 @@ BotStep OpenTheShop();
 // (the list dragged until it shows), its buy button, then in the entry's window of the key the
 // coin panel read (where it has one), its buy button, the coin panel read again once it changed;
 // the window closed.
-BotStep BuyForCoins(const std::string& tabShown, const std::string& entryShown, const std::string& windowKey);
+BotStep BuyForCoins(const std::string& tabShown, const std::string& entryShown, std::string_view windowKey);
 BotRoad ShopStretch();
 // In the open shop: the tab whose toggle reads tabShown, the entry whose cell reads entryShown,
 // its advert button once it offers an advert ("Watch"); the rewarded advert played to its end
@@ -126,10 +126,10 @@ engine::GameObject* SceneObject(BotContext& c, const std::string& namePrefix);
 // line from the player to the point on the screen. True once the player stands within reach.
 bool WalkToward(BotContext& c, engine::Vector3 point, float reach);
 // The window's close button, else the back key.
-void CloseHomeWindow(BotContext& c, const std::string& key);
+void CloseHomeWindow(BotContext& c, std::string_view key);
 // A step's last phase: the window closed (again, while it stands settleFrames after a close), then
 // done once nothing has shown it for quietFrames.
-StepOutcome ClosedAndQuiet(BotContext& c, const std::string& window, int settleFrames, int quietFrames);
+StepOutcome ClosedAndQuiet(BotContext& c, std::string_view window, int settleFrames, int quietFrames);
 // The HUD's shop button, the tab whose label reads tabShown, the entry of that id (as its cell's
 // picture names it) bought times over (a pack's first choice, a price confirmed), the shop closed.
 BotStep BuyInTheShop(const std::string& tabShown, const std::string& entry, int times);

@@ -14,6 +14,7 @@
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/yes_no_dialog.h"
 #include "engine/input/input.h"
 #include "engine/app/application.h"
@@ -130,7 +131,7 @@ bool BotContext::StickToward(engine::Vector3 point) {
 bool BotContext::Busy() const { return frame_ < busyUntil_; }
 
 std::string BotContext::FrontWindow() const {
-  if (ui::YesNoDialog::IsActive(world_)) return "YesNoDialog";
+  if (ui::YesNoDialog::IsActive(world_)) return std::string(kQuestionDialog);
   const ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world_);
   const ui::WindowTypes& types = ui::WindowTypes::Of(world_);
   for (const std::string& name : types.Names()) {
@@ -139,18 +140,18 @@ std::string BotContext::FrontWindow() const {
   return {};
 }
 
-bool BotContext::Shows(const std::string& windowKey) const {
+bool BotContext::Shows(std::string_view windowKey) const {
   const ui::WindowType type = ui::WindowTypes::Of(world_).Find(windowKey);
   return type.IsWindow() && ui::UiWindowsManager::Instance(world_).IsActive(type);
 }
 
-engine::GameObject* BotContext::ButtonIn(const std::string& windowKey, const std::string& buttonName) const {
+engine::GameObject* BotContext::ButtonIn(std::string_view windowKey, const std::string& buttonName) const {
   if (!Shows(windowKey)) return nullptr;
   ui::IUiWindow* window = ui::WindowByKey(world_, windowKey, "the bot");
   return window == nullptr ? nullptr : StandingButton(window->WindowObject(), buttonName);
 }
 
-engine::GameObject* BotContext::ElementIn(const std::string& windowKey, const std::string& elementName) const {
+engine::GameObject* BotContext::ElementIn(std::string_view windowKey, const std::string& elementName) const {
   if (!Shows(windowKey)) return nullptr;
   ui::IUiWindow* window = ui::WindowByKey(world_, windowKey, "the bot");
   if (window == nullptr) return nullptr;
@@ -160,7 +161,7 @@ engine::GameObject* BotContext::ElementIn(const std::string& windowKey, const st
   return nullptr;
 }
 
-std::vector<engine::GameObject*> BotContext::ElementsIn(const std::string& windowKey, const std::string& elementName) const {
+std::vector<engine::GameObject*> BotContext::ElementsIn(std::string_view windowKey, const std::string& elementName) const {
   std::vector<engine::GameObject*> found;
   if (!Shows(windowKey)) return found;
   ui::IUiWindow* window = ui::WindowByKey(world_, windowKey, "the bot");
@@ -171,7 +172,7 @@ std::vector<engine::GameObject*> BotContext::ElementsIn(const std::string& windo
   return found;
 }
 
-std::vector<engine::GameObject*> BotContext::ItemCellsIn(const std::string& windowKey, const std::string& itemId) const {
+std::vector<engine::GameObject*> BotContext::ItemCellsIn(std::string_view windowKey, const std::string& itemId) const {
   std::vector<engine::GameObject*> found;
   ui::IUiWindow* window = Shows(windowKey) ? ui::WindowByKey(world_, windowKey, "the bot") : nullptr;
   if (window == nullptr) return found;
@@ -265,7 +266,7 @@ std::optional<float> BotContext::FromPlayer(engine::Vector3 point) const {
 }
 
 std::optional<engine::Vector2> BotContext::HandPointsAt() const {
-  const engine::GameObject* anchor = ElementIn("AnimatedHandTutorialUI", "Anchor");
+  const engine::GameObject* anchor = ElementIn(ui::window_keys::kAnimatedHandTutorialUI, "Anchor");
   const auto* rect = anchor == nullptr ? nullptr : anchor->GetComponent<engine::RectTransform>();
   if (rect == nullptr) return std::nullopt;
   return rect->WorldRect().Center();

@@ -5,6 +5,7 @@
 
 #include "client/bot/bot_road.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/window_keys.h"
 #include "client/world/population/island_map_tool.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -23,13 +24,13 @@ bool PlayerStands(engine::World& world) { return !world.FindGameObjectsWithTag("
 bool OnALocation(BotContext& c) {
   const IslandMapTool* tool = IslandMapTool::Get(c.World());
   return SceneNames::Of(c.World()).IsOnLocationScene() && tool != nullptr && tool->IsLoaded() &&
-         PlayerStands(c.World()) && c.Shows("HUDView");
+         PlayerStands(c.World()) && c.Shows(ui::window_keys::kHUDView);
 }
 
 // The window in front when it is one the step must close: the HUD, the tutorial's hand pointing
 // over it and nothing are the way clear (the back key over the hand asks whether to quit).
 bool InTheWay(const std::string& front) {
-  return !front.empty() && front != "HUDView" && front != "AnimatedHandTutorialUI";
+  return !front.empty() && front != ui::window_keys::kHUDView && front != ui::window_keys::kAnimatedHandTutorialUI;
 }
 
 // The start screen as a person meets it (the network mode's; a local game passes it by itself):
@@ -44,9 +45,9 @@ struct StartScreenMemory {
 
 void PlayTheStartScreen(BotContext& c, StartScreenMemory& m) {
   ++m.Frames;
-  if (m.Frames - m.LastTap < kQuietFrames || c.Shows("WaitView")) return;
+  if (m.Frames - m.LastTap < kQuietFrames || c.Shows(ui::window_keys::kWaitView)) return;
   engine::GameObject* tap = nullptr;
-  if (c.FrontWindow() == "YesNoDialog") {
+  if (c.FrontWindow() == BotContext::kQuestionDialog) {
     tap = c.ButtonInDialog("YesButton");
     if (tap != nullptr) c.Tell("the sign-in failed; its dialog: " + BotContext::TextOf(*tap));
   } else if ((tap = c.ButtonInTheScene("AcceptButton")) != nullptr) {
@@ -82,16 +83,16 @@ BotStep ReachTheGame() {
 BotStep ChooseFirstLooks() {
   return {"choose the first looks", 900, [](BotContext& c) {
             // Phase 0: nothing asked yet; each answer starts the quiet count again.
-            if (c.Shows("ChangeGenderView")) {
-              engine::GameObject* free = c.ButtonIn("ChangeGenderView", "FreeChange");
+            if (c.Shows(ui::window_keys::kChangeGenderView)) {
+              engine::GameObject* free = c.ButtonIn(ui::window_keys::kChangeGenderView, "FreeChange");
               if (free == nullptr) return StepOutcome::Going();  // its buttons come a frame after it
               c.Tell("the gender window: its free choice");
               c.TapOn(*free);
               c.SetPhase(c.Phase() + 1);
               return StepOutcome::Going();
             }
-            if (c.Shows("CustomizationView")) {
-              engine::GameObject* close = c.ButtonIn("CustomizationView", "CloseButton");
+            if (c.Shows(ui::window_keys::kCustomizationView)) {
+              engine::GameObject* close = c.ButtonIn(ui::window_keys::kCustomizationView, "CloseButton");
               if (close == nullptr) return StepOutcome::Going();
               c.Tell("the appearance window: closed as it stands");
               c.TapOn(*close);
@@ -120,7 +121,7 @@ BotStep CloseWhatIsInTheWay(const std::string& name, bool (*inTheWay)(const std:
               // close until then.
               c.Tell("took the reward " + front + " holds");
               c.TapOn(*take);
-            } else if (engine::GameObject* gift = front == "FirstPurchaseRewardView" ? c.ButtonIn(front, "Button") : nullptr) {
+            } else if (engine::GameObject* gift = front == ui::window_keys::kFirstPurchaseRewardView ? c.ButtonIn(front, "Button") : nullptr) {
               // The first purchase's gift, which the next session's start offers: the back key
               // leaves it standing until its one button claims it (into the mail).
               c.Tell("claimed the gift " + front + " offers");
@@ -141,7 +142,7 @@ BotStep ClearTheScreen(const std::string& name) { return CloseWhatIsInTheWay(nam
 BotStep ClearTheMap() {
   // The tutorial's hand over the map is no window to close, as over the HUD.
   return CloseWhatIsInTheWay("clear the map", [](const std::string& front) {
-    return !front.empty() && front != "GlobalMapUI" && front != "AnimatedHandTutorialUI";
+    return !front.empty() && front != ui::window_keys::kGlobalMapUI && front != ui::window_keys::kAnimatedHandTutorialUI;
   });
 }
 

@@ -8,6 +8,7 @@
 
 #include "client/bot/bot_road.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/window_keys.h"
 #include "client/world/mobs/island_mob.h"
 #include "client/world/objects/trader_npcs.h"
 #include "client/world/population/island_map_tool.h"
@@ -49,7 +50,7 @@ const IslandMob* NearestMob(BotContext& c, const std::set<std::uint64_t>& skippe
 bool AtHome(BotContext& c) {
   const IslandMapTool* tool = IslandMapTool::Get(c.World());
   return c.SceneName() == SceneNames::HomeScene && tool != nullptr && tool->IsLoaded() && c.PlayerAt().has_value() &&
-         c.Shows("HUDView");
+         c.Shows(ui::window_keys::kHUDView);
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ BotStep LetAMobKillThePlayer() {
   enum Phase { GoUp = 0, Among = 1, OnTheMap = 2, Ashore = 3, Dead = 4 };
   auto woken = std::make_shared<std::set<std::uint64_t>>();
   return {"let the mobs kill the player", 24000, [woken](BotContext& c) {
-            if (c.Shows("DeadPopUp")) {
+            if (c.Shows(ui::window_keys::kDeadPopUp)) {
               c.Stick({0.0f, 0.0f});
               // The pop-up slides in: its picture is taken once it stands still, as a person
               // reads it.
@@ -72,7 +73,7 @@ BotStep LetAMobKillThePlayer() {
               c.Milestone("death");
               return StepOutcome::Done();
             }
-            if (c.SceneName() == SceneNames::GlobalMapScene && c.Shows("GlobalMapUI")) {
+            if (c.SceneName() == SceneNames::GlobalMapScene && c.Shows(ui::window_keys::kGlobalMapUI)) {
               // The map given the frames its buttons take to stand, and a tap that did not take
               // tried again.
               if (c.Phase() != OnTheMap && (c.Phase() != Ashore || c.FramesInPhase() > kMapRetryFrames)) {
@@ -87,7 +88,7 @@ BotStep LetAMobKillThePlayer() {
             // Dead, between the death and its pop-up, or on the way ashore: nothing to steer.
             if (!c.PlayerAt()) return StepOutcome::Going();
             if (c.Phase() == OnTheMap || c.Phase() == Ashore) {
-              if (!c.Shows("HUDView")) return StepOutcome::Going();
+              if (!c.Shows(ui::window_keys::kHUDView)) return StepOutcome::Going();
               c.SetPhase(GoUp);
             }
             // Mobs that stopped following (gone back to their ground) are gone up to again, as a
@@ -120,7 +121,7 @@ BotStep RespawnAtHome() {
   return {"respawn at home", 6000, [](BotContext& c) {
             if (c.Phase() == Respawn) {
               if (c.FramesInPhase() < kDeathSettleFrames) return StepOutcome::Going();
-              engine::GameObject* respawn = c.ButtonIn("DeadPopUp", "RespawnButton");
+              engine::GameObject* respawn = c.ButtonIn(ui::window_keys::kDeadPopUp, "RespawnButton");
               if (respawn == nullptr) return StepOutcome::Fail("the death pop-up offers no respawn");
               c.Tell("the death pop-up: respawn");
               c.TapOn(*respawn);
@@ -135,22 +136,23 @@ BotStep RespawnAtHome() {
 
 BotStep BuyBackFromTheFerryman() {
   enum Phase { Meet = 0, Offered = 1, Bought = 2 };
-  return {"buy back from the ferryman", 12000, [](BotContext& c) {
+  auto talkSeen = std::make_shared<bool>(false);
+  return {"buy back from the ferryman", 12000, [talkSeen](BotContext& c) {
             if (c.Phase() == Bought) {
-              if (c.Shows("RevivalTraderUI")) return StepOutcome::Going();
+              if (c.Shows(ui::window_keys::kRevivalTraderUI)) return StepOutcome::Going();
               c.Tell("the ferryman's window closed after the buy-back");
               return StepOutcome::Done();
             }
-            if (c.Shows("RevivalTraderUI")) {
+            if (c.Shows(ui::window_keys::kRevivalTraderUI)) {
               c.Stick({0.0f, 0.0f});
               // The window slides in before its buttons hold still.
               if (c.Phase() == Meet) c.SetPhase(Offered);
               if (c.FramesInPhase() < kDeathSettleFrames * 2) return StepOutcome::Going();
               // What the death took stands in the window's tiles.
-              if (c.ElementIn("RevivalTraderUI", "TileTemplate") == nullptr)
+              if (c.ElementIn(ui::window_keys::kRevivalTraderUI, "TileTemplate") == nullptr)
                 return StepOutcome::Fail("the ferryman's window shows nothing lost");
-              engine::GameObject* buy = c.ButtonIn("RevivalTraderUI", "FreeButton");
-              if (buy == nullptr) buy = c.ButtonIn("RevivalTraderUI", "CoinsButton");
+              engine::GameObject* buy = c.ButtonIn(ui::window_keys::kRevivalTraderUI, "FreeButton");
+              if (buy == nullptr) buy = c.ButtonIn(ui::window_keys::kRevivalTraderUI, "CoinsButton");
               if (buy == nullptr) return StepOutcome::Fail("the ferryman's window offers no way to buy back");
               c.Milestone("buy_back");
               c.Tell("the ferryman's window: bought back by " + buy->Name());
@@ -159,12 +161,16 @@ BotStep BuyBackFromTheFerryman() {
               return StepOutcome::Going();
             }
             // The ferryman's first talk, line by line, as its skip button allows.
-            if (engine::GameObject* skip = c.ButtonOnScreen("SkipButton")) {
+            // The talk stands on a canvas of its own, over the windows' one.
+            if (engine::GameObject* skip = c.ButtonInTheScene("SkipButton")) {
+              // The HUD in its dialogue mode, the talk's first line over it.
+              if (!*talkSeen) c.Milestone("ferryman_talk");
+              *talkSeen = true;
               c.TapOn(*skip);
               return StepOutcome::Going();
             }
             const std::string front = c.FrontWindow();
-            if (!front.empty() && front != "HUDView" && front != "AnimatedHandTutorialUI") {
+            if (!front.empty() && front != ui::window_keys::kHUDView && front != ui::window_keys::kAnimatedHandTutorialUI) {
               if (c.FramesInPhase() < kDeathSettleFrames) return StepOutcome::Going();
               // The invitation after a death that brings a gift goes only by taking it.
               if (engine::GameObject* close = c.ButtonIn(front, "CloseButton")) {
@@ -185,7 +191,7 @@ BotStep BuyBackFromTheFerryman() {
             const auto traders = c.World().FindObjectsOfType<RevivalTraderInteraction>();
             if (traders.empty()) return StepOutcome::Fail("no ferryman stands at home");
             const engine::Vector3 at = traders.front()->GetTransform().Position();
-            engine::GameObject* use = c.ElementIn("HUDView", "UseButton");
+            engine::GameObject* use = c.ElementIn(ui::window_keys::kHUDView, "UseButton");
             if (c.FromPlayer(at).value_or(0.0f) > kTalkDistance || use == nullptr) {
               c.StickToward(at);
               return StepOutcome::Going();

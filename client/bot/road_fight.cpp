@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/bot/bot_road.h"
+#include "client/ui/window_keys.h"
 #include "client/world/mobs/island_mob.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -140,7 +141,7 @@ BotStep FightAMob() {
               }
               return StepOutcome::Going();
             }
-            engine::GameObject* attack = c.ElementIn("HUDView", "AttackButton");
+            engine::GameObject* attack = c.ElementIn(ui::window_keys::kHUDView, "AttackButton");
             if (attack == nullptr) return StepOutcome::Fail("a mob stands by and the HUD shows no attack button");
             if (c.Phase() != Strike) c.Tell("by the mob: the attack button held");
             c.Stick({0.0f, 0.0f});
@@ -161,7 +162,7 @@ BotStep TakeTheLoot() {
               c.SetPhase(Walk);
               return StepOutcome::Going();
             }
-            if (c.Shows("OtherStorageUI")) {
+            if (c.Shows(ui::window_keys::kOtherStorageUI)) {
               if (c.ItemsHeard().size() > *heardBefore) {
                 // Taking all empties the corpse, and its window closes by itself.
                 return StepOutcome::Going();
@@ -172,7 +173,7 @@ BotStep TakeTheLoot() {
                 return StepOutcome::Going();
               }
               if (c.FramesInPhase() < kStillFrames) return StepOutcome::Going();
-              engine::GameObject* takeAll = c.ButtonIn("OtherStorageUI", "TakeAll");
+              engine::GameObject* takeAll = c.ButtonIn(ui::window_keys::kOtherStorageUI, "TakeAll");
               if (takeAll == nullptr) return StepOutcome::Fail("the corpse's window offers no way to take its loot");
               c.Tell("the corpse's window: all taken");
               c.Milestone("loot");
@@ -194,7 +195,7 @@ BotStep TakeTheLoot() {
               return StepOutcome::Done();
             }
             // The use button takes the attack button's place once the corpse is aimed at.
-            if (engine::GameObject* use = c.ElementIn("HUDView", "UseButton")) {
+            if (engine::GameObject* use = c.ElementIn(ui::window_keys::kHUDView, "UseButton")) {
               if (c.Phase() == Use && c.FramesInPhase() < 60) return StepOutcome::Going();
               c.Stick({0.0f, 0.0f});
               c.Tell("by the corpse: the use button tapped");

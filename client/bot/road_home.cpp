@@ -15,6 +15,7 @@
 #include "client/ui/shop/shop_elements.h"
 #include "client/ui/shop/shop_ui.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_keys.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -28,8 +29,6 @@ namespace {
 constexpr int kHomeQuietFrames = 30;
 // Frames a window gets to slide in and stand its buttons up, and a tap to be answered.
 constexpr int kHomeSettleFrames = 20;
-constexpr const char* kInHandCraftWindow = "InHandCraftView";
-constexpr const char* kBuildWindow = "BuildingUI";
 // How near (in the ground's units) the player walks to an object before using it.
 constexpr float kUseReach = 1.3f;
 
@@ -42,7 +41,7 @@ engine::GameObject* ThePlayer(BotContext& c) {
 
 // The shop's cell of the entry (by its id, as its picture names it), standing on the open tab.
 engine::GameObject* ShopCell(BotContext& c, const std::string& entry) {
-  if (!c.Shows("ShopUI")) return nullptr;
+  if (!c.Shows(ui::window_keys::kShopUI)) return nullptr;
   auto* shop = ui::UiWindowsManager::Instance(c.World()).Get<ui::ShopUI>();
   if (shop == nullptr) return nullptr;
   for (const auto& ref : shop->ContentObjects()) {
@@ -56,7 +55,7 @@ engine::GameObject* ShopCell(BotContext& c, const std::string& entry) {
 
 // The shop's tab toggle whose label reads so.
 engine::GameObject* ShopTab(BotContext& c, const std::string& shown) {
-  if (!c.Shows("ShopUI")) return nullptr;
+  if (!c.Shows(ui::window_keys::kShopUI)) return nullptr;
   auto* shop = ui::UiWindowsManager::Instance(c.World()).Get<ui::ShopUI>();
   if (shop == nullptr || shop->_toggles.Get() == nullptr) return nullptr;
   for (const auto& toggle : shop->_toggles->_toggles) {
@@ -69,7 +68,7 @@ engine::GameObject* ShopTab(BotContext& c, const std::string& shown) {
 
 // The build list's cell of the buildable (by its id, as its picture names it), standing.
 engine::GameObject* BuildableCell(BotContext& c, const std::string& buildable) {
-  for (engine::GameObject* cell : c.ElementsIn("BuildingUI", "BuildableCell")) {
+  for (engine::GameObject* cell : c.ElementsIn(ui::window_keys::kBuildingUI, "BuildableCell")) {
     const auto* element = cell->GetComponent<ui::BuildableObjectElement>();
     if (element != nullptr && element->Item != nullptr && element->Item->Id == buildable) return cell;
   }
@@ -114,7 +113,7 @@ bool WalkToward(BotContext& c, engine::Vector3 point, float reach) {
   return false;
 }
 
-void CloseHomeWindow(BotContext& c, const std::string& key) {
+void CloseHomeWindow(BotContext& c, std::string_view key) {
   if (engine::GameObject* close = c.ButtonIn(key, "CloseButton")) {
     c.TapOn(*close);
   } else {
@@ -122,7 +121,7 @@ void CloseHomeWindow(BotContext& c, const std::string& key) {
   }
 }
 
-StepOutcome ClosedAndQuiet(BotContext& c, const std::string& window, int settleFrames, int quietFrames) {
+StepOutcome ClosedAndQuiet(BotContext& c, std::string_view window, int settleFrames, int quietFrames) {
   if (c.Shows(window)) {
     if (c.FramesInPhase() > settleFrames) {
       CloseHomeWindow(c, window);
@@ -144,7 +143,7 @@ BotStep BuyInTheShop(const std::string& tabShown, const std::string& entry, int 
             switch (c.Phase()) {
               case Open:
               case Opening:
-                if (auto waiting = OpenFromTheHud(c, "ShopButton", "ShopUI", kHomeSettleFrames)) return *waiting;
+                if (auto waiting = OpenFromTheHud(c, "ShopButton", ui::window_keys::kShopUI, kHomeSettleFrames)) return *waiting;
                 c.SetPhase(Tab);
                 return StepOutcome::Going();
               case Tab: {
@@ -166,20 +165,20 @@ BotStep BuyInTheShop(const std::string& tabShown, const std::string& entry, int 
               }
               case Buying: {
                 // Bought once the shop's command ran; a pack's choice or a confirmation first.
-                if (c.Commands() > memory->CommandsBefore && c.FrontWindow() == "ShopUI") {
+                if (c.Commands() > memory->CommandsBefore && c.FrontWindow() == ui::window_keys::kShopUI) {
                   c.Tell("bought by " + c.LastCommand());
                   if (++memory->Bought < times) {
                     c.SetPhase(Pick);
                     return StepOutcome::Going();
                   }
                   c.Milestone("shop_bought");
-                  CloseHomeWindow(c, "ShopUI");
+                  CloseHomeWindow(c, ui::window_keys::kShopUI);
                   c.SetPhase(Closing);
                   return StepOutcome::Going();
                 }
                 if (c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
-                if (engine::GameObject* single = c.ElementIn("MultiPackWindow", "Option1")) {
-                  for (engine::GameObject* buy : c.ElementsIn("MultiPackWindow", "BuyButton")) {
+                if (engine::GameObject* single = c.ElementIn(ui::window_keys::kMultiPackWindow, "Option1")) {
+                  for (engine::GameObject* buy : c.ElementsIn(ui::window_keys::kMultiPackWindow, "BuyButton")) {
                     if (!buy->GetTransform().IsChildOf(single->GetTransform())) continue;
                     c.Tell("the pack's first choice");
                     c.TapOn(*buy);
@@ -187,7 +186,7 @@ BotStep BuyInTheShop(const std::string& tabShown, const std::string& entry, int 
                     return StepOutcome::Going();
                   }
                 }
-                if (engine::GameObject* ok = c.ButtonIn("ConfirmBuyForInternalUi", "OkButton")) {
+                if (engine::GameObject* ok = c.ButtonIn(ui::window_keys::kConfirmBuyForInternalUi, "OkButton")) {
                   c.Tell("the price confirmed");
                   c.TapOn(*ok);
                   c.SetPhase(Buying);
@@ -196,7 +195,7 @@ BotStep BuyInTheShop(const std::string& tabShown, const std::string& entry, int 
                 return c.FramesInPhase() > 300 ? StepOutcome::Fail(entry + " was not bought") : StepOutcome::Going();
               }
               default:
-                return ClosedAndQuiet(c, "ShopUI", kHomeSettleFrames, kHomeQuietFrames);
+                return ClosedAndQuiet(c, ui::window_keys::kShopUI, kHomeSettleFrames, kHomeQuietFrames);
             }
           }};
 }
@@ -209,12 +208,12 @@ BotStep ClaimTheMail() {
               case Open:
               case Opening:
                 if (c.Phase() == Open) *commandsBefore = c.CommandsHeard().size();
-                if (auto waiting = OpenFromTheHud(c, "MailButton", "MailStorageUI", kHomeSettleFrames)) return *waiting;
+                if (auto waiting = OpenFromTheHud(c, "MailButton", ui::window_keys::kMailStorageUI, kHomeSettleFrames)) return *waiting;
                 c.SetPhase(Claim);
                 return StepOutcome::Going();
               case Claim: {
                 // Each mail's claim in turn, until none stands.
-                if (engine::GameObject* claim = c.ButtonIn("MailStorageUI", "ClaimButton")) {
+                if (engine::GameObject* claim = c.ButtonIn(ui::window_keys::kMailStorageUI, "ClaimButton")) {
                   c.Tell("a mail claimed");
                   c.TapOn(*claim);
                   c.SetPhase(Claiming);
@@ -226,7 +225,7 @@ BotStep ClaimTheMail() {
                 const std::string* claimed = c.HeardFrom(*commandsBefore, "MailStorageModule");
                 if (claimed == nullptr) return StepOutcome::Fail("the mail held nothing to claim");
                 c.Tell("claimed, the first by " + (claimed->empty() ? std::string("a command") : *claimed));
-                CloseHomeWindow(c, "MailStorageUI");
+                CloseHomeWindow(c, ui::window_keys::kMailStorageUI);
                 c.SetPhase(Closing);
                 return StepOutcome::Going();
               }
@@ -235,7 +234,7 @@ BotStep ClaimTheMail() {
                 c.SetPhase(Claim);
                 return StepOutcome::Going();
               default:
-                return ClosedAndQuiet(c, "MailStorageUI", kHomeSettleFrames, kHomeQuietFrames);
+                return ClosedAndQuiet(c, ui::window_keys::kMailStorageUI, kHomeSettleFrames, kHomeQuietFrames);
             }
           }};
 }
@@ -251,7 +250,7 @@ BotStep CraftInHand(const std::string& shownName) {
           [memory, shownName](BotContext& c) {
             switch (c.Phase()) {
               case Open: {
-                engine::GameObject* craft = c.ButtonIn("HUDView", "CraftButton");
+                engine::GameObject* craft = c.ButtonIn(ui::window_keys::kHUDView, "CraftButton");
                 if (craft == nullptr) return StepOutcome::Going();
                 c.Tell("the HUD's craft button");
                 c.TapOn(*craft);
@@ -259,7 +258,7 @@ BotStep CraftInHand(const std::string& shownName) {
                 return StepOutcome::Going();
               }
               case Opening:
-                if (!c.Shows(kInHandCraftWindow)) {
+                if (!c.Shows(ui::window_keys::kInHandCraftView)) {
                   return c.FramesInPhase() > kHomeSettleFrames * 3 ? StepOutcome::Fail("the craft button opened no craft window")
                                                                : StepOutcome::Going();
                 }
@@ -268,7 +267,7 @@ BotStep CraftInHand(const std::string& shownName) {
                 return StepOutcome::Going();
               case Pick: {
                 // The recipe shown first may already be the one wanted and paid for.
-                engine::GameObject* craft = c.ButtonIn(kInHandCraftWindow, "CraftButton");
+                engine::GameObject* craft = c.ButtonIn(ui::window_keys::kInHandCraftView, "CraftButton");
                 if (craft != nullptr && (shownName.empty() || memory->NextCell > 0)) {
                   memory->HeardBefore = c.ItemsHeard().size();
                   c.Tell("a recipe the pockets pay for: crafted");
@@ -276,7 +275,7 @@ BotStep CraftInHand(const std::string& shownName) {
                   c.SetPhase(Crafting);
                   return StepOutcome::Going();
                 }
-                std::vector<engine::GameObject*> cells = c.ElementsIn(kInHandCraftWindow, "RecipeCell");
+                std::vector<engine::GameObject*> cells = c.ElementsIn(ui::window_keys::kInHandCraftView, "RecipeCell");
                 if (!shownName.empty()) {
                   if (memory->NextCell > 0) return StepOutcome::Fail("the pockets do not pay for " + shownName);
                   std::erase_if(cells, [&](const engine::GameObject* cell) { return !c.Reads(BotContext::TextOf(*cell), shownName); });
@@ -298,11 +297,11 @@ BotStep CraftInHand(const std::string& shownName) {
                 if (c.ItemsHeard().size() <= memory->HeardBefore) return StepOutcome::Going();
                 c.Tell("crafted: " + c.ItemsHeard()[memory->HeardBefore]);
                 c.Milestone("craft_in_hand");
-                CloseHomeWindow(c, kInHandCraftWindow);
+                CloseHomeWindow(c, ui::window_keys::kInHandCraftView);
                 c.SetPhase(Closing);
                 return StepOutcome::Going();
               default:
-                return ClosedAndQuiet(c, kInHandCraftWindow, kHomeSettleFrames, kHomeQuietFrames);
+                return ClosedAndQuiet(c, ui::window_keys::kInHandCraftView, kHomeSettleFrames, kHomeQuietFrames);
             }
           }};
 }
@@ -327,7 +326,7 @@ BotStep TakeAllFromAHomeBox(const std::string& boxPrefix) {
                 c.SetPhase(Opening);
                 return StepOutcome::Going();
               case Opening: {
-                engine::GameObject* all = c.ButtonIn("OtherStorageUI", "TakeAll");
+                engine::GameObject* all = c.ButtonIn(ui::window_keys::kOtherStorageUI, "TakeAll");
                 if (all == nullptr || c.FramesInPhase() < kHomeSettleFrames) {
                   return c.FramesInPhase() > 300 ? StepOutcome::Fail("the use of the box opened no storage with a take-all")
                                                  : StepOutcome::Going();
@@ -347,7 +346,7 @@ BotStep TakeAllFromAHomeBox(const std::string& boxPrefix) {
                 return StepOutcome::Going();
               default:
                 // A take-all that empties the box closes its window.
-                return ClosedAndQuiet(c, "OtherStorageUI", kHomeSettleFrames, kHomeQuietFrames);
+                return ClosedAndQuiet(c, ui::window_keys::kOtherStorageUI, kHomeSettleFrames, kHomeQuietFrames);
             }
           }};
 }
@@ -388,12 +387,12 @@ BotStep UseABench(std::string name, const std::string& benchPrefix, const std::s
                 c.SetPhase(Opening);
                 return StepOutcome::Going();
               case Opening:
-                if (c.Shows("TradeCompleteView") && c.FramesInPhase() > kHomeSettleFrames) {
+                if (c.Shows(ui::window_keys::kTradeCompleteView) && c.FramesInPhase() > kHomeSettleFrames) {
                   c.Tell("the bench is broken: its repair asks for what it needs");
                   c.SetPhase(Repair);
                   return StepOutcome::Going();
                 }
-                if (c.Shows("WorkBenchView") && c.FramesInPhase() > kHomeSettleFrames) {
+                if (c.Shows(ui::window_keys::kWorkBenchView) && c.FramesInPhase() > kHomeSettleFrames) {
                   c.SetPhase(Fill);
                   return StepOutcome::Going();
                 }
@@ -403,15 +402,15 @@ BotStep UseABench(std::string name, const std::string& benchPrefix, const std::s
                 // The pockets' cells of the item dragged onto the repair's line until its complete
                 // button replaces where-to-find; each drag gets the frames its answer takes.
                 if (memory->RepairDrags > 0 && c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
-                if (engine::GameObject* complete = c.ButtonIn("TradeCompleteView", "CompleteButton")) {
+                if (engine::GameObject* complete = c.ButtonIn(ui::window_keys::kTradeCompleteView, "CompleteButton")) {
                   c.Tell("the repair's needs handed in: completed");
                   c.TapOn(*complete);
                   c.SetPhase(Complete);
                   return StepOutcome::Going();
                 }
                 if (++memory->RepairDrags > 4) return StepOutcome::Fail("the repair took in too little of the pockets' " + repairWith);
-                const std::vector<engine::GameObject*> cells = c.ItemCellsIn("TradeCompleteView", repairWith);
-                engine::GameObject* line = c.ElementIn("TradeCompleteView", "Line0");
+                const std::vector<engine::GameObject*> cells = c.ItemCellsIn(ui::window_keys::kTradeCompleteView, repairWith);
+                engine::GameObject* line = c.ElementIn(ui::window_keys::kTradeCompleteView, "Line0");
                 if (cells.empty() || line == nullptr) {
                   return StepOutcome::Fail("the repair needs more than the pockets' " + repairWith);
                 }
@@ -423,7 +422,7 @@ BotStep UseABench(std::string name, const std::string& benchPrefix, const std::s
                 return StepOutcome::Going();
               }
               case Complete:
-                if (c.Shows("TradeCompleteView")) {
+                if (c.Shows(ui::window_keys::kTradeCompleteView)) {
                   return c.FramesInPhase() > 300 ? StepOutcome::Fail("the repair's window stayed after its completion")
                                                  : StepOutcome::Going();
                 }
@@ -441,7 +440,7 @@ BotStep UseABench(std::string name, const std::string& benchPrefix, const std::s
                 static constexpr const char* kSlots[] = {"First", "Second"};
                 if (c.FramesInPhase() < kHomeSettleFrames * 2) return StepOutcome::Going();
                 // Taken when the pockets show fewer cells of it (a whole stack goes in).
-                if (memory->Dragged && c.ItemCellsIn("WorkBenchView", ingredients[memory->NextIngredient]).size() <
+                if (memory->Dragged && c.ItemCellsIn(ui::window_keys::kWorkBenchView, ingredients[memory->NextIngredient]).size() <
                                            memory->CellsBefore) {
                   ++memory->NextIngredient;
                 }
@@ -454,8 +453,8 @@ BotStep UseABench(std::string name, const std::string& benchPrefix, const std::s
                   return StepOutcome::Fail("the bench took no " + ingredients[memory->NextIngredient] + " dragged into it");
                 }
                 const std::string& ingredient = ingredients[memory->NextIngredient];
-                const std::vector<engine::GameObject*> cells = c.ItemCellsIn("WorkBenchView", ingredient);
-                engine::GameObject* slot = c.ElementIn("WorkBenchView", kSlots[memory->NextIngredient]);
+                const std::vector<engine::GameObject*> cells = c.ItemCellsIn(ui::window_keys::kWorkBenchView, ingredient);
+                engine::GameObject* slot = c.ElementIn(ui::window_keys::kWorkBenchView, kSlots[memory->NextIngredient]);
                 if (cells.empty() || slot == nullptr) return StepOutcome::Fail("the bench's window shows no " + ingredient + " to put in");
                 memory->HeardBefore = c.ItemsHeard().size();
                 memory->CellsBefore = cells.size();
@@ -471,11 +470,11 @@ BotStep UseABench(std::string name, const std::string& benchPrefix, const std::s
                 if (leaveRunning) {
                   c.Milestone(milestone);
                   c.Tell("the craft left running");
-                  CloseHomeWindow(c, "WorkBenchView");
+                  CloseHomeWindow(c, ui::window_keys::kWorkBenchView);
                   c.SetPhase(Closing);
                   return StepOutcome::Going();
                 }
-                if (engine::GameObject* take = c.ButtonIn("WorkBenchView", "Take")) {
+                if (engine::GameObject* take = c.ButtonIn(ui::window_keys::kWorkBenchView, "Take")) {
                   c.Milestone(milestone);
                   memory->HeardBefore = c.ItemsHeard().size();
                   c.Tell("the result taken");
@@ -485,7 +484,7 @@ BotStep UseABench(std::string name, const std::string& benchPrefix, const std::s
                 }
                 // A short craft is sped up for nothing; a longer one is waited out.
                 if (!memory->SpedUp) {
-                  if (engine::GameObject* coins = c.ButtonIn("WorkBenchView", "SpeedUpCoins")) {
+                  if (engine::GameObject* coins = c.ButtonIn(ui::window_keys::kWorkBenchView, "SpeedUpCoins")) {
                     c.Tell("the craft sped up");
                     memory->SpedUp = true;
                     c.TapOn(*coins);
@@ -498,11 +497,11 @@ BotStep UseABench(std::string name, const std::string& benchPrefix, const std::s
                   return c.FramesInPhase() > 300 ? StepOutcome::Fail("the take button gave nothing") : StepOutcome::Going();
                 }
                 c.Tell("taken: " + c.ItemsHeard()[memory->HeardBefore]);
-                CloseHomeWindow(c, "WorkBenchView");
+                CloseHomeWindow(c, ui::window_keys::kWorkBenchView);
                 c.SetPhase(Closing);
                 return StepOutcome::Going();
               default:
-                return ClosedAndQuiet(c, "WorkBenchView", kHomeSettleFrames, kHomeQuietFrames);
+                return ClosedAndQuiet(c, ui::window_keys::kWorkBenchView, kHomeSettleFrames, kHomeQuietFrames);
             }
           }};
 }
@@ -530,7 +529,7 @@ BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regi
   return {"build " + buildable + " on the home grid", 4000, [memory, buildable, regionId, milestone](BotContext& c) {
             switch (c.Phase()) {
               case Open: {
-                engine::GameObject* open = c.ElementIn("HUDView", "OpenBuildButton");
+                engine::GameObject* open = c.ElementIn(ui::window_keys::kHUDView, "OpenBuildButton");
                 if (open == nullptr) return StepOutcome::Fail("the HUD shows no build button at home");
                 c.Tell("the HUD's build button");
                 c.TapOn(*open);
@@ -538,7 +537,7 @@ BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regi
                 return StepOutcome::Going();
               }
               case Opening:
-                if (!c.Shows(kBuildWindow) || c.FramesInPhase() < kHomeSettleFrames) {
+                if (!c.Shows(ui::window_keys::kBuildingUI) || c.FramesInPhase() < kHomeSettleFrames) {
                   return c.FramesInPhase() > 300 ? StepOutcome::Fail("the build button opened no build mode") : StepOutcome::Going();
                 }
                 c.SetPhase(Choose);
@@ -552,7 +551,7 @@ BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regi
               }
               case Chosen:
                 if (c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
-                if (c.ButtonIn(kBuildWindow, "Apply") == nullptr) return StepOutcome::Fail("the choice of " + buildable + " made no preview");
+                if (c.ButtonIn(ui::window_keys::kBuildingUI, "Apply") == nullptr) return StepOutcome::Fail("the choice of " + buildable + " made no preview");
                 c.Tell("a buildable chosen: its preview stands");
                 memory->NextCell = 0;
                 c.SetPhase(Place);
@@ -585,7 +584,7 @@ BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regi
               }
               case Placed: {
                 if (c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
-                engine::GameObject* apply = c.ButtonIn(kBuildWindow, "Apply");
+                engine::GameObject* apply = c.ButtonIn(ui::window_keys::kBuildingUI, "Apply");
                 if (apply == nullptr) return StepOutcome::Fail("the preview went with the tap on " + memory->Cell);
                 memory->CommandsBefore = c.Commands();
                 c.Tell("the build applied");
@@ -595,7 +594,7 @@ BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regi
               }
               case Apply:
                 if (c.FramesInPhase() < kHomeSettleFrames) return StepOutcome::Going();
-                if (c.Commands() <= memory->CommandsBefore || c.ButtonIn(kBuildWindow, "Apply") != nullptr) {
+                if (c.Commands() <= memory->CommandsBefore || c.ButtonIn(ui::window_keys::kBuildingUI, "Apply") != nullptr) {
                   // Refused there: the preview stays; the next cell.
                   c.Tell("no build on " + memory->Cell);
                   c.SetPhase(Place);
@@ -603,11 +602,11 @@ BotStep BuildOnTheHomeGrid(const std::string& buildable, const std::string& regi
                 }
                 c.Tell("built on " + memory->Cell + " by " + c.LastCommand());
                 c.Milestone(milestone);
-                CloseHomeWindow(c, kBuildWindow);
+                CloseHomeWindow(c, ui::window_keys::kBuildingUI);
                 c.SetPhase(Closing);
                 return StepOutcome::Going();
               default:
-                return ClosedAndQuiet(c, kBuildWindow, kHomeSettleFrames, kHomeQuietFrames);
+                return ClosedAndQuiet(c, ui::window_keys::kBuildingUI, kHomeSettleFrames, kHomeQuietFrames);
             }
           }};
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/bot/bot_road.h"
+#include "client/ui/window_keys.h"
 #include "engine/scene/game_object.h"
 
 namespace cairn::bot {
@@ -13,7 +14,7 @@ BotStep GatherOnAutoHarvest() {
   return {"gather on auto-harvest", 12000, [heardBefore](BotContext& c) {
             switch (c.Phase()) {
               case SwitchOn: {
-                engine::GameObject* toggle = c.ElementIn("HUDView", "AutoHarvestButton");
+                engine::GameObject* toggle = c.ElementIn(ui::window_keys::kHUDView, "AutoHarvestButton");
                 if (toggle == nullptr) return StepOutcome::Fail("the HUD shows no auto-harvest button");
                 *heardBefore = c.ItemsHeard().size();
                 c.Tell("auto-harvest switched on");
@@ -25,7 +26,7 @@ BotStep GatherOnAutoHarvest() {
                 if (c.ItemsHeard().size() <= *heardBefore) return StepOutcome::Going();
                 c.Tell("gathered: " + c.ItemsHeard()[*heardBefore] + "; auto-harvest switched off");
                 c.Milestone("island_gathered");
-                engine::GameObject* toggle = c.ElementIn("HUDView", "AutoHarvestButton");
+                engine::GameObject* toggle = c.ElementIn(ui::window_keys::kHUDView, "AutoHarvestButton");
                 if (toggle == nullptr) return StepOutcome::Fail("the auto-harvest button went from the HUD");
                 c.TapOn(*toggle);
                 c.SetPhase(SwitchedOff);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/bot/bot_road.h"
+#include "client/ui/window_keys.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/rect_transform.h"
@@ -21,8 +22,6 @@ namespace {
 
 // Frames a window gets to slide in and stand its buttons up, and a tap to be answered.
 constexpr int kBikeSettleFrames = 20;
-constexpr const char* kRepairWindow = "TradeCompleteView";
-constexpr const char* kBagWindow = "MotorcycleBagUI";
 // The workshop's model and the motorcycle's, as the scene names their objects.
 constexpr const char* kWorkshop = "factory_motorbike";
 constexpr const char* kMotorcycle = "motorbike";
@@ -34,11 +33,11 @@ constexpr float kWorkshopReach = 1.3f;
 
 // What the HUD's charge reads while riding ("48%"); empty when it does not show.
 std::string ChargeShown(BotContext& c) {
-  engine::GameObject* charge = c.ElementIn("HUDView", "ChargePercentage");
+  engine::GameObject* charge = c.ElementIn(ui::window_keys::kHUDView, "ChargePercentage");
   return charge == nullptr ? std::string() : BotContext::TextOf(*charge);
 }
 
-bool Riding(BotContext& c) { return c.ElementIn("HUDView", "MotorcycleGetOutButton") != nullptr; }
+bool Riding(BotContext& c) { return c.ElementIn(ui::window_keys::kHUDView, "MotorcycleGetOutButton") != nullptr; }
 
 // A walk that goes around what holds it up: once the player has stood still a while, the stick
 // is held square to the way for a stretch, to one side and then the other in turn.
@@ -154,7 +153,7 @@ BotStep RepairTheMotorbikeWorkshop(const std::vector<std::string>& needs) {
                 c.SetPhase(Opening);
                 return StepOutcome::Going();
               case Opening:
-                if (c.Shows(kRepairWindow) && c.FramesInPhase() > kBikeSettleFrames) {
+                if (c.Shows(ui::window_keys::kTradeCompleteView) && c.FramesInPhase() > kBikeSettleFrames) {
                   c.Tell("the workshop is broken: its repair asks for what it needs");
                   c.SetPhase(HandIn);
                   return StepOutcome::Going();
@@ -165,7 +164,7 @@ BotStep RepairTheMotorbikeWorkshop(const std::vector<std::string>& needs) {
                 // Each need's cells of the pockets dragged onto the repair's line until its complete
                 // button replaces where-to-find; each drag gets the frames its answer takes.
                 if (memory->Drags > 0 && c.FramesInPhase() < kBikeSettleFrames) return StepOutcome::Going();
-                if (engine::GameObject* complete = c.ButtonIn(kRepairWindow, "CompleteButton")) {
+                if (engine::GameObject* complete = c.ButtonIn(ui::window_keys::kTradeCompleteView, "CompleteButton")) {
                   c.Tell("the repair's needs handed in: completed");
                   c.TapOn(*complete);
                   c.SetPhase(Complete);
@@ -175,11 +174,11 @@ BotStep RepairTheMotorbikeWorkshop(const std::vector<std::string>& needs) {
                   return StepOutcome::Fail("the repair took in too little of the pockets' " + needs[memory->Next % needs.size()]);
                 }
                 std::vector<engine::GameObject*> cells;
-                while (memory->Next < needs.size() && (cells = c.ItemCellsIn(kRepairWindow, needs[memory->Next])).empty()) {
+                while (memory->Next < needs.size() && (cells = c.ItemCellsIn(ui::window_keys::kTradeCompleteView, needs[memory->Next])).empty()) {
                   ++memory->Next;
                 }
                 // Each need onto its own line, the lines in the order of the needs.
-                engine::GameObject* line = c.ElementIn(kRepairWindow, "Line" + std::to_string(memory->Next));
+                engine::GameObject* line = c.ElementIn(ui::window_keys::kTradeCompleteView, "Line" + std::to_string(memory->Next));
                 if (cells.empty() || line == nullptr) return StepOutcome::Fail("the repair needs more than the pockets hold");
                 c.Tell("the pockets' " + needs[memory->Next] + " dragged onto the repair's line " + std::to_string(memory->Next));
                 c.Drag(cells.front()->GetComponent<engine::RectTransform>()->WorldRect().Center(),
@@ -188,7 +187,7 @@ BotStep RepairTheMotorbikeWorkshop(const std::vector<std::string>& needs) {
                 return StepOutcome::Going();
               }
               case Complete:
-                if (c.Shows(kRepairWindow)) {
+                if (c.Shows(ui::window_keys::kTradeCompleteView)) {
                   return c.FramesInPhase() > 300 ? StepOutcome::Fail("the repair's window stayed after its completion")
                                                  : StepOutcome::Going();
                 }
@@ -272,7 +271,7 @@ BotStep GetOffTheMotorcycle() {
                 c.SetPhase(Tap);
                 return StepOutcome::Going();
               case Tap: {
-                engine::GameObject* out = c.ElementIn("HUDView", "MotorcycleGetOutButton");
+                engine::GameObject* out = c.ElementIn(ui::window_keys::kHUDView, "MotorcycleGetOutButton");
                 if (out == nullptr) return StepOutcome::Fail("the HUD shows no get-out button");
                 if (++*taps > 5) return StepOutcome::Fail("every get-out was refused");
                 c.Tell("the HUD's get-out button");
@@ -297,7 +296,7 @@ BotStep OpenTheMotorcycleBag() {
   return UseTheBikePoint(
       "open the motorcycle's bag and its charge", "BagInteractionPoint",
       [](BotContext& c) {
-        if (!c.Shows(kBagWindow) || c.ElementIn(kBagWindow, "ChargeButton") == nullptr) return false;
+        if (!c.Shows(ui::window_keys::kMotorcycleBagUI) || c.ElementIn(ui::window_keys::kMotorcycleBagUI, "ChargeButton") == nullptr) return false;
         c.Tell("the bag's window shows its cells and the charge panel");
         return true;
       },

@@ -14,6 +14,7 @@
 #include "client/ui/craft/work_bench_slot.h"
 #include "client/ui/pets/pets_enclosure_view.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "engine/render/renderer.h"  // the pen's header holds mesh renderers it does not define
 #include "client/world/building/pets_enclosure.h"
 #include "client/world/objects/island_points.h"
@@ -36,12 +37,6 @@ constexpr int kPetsSettleFrames = 20;
 constexpr int kPetsWaitFrames = 300;
 // How near the player walks to a home object before using it.
 constexpr float kPetsUseReach = 1.3f;
-constexpr const char* kInventoryWindow = "PlayerInventoryUI";
-constexpr const char* kMailWindow = "MailStorageUI";
-constexpr const char* kBenchWindow = "WorkBenchView";
-constexpr const char* kNewPetPopUp = "NewPetPopUp";
-constexpr const char* kFeederWindow = "EnclosureFeederUI";
-constexpr const char* kPetsWindow = "PetsMainUI";
 // The pet item the road carries home.
 constexpr const char* kPetItem = "lion_cub";
 
@@ -56,7 +51,7 @@ engine::GameObject* ChildNamed(engine::GameObject& parent, const std::string& na
 // The pets window's slots as it draws them.
 std::vector<ui::PetStorageElement*> PetSlots(BotContext& c) {
   std::vector<ui::PetStorageElement*> slots;
-  ui::IUiWindow* window = c.Shows(kPetsWindow) ? ui::WindowByKey(c.World(), kPetsWindow, "the bot") : nullptr;
+  ui::IUiWindow* window = c.Shows(ui::window_keys::kPetsMainUI) ? ui::WindowByKey(c.World(), ui::window_keys::kPetsMainUI, "the bot") : nullptr;
   if (window == nullptr) return slots;
   for (ui::PetStorageElement* slot : window->WindowObject().GetComponentsInChildren<ui::PetStorageElement>()) {
     if (slot->GetGameObject().ActiveInHierarchy()) slots.push_back(slot);
@@ -82,7 +77,7 @@ const engine::GameObject* PenFeeder(BotContext& c) {
 // The first three phases of a step that uses a home object: the walk up to it (phase 0), its use
 // held once the aim has settled (1), the window awaited (2). Nothing once the window stands
 // settled; until then the step's outcome.
-std::optional<StepOutcome> WalkUpAndOpen(BotContext& c, engine::Vector3 at, const std::string& window) {
+std::optional<StepOutcome> WalkUpAndOpen(BotContext& c, engine::Vector3 at, std::string_view window) {
   switch (c.Phase()) {
     case 0:
       if (WalkToward(c, at, kPetsUseReach)) c.SetPhase(1);
@@ -95,7 +90,7 @@ std::optional<StepOutcome> WalkUpAndOpen(BotContext& c, engine::Vector3 at, cons
       return StepOutcome::Going();
     default:
       if (c.Shows(window) && c.FramesInPhase() >= kPetsSettleFrames * 2) return std::nullopt;
-      return c.FramesInPhase() > kPetsWaitFrames ? StepOutcome::Fail("the use opened no " + window) : StepOutcome::Going();
+      return c.FramesInPhase() > kPetsWaitFrames ? StepOutcome::Fail("the use opened no " + std::string(window)) : StepOutcome::Going();
   }
 }
 
@@ -138,7 +133,7 @@ BotStep WalkUpAndUse(std::string name, std::function<const engine::GameObject*(B
             const engine::Vector3 at = thing->GetTransform().Position();
             const std::optional<float> away = c.FromPlayer(at);
             if (!away) return StepOutcome::Going();
-            engine::GameObject* use = c.ElementIn("HUDView", "UseButton");
+            engine::GameObject* use = c.ElementIn(ui::window_keys::kHUDView, "UseButton");
             if (*away > kUseDistance || use == nullptr) {
               c.StickToward(at);
               return StepOutcome::Going();
@@ -167,12 +162,12 @@ BotStep ClaimFromTheMail(std::vector<std::string> namesShown) {
             switch (c.Phase()) {
               case Open:
               case Opening:
-                if (auto waiting = OpenFromTheHud(c, "MailButton", kMailWindow, kPetsSettleFrames)) return *waiting;
+                if (auto waiting = OpenFromTheHud(c, "MailButton", ui::window_keys::kMailStorageUI, kPetsSettleFrames)) return *waiting;
                 c.SetPhase(Claim);
                 return StepOutcome::Going();
               case Claim: {
                 // The first mail whose name reads one of the names, claimed; none left, the mail closed.
-                for (engine::GameObject* name : c.ElementsIn(kMailWindow, "Name")) {
+                for (engine::GameObject* name : c.ElementsIn(ui::window_keys::kMailStorageUI, "Name")) {
                   const engine::Transform* row = name->GetTransform().Parent();
                   const std::string shown = BotContext::TextOf(*name);
                   if (row == nullptr || std::none_of(namesShown.begin(), namesShown.end(),
@@ -185,7 +180,7 @@ BotStep ClaimFromTheMail(std::vector<std::string> namesShown) {
                   c.SetPhase(Claiming);
                   return StepOutcome::Going();
                 }
-                CloseHomeWindow(c, kMailWindow);
+                CloseHomeWindow(c, ui::window_keys::kMailStorageUI);
                 c.SetPhase(Closing);
                 return StepOutcome::Going();
               }
@@ -194,7 +189,7 @@ BotStep ClaimFromTheMail(std::vector<std::string> namesShown) {
                 c.SetPhase(Claim);
                 return StepOutcome::Going();
               default:
-                return ClosedAndQuiet(c, kMailWindow, kPetsSettleFrames, kPetsSettleFrames);
+                return ClosedAndQuiet(c, ui::window_keys::kMailStorageUI, kPetsSettleFrames, kPetsSettleFrames);
             }
           }};
 }
@@ -209,19 +204,19 @@ BotStep TakeBackFromAHomeBench(const std::string& benchPrefix, const std::string
               case Opening: {
                 engine::GameObject* bench = SceneObject(c, benchPrefix);
                 if (bench == nullptr) return StepOutcome::Fail("no " + benchPrefix + " stands at home");
-                if (auto waiting = WalkUpAndOpen(c, bench->GetTransform().Position(), kBenchWindow)) return *waiting;
+                if (auto waiting = WalkUpAndOpen(c, bench->GetTransform().Position(), ui::window_keys::kWorkBenchView)) return *waiting;
                 c.SetPhase(Drag);
                 return StepOutcome::Going();
               }
               case Drag: {
                 // The bench's ingredient slot that shows the item, dragged onto a free cell of the pockets.
                 for (const char* slotName : {"First", "Second"}) {
-                  engine::GameObject* slot = c.ElementIn(kBenchWindow, slotName);
+                  engine::GameObject* slot = c.ElementIn(ui::window_keys::kWorkBenchView, slotName);
                   const auto* held = slot == nullptr ? nullptr : slot->GetComponentInChildren<ui::RefineryItemTouchHandler>();
                   if (held == nullptr || held->Item() == nullptr || held->Item()->Id != item) continue;
-                  const std::vector<engine::GameObject*> free = c.ItemCellsIn(kBenchWindow, "");
+                  const std::vector<engine::GameObject*> free = c.ItemCellsIn(ui::window_keys::kWorkBenchView, "");
                   if (free.empty()) return StepOutcome::Fail("the pockets have no room for the " + item);
-                  *cellsBefore = c.ItemCellsIn(kBenchWindow, item).size();
+                  *cellsBefore = c.ItemCellsIn(ui::window_keys::kWorkBenchView, item).size();
                   c.Tell("the bench's " + item + " dragged back into the pockets");
                   c.Drag(slot->GetComponent<engine::RectTransform>()->WorldRect().Center(),
                          free.front()->GetComponent<engine::RectTransform>()->WorldRect().Center(), 12);
@@ -229,22 +224,22 @@ BotStep TakeBackFromAHomeBench(const std::string& benchPrefix, const std::string
                   return StepOutcome::Going();
                 }
                 c.Tell("the bench holds no " + item);
-                CloseHomeWindow(c, kBenchWindow);
+                CloseHomeWindow(c, ui::window_keys::kWorkBenchView);
                 c.SetPhase(Closing);
                 return StepOutcome::Going();
               }
               case Dragged:
                 if (c.FramesInPhase() < kPetsSettleFrames) return StepOutcome::Going();
-                if (c.ItemCellsIn(kBenchWindow, item).size() <= *cellsBefore) {
+                if (c.ItemCellsIn(ui::window_keys::kWorkBenchView, item).size() <= *cellsBefore) {
                   return c.FramesInPhase() > kPetsWaitFrames ? StepOutcome::Fail("the pockets took no " + item + " back")
                                                              : StepOutcome::Going();
                 }
                 c.Tell("taken back by " + c.LastCommand());
-                CloseHomeWindow(c, kBenchWindow);
+                CloseHomeWindow(c, ui::window_keys::kWorkBenchView);
                 c.SetPhase(Closing);
                 return StepOutcome::Going();
               default:
-                return ClosedAndQuiet(c, kBenchWindow, kPetsSettleFrames, kPetsSettleFrames);
+                return ClosedAndQuiet(c, ui::window_keys::kWorkBenchView, kPetsSettleFrames, kPetsSettleFrames);
             }
           }};
 }
@@ -260,11 +255,11 @@ BotStep LetThePetIntoThePen() {
             switch (c.Phase()) {
               case Open:
               case Opening:
-                if (auto waiting = OpenFromTheHud(c, "BagButton", kInventoryWindow, kPetsSettleFrames)) return *waiting;
+                if (auto waiting = OpenFromTheHud(c, "BagButton", ui::window_keys::kPlayerInventoryUI, kPetsSettleFrames)) return *waiting;
                 c.SetPhase(Pick);
                 return StepOutcome::Going();
               case Pick: {
-                const std::vector<engine::GameObject*> cells = c.ItemCellsIn(kInventoryWindow, kPetItem);
+                const std::vector<engine::GameObject*> cells = c.ItemCellsIn(ui::window_keys::kPlayerInventoryUI, kPetItem);
                 if (cells.empty()) return StepOutcome::Fail(std::string("the inventory shows no ") + kPetItem);
                 c.Tell(std::string("the inventory's ") + kPetItem + " tapped");
                 c.TapOn(*cells.front());
@@ -274,7 +269,7 @@ BotStep LetThePetIntoThePen() {
               }
               case Picked: {
                 if (c.FramesInPhase() < kPetsSettleFrames) return StepOutcome::Going();
-                engine::GameObject* use = c.ButtonIn(kInventoryWindow, "UseButton");
+                engine::GameObject* use = c.ButtonIn(ui::window_keys::kPlayerInventoryUI, "UseButton");
                 if (use == nullptr) {
                   // A cell pairs its first press with its making on the wall clock: a tap that
                   // soon after the window came is a double tap, which selects nothing. Tapped again.
@@ -292,7 +287,7 @@ BotStep LetThePetIntoThePen() {
               }
               case Used: {
                 // The pen takes the pet in and the new pet's pop-up names it.
-                engine::GameObject* send = c.ButtonIn(kNewPetPopUp, "SendToEnclosureButton");
+                engine::GameObject* send = c.ButtonIn(ui::window_keys::kNewPetPopUp, "SendToEnclosureButton");
                 if (send == nullptr || c.FramesInPhase() < kPetsSettleFrames) {
                   return c.FramesInPhase() > kPetsWaitFrames ? StepOutcome::Fail("the use brought no new pet's pop-up")
                                                              : StepOutcome::Going();
@@ -305,15 +300,15 @@ BotStep LetThePetIntoThePen() {
                 return StepOutcome::Going();
               }
               case Sending:
-                if (c.Shows(kNewPetPopUp)) {
+                if (c.Shows(ui::window_keys::kNewPetPopUp)) {
                   return c.FramesInPhase() > kPetsWaitFrames ? StepOutcome::Fail("the new pet's pop-up stayed")
                                                              : StepOutcome::Going();
                 }
-                CloseHomeWindow(c, kInventoryWindow);
+                CloseHomeWindow(c, ui::window_keys::kPlayerInventoryUI);
                 c.SetPhase(Closing);
                 return StepOutcome::Going();
               default:
-                return ClosedAndQuiet(c, kInventoryWindow, kPetsSettleFrames, kPetsSettleFrames);
+                return ClosedAndQuiet(c, ui::window_keys::kPlayerInventoryUI, kPetsSettleFrames, kPetsSettleFrames);
             }
           }};
 }
@@ -336,7 +331,7 @@ BotStep FeedThePet() {
               case Opening: {
                 const engine::GameObject* feeder = PenFeeder(c);
                 if (feeder == nullptr) return StepOutcome::Fail("no pen with a feeder stands at home");
-                if (auto waiting = WalkUpAndOpen(c, feeder->GetTransform().Position(), kFeederWindow)) return *waiting;
+                if (auto waiting = WalkUpAndOpen(c, feeder->GetTransform().Position(), ui::window_keys::kEnclosureFeederUI)) return *waiting;
                 c.SetPhase(Fill);
                 return StepOutcome::Going();
               }
@@ -344,8 +339,8 @@ BotStep FeedThePet() {
                 // Each provision the pockets hold dragged onto its feeder's slot.
                 for (; memory->Next < std::size(kProvisions); ++memory->Next) {
                   const auto& [item, feederName] = kProvisions[memory->Next];
-                  const std::vector<engine::GameObject*> cells = c.ItemCellsIn(kFeederWindow, item);
-                  engine::GameObject* feeder = c.ElementIn(kFeederWindow, feederName);
+                  const std::vector<engine::GameObject*> cells = c.ItemCellsIn(ui::window_keys::kEnclosureFeederUI, item);
+                  engine::GameObject* feeder = c.ElementIn(ui::window_keys::kEnclosureFeederUI, feederName);
                   engine::GameObject* slot = feeder == nullptr ? nullptr : ChildNamed(*feeder, "FeederSlot");
                   if (cells.empty() || slot == nullptr) continue;
                   c.Tell(std::string("the pockets' ") + item + " dragged onto the " + feederName);
@@ -361,7 +356,7 @@ BotStep FeedThePet() {
               }
               case Filled: {
                 if (c.FramesInPhase() < kPetsSettleFrames) return StepOutcome::Going();
-                engine::GameObject* feeder = c.ElementIn(kFeederWindow, kProvisions[memory->Next].second);
+                engine::GameObject* feeder = c.ElementIn(ui::window_keys::kEnclosureFeederUI, kProvisions[memory->Next].second);
                 engine::GameObject* use = feeder == nullptr ? nullptr : ChildNamed(*feeder, "UseButton");
                 if (use == nullptr || !use->ActiveInHierarchy()) {
                   return StepOutcome::Fail(std::string("the ") + kProvisions[memory->Next].second + " took nothing to give");
@@ -398,18 +393,18 @@ BotStep SendThePetOnGuard() {
             switch (c.Phase()) {
               case Open: {
                 // From the feeder window its pets tab; else the pets window is already in front.
-                if (c.Shows(kPetsWindow)) {
+                if (c.Shows(ui::window_keys::kPetsMainUI)) {
                   c.SetPhase(Opening);
                   return StepOutcome::Going();
                 }
-                engine::GameObject* tab = c.ButtonIn(kFeederWindow, "PetsTab");
+                engine::GameObject* tab = c.ButtonIn(ui::window_keys::kEnclosureFeederUI, "PetsTab");
                 if (tab == nullptr) return StepOutcome::Fail("no pets tab stands in front");
                 c.TapOn(*tab);
                 c.SetPhase(Opening);
                 return StepOutcome::Going();
               }
               case Opening:
-                if (!c.Shows(kPetsWindow) || c.FramesInPhase() < kPetsSettleFrames) {
+                if (!c.Shows(ui::window_keys::kPetsMainUI) || c.FramesInPhase() < kPetsSettleFrames) {
                   return c.FramesInPhase() > kPetsWaitFrames ? StepOutcome::Fail("the pets tab opened no pets window")
                                                              : StepOutcome::Going();
                 }
@@ -425,13 +420,13 @@ BotStep SendThePetOnGuard() {
               }
               case Grow: {
                 if (c.FramesInPhase() < kPetsSettleFrames) return StepOutcome::Going();
-                if (engine::GameObject* raise = c.ButtonIn(kPetsWindow, "RaiseButton")) {
+                if (engine::GameObject* raise = c.ButtonIn(ui::window_keys::kPetsMainUI, "RaiseButton")) {
                   c.Tell("grown: raised");
                   c.TapOn(*raise);
                   c.SetPhase(Raising);
                   return StepOutcome::Going();
                 }
-                engine::GameObject* speedUp = c.ButtonIn(kPetsWindow, "SpeedUpButton");
+                engine::GameObject* speedUp = c.ButtonIn(ui::window_keys::kPetsMainUI, "SpeedUpButton");
                 if (speedUp == nullptr) {
                   // Grown already: on to the guard.
                   c.SetPhase(Guard);
@@ -453,7 +448,7 @@ BotStep SendThePetOnGuard() {
                 return StepOutcome::Going();
               case Raising:
                 if (c.FramesInPhase() < kPetsSettleFrames) return StepOutcome::Going();
-                if (c.ButtonIn(kPetsWindow, "RaiseButton") != nullptr) {
+                if (c.ButtonIn(ui::window_keys::kPetsMainUI, "RaiseButton") != nullptr) {
                   return c.FramesInPhase() > kPetsWaitFrames ? StepOutcome::Fail("the raise left the pet a cub")
                                                              : StepOutcome::Going();
                 }
@@ -462,7 +457,7 @@ BotStep SendThePetOnGuard() {
               case Guard: {
                 // The grown pet, still selected, sent on guard with its card's button.
                 if (c.FramesInPhase() < kPetsSettleFrames) return StepOutcome::Going();
-                engine::GameObject* guard = c.ButtonIn(kPetsWindow, "SetGuardButton");
+                engine::GameObject* guard = c.ButtonIn(ui::window_keys::kPetsMainUI, "SetGuardButton");
                 if (guard == nullptr) return StepOutcome::Fail("the grown pet's card offers no guard");
                 c.Tell("the card's guard button tapped");
                 c.TapOn(*guard);
@@ -477,11 +472,11 @@ BotStep SendThePetOnGuard() {
                 }
                 c.Tell("on guard by " + c.LastCommand());
                 c.Milestone("pets");
-                CloseHomeWindow(c, kPetsWindow);
+                CloseHomeWindow(c, ui::window_keys::kPetsMainUI);
                 c.SetPhase(Closing);
                 return StepOutcome::Going();
               default:
-                return ClosedAndQuiet(c, kPetsWindow, kPetsSettleFrames, kPetsSettleFrames);
+                return ClosedAndQuiet(c, ui::window_keys::kPetsMainUI, kPetsSettleFrames, kPetsSettleFrames);
             }
           }};
 }

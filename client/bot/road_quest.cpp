@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/bot/bot_road.h"
+#include "client/ui/window_keys.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/rect_transform.h"
@@ -24,7 +25,7 @@ engine::GameObject* Child(const engine::GameObject& element, const std::string& 
 
 // The daily quests' row whose description reads shown, while their window stands.
 engine::GameObject* QuestRow(BotContext& c, const std::string& shown) {
-  for (engine::GameObject* description : c.ElementsIn("DailyQuestUI", "Description")) {
+  for (engine::GameObject* description : c.ElementsIn(ui::window_keys::kDailyQuestUI, "Description")) {
     const engine::Transform* row = description->GetTransform().Parent();
     if (row != nullptr && c.Reads(BotContext::TextOf(*description), shown)) return &row->GetGameObject();
   }
@@ -34,7 +35,7 @@ engine::GameObject* QuestRow(BotContext& c, const std::string& shown) {
 // The HUD's quests button tapped until the daily quests stand (the quest window's daily tab
 // taken when another tab opened first); then the row of the quest read.
 StepOutcome OpenTheDailyQuests(BotContext& c) {
-  if (c.Shows("DailyQuestUI")) return StepOutcome::Done();
+  if (c.Shows(ui::window_keys::kDailyQuestUI)) return StepOutcome::Done();
   if (c.Phase() == 0 || c.FramesInPhase() > 120) {
     if (engine::GameObject* daily = c.ElementIn(c.FrontWindow(), "DailyTab")) {
       c.TapOn(*daily);
@@ -50,7 +51,7 @@ StepOutcome OpenTheDailyQuests(BotContext& c) {
 }
 
 void CloseTheQuests(BotContext& c) {
-  if (engine::GameObject* close = c.ButtonIn("DailyQuestUI", "CloseButton")) c.TapOn(*close);
+  if (engine::GameObject* close = c.ButtonIn(ui::window_keys::kDailyQuestUI, "CloseButton")) c.TapOn(*close);
   else c.PressBack();
 }
 
@@ -63,14 +64,14 @@ BotStep TakeTheDailyReward() {
               case Offered: {
                 // Taken already where the game offered it over an earlier step.
                 const std::vector<std::string>& met = c.UnaskedMet();
-                if (std::find(met.begin(), met.end(), "the daily reward taken") != met.end() && !c.Shows("DailyRewardView")) {
+                if (std::find(met.begin(), met.end(), "the daily reward taken") != met.end() && !c.Shows(ui::window_keys::kDailyRewardView)) {
                   c.Tell("the daily reward was taken where the game offered it");
                   return StepOutcome::Done();
                 }
                 // The take button stands once the window's introduction has played.
-                engine::GameObject* take = c.ButtonIn("DailyRewardView", "TakeButton");
+                engine::GameObject* take = c.ButtonIn(ui::window_keys::kDailyRewardView, "TakeButton");
                 if (take == nullptr) return StepOutcome::Going();
-                engine::GameObject* day = c.ElementIn("DailyRewardView", "Day");
+                engine::GameObject* day = c.ElementIn(ui::window_keys::kDailyRewardView, "Day");
                 c.Tell("the daily reward offered" + (day == nullptr ? std::string() : ", the first day reading " + BotContext::TextOf(*day)));
                 c.TapOn(*take);
                 c.SetPhase(Taking);
@@ -78,9 +79,9 @@ BotStep TakeTheDailyReward() {
               }
               case Taking: {
                 // Taken: the window waits for the next day, with its close button.
-                engine::GameObject* close = c.ButtonIn("DailyRewardView", "CloseButton");
-                if (c.ButtonIn("DailyRewardView", "TakeButton") != nullptr || close == nullptr) {
-                  if (!c.Shows("DailyRewardView")) return StepOutcome::Fail("the daily reward window went without its reward taken");
+                engine::GameObject* close = c.ButtonIn(ui::window_keys::kDailyRewardView, "CloseButton");
+                if (c.ButtonIn(ui::window_keys::kDailyRewardView, "TakeButton") != nullptr || close == nullptr) {
+                  if (!c.Shows(ui::window_keys::kDailyRewardView)) return StepOutcome::Fail("the daily reward window went without its reward taken");
                   return StepOutcome::Going();
                 }
                 c.Tell("the daily reward taken (" + c.LastCommand() + "); the window waits for the next day");
@@ -90,13 +91,13 @@ BotStep TakeTheDailyReward() {
                 return StepOutcome::Going();
               }
               default:
-                if (c.Shows("DailyRewardView")) {
+                if (c.Shows(ui::window_keys::kDailyRewardView)) {
                   return c.FramesInPhase() > 300 ? StepOutcome::Fail("the daily reward window stays open") : StepOutcome::Going();
                 }
                 return StepOutcome::Done();
             }
           },
-          {"DailyRewardView"}};
+          {ui::window_keys::kDailyRewardView}};
 }
 
 BotStep ReadTheDailyQuest(const std::string& questShown) {
@@ -119,7 +120,7 @@ BotStep ReadTheDailyQuest(const std::string& questShown) {
               c.SetPhase(101);
               return StepOutcome::Going();
             }
-            return c.Shows("DailyQuestUI") ? StepOutcome::Going() : StepOutcome::Done();
+            return c.Shows(ui::window_keys::kDailyQuestUI) ? StepOutcome::Going() : StepOutcome::Done();
           }};
 }
 
@@ -143,7 +144,7 @@ BotStep CompleteTheDailyQuest(const std::string& questShown) {
                 const std::string count = counter == nullptr ? "no count" : BotContext::TextOf(*counter);
                 // The quest's own complete button: another quest done meanwhile shows one too.
                 engine::GameObject* complete = nullptr;
-                for (engine::GameObject* button : c.ElementsIn("DailyQuestUI", "CompleteButton")) {
+                for (engine::GameObject* button : c.ElementsIn(ui::window_keys::kDailyQuestUI, "CompleteButton")) {
                   if (button->GetTransform().IsChildOf(row->GetTransform())) complete = button;
                 }
                 if (complete == nullptr) {
@@ -156,7 +157,7 @@ BotStep CompleteTheDailyQuest(const std::string& questShown) {
               }
               case Marathon: {
                 // The quest's stars fly to the marathon, whose reward then stands to be taken.
-                engine::GameObject* take = c.ButtonIn("DailyQuestUI", "TakeButton");
+                engine::GameObject* take = c.ButtonIn(ui::window_keys::kDailyQuestUI, "TakeButton");
                 if (take == nullptr) return StepOutcome::Going();
                 c.Tell("the marathon's reward stands (" + c.LastCommand() + "): taken");
                 c.TapOn(*take);
@@ -171,7 +172,7 @@ BotStep CompleteTheDailyQuest(const std::string& questShown) {
                 c.SetPhase(Closing);
                 return StepOutcome::Going();
               default:
-                return c.Shows("DailyQuestUI") ? StepOutcome::Going() : StepOutcome::Done();
+                return c.Shows(ui::window_keys::kDailyQuestUI) ? StepOutcome::Going() : StepOutcome::Done();
             }
           }};
 }
@@ -182,15 +183,15 @@ BotStep TakeFromTheMail(const std::string& itemShown, const std::string& milesto
   return {"take " + itemShown + " from the mail", 1200, [heardBefore, itemShown, milestone](BotContext& c) {
             switch (c.Phase()) {
               case Open: {
-                engine::GameObject* mail = c.ButtonIn("ShopUI", "MailButton");
+                engine::GameObject* mail = c.ButtonIn(ui::window_keys::kShopUI, "MailButton");
                 if (mail == nullptr) return StepOutcome::Fail("the shop shows no mail button");
                 c.TapOn(*mail);
                 c.SetPhase(Mail);
                 return StepOutcome::Going();
               }
               case Mail: {
-                if (!c.Shows("MailStorageUI") || c.FramesInPhase() < kQuestSettleFrames) return StepOutcome::Going();
-                for (engine::GameObject* name : c.ElementsIn("MailStorageUI", "Name")) {
+                if (!c.Shows(ui::window_keys::kMailStorageUI) || c.FramesInPhase() < kQuestSettleFrames) return StepOutcome::Going();
+                for (engine::GameObject* name : c.ElementsIn(ui::window_keys::kMailStorageUI, "Name")) {
                   const engine::Transform* row = name->GetTransform().Parent();
                   if (row == nullptr || !c.ReadsWithin(BotContext::TextOf(*name), itemShown)) continue;
                   engine::GameObject* claim = Child(row->GetGameObject(), "ClaimButton");
@@ -207,7 +208,7 @@ BotStep TakeFromTheMail(const std::string& itemShown, const std::string& milesto
               default: {
                 // Taken once the mail no longer lists it.
                 if (c.FramesInPhase() < kQuestSettleFrames) return StepOutcome::Going();
-                for (engine::GameObject* name : c.ElementsIn("MailStorageUI", "Name")) {
+                for (engine::GameObject* name : c.ElementsIn(ui::window_keys::kMailStorageUI, "Name")) {
                   if (c.ReadsWithin(BotContext::TextOf(*name), itemShown)) return StepOutcome::Going();
                 }
                 std::string heard;
@@ -222,7 +223,7 @@ BotStep TakeFromTheMail(const std::string& itemShown, const std::string& milesto
 BotRoad QuestStretch() {
   return {ReadTheDailyQuest("Gather wood"),
           OpenTheShop(),
-          BuyForCoins("Resources", "Wood bundle", "MultiPackWindow"),
+          BuyForCoins("Resources", "Wood bundle", ui::window_keys::kMultiPackWindow),
           TakeFromTheMail("Wood"),
           ClearTheScreen("close the mail and the shop"),
           CompleteTheDailyQuest("Gather wood"),

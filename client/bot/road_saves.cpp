@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/bot/bot_road.h"
+#include "client/ui/window_keys.h"
 #include "engine/scene/game_object.h"
 
 namespace cairn::bot {
@@ -18,7 +19,7 @@ constexpr int64_t kSettleFrames = 10;
 
 // The HUD's settings button tapped until the settings window stands open; true once it does.
 bool SettingsOpen(BotContext& c) {
-  if (c.Shows("SettingsUI")) return true;
+  if (c.Shows(ui::window_keys::kSettingsUI)) return true;
   if (c.FramesInPhase() > 0 && c.FramesInPhase() < kTapAgainFrames) return false;
   if (engine::GameObject* button = c.ButtonOnScreen("SettingsButton")) {
     c.TapOn(*button);
@@ -35,7 +36,7 @@ StepOutcome AskInTheSettings(BotContext& c, const std::string& buttonName, const
     return StepOutcome::Going();
   }
   if (c.Phase() == 1) {
-    engine::GameObject* button = c.ButtonIn("SettingsUI", buttonName);
+    engine::GameObject* button = c.ButtonIn(ui::window_keys::kSettingsUI, buttonName);
     if (button == nullptr || c.FramesInPhase() <= kSettleFrames) return StepOutcome::Going();
     c.Tell("in the settings: " + buttonName);
     c.TapOn(*button);
@@ -78,8 +79,8 @@ BotStep TypeTheResetCode(const std::string& name, bool right) {
               return AskInTheSettings(c, "DeleteUserButton");
             }
             if (c.Phase() == 3) {
-              engine::GameObject* code = c.ElementIn("GameResetView", "Code");
-              engine::GameObject* field = c.ElementIn("GameResetView", "Input");
+              engine::GameObject* code = c.ElementIn(ui::window_keys::kGameResetView, "Code");
+              engine::GameObject* field = c.ElementIn(ui::window_keys::kGameResetView, "Input");
               const std::string shown = code == nullptr ? std::string() : BotContext::TextOf(*code);
               if (QuestionStillStands(c)) return StepOutcome::Going();
               if (field == nullptr || shown.empty() || c.FramesInPhase() <= kSettleFrames) return StepOutcome::Going();
@@ -98,7 +99,7 @@ BotStep TypeTheResetCode(const std::string& name, bool right) {
             }
             if (right) return StartedAgain(c, startsBefore);
             if (c.Phase() == 5) {
-              engine::GameObject* field = c.ElementIn("GameResetView", "Input");
+              engine::GameObject* field = c.ElementIn(ui::window_keys::kGameResetView, "Input");
               if (field == nullptr) return StepOutcome::Fail("the reset window went on a wrong code");
               if (BotContext::TextOf(*field) != *typed) {
                 if (c.FramesInPhase() < kTapAgainFrames) return StepOutcome::Going();
@@ -107,15 +108,15 @@ BotStep TypeTheResetCode(const std::string& name, bool right) {
               }
               if (c.Starts() != *startsBefore) return StepOutcome::Fail("the game started again on a wrong code");
               c.Tell("the wrong code left the reset window showing it");
-              engine::GameObject* close = c.ButtonIn("GameResetView", "CloseButton");
+              engine::GameObject* close = c.ButtonIn(ui::window_keys::kGameResetView, "CloseButton");
               if (close == nullptr) return StepOutcome::Going();
               c.TapOn(*close);
               c.SetPhase(6);
               return StepOutcome::Going();
             }
-            if (c.Shows("GameResetView")) return StepOutcome::Going();
-            if (!c.Shows("SettingsUI")) return StepOutcome::Done();
-            if (engine::GameObject* close = c.ButtonIn("SettingsUI", "ExitButton")) c.TapOn(*close);
+            if (c.Shows(ui::window_keys::kGameResetView)) return StepOutcome::Going();
+            if (!c.Shows(ui::window_keys::kSettingsUI)) return StepOutcome::Done();
+            if (engine::GameObject* close = c.ButtonIn(ui::window_keys::kSettingsUI, "ExitButton")) c.TapOn(*close);
             return StepOutcome::Going();
           }};
 }
@@ -137,17 +138,16 @@ BotStep ChangeTheNickname(const std::string& name) {
   auto typed = std::make_shared<std::string>(name);
   enum Phase { Open = 0, Button = 1, Field = 2, Type = 3, Change = 4, Answer = 5, Alternative = 6, Read = 7, Closing = 8 };
   return {"change the nickname", 3000, [typed](BotContext& c) -> StepOutcome {
-            constexpr const char* kWindow = "ChangeNickNameView";
             switch (c.Phase()) {
               case Open:
                 if (SettingsOpen(c)) c.SetPhase(Button);
                 return StepOutcome::Going();
               case Button: {
-                engine::GameObject* button = c.ButtonIn("SettingsUI", "ChangeNickNameButton");
+                engine::GameObject* button = c.ButtonIn(ui::window_keys::kSettingsUI, "ChangeNickNameButton");
                 if (button == nullptr || c.FramesInPhase() <= kSettleFrames) return StepOutcome::Going();
                 // A player who took this name in an earlier session (a save the server sent back,
                 // say) has nothing to change: the settings are closed again.
-                if (engine::GameObject* label = c.ElementIn("SettingsUI", "NickName");
+                if (engine::GameObject* label = c.ElementIn(ui::window_keys::kSettingsUI, "NickName");
                     label != nullptr && BotContext::TextOf(*label) == *typed) {
                   c.SetPhase(Read);
                   return StepOutcome::Going();
@@ -158,7 +158,7 @@ BotStep ChangeTheNickname(const std::string& name) {
                 return StepOutcome::Going();
               }
               case Field: {
-                engine::GameObject* field = c.ElementIn(kWindow, "Input");
+                engine::GameObject* field = c.ElementIn(ui::window_keys::kChangeNickNameView, "Input");
                 if (field == nullptr || c.FramesInPhase() <= kSettleFrames) {
                   return c.FramesInPhase() > kTapAgainFrames * 3 ? StepOutcome::Fail("the change button opened no nickname window")
                                                                  : StepOutcome::Going();
@@ -170,21 +170,21 @@ BotStep ChangeTheNickname(const std::string& name) {
               }
               case Type: {
                 // What the field holds rubbed out, the new name typed.
-                engine::GameObject* field = c.ElementIn(kWindow, "Input");
+                engine::GameObject* field = c.ElementIn(ui::window_keys::kChangeNickNameView, "Input");
                 if (field == nullptr) return StepOutcome::Fail("the nickname window went while typing");
                 c.TypeText(std::string(BotContext::TextOf(*field).size(), '\b') + *typed);
                 c.SetPhase(Change);
                 return StepOutcome::Going();
               }
               case Change: {
-                engine::GameObject* field = c.ElementIn(kWindow, "Input");
+                engine::GameObject* field = c.ElementIn(ui::window_keys::kChangeNickNameView, "Input");
                 if (field == nullptr) return StepOutcome::Fail("the nickname window went while typing");
                 if (BotContext::TextOf(*field) != *typed || c.FramesInPhase() <= kSettleFrames) {
                   return c.FramesInPhase() > kTapAgainFrames ? StepOutcome::Fail("the nickname's field reads \"" +
                                                                                  BotContext::TextOf(*field) + "\" after typing " + *typed)
                                                              : StepOutcome::Going();
                 }
-                engine::GameObject* change = c.ButtonIn(kWindow, "ChangeButton");
+                engine::GameObject* change = c.ButtonIn(ui::window_keys::kChangeNickNameView, "ChangeButton");
                 if (change == nullptr) return StepOutcome::Fail("the nickname window offers no change for " + *typed);
                 c.Milestone("nickname");
                 c.Tell("the name " + *typed + " typed; its change tapped");
@@ -200,7 +200,7 @@ BotStep ChangeTheNickname(const std::string& name) {
                   c.SetPhase(Alternative);
                   return StepOutcome::Going();
                 }
-                if (c.Shows(kWindow)) {
+                if (c.Shows(ui::window_keys::kChangeNickNameView)) {
                   return c.FramesInPhase() > kTapAgainFrames * 3 ? StepOutcome::Fail("the nickname window stayed after its change")
                                                                  : StepOutcome::Going();
                 }
@@ -208,26 +208,26 @@ BotStep ChangeTheNickname(const std::string& name) {
                 return StepOutcome::Going();
               case Alternative: {
                 // The alternative the dialog put into the field, changed to in turn.
-                engine::GameObject* field = c.ElementIn(kWindow, "Input");
+                engine::GameObject* field = c.ElementIn(ui::window_keys::kChangeNickNameView, "Input");
                 if (field == nullptr || c.FramesInPhase() <= kSettleFrames) return StepOutcome::Going();
                 *typed = BotContext::TextOf(*field);
                 c.SetPhase(Change);
                 return StepOutcome::Going();
               }
               case Read: {
-                engine::GameObject* label = c.ElementIn("SettingsUI", "NickName");
+                engine::GameObject* label = c.ElementIn(ui::window_keys::kSettingsUI, "NickName");
                 if (label == nullptr || BotContext::TextOf(*label) != *typed) {
                   return c.FramesInPhase() > kTapAgainFrames ? StepOutcome::Fail("the settings do not read the new nickname " + *typed)
                                                              : StepOutcome::Going();
                 }
                 c.Tell("the settings read the nickname " + *typed);
-                if (engine::GameObject* close = c.ButtonIn("SettingsUI", "ExitButton")) c.TapOn(*close);
+                if (engine::GameObject* close = c.ButtonIn(ui::window_keys::kSettingsUI, "ExitButton")) c.TapOn(*close);
                 c.SetPhase(Closing);
                 return StepOutcome::Going();
               }
               default:
-                if (!c.Shows("SettingsUI")) return StepOutcome::Done();
-                if (engine::GameObject* close = c.ButtonIn("SettingsUI", "ExitButton");
+                if (!c.Shows(ui::window_keys::kSettingsUI)) return StepOutcome::Done();
+                if (engine::GameObject* close = c.ButtonIn(ui::window_keys::kSettingsUI, "ExitButton");
                     close != nullptr && c.FramesInPhase() > kTapAgainFrames) {
                   c.TapOn(*close);
                   c.SetPhase(Closing);

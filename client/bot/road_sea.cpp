@@ -12,6 +12,7 @@
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/world/population/island_map_tool.h"
 #include "engine/scene/engine_object.h"
 #include "engine/scene/game_object.h"
@@ -28,7 +29,7 @@ constexpr int kQuietFrames = 30;
 // Frames a tapped island's panel gets to slide in.
 constexpr int kPanelFrames = 60;
 
-bool OnTheMap(BotContext& c) { return c.SceneName() == SceneNames::GlobalMapScene && c.Shows("GlobalMapUI"); }
+bool OnTheMap(BotContext& c) { return c.SceneName() == SceneNames::GlobalMapScene && c.Shows(ui::window_keys::kGlobalMapUI); }
 
 // What an element reads: its first text.
 std::string TextOf(const engine::GameObject& element) {
@@ -40,7 +41,7 @@ std::string TextOf(const engine::GameObject& element) {
 // shownName when one is given.
 std::vector<engine::Ref<engine::GameObject>> IslandNames(BotContext& c, const std::string& shownName) {
   std::vector<engine::Ref<engine::GameObject>> names;
-  ui::IUiWindow* screen = c.Shows("GlobalMapUI") ? ui::WindowByKey(c.World(), "GlobalMapUI", "the bot") : nullptr;
+  ui::IUiWindow* screen = c.Shows(ui::window_keys::kGlobalMapUI) ? ui::WindowByKey(c.World(), ui::window_keys::kGlobalMapUI, "the bot") : nullptr;
   if (screen == nullptr) return names;
   for (engine::Button* button : screen->WindowObject().GetComponentsInChildren<engine::Button>()) {
     engine::GameObject& tag = button->GetGameObject();
@@ -54,7 +55,7 @@ std::vector<engine::Ref<engine::GameObject>> IslandNames(BotContext& c, const st
 // and where it is bound while under way; empty without the map.
 std::pair<std::string, std::string> MapTitle(BotContext& c) {
   std::pair<std::string, std::string> reads;
-  const engine::GameObject* title = c.ElementIn("GlobalMapUI", "Destination");
+  const engine::GameObject* title = c.ElementIn(ui::window_keys::kGlobalMapUI, "Destination");
   if (title == nullptr) return reads;
   for (const engine::Transform* child : title->GetTransform().Children()) {
     if (child->GetGameObject().Name() == "Title") reads.first = TextOf(child->GetGameObject());
@@ -68,7 +69,7 @@ engine::GameObject* HandOnTravelButton(BotContext& c) {
   const std::optional<engine::Vector2> hand = c.HandPointsAt();
   if (!hand.has_value()) return nullptr;
   for (const char* name : {"WalkButton", "RunButton", "TransportButton"}) {
-    engine::GameObject* button = c.ButtonIn("LocationPopUp", name);
+    engine::GameObject* button = c.ButtonIn(ui::window_keys::kLocationPopUp, name);
     const auto* rect = button == nullptr ? nullptr : button->GetComponent<engine::RectTransform>();
     if (rect != nullptr && rect->WorldRect().Contains(*hand)) return button;
   }
@@ -124,20 +125,20 @@ BotStep WalkOffTheIsland() {
 BotStep CloseMapAnnouncements() {
   return {"close the map's announcements", 3000, [](BotContext& c) {
             // Each tap gets the frames the pop-up takes to slide away.
-            if (c.Shows("NewLocationPopUp") && (c.Phase() == 0 || c.FramesInPhase() > kQuietFrames)) {
+            if (c.Shows(ui::window_keys::kNewLocationPopUp) && (c.Phase() == 0 || c.FramesInPhase() > kQuietFrames)) {
               // While the tutorial runs the announcement has no close: only its "show" takes it away.
-              if (engine::GameObject* close = c.ButtonIn("NewLocationPopUp", "CloseButton")) {
+              if (engine::GameObject* close = c.ButtonIn(ui::window_keys::kNewLocationPopUp, "CloseButton")) {
                 c.Tell("an island new on the map: closed");
                 c.TapOn(*close);
                 c.SetPhase(c.Phase() + 1);
-              } else if (engine::GameObject* show = c.ButtonIn("NewLocationPopUp", "ShowButton")) {
+              } else if (engine::GameObject* show = c.ButtonIn(ui::window_keys::kNewLocationPopUp, "ShowButton")) {
                 c.Tell("an island new on the map: shown there");
                 c.TapOn(*show);
                 c.SetPhase(c.Phase() + 1);
               }
               return StepOutcome::Going();
             }
-            if (c.Shows("NewLocationPopUp") || c.FramesInPhase() <= kQuietFrames) return StepOutcome::Going();
+            if (c.Shows(ui::window_keys::kNewLocationPopUp) || c.FramesInPhase() <= kQuietFrames) return StepOutcome::Going();
             c.Milestone("global_map");
             return StepOutcome::Done();
           }};
@@ -160,7 +161,7 @@ BotStep SailTo(const std::string& shownName) {
               case Pick: {
                 // The island the map already picked (the one an announcement showed): sailed to.
                 if (memory->Names.empty()) {
-                  engine::GameObject* sail = shownName.empty() ? c.ButtonIn("GlobalMapUI", "Sail") : nullptr;
+                  engine::GameObject* sail = shownName.empty() ? c.ButtonIn(ui::window_keys::kGlobalMapUI, "Sail") : nullptr;
                   memory->Names = IslandNames(c, shownName);
                   if (sail != nullptr) {
                     c.Tell("the island the map picked: sailed to");
@@ -198,7 +199,7 @@ BotStep SailTo(const std::string& shownName) {
                   c.SetPhase(Setting);
                   return StepOutcome::Going();
                 }
-                if (engine::GameObject* walk = c.ButtonIn("LocationPopUp", "WalkButton")) {
+                if (engine::GameObject* walk = c.ButtonIn(ui::window_keys::kLocationPopUp, "WalkButton")) {
                   c.Tell("an island's panel: on foot");
                   c.Milestone("island_panel");
                   c.TapOn(*walk);
@@ -207,7 +208,7 @@ BotStep SailTo(const std::string& shownName) {
                   return StepOutcome::Going();
                 }
                 // The island the player is at, or one out of reach: its panel closed, the next one.
-                if (engine::GameObject* close = c.ButtonIn("LocationPopUp", "CloseButton")) c.TapOn(*close);
+                if (engine::GameObject* close = c.ButtonIn(ui::window_keys::kLocationPopUp, "CloseButton")) c.TapOn(*close);
                 c.SetPhase(Pick);
                 return StepOutcome::Going();
               }
@@ -216,12 +217,12 @@ BotStep SailTo(const std::string& shownName) {
                 // title says the raft is at another island, where it offers to go ashore.
                 if (const auto title = MapTitle(c); !title.second.empty() && title.first == memory->TitleAtTap.first &&
                                                     title.second != memory->TitleAtTap.second &&
-                                                    c.ButtonIn("GlobalMapUI", "EnterButton") != nullptr) {
+                                                    c.ButtonIn(ui::window_keys::kGlobalMapUI, "EnterButton") != nullptr) {
                   c.Tell("the raft arrived as it set off");
                   return StepOutcome::Done();
                 }
                 // Under way once the screen no longer offers to go ashore where the raft lay.
-                if (c.ButtonIn("GlobalMapUI", "EnterButton") == nullptr) {
+                if (c.ButtonIn(ui::window_keys::kGlobalMapUI, "EnterButton") == nullptr) {
                   c.Tell("the raft is under way");
                   c.SetPhase(AtSea);
                   return StepOutcome::Going();
@@ -229,15 +230,15 @@ BotStep SailTo(const std::string& shownName) {
                 if (c.FramesInPhase() < kPanelFrames) return StepOutcome::Going();
                 // The island refused the trip: its panel closed, the next one.
                 c.Tell("no trip started to that island");
-                if (engine::GameObject* close = c.ButtonIn("LocationPopUp", "CloseButton")) c.TapOn(*close);
+                if (engine::GameObject* close = c.ButtonIn(ui::window_keys::kLocationPopUp, "CloseButton")) c.TapOn(*close);
                 c.SetPhase(Pick);
                 return StepOutcome::Going();
               default:
-                if (c.ButtonIn("GlobalMapUI", "EnterButton") != nullptr) return StepOutcome::Done();
+                if (c.ButtonIn(ui::window_keys::kGlobalMapUI, "EnterButton") != nullptr) return StepOutcome::Done();
                 // The rest of the way run, for the energy the screen asks, once.
                 if (!memory->Ran) {
                   // Once the island's panel has slid away from over it.
-                  engine::GameObject* speedUp = c.ButtonIn("GlobalMapUI", "SpeedUp");
+                  engine::GameObject* speedUp = c.ButtonIn(ui::window_keys::kGlobalMapUI, "SpeedUp");
                   if (speedUp != nullptr && c.OverElement(*speedUp) == nullptr) {
                     c.Tell("the rest of the way run");
                     memory->Ran = true;
@@ -283,23 +284,23 @@ BotStep LookAtAnIslandsPanel(const std::string& shownName, const std::string& mi
               }
               case Panel: {
                 if (c.FramesInPhase() < kPanelFrames) return StepOutcome::Going();
-                if (!c.Shows("LocationPopUp")) {
+                if (!c.Shows(ui::window_keys::kLocationPopUp)) {
                   c.SetPhase(Tap);
                   return StepOutcome::Going();
                 }
                 // The island's offer, where its panel makes one, read off the panel.
-                engine::GameObject* offer = c.ElementIn("LocationPopUp", "Ribbon");
+                engine::GameObject* offer = c.ElementIn(ui::window_keys::kLocationPopUp, "Ribbon");
                 if (offer == nullptr) return StepOutcome::Fail("the panel of " + shownName + " makes no offer");
                 c.Tell("the panel of " + shownName + " offers: \"" + TextOf(*offer) + "\"");
                 c.Milestone(milestone);
-                if (engine::GameObject* close = c.ButtonIn("LocationPopUp", "CloseButton")) c.TapOn(*close);
+                if (engine::GameObject* close = c.ButtonIn(ui::window_keys::kLocationPopUp, "CloseButton")) c.TapOn(*close);
                 c.SetPhase(Closing);
                 return StepOutcome::Going();
               }
               default:
-                if (!c.Shows("LocationPopUp")) return c.FramesInPhase() > kQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
+                if (!c.Shows(ui::window_keys::kLocationPopUp)) return c.FramesInPhase() > kQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
                 if (c.FramesInPhase() > kPanelFrames) {
-                  if (engine::GameObject* close = c.ButtonIn("LocationPopUp", "CloseButton")) c.TapOn(*close);
+                  if (engine::GameObject* close = c.ButtonIn(ui::window_keys::kLocationPopUp, "CloseButton")) c.TapOn(*close);
                   c.SetPhase(Closing);
                 }
                 return StepOutcome::Going();
@@ -308,15 +309,15 @@ BotStep LookAtAnIslandsPanel(const std::string& shownName, const std::string& mi
 }
 
 bool TapTheWayAshore(BotContext& c) {
-  engine::GameObject* ashore = c.ButtonIn("GlobalMapUI", "EnterButton");
+  engine::GameObject* ashore = c.ButtonIn(ui::window_keys::kGlobalMapUI, "EnterButton");
   if (ashore == nullptr) return false;
   // A pop-up over the map (an offer that came with the landing) is closed first, as a person
   // would, its close button given the frames it takes to stand; a close that asks whether to give
   // the offer up is answered yes. The tutorial's hand over the map is no pop-up.
-  if (const std::string front = c.FrontWindow(); !front.empty() && front != "GlobalMapUI" && front != "AnimatedHandTutorialUI") {
-    engine::GameObject* close = front == "YesNoDialog" ? c.ButtonInDialog("YesButton") : c.ButtonIn(front, "CloseButton");
+  if (const std::string front = c.FrontWindow(); !front.empty() && front != ui::window_keys::kGlobalMapUI && front != ui::window_keys::kAnimatedHandTutorialUI) {
+    engine::GameObject* close = front == BotContext::kQuestionDialog ? c.ButtonInDialog("YesButton") : c.ButtonIn(front, "CloseButton");
     if (close != nullptr && c.FramesInPhase() > 10) {
-      c.Tell(std::string(front == "YesNoDialog" ? "answered yes to " : "closed ") + front + " over the map");
+      c.Tell(std::string(front == BotContext::kQuestionDialog ? "answered yes to " : "closed ") + front + " over the map");
       c.TapOn(*close);
       c.SetPhase(c.Phase());
     }
@@ -329,14 +330,14 @@ bool TapTheWayAshore(BotContext& c) {
 BotStep GoAshore() {
   return {"go ashore", 6000, [](BotContext& c) {
             if (c.Phase() == 0) {
-              if (c.ButtonIn("GlobalMapUI", "EnterButton") == nullptr) return StepOutcome::Fail("the map offers no way ashore");
+              if (c.ButtonIn(ui::window_keys::kGlobalMapUI, "EnterButton") == nullptr) return StepOutcome::Fail("the map offers no way ashore");
               if (TapTheWayAshore(c)) c.SetPhase(1);
               return StepOutcome::Going();
             }
             const IslandMapTool* tool = IslandMapTool::Get(c.World());
             const SceneNames& scenes = SceneNames::Of(c.World());
             if (!scenes.IsOnLocationScene() || tool == nullptr || !tool->IsLoaded() ||
-                c.World().FindGameObjectsWithTag("Player").empty() || !c.Shows("HUDView")) {
+                c.World().FindGameObjectsWithTag("Player").empty() || !c.Shows(ui::window_keys::kHUDView)) {
               return StepOutcome::Going();
             }
             // The HUD's panels (the banners) slide in as the island shows: its picture is taken

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/bot/bot_road.h"
+#include "client/ui/window_keys.h"
 #include "engine/math/vector.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -32,7 +33,7 @@ constexpr int kRetapFrames = 120;
 constexpr int kMostTaps = 3;
 
 // The standing element of that name in the window whose text reads shown.
-engine::GameObject* Reading(BotContext& c, const std::string& windowKey, const std::string& elementName, const std::string& shown) {
+engine::GameObject* Reading(BotContext& c, std::string_view windowKey, const std::string& elementName, const std::string& shown) {
   for (engine::GameObject* element : c.ElementsIn(windowKey, elementName)) {
     if (c.Reads(BotContext::TextOf(*element), shown)) return element;
   }
@@ -41,7 +42,7 @@ engine::GameObject* Reading(BotContext& c, const std::string& windowKey, const s
 
 // The shop's tab whose label reads shown (the tabs are toggles named "Tab_<key>").
 engine::GameObject* Tab(BotContext& c, const std::string& shown) {
-  for (engine::GameObject* tabs : c.ElementsIn("ShopUI", "Tabs")) {
+  for (engine::GameObject* tabs : c.ElementsIn(ui::window_keys::kShopUI, "Tabs")) {
     for (engine::RectTransform* rect : tabs->GetComponentsInChildren<engine::RectTransform>()) {
       engine::GameObject& tab = rect->GetGameObject();
       if (tab.Name().rfind("Tab_", 0) == 0 && c.Reads(BotContext::TextOf(tab), shown)) return &tab;
@@ -52,7 +53,7 @@ engine::GameObject* Tab(BotContext& c, const std::string& shown) {
 
 // In the open shop: the tab whose toggle reads shown tapped, the step then at phase next.
 StepOutcome TapTheTab(BotContext& c, const std::string& shown, int next) {
-  if (!c.Shows("ShopUI")) return StepOutcome::Fail("the shop is not open");
+  if (!c.Shows(ui::window_keys::kShopUI)) return StepOutcome::Fail("the shop is not open");
   engine::GameObject* tab = Tab(c, shown);
   if (tab == nullptr) return StepOutcome::Fail("the shop shows no tab that reads \"" + shown + "\"");
   c.Tell("the tab \"" + shown + "\"");
@@ -63,7 +64,7 @@ StepOutcome TapTheTab(BotContext& c, const std::string& shown, int next) {
 
 // The buy button of the cell whose name reads shown.
 engine::GameObject* BuyButtonOf(BotContext& c, const std::string& shown) {
-  engine::GameObject* name = Reading(c, "ShopUI", "Name", shown);
+  engine::GameObject* name = Reading(c, ui::window_keys::kShopUI, "Name", shown);
   const engine::Transform* cell = name == nullptr ? nullptr : name->GetTransform().Parent();
   if (cell == nullptr) return nullptr;
   for (engine::RectTransform* rect : cell->GetGameObject().GetComponentsInChildren<engine::RectTransform>()) {
@@ -74,7 +75,7 @@ engine::GameObject* BuyButtonOf(BotContext& c, const std::string& shown) {
 
 // The shop's list as it stands on the screen.
 engine::RectTransform* ShopList(BotContext& c) {
-  engine::GameObject* list = c.ElementIn("ShopUI", "List");
+  engine::GameObject* list = c.ElementIn(ui::window_keys::kShopUI, "List");
   return list == nullptr ? nullptr : list->GetComponent<engine::RectTransform>();
 }
 
@@ -82,7 +83,7 @@ engine::RectTransform* ShopList(BotContext& c) {
 struct CoinReading {
   std::string Text;
   int64_t Since = 0;
-  bool Read(BotContext& c, const std::string& windowKey) {
+  bool Read(BotContext& c, std::string_view windowKey) {
     engine::GameObject* panel = c.ElementIn(windowKey, "MoneyPanel");
     const std::string now = panel == nullptr ? std::string() : BotContext::TextOf(*panel);
     if (now != Text) {
@@ -95,10 +96,10 @@ struct CoinReading {
 
 }  // namespace
 
-std::optional<StepOutcome> OpenFromTheHud(BotContext& c, const std::string& button, const std::string& window,
+std::optional<StepOutcome> OpenFromTheHud(BotContext& c, const std::string& button, std::string_view window,
                                           int settleFrames) {
   if (c.Phase() == 0) {
-    engine::GameObject* tapped = c.ButtonIn("HUDView", button);
+    engine::GameObject* tapped = c.ButtonIn(ui::window_keys::kHUDView, button);
     if (tapped == nullptr) return StepOutcome::Going();
     c.Tell("the HUD's " + button + " tapped");
     c.TapOn(*tapped);
@@ -107,7 +108,7 @@ std::optional<StepOutcome> OpenFromTheHud(BotContext& c, const std::string& butt
   }
   if (c.Shows(window)) return c.FramesInPhase() > settleFrames ? std::nullopt : std::optional(StepOutcome::Going());
   if (c.FramesInPhase() <= kRetapFrames) return StepOutcome::Going();
-  if (c.FramesInStep() > kRetapFrames * kMostTaps) return StepOutcome::Fail("the HUD's " + button + " opened no " + window);
+  if (c.FramesInStep() > kRetapFrames * kMostTaps) return StepOutcome::Fail("the HUD's " + button + " opened no " + std::string(window));
   // A tap lost to something passing over the button: tapped again.
   c.SetPhase(0);
   return StepOutcome::Going();
@@ -115,12 +116,12 @@ std::optional<StepOutcome> OpenFromTheHud(BotContext& c, const std::string& butt
 
 BotStep OpenTheShop() {
   return {"open the shop", 900, [](BotContext& c) {
-            if (auto waiting = OpenFromTheHud(c, "ShopButton", "ShopUI", kShopSettleFrames)) return *waiting;
+            if (auto waiting = OpenFromTheHud(c, "ShopButton", ui::window_keys::kShopUI, kShopSettleFrames)) return *waiting;
             return StepOutcome::Done();
           }};
 }
 
-BotStep BuyForCoins(const std::string& tabShown, const std::string& entryShown, const std::string& windowKey) {
+BotStep BuyForCoins(const std::string& tabShown, const std::string& entryShown, std::string_view windowKey) {
   struct Memory {
     int Drags = 0;
     CoinReading Coins;
@@ -129,7 +130,7 @@ BotStep BuyForCoins(const std::string& tabShown, const std::string& entryShown, 
   };
   auto memory = std::make_shared<Memory>();
   enum Phase { PickTab = 0, FindEntry = 1, EntryWindow = 2, Bought = 3, Closing = 4 };
-  return {"buy " + entryShown + " for coins", 3000, [memory, tabShown, entryShown, windowKey](BotContext& c) {
+  return {"buy " + entryShown + " for coins", 3000, [memory, tabShown, entryShown, windowKey = std::string(windowKey)](BotContext& c) {
             switch (c.Phase()) {
               case PickTab:
                 return TapTheTab(c, tabShown, FindEntry);
@@ -251,7 +252,7 @@ BotRoad AdvertStretch() {
 }
 
 BotRoad ShopStretch() {
-  return {OpenTheShop(), BuyForCoins("Resources", "Castaway chest", "LootboxWindow"),
+  return {OpenTheShop(), BuyForCoins("Resources", "Castaway chest", ui::window_keys::kLootboxWindow),
           ClearTheScreen("close the shop")};
 }
 

@@ -8,6 +8,7 @@
 
 #include "client/bot/bot_road.h"
 #include "client/tutorial/tutorial_controller_component.h"
+#include "client/ui/window_keys.h"
 #include "client/world/objects/island_resources.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
@@ -62,7 +63,7 @@ std::optional<engine::Vector3> ChestInSight(BotContext& c) {
 bool HandOnWeaponCell(BotContext& c, engine::Vector2 hand) {
   if (!client::TutorialController::HasInstance(c.World())) return false;
   const std::string weapon = client::TutorialController::Instance(c.World()).WeaponId();
-  for (const engine::GameObject* cell : c.ItemCellsIn("PlayerInventoryUI", weapon)) {
+  for (const engine::GameObject* cell : c.ItemCellsIn(ui::window_keys::kPlayerInventoryUI, weapon)) {
     const auto* rect = cell->GetComponent<engine::RectTransform>();
     if (rect == nullptr) continue;
     // The finger's tip stands on the cell's edge or corner.
@@ -80,7 +81,7 @@ BotStep PushTheStickWhereTheHandShows() {
   enum Phase { Look = 0, Pushing = 1, Let = 2 };
   return {"push the stick where the hand shows", 1500, [](BotContext& c) {
             const std::optional<engine::Vector2> hand = c.HandPointsAt();
-            const engine::GameObject* stick = c.ElementIn("HUDView", "Joystick");
+            const engine::GameObject* stick = c.ElementIn(ui::window_keys::kHUDView, "Joystick");
             const auto* rect = stick == nullptr ? nullptr : stick->GetComponent<engine::RectTransform>();
             const bool onStick = hand.has_value() && rect != nullptr && rect->WorldRect().Contains(*hand);
             switch (c.Phase()) {

@@ -19,6 +19,7 @@
 #include "client/core/game_core.h"
 #include "client/resources/scene_names.h"
 #include "client/tutorial/tutorial_controller_component.h"
+#include "client/ui/window_keys.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/statistic_module_cmd.h"
 
@@ -83,7 +84,7 @@ Question Both(Question first, Question second) {
 }
 
 // Whether the death pop-up stands in front: a game closed while the player lay dead starts so.
-bool DeathPopUpShows(BotContext& c) { return c.Shows("DeadPopUp"); }
+bool DeathPopUpShows(BotContext& c) { return c.Shows(ui::window_keys::kDeadPopUp); }
 
 // Whether the player stands on another island than home, as the scene shows.
 bool AwayFromHome(BotContext& c) {

@@ -19,6 +19,7 @@
 #include "client/ui/shop/find_definition.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "core/defs/item_defs.h"
 #include "core/events/client_events.h"
@@ -347,7 +348,7 @@ bool ExternalOfferSystem::IsEnvironmentReady() {
   if (_aiInBattleTracker != nullptr && _aiInBattleTracker->IsAnyInBattle()) return false;
   if (ui::DialogueView::IsShowing(world)) return false;
   if (!ui::UiWindowsManager::HasInstance(world)) return false;
-  const ui::WindowType front = ui::WindowTypes::Of(world).Find(scenes.IsOnGlobalMap() ? "GlobalMapUI" : "HUDView");
+  const ui::WindowType front = ui::WindowTypes::Of(world).Find(scenes.IsOnGlobalMap() ? ui::window_keys::kGlobalMapUI : ui::window_keys::kHUDView);
   return front.IsWindow() && ui::UiWindowsManager::Instance(world).IsLastActiveSibling(front);
 }
 

@@ -9,11 +9,11 @@
 
 namespace cairn::ui {
 
-const char* CalmMomentWait::PlayScreenKey(engine::World& world) {
-  return SceneNames::Of(world).IsOnGlobalMap() ? kGlobalMapKey : kHudKey;
+std::string_view CalmMomentWait::PlayScreenKey(engine::World& world) {
+  return SceneNames::Of(world).IsOnGlobalMap() ? window_keys::kGlobalMapUI : window_keys::kHUDView;
 }
 
-bool CalmMomentWait::IsInFront(engine::World& world, const char* key) {
+bool CalmMomentWait::IsInFront(engine::World& world, std::string_view key) {
   const WindowType type = WindowTypes::Of(world).Find(key);
   if (!type.IsWindow() || !UiWindowsManager::HasInstance(world)) return false;
   return UiWindowsManager::Instance(world).IsLastActiveSibling(type) && !DialogueView::IsShowing(world) &&

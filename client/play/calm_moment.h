@@ -11,6 +11,9 @@
 // Main thread only.
 
 #include <string>
+#include <string_view>
+
+#include "client/ui/window_keys.h"
 
 namespace cairn::engine {
 class World;
@@ -20,13 +23,10 @@ namespace cairn::ui {
 
 class CalmMomentWait {
  public:
-  static constexpr const char* kHudKey = "HUDView";
-  static constexpr const char* kGlobalMapKey = "GlobalMapUI";
-
   // The play screen's key for where the player is now (the map's screen on the global map).
-  static const char* PlayScreenKey(engine::World& world);
+  static std::string_view PlayScreenKey(engine::World& world);
   // Whether the window of that key is the front-most one, with no dialog or start window over it.
-  static bool IsInFront(engine::World& world, const char* key);
+  static bool IsInFront(engine::World& world, std::string_view key);
 
   // False, changing nothing, when a wait runs already.
   bool Start();
@@ -39,7 +39,7 @@ class CalmMomentWait {
  private:
   enum class Step { Idle, FirstFrame, GameScene, Front };
   Step step_ = Step::Idle;
-  const char* front_ = kHudKey;
+  std::string_view front_ = window_keys::kHUDView;
 };
 
 }  // namespace cairn::ui

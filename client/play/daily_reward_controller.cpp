@@ -8,6 +8,7 @@
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/special_views_shower.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/events/client_events.h"
 #include "core/events/event_handler.h"
 #include "engine/scene/world.h"
@@ -94,7 +95,7 @@ void DailyRewardController::ProcessTrigger(DailyRewardTriggerType type, const st
 }
 
 void DailyRewardController::Update() {
-  if (wait_.Poll(GetWorld())) ui::ShowWindowByKey(GetWorld(), kWindowKey, "the daily reward's trigger");
+  if (wait_.Poll(GetWorld())) ui::ShowWindowByKey(GetWorld(), ui::window_keys::kDailyRewardView, "the daily reward's trigger");
 }
 
 bool DailyRewardController::ShowRegular() {

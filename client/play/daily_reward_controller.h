@@ -28,8 +28,6 @@ namespace client {
 
 class DailyRewardController final : public SingletonComponent<DailyRewardController> {
  public:
-  static constexpr const char* kWindowKey = "DailyRewardView";
-
   const Lifetime& GetLifetime() const { return lifetime_; }
   DailyRewardController();
   DailyRewardController(const DailyRewardController& original);

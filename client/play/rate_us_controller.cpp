@@ -13,6 +13,7 @@
 #include "client/ui/items/other_storage_ui.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
 #include "core/events/event_handler.h"
@@ -201,7 +202,7 @@ void RateUsController::OnAnswer(const RateUsEvent& e) {
   if (e.Value <= 3) {
     if (ui::RateUsPopUp* popUp = popup_.Get()) popUp->DisableWindow();
     popup_ = nullptr;
-    ui::OpenWindowByKey(GetWorld(), kDevelopersKey, "the rate-us flow's low rating");
+    ui::OpenWindowByKey(GetWorld(), ui::window_keys::kWriteDevelopersPopUp, "the rate-us flow's low rating");
     return;
   }
   const IDefinitions* definitions = ui::hud::Definitions(GetWorld());

@@ -50,8 +50,6 @@ class IReviewHandler;
 
 class RateUsController final : public SingletonComponent<RateUsController> {
  public:
-  static constexpr const char* kDevelopersKey = "WriteDevelopersPopUp";
-
   const Lifetime& GetLifetime() const { return lifetime_; }
   RateUsController();
   RateUsController(const RateUsController& original);

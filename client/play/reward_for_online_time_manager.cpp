@@ -8,6 +8,7 @@
 #include "client/ui/quests/quest_group_toggle.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
 #include "core/events/event_handler.h"
@@ -85,7 +86,7 @@ void RewardForOnlineTimeManager::Update() {
   SetInGameTime(InGameTime() + delta);
   if (!RaiseThreshold()) return;
   StoreTime();
-  const ui::WindowType window = ui::WindowTypes::Of(GetWorld()).Find(kWindowKey);
+  const ui::WindowType window = ui::WindowTypes::Of(GetWorld()).Find(ui::window_keys::kRewardForOnlineUI);
   const bool inWindow = window.IsWindow() && ui::UiWindowsManager::HasInstance(GetWorld()) &&
                         ui::UiWindowsManager::Instance(GetWorld()).IsLastActiveSibling(window);
   GameCore::Instance(GetWorld())->GameEvents().PushEvent(RewardForOnlineUnlockedByTimeEvent{inWindow});

@@ -32,8 +32,6 @@ namespace client {
 
 class RewardForOnlineTimeManager final : public SingletonComponent<RewardForOnlineTimeManager> {
  public:
-  static constexpr const char* kWindowKey = "RewardForOnlineUI";
-
   const Lifetime& GetLifetime() const { return lifetime_; }
   RewardForOnlineTimeManager() = default;
   RewardForOnlineTimeManager(const RewardForOnlineTimeManager& original)

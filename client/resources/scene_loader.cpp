@@ -13,6 +13,7 @@
 #include "client/resources/resource_manager.h"
 #include "client/resources/scene_loading_tasks.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/window_keys.h"
 #include "client/world/population/island_map_tool.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
@@ -465,13 +466,13 @@ async::Task<void> SceneLoader::LoadSceneCoroutine() {
     if (live == nullptr || !live->IsInitialized()) return;
     std::function<void()> exit;
     if (!MemberOf<CustomizationModuleCmd>(live->SharedLogicCommands())->NeedShowGenderForOld()) {
-      exit = [&world] { SceneLoaderServices::Of(world).ShowWindow("CustomizationView"); };
+      exit = [&world] { SceneLoaderServices::Of(world).ShowWindow(ui::window_keys::kCustomizationView); };
     }
     SceneLoaderServices::Of(world).ShowChangeGenderView(std::move(exit));
   };
   if (!isGlobalMap && !scene.starts_with(SceneNames::DevPrefix)) {
-    services.ShowWindow("PlayerDamageLight");
-    services.ShowWindow("HUDView");
+    services.ShowWindow(ui::window_keys::kPlayerDamageLight);
+    services.ShowWindow(ui::window_keys::kHUDView);
     first.Attach([&world, isFromSubLoc, lighting] {
       SceneLoaderServices& services = SceneLoaderServices::Of(world);
       services.SpawnPlayer(isFromSubLoc);
@@ -483,7 +484,7 @@ async::Task<void> SceneLoader::LoadSceneCoroutine() {
   const bool genderForOld = MemberOf<CustomizationModuleCmd>(commands)->NeedShowGenderForOld();
   if (isGlobalMap) {
     first.Attach([&world, lighting] {
-      SceneLoaderServices::Of(world).ShowWindow("GlobalMapUI");
+      SceneLoaderServices::Of(world).ShowWindow(ui::window_keys::kGlobalMapUI);
       lighting();
     });
     if (genderForOld) first.Attach(showCustomization);

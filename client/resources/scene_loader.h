@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/resources/loading_screen.h"
@@ -58,7 +59,7 @@ class SceneLoaderServices {
   // the global-map screen destroyed.
   virtual void EnsureWindowManager() { Journal.push_back("window manager"); }
   virtual void HideAllWindows() { Journal.push_back("hide all"); }
-  virtual void ShowWindow(const std::string& type) { Journal.push_back("show " + type); }
+  virtual void ShowWindow(std::string_view type) { Journal.push_back("show " + std::string(type)); }
   virtual void DestroyGlobalMapUi() { Journal.push_back("destroy GlobalMapUI"); }
   // The gender choice; exitAction, when set, runs when it closes.
   virtual void ShowChangeGenderView(std::function<void()> exitAction);

@@ -12,6 +12,7 @@
 #include "client/ui/global_map/global_map_ui_helper.h"
 #include "client/ui/global_map/location_markers.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
 #include "engine/scene/world.h"
@@ -246,7 +247,7 @@ void TutorialController::CheckSelectedItem(const GameItemDef* item) {
   }
   TutorialStepData* equip = GetTutorialWithType(K::ItemEquipped);
   if (equip == nullptr || !equip->IsExecuting()) return;
-  const ui::WindowType inventory = ui::WindowTypes::Of(GetWorld()).Find("PlayerInventoryUI");
+  const ui::WindowType inventory = ui::WindowTypes::Of(GetWorld()).Find(ui::window_keys::kPlayerInventoryUI);
   if (inventory && ui::UiWindowsManager::Instance(GetWorld()).IsActive(inventory)) equip->RestartNeededTutorial();
 }
 

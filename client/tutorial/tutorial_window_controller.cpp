@@ -14,6 +14,7 @@
 #include "client/ui/global_map/location_pop_up.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/events/event_handler.h"
 #include "engine/scene/transform.h"
 #include "logic/locations/location_defs.h"
@@ -24,19 +25,8 @@ namespace {
 using C = CompleteConditions;
 using Phase = TutorialStepData::TutorialPhase;
 
-constexpr const char* kStorage = "OtherStorageUI";
-constexpr const char* kInventory = "PlayerInventoryUI";
-constexpr const char* kCraft = "InHandCraftView";
-constexpr const char* kTrade = "TradeCompleteView";
-constexpr const char* kBuilding = "BuildingUI";
-constexpr const char* kNewLocation = "NewLocationPopUp";
-constexpr const char* kGlobalMap = "GlobalMapUI";
-constexpr const char* kLocationPopUp = "LocationPopUp";
-constexpr const char* kDailyReward = "DailyRewardView";
-constexpr const char* kSpecialOffer = "SpecialOfferPopUp";
-
 struct Rule {
-  const char* Window;
+  std::string_view Window;
   C Kind;
 };
 
@@ -86,7 +76,7 @@ bool TutorialWindowController::IsCompletingTutorialOnWindowOpened(const std::str
                                                                   const TutorialStepData& step,
                                                                   const TutorialController& controller) {
   const bool notAwaiting = !step.IsAwaiting();
-  if (window == kStorage) {
+  if (window == ui::window_keys::kOtherStorageUI) {
     if (step.IsCompleteCondition(C::StorageOpened) || step.IsCompleteCondition(C::FirstChestOpened) ||
         step.IsCompleteCondition(C::HomeChestPath) || step.IsCompleteCondition(C::HomeChestOpened)) {
       return notAwaiting;
@@ -99,37 +89,37 @@ bool TutorialWindowController::IsCompletingTutorialOnWindowOpened(const std::str
     }
     return false;
   }
-  if (window == kInventory) return step.IsCompleteCondition(C::InventoryOpened);
-  if (window == kTrade) return step.IsCompleteCondition(C::MotoPrebuildPath) || step.IsCompleteCondition(C::MotoChestOpened);
-  if (window == kCraft) return step.IsCompleteCondition(C::CraftOpened);
+  if (window == ui::window_keys::kPlayerInventoryUI) return step.IsCompleteCondition(C::InventoryOpened);
+  if (window == ui::window_keys::kTradeCompleteView) return step.IsCompleteCondition(C::MotoPrebuildPath) || step.IsCompleteCondition(C::MotoChestOpened);
+  if (window == ui::window_keys::kInHandCraftView) return step.IsCompleteCondition(C::CraftOpened);
   return false;
 }
 
 bool TutorialWindowController::IsRestartingNeededTutorialOnWindowClosed(const std::string& window,
                                                                         const TutorialStepData& step) {
-  return Holds({{kStorage, C::FirstChestSearched}}, window, step);
+  return Holds({{ui::window_keys::kOtherStorageUI, C::FirstChestSearched}}, window, step);
 }
 
 bool TutorialWindowController::IsRestartingExceptionCaseTutorialOnWindowClosed(const std::string& window,
                                                                                const TutorialStepData& step) {
-  return Holds({{kStorage, C::StorageSearched},
-                {kStorage, C::HomeChestAdded},
-                {kInventory, C::ItemSelected},
-                {kInventory, C::ItemEquipped},
-                {kCraft, C::ItemCraftSelected},
-                {kCraft, C::ItemCrafted},
-                {kTrade, C::MotoChestItemAdded}},
+  return Holds({{ui::window_keys::kOtherStorageUI, C::StorageSearched},
+                {ui::window_keys::kOtherStorageUI, C::HomeChestAdded},
+                {ui::window_keys::kPlayerInventoryUI, C::ItemSelected},
+                {ui::window_keys::kPlayerInventoryUI, C::ItemEquipped},
+                {ui::window_keys::kInHandCraftView, C::ItemCraftSelected},
+                {ui::window_keys::kInHandCraftView, C::ItemCrafted},
+                {ui::window_keys::kTradeCompleteView, C::MotoChestItemAdded}},
                window, step);
 }
 
 bool TutorialWindowController::IsCompletingTutorialOnWindowClosed(const std::string& window,
                                                                   const TutorialStepData& step) {
-  return Holds({{kStorage, C::StorageClosed},
-                {kStorage, C::FirstChestStorageClosed},
-                {kStorage, C::HomeChestClosed},
-                {kInventory, C::InventoryClosed},
-                {kCraft, C::CraftClosed},
-                {kTrade, C::MotoChestClosed}},
+  return Holds({{ui::window_keys::kOtherStorageUI, C::StorageClosed},
+                {ui::window_keys::kOtherStorageUI, C::FirstChestStorageClosed},
+                {ui::window_keys::kOtherStorageUI, C::HomeChestClosed},
+                {ui::window_keys::kPlayerInventoryUI, C::InventoryClosed},
+                {ui::window_keys::kInHandCraftView, C::CraftClosed},
+                {ui::window_keys::kTradeCompleteView, C::MotoChestClosed}},
                window, step);
 }
 
@@ -138,19 +128,19 @@ void TutorialWindowController::WindowOpened(const ui::WindowOpenEvent& e) {
   if (!controller.IsWorking()) return;
   const std::string& window = e.WindowType.Name();
   if (e.WindowType == ui::WindowType::Of<AnimatedHandTutorialUI>()) {
-    SetTutorialWindowBefore(kDailyReward);
-    SetTutorialWindowBefore(kSpecialOffer);
+    SetTutorialWindowBefore(ui::window_keys::kDailyRewardView);
+    SetTutorialWindowBefore(ui::window_keys::kSpecialOfferPopUp);
     return;
   }
-  if (window == kBuilding || window == kNewLocation) {
+  if (window == ui::window_keys::kBuildingUI || window == ui::window_keys::kNewLocationPopUp) {
     ui::UiWindowsManager::Instance(controller.GetWorld()).Hide<AnimatedHandTutorialUI>();
     return;
   }
-  if (window == kGlobalMap) {
+  if (window == ui::window_keys::kGlobalMapUI) {
     HandToTop();
     return;
   }
-  if (window == kLocationPopUp) {
+  if (window == ui::window_keys::kLocationPopUp) {
     ShowLocationPopUp();
     return;
   }
@@ -172,7 +162,7 @@ void TutorialWindowController::WindowClosed(const ui::WindowCloseEvent& e) {
   if (!controller.IsWorking()) return;
   if (e.WindowType == ui::WindowType::Of<AnimatedHandTutorialUI>()) return;
   const std::string& window = e.WindowType.Name();
-  if (window == kBuilding) {
+  if (window == ui::window_keys::kBuildingUI) {
     ShowHandAgain();
     return;
   }
@@ -204,7 +194,7 @@ void TutorialWindowController::HandToTop() {
   if (AnimatedHandTutorialUI* hand = controller_->AnimatedUITutorial()) hand->GetTransform().SetAsLastSibling();
 }
 
-void TutorialWindowController::SetTutorialWindowBefore(const std::string& window) {
+void TutorialWindowController::SetTutorialWindowBefore(std::string_view window) {
   AnimatedHandTutorialUI* hand = controller_->AnimatedUITutorial();
   engine::World& world = controller_->GetWorld();
   const ui::WindowType type = ui::WindowTypes::Of(world).Find(window);
@@ -216,9 +206,9 @@ void TutorialWindowController::SetTutorialWindowBefore(const std::string& window
 
 void TutorialWindowController::ShowLocationPopUp() {
   engine::World& world = controller_->GetWorld();
-  const ui::WindowType type = ui::WindowTypes::Of(world).Find(kLocationPopUp);
+  const ui::WindowType type = ui::WindowTypes::Of(world).Find(ui::window_keys::kLocationPopUp);
   if (!type || !ui::UiWindowsManager::Instance(world).IsActive(type)) return;
-  const auto* popUp = ui::WindowByKey<ui::ILocationView>(world, kLocationPopUp, "the tutorial's island steps");
+  const auto* popUp = ui::WindowByKey<ui::ILocationView>(world, ui::window_keys::kLocationPopUp, "the tutorial's island steps");
   // A pop-up shown without a location (asked for by key alone) picks nothing.
   if (popUp == nullptr || !popUp->HasLocation()) return;
   const std::string& locationId = popUp->GetLocation().Id;

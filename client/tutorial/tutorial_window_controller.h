@@ -8,6 +8,7 @@
 // its end).
 
 #include <string>
+#include <string_view>
 
 #include "core/events/lifetime.h"
 #include "logic/progression/tutorial_quest_module.h"
@@ -51,7 +52,7 @@ class TutorialWindowController {
   static bool IsCompletingTutorialOnWindowClosed(const std::string& window, const TutorialStepData& step);
 
   // The hand window goes directly below the window of that key when it is active.
-  void SetTutorialWindowBefore(const std::string& window);
+  void SetTutorialWindowBefore(std::string_view window);
 
  private:
   void CompleteSelectStep(CompleteConditions kind);

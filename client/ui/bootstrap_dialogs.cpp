@@ -10,6 +10,7 @@
 #include "client/ui/shell/settings_ui.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/yes_no_dialog.h"
 #include "client/ui/shell/settings_controller.h"
 #include "engine/app/application.h"
@@ -21,7 +22,7 @@ namespace {
 // The windows over which the back key asks to leave the game.
 std::vector<WindowType> ExitScreens(engine::World& world) {
   std::vector<WindowType> screens;
-  for (const char* name : {"GlobalMapUI", "HUDView"}) {
+  for (std::string_view name : {window_keys::kGlobalMapUI, window_keys::kHUDView}) {
     if (WindowType type = WindowTypes::Of(world).Find(name)) screens.push_back(type);
   }
   return screens;

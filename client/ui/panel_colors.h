@@ -13,6 +13,8 @@ inline constexpr engine::Color kPanel{0.12f, 0.15f, 0.19f, 1};
 inline constexpr engine::Color kPanelRaised{0.16f, 0.18f, 0.22f, 1};
 // A cell or row on a panel.
 inline constexpr engine::Color kCell{0.24f, 0.27f, 0.32f, 1};
+// A list's row, a slot or block set into a panel, a shade below a cell.
+inline constexpr engine::Color kRow{0.2f, 0.23f, 0.28f, 1};
 // A tab, the chosen tab.
 inline constexpr engine::Color kTab{0.2f, 0.26f, 0.33f, 1};
 inline constexpr engine::Color kTabOn{0.95f, 0.8f, 0.3f, 1};
@@ -30,6 +32,9 @@ inline constexpr engine::Color kGreen{0.3f, 0.62f, 0.3f, 1};
 inline constexpr engine::Color kRed{0.75f, 0.22f, 0.2f, 1};
 inline constexpr engine::Color kAmber{0.72f, 0.5f, 0.18f, 1};
 inline constexpr engine::Color kGrey{0.35f, 0.37f, 0.4f, 1};
+// A count, price or stat: the player has too little, has enough or gains.
+inline constexpr engine::Color kNotEnough{1, 2.0f / 255, 79.0f / 255, 1};
+inline constexpr engine::Color kEnough{158.0f / 255, 233.0f / 255, 37.0f / 255, 1};
 // Stars, rewards and the chosen thing.
 inline constexpr engine::Color kGold{0.95f, 0.8f, 0.3f, 1};
 // An item cell's rarity frame until the item's rarity colours it.
@@ -38,6 +43,8 @@ inline constexpr engine::Color kRarityFrame{0.3f, 0.3f, 0.34f, 1};
 inline constexpr engine::Color kDark{0.1f, 0.1f, 0.12f, 1};
 // The lock laid over a closed cell or slot.
 inline constexpr engine::Color kLock{0.1f, 0.1f, 0.12f, 0.9f};
+// An area that takes presses and shows nothing (a list's empty space, a figure's hint).
+inline constexpr engine::Color kTouchArea{0, 0, 0, 0.01f};
 // The shade that dims what lies under a pop-up.
 inline constexpr engine::Color kShade{0, 0, 0, 0.75f};
 // The shell's windows and dialogs (settings, account, name, looks, new content): their panel,

@@ -9,6 +9,7 @@
 #include "client/ui/shop/premium_rewards_pop_up.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/events/client_events.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -24,11 +25,7 @@
 namespace cairn {
 namespace {
 
-constexpr const char* kDailyRewardKey = "DailyRewardView";
-constexpr const char* kNewContentKey = "NewContentUI";
-constexpr const char* kFirstPurchaseKey = "FirstPurchaseRewardView";
-
-ui::WindowType Registered(engine::World& world, const char* key) { return ui::WindowTypes::Of(world).Find(key); }
+ui::WindowType Registered(engine::World& world, std::string_view key) { return ui::WindowTypes::Of(world).Find(key); }
 
 }  // namespace
 
@@ -50,13 +47,13 @@ bool SpecialViewsShower::ShowDailyRewardIfCan(engine::World& world) {
   if (!MemberOf<DailyRewardsModuleCmd>(*commands)->CanGetReward() ||
       MemberOf<DailyRewardsModuleCmd>(*commands)->InDelayForFirstShow())
     return false;
-  return ui::ShowWindowByKey(world, kDailyRewardKey, "the session start") != nullptr;
+  return ui::ShowWindowByKey(world, ui::window_keys::kDailyRewardView, "the session start") != nullptr;
 }
 
 bool SpecialViewsShower::TryShowGetItemsToMail(engine::World& world) {
   Commands* commands = ui::hud::Facade(world);
   if (commands == nullptr || !MemberOf<MissingItemsCheckModuleCmd>(*commands)->HasNewAddedItems()) return false;
-  return ui::ShowWindowByKey(world, kNewContentKey, "the session start") != nullptr;
+  return ui::ShowWindowByKey(world, ui::window_keys::kNewContentUI, "the session start") != nullptr;
 }
 
 bool SpecialViewsShower::TryShowFirstPurchaseRewardView(engine::World& world) {
@@ -65,8 +62,8 @@ bool SpecialViewsShower::TryShowFirstPurchaseRewardView(engine::World& world) {
   // Asked for only when the module allows its splash screen: a window that would stay hidden is
   // not made.
   if (!MemberOf<FirstPurchaseRewardModuleCmd>(*commands)->CanShowUiSplashScreen()) return false;
-  if (ui::WindowByKey(world, kFirstPurchaseKey, "the session start") == nullptr) return false;
-  ui::UiWindowsManager::Instance(world).Show(Registered(world, kFirstPurchaseKey));
+  if (ui::WindowByKey(world, ui::window_keys::kFirstPurchaseRewardView, "the session start") == nullptr) return false;
+  ui::UiWindowsManager::Instance(world).Show(Registered(world, ui::window_keys::kFirstPurchaseRewardView));
   MemberOf<FirstPurchaseRewardModuleCmd>(*commands).ProcessShowOnStart();
   return true;
 }
@@ -95,15 +92,15 @@ async::Task<void> SessionStartWindowsShower::Series(async::CancellationToken sto
   flags.AlreadyShown = true;
   running_ = true;
 
-  if (SpecialViewsShower::ShowDailyRewardIfCan(world)) co_await WaitWhileActive(Registered(world, kDailyRewardKey), stop);
+  if (SpecialViewsShower::ShowDailyRewardIfCan(world)) co_await WaitWhileActive(Registered(world, ui::window_keys::kDailyRewardView), stop);
   if (flags.TryShowPremiumRewards) {
     if (const ui::WindowType premium = flags.TryShowPremiumRewards()) co_await WaitWhileActive(premium, stop);
   } else if (client::PremiumController::HasInstance(world) && client::PremiumController::Instance(world).TryShowRewardsWindow()) {
     co_await WaitWhileActive(ui::WindowType::Of<ui::PremiumRewardsPopUp>(), stop);
   }
-  if (SpecialViewsShower::TryShowGetItemsToMail(world)) co_await WaitWhileActive(Registered(world, kNewContentKey), stop);
+  if (SpecialViewsShower::TryShowGetItemsToMail(world)) co_await WaitWhileActive(Registered(world, ui::window_keys::kNewContentUI), stop);
   if (SpecialViewsShower::TryShowFirstPurchaseRewardView(world))
-    co_await WaitWhileActive(Registered(world, kFirstPurchaseKey), stop);
+    co_await WaitWhileActive(Registered(world, ui::window_keys::kFirstPurchaseRewardView), stop);
   if (SpecialViewsShower::ShowDeathInvitationWindowIfCan(world))
     co_await WaitWhileActive(ui::WindowType::Of<ui::DeathTradeInvitationPopUp>(), stop);
 

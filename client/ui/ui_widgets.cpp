@@ -6,6 +6,7 @@
 
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -62,26 +63,27 @@ void CounterUnit::SetVisible(bool visible) {
   if (_canvasGroup) _canvasGroup->SetAlpha(visible ? 1.0f : 0.0f);
 }
 
-std::vector<std::string> ViewButton::ScreensOf(UIElementType type) {
+std::vector<std::string_view> ViewButton::ScreensOf(UIElementType type) {
   switch (type) {
     case UIElementType::QuestsBtn:
-      return {"QuestUI", "DailyQuestUI", "AchievementsUI", "RewardForOnlineUI", "DiaryUI"};
+      return {window_keys::kQuestUI, window_keys::kDailyQuestUI, window_keys::kAchievementsUI, window_keys::kRewardForOnlineUI,
+              window_keys::kDiaryUI};
     case UIElementType::ShopBtn:
-      return {"ShopUI"};
+      return {window_keys::kShopUI};
     case UIElementType::InventoryBtn:
-      return {"PlayerInventoryUI"};
+      return {window_keys::kPlayerInventoryUI};
     case UIElementType::CraftBtn:
-      return {"InHandCraftView"};
+      return {window_keys::kInHandCraftView};
     case UIElementType::MailStorageBtn:
-      return {"MailStorageUI"};
+      return {window_keys::kMailStorageUI};
   }
   throw std::logic_error("a view button has no element type " + std::to_string(static_cast<int>(type)));
 }
 
-const std::vector<std::string>& ViewButton::ParentScreens() {
-  static const std::vector<std::string> screens = {"QuestUI",  "DailyQuestUI",  "AchievementsUI",    "RewardForOnlineUI",
-                                                   "DiaryUI",  "ShopUI",        "MailStorageUI",     "PlayerInventoryUI",
-                                                   "InHandCraftView"};
+const std::vector<std::string_view>& ViewButton::ParentScreens() {
+  static const std::vector<std::string_view> screens = {window_keys::kQuestUI,       window_keys::kDailyQuestUI,      window_keys::kAchievementsUI,
+                                                        window_keys::kRewardForOnlineUI, window_keys::kDiaryUI,       window_keys::kShopUI,
+                                                        window_keys::kMailStorageUI,  window_keys::kPlayerInventoryUI, window_keys::kInHandCraftView};
   return screens;
 }
 
@@ -91,11 +93,11 @@ void ViewButton::Awake() {
 
 void ViewButton::SetupWindow(IUiWindow* parentWindow) {
   parentWindow_ = parentWindow;
-  const std::vector<std::string> screens = ScreensOf(_type);
+  const std::vector<std::string_view> screens = ScreensOf(_type);
   bool isOn = false;
   if (parentWindow != nullptr) {
     const std::string& parent = parentWindow->OwnWindowType().Name();
-    for (const std::string& screen : screens) isOn = isOn || screen == parent;
+    for (std::string_view screen : screens) isOn = isOn || screen == parent;
   }
   SetInOn(isOn);
 }
@@ -113,7 +115,7 @@ void ViewButton::Click() {
   if (IUiWindow* parent = parentWindow_.Get()) {
     const WindowType own = parent->OwnWindowType();
     bool known = false;
-    for (const std::string& screen : ParentScreens()) known = known || screen == own.Name();
+    for (std::string_view screen : ParentScreens()) known = known || screen == own.Name();
     if (!known) throw std::logic_error("a view button in the window " + own.Name() + ", which has none");
     UiWindowsManager::Instance(world).Hide(own);
     askedBy += " of " + own.Name();

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/ui/ui_window.h"
@@ -118,9 +119,9 @@ class ViewButton final : public engine::Behaviour {
   void SetInOn(bool isOn);
 
   // The screens of a type by name: the quest family for QuestsBtn, one screen for the others.
-  static std::vector<std::string> ScreensOf(UIElementType type);
+  static std::vector<std::string_view> ScreensOf(UIElementType type);
   // The window types a view button may sit in.
-  static const std::vector<std::string>& ParentScreens();
+  static const std::vector<std::string_view>& ParentScreens();
 
  protected:
   void Awake() override;

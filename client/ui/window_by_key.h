@@ -7,8 +7,8 @@
 // nothing back, and nothing is thrown, so the use or tap that asked ends as it would after the
 // window.
 //
-//   OpenWindowByKey(world, "QuestUI", "the quest tab");   // its opener when it has one, else shown
-//   if (auto* storage = WindowByKey<OtherStorageUI>(world, "OtherStorageUI", "the chest's use"))
+//   OpenWindowByKey(world, window_keys::kQuestUI, "the quest tab");   // its opener when it has one, else shown
+//   if (auto* storage = WindowByKey<OtherStorageUI>(world, window_keys::kOtherStorageUI, "the chest's use"))
 //     storage->ShowForStorage(id, config, items, icon);
 //   ShowWindowByKey(world, UpgradePopUpData{containerId}, true, "the decoration's use");
 //

@@ -19,6 +19,7 @@
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/world/building/build_manager.h"
 #include "client/world/building/build_unit.h"
 #include "client/world/building/building_events.h"
@@ -104,7 +105,7 @@ void BuildingUI::OnEnable() {
     events->SubscribeTo(BindEventHandler<&BuildingUI::OnLevelUp>(this));
     events->SubscribeTo(BindEventHandler<&BuildingUI::OnStorageChange>(this));
   }
-  if (auto* hud = WindowByKey<HUDView>(GetWorld(), "HUDView", "the build-mode window")) {
+  if (auto* hud = WindowByKey<HUDView>(GetWorld(), window_keys::kHUDView, "the build-mode window")) {
     _hud = hud;
     hud->SetState(HUDViewState::Building);
   }
@@ -198,7 +199,7 @@ void BuildingUI::ShowSelection(const BuildableObject* obj) {
 }
 
 void BuildingUI::OpenCraft() {
-  auto* window = WindowByKey<InHandCraftView>(GetWorld(), "InHandCraftView", "the build-mode window's craft button");
+  auto* window = WindowByKey<InHandCraftView>(GetWorld(), window_keys::kInHandCraftView, "the build-mode window's craft button");
   if (window != nullptr) {
     window->Show();
     InHandRecipeView* view = _recipeView.Get();

@@ -10,6 +10,7 @@
 #include "client/ui/craft/requirement_item.h"
 #include "client/ui/craft/requires_sources_view.h"
 #include "client/ui/craft/upgrade_pop_up.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/panel_colors.h"
 #include "client/ui/pop_up.h"
 #include "client/ui/shell/game_item_extensions.h"
@@ -45,7 +46,6 @@ using engine::Vector2;
 constexpr Color kBackground{0.08f, 0.1f, 0.13f, 0.96f};
 constexpr Color kPanel{0.15f, 0.18f, 0.22f, 1};
 constexpr Color kGrey{0.38f, 0.38f, 0.4f, 1};
-constexpr Color kNotEnough{1.0f, 2.0f / 255, 79.0f / 255, 1};
 
 constexpr float kListWidth = 1040;
 constexpr int kColumns = 4;
@@ -90,13 +90,14 @@ CraftRecipe& BuildRecipeCell(RectTransform& parent) {
   RectTransform& rect = TopLeft(parent, "RecipeCell", {0, 0}, kCellSize);
   FlatImage(rect, panel_colors::kCell, true);
   auto& toggle = rect.GetGameObject().AddComponent<engine::Toggle>();
-  auto& rarity = FlatImage(Stretched(rect, "Rarity"), panel_colors::kRarityFrame);
+  const ItemCellParts parts = BuildItemCellParts(rect, kCellSize.x, {.Count = false, .Durability = false});
+  engine::Image& rarity = *parts.Rarity;
+  engine::Image& icon = *parts.Icon;
+  // A rare recipe's glow behind the icon, over the rarity frame.
   RectTransform& special = Anchored(rect, "Special", {0.5f, 0.5f}, {0, 14}, {190, 190});
+  special.GetTransform().SetSiblingIndex(icon.GetGameObject().GetTransform().GetSiblingIndex());
   auto& specialImage = special.GetGameObject().AddComponent<engine::Image>();
   specialImage.SetRaycastTarget(false);
-  RectTransform& iconRect = Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 14}, {150, 150});
-  auto& icon = iconRect.GetGameObject().AddComponent<engine::Image>();
-  icon.SetRaycastTarget(false);
   engine::Text& name = Label(Anchored(rect, "Name", {0.5f, 0}, {0, 26}, {220, 44}), "Label", 24, TextAnchor::MiddleCenter);
   RectTransform& lock = Anchored(rect, "Lock", {0, 1}, {36, -36}, {48, 48});
   FlatImage(lock, panel_colors::kLock);
@@ -132,8 +133,8 @@ RequirementItem& BuildRequirementLine(RectTransform& parent, const std::string& 
   line._countLabel = &Rich(countRect, 34, TextAnchor::MiddleRight);
   line._ownCountColorEnougth = Color::White();
   line._neededCountColorEnougth = Color::White();
-  line._ownCountColorNotEnougth = kNotEnough;
-  line._neededCountColorNotEnougth = kNotEnough;
+  line._ownCountColorNotEnougth = panel_colors::kNotEnough;
+  line._neededCountColorNotEnougth = panel_colors::kNotEnough;
   return line;
 }
 
@@ -301,7 +302,7 @@ void BuildInHandCraftView(engine::GameObject& root) {
 
 ResourceSourcePanel& BuildSourceLine(RectTransform& parent) {
   RectTransform& rect = TopLeft(parent, "SourceLine", {0, 0}, {860, 180});
-  FlatImage(rect, {0.2f, 0.23f, 0.28f, 1});
+  FlatImage(rect, panel_colors::kRow);
   auto& line = rect.GetGameObject().AddComponent<ResourceSourcePanel>();
   line._element = &BuildRequirementLine(rect, "Requirement", {0, 0}, 860);
   RectTransform& iconRect = TopLeft(rect, "SourceIcon", {16, -92}, {66, 66});
@@ -319,7 +320,7 @@ ResourceSourcePanel& BuildSourceLine(RectTransform& parent) {
 void BuildRequiresSourcesView(engine::GameObject& root) {
   RectTransform& rect = FullScreen(root);
   RectTransform& shade = Stretched(rect, "ModalBlocker");
-  engine::Image& background = FlatImage(shade, {0, 0, 0, 0}, true);
+  engine::Image& background = FlatImage(shade, engine::Color::Clear(), true);
   auto& view = root.AddComponent<RequiresSourcesView>();
   view._modalBlocker = &shade.GetGameObject().AddComponent<engine::Button>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {940, 1200});
@@ -331,7 +332,7 @@ void BuildRequiresSourcesView(engine::GameObject& root) {
   label->SetText("X");
   RectTransform& list = TopLeft(panel, "List", {40, -130}, {860, 880});
   list.GetGameObject().AddComponent<engine::RectMask2D>();
-  FlatImage(list, {0, 0, 0, 0.01f}, true);
+  FlatImage(list, panel_colors::kTouchArea, true);
   RectTransform& content = Anchored(list, "Content", {0.5f, 1}, {0, 0}, {860, 10});
   content.SetPivot({0.5f, 1});
   auto& column = content.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
@@ -358,7 +359,7 @@ void BuildRequiresSourcesView(engine::GameObject& root) {
 
 UpgradeItem& BuildUpgradeSide(RectTransform& panel, const std::string& name, float x) {
   RectTransform& rect = TopLeft(panel, name, {x, -130}, {360, 400});
-  FlatImage(rect, {0.2f, 0.23f, 0.28f, 1}, true);
+  FlatImage(rect, panel_colors::kRow, true);
   auto& side = rect.GetGameObject().AddComponent<UpgradeItem>();
   RectTransform& imageRect = Anchored(rect, "Icon", {0.5f, 1}, {0, -20}, {200, 200});
   side._image = &imageRect.GetGameObject().AddComponent<engine::Image>();
@@ -376,7 +377,7 @@ UpgradeItem& BuildUpgradeSide(RectTransform& panel, const std::string& name, flo
 void BuildUpgradePopUp(engine::GameObject& root) {
   RectTransform& rect = FullScreen(root);
   RectTransform& shade = Stretched(rect, "Background");
-  engine::Image& background = FlatImage(shade, {0, 0, 0, 0}, true);
+  engine::Image& background = FlatImage(shade, engine::Color::Clear(), true);
   auto& popUp = root.AddComponent<ContainerUpgradePopUp>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {940, 1240});
   FlatImage(panel, kPanel, true);

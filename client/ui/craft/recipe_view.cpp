@@ -10,6 +10,7 @@
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/events/event_handler.h"
 #include "core/events/logic_events.h"
 #include "engine/scene/game_object.h"
@@ -129,8 +130,8 @@ void RecipeView::Awake() {
   if (engine::Button* sources = _requiresSourcesButton.Get()) {
     sources->OnClick().AddListener([this] {
       if (!HasActualModel()) return;
-      if (auto* view = WindowByKey<RequiresSourcesView>(GetWorld(), "RequiresSourcesView", "the recipe card")) {
-        ShowWindowByKey(GetWorld(), "RequiresSourcesView", "the recipe card");
+      if (auto* view = WindowByKey<RequiresSourcesView>(GetWorld(), window_keys::kRequiresSourcesView, "the recipe card")) {
+        ShowWindowByKey(GetWorld(), window_keys::kRequiresSourcesView, "the recipe card");
         view->ShowForRecipe(_model->Id);
       }
     });
@@ -185,9 +186,9 @@ void RecipeView::OnCraftComplete(const in_hand_craft_events::CraftCompleteEvent&
 void PlayerInventoryUICloseBtn::Awake() {
   if (auto* button = GetComponent<engine::Button>()) {
     button->OnClick().AddListener([this] {
-      const WindowType type = WindowTypes::Of(GetWorld()).Find("PlayerInventoryUI");
+      const WindowType type = WindowTypes::Of(GetWorld()).Find(window_keys::kPlayerInventoryUI);
       if (type.IsWindow()) UiWindowsManager::Instance(GetWorld()).Hide(type);
-      else LogWindowNotHad(GetWorld(), "PlayerInventoryUI", "the inventory's close button", "no installer registered it");
+      else LogWindowNotHad(GetWorld(), window_keys::kPlayerInventoryUI, "the inventory's close button", "no installer registered it");
     });
   }
 }

@@ -46,8 +46,8 @@ class RecipeElement final : public engine::Behaviour {
   RecipeElement(const RecipeElement& original);
   engine::Ref<engine::Image> _itemImage;
   engine::Ref<engine::RichText> _countLabel;
-  engine::Color _neededCountColor{1, 1, 1, 1};
-  engine::Color _defaultColor{1, 1, 1, 1};
+  engine::Color _neededCountColor = engine::Color::White();
+  engine::Color _defaultColor = engine::Color::White();
   engine::Color _errorColor{1, 0.25f, 0.25f, 1};
 
   void SetModel(const RecipeElementModel& model);

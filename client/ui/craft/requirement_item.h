@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "client/ui/panel_colors.h"
 #include "engine/math/color.h"
 #include "engine/scene/component.h"
 
@@ -38,10 +39,10 @@ class RequirementItem final : public engine::Behaviour {
 
   engine::Ref<engine::Image> _itemImage;
   engine::Ref<engine::RichText> _countLabel;
-  engine::Color _ownCountColorEnougth{1, 1, 1, 1};
-  engine::Color _ownCountColorNotEnougth{1, 2.0f / 255, 79.0f / 255, 1};
-  engine::Color _neededCountColorEnougth{1, 1, 1, 1};
-  engine::Color _neededCountColorNotEnougth{1, 2.0f / 255, 79.0f / 255, 1};
+  engine::Color _ownCountColorEnougth = engine::Color::White();
+  engine::Color _ownCountColorNotEnougth = panel_colors::kNotEnough;
+  engine::Color _neededCountColorEnougth = engine::Color::White();
+  engine::Color _neededCountColorNotEnougth = panel_colors::kNotEnough;
   engine::Ref<engine::Text> _itemName;  // optional
   engine::Ref<engine::Image> _rarityImage;
 

@@ -84,7 +84,7 @@ class SpeedUpByCoins final : public SpeedUpAbstract {
 
 class SpeedUpByAds final : public SpeedUpAbstract {
  public:
-  static constexpr engine::Color kActiveColor{1, 1, 1, 1};
+  static constexpr engine::Color kActiveColor = engine::Color::White();
   static constexpr engine::Color kInactiveColor{0.78431374f, 0.78431374f, 0.78431374f, 0.5f};
   static constexpr const char* SPEED_UP_ADS_KEY = "speed_up_ads_key";
   static constexpr const char* SPEED_UP_ADS_UNAVAILABLE_KEY = "speed_up_ads_unavailable_key";

@@ -1,11 +1,16 @@
 // The what-creates windows' templates, built in code, and their registration.
 
+#include <string>
+
 #include "client/ui/craft/what_creates_window.h"
 #include "client/ui/hints/hint_view.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/items/storage_window_parts.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/what_creates_dummy_info.h"
+#include "client/ui/window_keys.h"
 #include "engine/app/application.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
@@ -21,20 +26,27 @@ namespace cairn::ui {
 
 namespace {
 
-constexpr engine::Color kBlockBack{0.2f, 0.22f, 0.27f, 1.0f};
 constexpr engine::Color kCardBack{0.26f, 0.29f, 0.34f, 1.0f};
 
-engine::GameObject& ElementTemplate(engine::RectTransform& parent) {
-  engine::RectTransform& rect = Anchored(parent, "Element", {0, 0.5f}, {0, 0}, {110, 110});
+constexpr float kElementSide = 110;
+
+// An ingredient's or product's picture and count; a press on its icon names the item.
+CraftElementPreview& Element(engine::RectTransform& parent, const std::string& name, engine::Vector2 at) {
+  engine::RectTransform& rect = Anchored(parent, name, {0, 0.5f}, at, {kElementSide, kElementSide});
   auto& element = rect.GetGameObject().AddComponent<CraftElementPreview>();
-  element._icon = &StoragePicture(rect, {1, 1, 1, 1});
+  const ItemCellParts parts = BuildItemCellParts(rect, kElementSide, {.Rarity = false, .Durability = false});
+  element._icon = parts.Icon;
   element._icon->SetRaycastTarget(true);
-  engine::RectTransform& countRect = Anchored(rect, "Count", {1, 0}, {-4, 20}, {100, 36});
-  element._countText = &Label(countRect, "Label", 28, engine::TextAnchor::LowerRight);
+  element._countText = parts.Count;
   element._hintTouch = &rect.GetGameObject().AddComponent<ImmediateHintTouch>();
-  rect.GetGameObject().AddComponent<engine::LayoutElement>().SetPreferredWidth(110);
-  rect.GetGameObject().SetActive(false);
-  return rect.GetGameObject();
+  return element;
+}
+
+engine::GameObject& ElementTemplate(engine::RectTransform& parent) {
+  engine::GameObject& element = Element(parent, "Element", {0, 0}).GetGameObject();
+  element.AddComponent<engine::LayoutElement>().SetPreferredWidth(kElementSide);
+  element.SetActive(false);
+  return element;
 }
 
 engine::GameObject& CardTemplate(engine::RectTransform& parent) {
@@ -50,14 +62,7 @@ engine::GameObject& CardTemplate(engine::RectTransform& parent) {
   card._craftElementPreview = &ElementTemplate(rect);
   engine::RectTransform& arrow = Anchored(rect, "Arrow", {0, 0.5f}, {400, 0}, {60, 12});
   StoragePicture(arrow, {0.5f, 0.5f, 0.55f, 1});
-  engine::RectTransform& outputRect = Anchored(rect, "Output", {0, 0.5f}, {480, 0}, {110, 110});
-  auto& output = outputRect.GetGameObject().AddComponent<CraftElementPreview>();
-  output._icon = &StoragePicture(outputRect, {1, 1, 1, 1});
-  output._icon->SetRaycastTarget(true);
-  engine::RectTransform& outputCount = Anchored(outputRect, "Count", {1, 0}, {-4, 20}, {100, 36});
-  output._countText = &Label(outputCount, "Label", 28, engine::TextAnchor::LowerRight);
-  output._hintTouch = &outputRect.GetGameObject().AddComponent<ImmediateHintTouch>();
-  card._outputItem = &output;
+  card._outputItem = &Element(rect, "Output", {480, 0});
   engine::RectTransform& nameRect = Anchored(rect, "Name", {0, 0.5f}, {610, 20}, {350, 50});
   card._outputNameText = &Label(nameRect, "Label", 34, engine::TextAnchor::MiddleLeft);
   engine::RectTransform& dimmedRect = Anchored(rect, "DimmedName", {0, 0.5f}, {610, 20}, {350, 50});
@@ -68,7 +73,7 @@ engine::GameObject& CardTemplate(engine::RectTransform& parent) {
   engine::RectTransform& upgradeRect = Anchored(rect, "NeedUpgrade", {0, 0.5f}, {20, 0}, {360, 120});
   StoragePicture(upgradeRect, {0.35f, 0.25f, 0.2f, 1});
   engine::RectTransform& factoryIcon = Anchored(upgradeRect, "Factory", {0.5f, 0.5f}, {0, 0}, {100, 100});
-  card._factoryImage = &StoragePicture(factoryIcon, {1, 1, 1, 1});
+  card._factoryImage = &StoragePicture(factoryIcon, engine::Color::White());
   card._needUpgradePanel = &upgradeRect.GetGameObject();
   engine::RectTransform& dummyRect = Anchored(rect, "CanNotUpgrade", {0, 0.5f}, {20, 0}, {360, 120});
   StoragePicture(dummyRect, {0.2f, 0.2f, 0.24f, 1});
@@ -84,7 +89,7 @@ engine::GameObject& CardTemplate(engine::RectTransform& parent) {
 
 engine::GameObject& BlockTemplate(engine::RectTransform& parent, bool withCards) {
   engine::RectTransform& rect = Anchored(parent, "Grade", {0, 1}, {0, 0}, {1000, 100});
-  StoragePicture(rect, kBlockBack);
+  StoragePicture(rect, panel_colors::kRow);
   auto& column = rect.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
   column.SetSpacing(10);
   column.SetPadding({10, 10, 10, 10});
@@ -145,7 +150,8 @@ void InstallWhatCreatesWindows(engine::World& world) {
   WindowTypes& types = WindowTypes::Of(world);
   types.Register<WhatCreatesUI>();
   types.Register<WhatCreatesUIRarity>();
-  world.Statics().Get<WhatCreatesWindows>().Keys = {"WhatCreatesUI", "WhatCreatesUIRarity"};
+  world.Statics().Get<WhatCreatesWindows>().Keys = {std::string(window_keys::kWhatCreatesUI),
+                                                    std::string(window_keys::kWhatCreatesUIRarity)};
 }
 
 }  // namespace cairn::ui

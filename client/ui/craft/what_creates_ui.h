@@ -3,7 +3,7 @@
 // recipes against the highest grade built at home and scrolling to one recipe. The work bench
 // window asks for the window of key "WhatCreatesUI" and calls this on it.
 //
-//   if (auto* w = WindowByKey<IWhatCreatesUI>(world, "WhatCreatesUI", "the what-creates button"))
+//   if (auto* w = WindowByKey<IWhatCreatesUI>(world, window_keys::kWhatCreatesUI, "the what-creates button"))
 //     w->ShowFor("workbench_1", false, "");
 
 #include <string>

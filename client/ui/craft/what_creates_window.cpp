@@ -11,6 +11,7 @@
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/what_creates_dummy_info.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
@@ -328,7 +329,7 @@ void WhatCreatesUI::ShowFor(const std::string& fabriqueId, bool showForMax, cons
     const std::string key = name.substr(name.rfind('.') == std::string::npos ? 0 : name.rfind('.') + 1);
     const WhatCreatesWindows& windows = world.Statics().Get<WhatCreatesWindows>();
     IWhatCreatesUI* other = nullptr;
-    if (key != "WhatCreatesUI" && windows.Keys.contains(key)) other = WindowByKey<IWhatCreatesUI>(world, key, "a factory's what-creates window");
+    if (key != window_keys::kWhatCreatesUI && windows.Keys.contains(key)) other = WindowByKey<IWhatCreatesUI>(world, key, "a factory's what-creates window");
     if (other != nullptr) {
       ShowWindowByKey(world, key, "a factory's what-creates window");
       other->ShowFor(fabriqueId, showForMax, recipeToScroll);

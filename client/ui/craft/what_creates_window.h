@@ -5,8 +5,8 @@
 // grade with no recipe shows one placeholder card; a grade shows at most one unknown recipe, at
 // its end. The rarity variant lists only the grades' names.
 //
-//   ShowWindowByKey(world, "WhatCreatesUI", "the what-creates button");
-//   WindowByKey<IWhatCreatesUI>(world, "WhatCreatesUI", "...")->ShowFor("workbench_1", false, "");
+//   ShowWindowByKey(world, window_keys::kWhatCreatesUI, "the what-creates button");
+//   WindowByKey<IWhatCreatesUI>(world, window_keys::kWhatCreatesUI, "...")->ShowFor("workbench_1", false, "");
 //
 // A factory definition may name another what-creates window (definitions may be downloaded): the
 // name resolves only among the what-creates windows registered here; any other name is logged
@@ -52,7 +52,7 @@ struct CraftUIScroll {
 // One item of a card: icon, count, an immediate hint.
 class CraftElementPreview final : public engine::Behaviour {
  public:
-  static constexpr engine::Color kCanCraftColor{1, 1, 1, 1};
+  static constexpr engine::Color kCanCraftColor = engine::Color::White();
   static constexpr engine::Color kCanNotCraftColor{1, 1, 1, 0.5f};
   CraftElementPreview() = default;
   CraftElementPreview(const CraftElementPreview& original);

@@ -217,7 +217,7 @@ void RefineryItemTouchHandler::UpdateInfoAsResult() {
     if (HintTouchHandler* hint = _hintTouchHandler.Get()) hint->SetupForStack(&stack, true);
     ShowIconAndCount(true);
     if (icon != nullptr) {
-      icon->SetColor(_isLocked ? kIconColorNoFuel : engine::Color{1, 1, 1, 1});
+      icon->SetColor(_isLocked ? kIconColorNoFuel : engine::Color::White());
       icon->SetSprite(GameItemExtensions::LoadIcon(world, stack.Item()));
     }
     if (engine::Text* count = _count.Get()) count->SetText(stack.Count > 1 ? std::to_string(stack.Count) : std::string());
@@ -236,7 +236,7 @@ void RefineryItemTouchHandler::UpdateInfoAsResult() {
     // A preview of what the recipe makes here, dimmed while it is only pending or locked.
     const bool dimmed = state->RecipeDef() == nullptr || _isLocked;
     if (icon != nullptr) {
-      icon->SetColor(dimmed ? kIconColorNoFuel : engine::Color{1, 1, 1, 1});
+      icon->SetColor(dimmed ? kIconColorNoFuel : engine::Color::White());
       icon->GetGameObject().SetActive(true);
       icon->SetEnabled(true);
     }

@@ -13,6 +13,7 @@
 #include "client/ui/craft/work_bench_slot.h"
 #include "client/ui/craft/work_bench_window.h"
 #include "client/ui/hints/hint_view.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/items/item_special_properties_group.h"
 #include "client/ui/items/storage_window_parts.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
@@ -41,48 +42,30 @@ constexpr engine::Color kEmptySlot{0.3f, 0.33f, 0.38f, 1.0f};
 constexpr engine::Color kLock{0.1f, 0.1f, 0.12f, 0.8f};
 constexpr engine::Color kFuel{0.95f, 0.55f, 0.15f, 1.0f};
 constexpr engine::Color kTime{0.35f, 0.75f, 0.35f, 1.0f};
-constexpr engine::Color kGrey{0.42f, 0.42f, 0.46f, 1.0f};
 constexpr engine::Color kCoins{0.85f, 0.65f, 0.15f, 1.0f};
 constexpr engine::Color kAdverts{0.55f, 0.35f, 0.75f, 1.0f};
 
-// A slot of 180 x 180: face, empty mark, icon, rarity frame, count, durability bar, property
-// icons, lock (result slots), drop chance (dismantling results).
+constexpr float kSlotSide = 180;
+
+// A slot: face, empty mark, the item cell's parts with its property icons, lock (result slots),
+// drop chance (dismantling results).
 RefineryItemTouchHandler& Slot(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, bool result,
                                bool chance) {
-  engine::RectTransform& rect = Anchored(parent, name, {0.5f, 1}, at, {180, 180});
+  engine::RectTransform& rect = Anchored(parent, name, {0.5f, 1}, at, {kSlotSide, kSlotSide});
   engine::GameObject& object = rect.GetGameObject();
   FlatImage(rect, panel_colors::kCell, true);
   auto& slot = object.AddComponent<RefineryItemTouchHandler>();
   engine::RectTransform& empty = Anchored(rect, "Empty", {0.5f, 0.5f}, {0, 0}, {150, 150});
   StoragePicture(empty, kEmptySlot);
   slot._emptyHandlerObjects.emplace_back(empty.GetGameObject());
-  engine::RectTransform& rarity = Anchored(rect, "Rarity", {0.5f, 0.5f}, {0, 0}, {160, 160});
-  slot._rarityIcon = &StoragePicture(rarity, panel_colors::kRarityFrame);
-  engine::RectTransform& iconRect = Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 10}, {110, 110});
-  slot._icon = &StoragePicture(iconRect, {1, 1, 1, 1});
-  engine::RectTransform& frame = Anchored(rect, "ImageFrame", {0.5f, 0}, {0, 4}, {170, 6});
+  const ItemCellParts parts = BuildItemCellParts(rect, kSlotSide, {.Properties = true});
+  TakeItemCellParts(slot, parts);
+  slot._rarityIcon = parts.Rarity;
+  slot._specialProperties = parts.Properties;
+  // A filled slot's line along its bottom edge, below the durability bar.
+  engine::RectTransform& frame = Anchored(rect, "ImageFrame", {0.5f, 0}, {0, 0}, {170, 5});
   StoragePicture(frame, RaftColors::Yellow);
   slot._activeWhenImageActive.emplace_back(frame.GetGameObject());
-  engine::RectTransform& countRect = Anchored(rect, "Count", {1, 0}, {-10, 24}, {110, 40});
-  slot._count = &Label(countRect, "Label", 32, engine::TextAnchor::LowerRight);
-  engine::RectTransform& bar = Anchored(rect, "Durability", {0.5f, 0}, {0, 14}, {150, 12});
-  StoragePicture(bar, {0.08f, 0.08f, 0.08f, 1});
-  engine::RectTransform& fill = Stretched(bar, "Fill");
-  engine::Image& fillImage = StoragePicture(fill, RaftColors::Green);
-  fillImage.SetType(engine::Image::Type::Filled);
-  slot._durabilityImage = &fillImage;
-  slot._durabilityGo = &bar.GetGameObject();
-  slot._gradient = engine::Gradient({{RaftColors::LightRed, 0.0f}, {RaftColors::Yellow, 0.5f}, {RaftColors::Green, 1.0f}},
-                                    {{1.0f, 0.0f}, {1.0f, 1.0f}});
-  engine::RectTransform& properties = Anchored(rect, "Properties", {0, 1}, {0, 0}, {180, 36});
-  auto& row = properties.GetGameObject().AddComponent<ItemSpecialPropertiesGroup>();
-  for (int i = 0; i < 3; ++i) {
-    engine::RectTransform& p = Anchored(properties, "Property" + std::to_string(i), {0, 1}, {22 + 34.0f * static_cast<float>(i), -18}, {30, 30});
-    StoragePicture(p, RaftColors::LightGreen);
-    p.GetGameObject().SetActive(false);
-    row._propertiesList.emplace_back(p.GetGameObject().GetComponent<engine::Image>());
-  }
-  slot._specialProperties = &row;
   if (result) {
     engine::RectTransform& lock = Stretched(rect, "Lock");
     engine::Image& lockImage = StoragePicture(lock, kLock);
@@ -114,7 +97,7 @@ engine::Button& KeyButton(engine::RectTransform& parent, const std::string& name
 engine::Image& Gauge(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
                      engine::Color color) {
   engine::RectTransform& rect = Anchored(parent, name, {0.5f, 1}, at, size);
-  StoragePicture(rect, {0.08f, 0.08f, 0.08f, 1});
+  StoragePicture(rect, panel_colors::kDark);
   engine::RectTransform& fill = Stretched(rect, "Fill");
   engine::Image& image = StoragePicture(fill, color);
   image.SetType(engine::Image::Type::Filled);
@@ -149,7 +132,7 @@ SpeedUpByAds& AdvertButton(engine::RectTransform& parent, engine::Vector2 at) {
   ads.speedUpButton = &button;
   ads._speedUpAdsButtonText = label;
   engine::RectTransform& iconRect = Anchored(*button.GetComponent<engine::RectTransform>(), "AdsIcon", {0, 0.5f}, {30, 0}, {44, 44});
-  ads._adsIcon = &StoragePicture(iconRect, {1, 1, 1, 1});
+  ads._adsIcon = &StoragePicture(iconRect, engine::Color::White());
   // The text takes the button right of the icon, so the icon never lies over its first letters.
   engine::RectTransform& labelRect = *label->GetComponent<engine::RectTransform>();
   const float iconEnd = iconRect.GetAnchoredPosition().x + iconRect.SizeDelta().x * (1 - iconRect.Pivot().x);
@@ -195,10 +178,10 @@ engine::ControllerPtr RefineryController() {
 // The running dismantling's category line: icon, name, level, boosted mark and experience bar.
 RecipeCategoryElement& CategoryLine(engine::RectTransform& parent, const std::string& objectName, engine::Vector2 at) {
   engine::RectTransform& rect = Anchored(parent, objectName, {0.5f, 1}, at, {720, 80});
-  StoragePicture(rect, {0.2f, 0.22f, 0.27f, 1});
+  StoragePicture(rect, panel_colors::kRow);
   auto& element = rect.GetGameObject().AddComponent<RecipeCategoryElement>();
   engine::RectTransform& icon = Anchored(rect, "Icon", {0, 0.5f}, {45, 0}, {64, 64});
-  element._categoryIcon = &StoragePicture(icon, {1, 1, 1, 1});
+  element._categoryIcon = &StoragePicture(icon, engine::Color::White());
   engine::RectTransform& name = Anchored(rect, "Name", {0, 1}, {260, -20}, {320, 40});
   element._categoryName = &Label(name, "Label", 30, engine::TextAnchor::MiddleLeft);
   engine::RectTransform& level = Anchored(rect, "Level", {1, 1}, {-40, -20}, {70, 40});
@@ -225,7 +208,7 @@ CurrentRecipeCategoryPanel& CurrentCategory(engine::RectTransform& parent, engin
     // Centred, so that its rest is local position zero.
     engine::RectTransform& data = Anchored(rect, name, {0.5f, 0.5f}, {0, 0}, {520, 90});
     engine::RectTransform& iconRect = Anchored(data, "Icon", {0, 0.5f}, {45, 0}, {70, 70});
-    icon = &StoragePicture(iconRect, {1, 1, 1, 1});
+    icon = &StoragePicture(iconRect, engine::Color::White());
     engine::RectTransform& nameRect = Anchored(data, "Name", {0, 0.5f}, {280, 10}, {320, 44});
     label = &Label(nameRect, "Label", 32, engine::TextAnchor::MiddleLeft);
     engine::RectTransform& levelRect = Anchored(data, "Level", {0, 0.5f}, {470, 10}, {80, 44});
@@ -240,7 +223,7 @@ CurrentRecipeCategoryPanel& CurrentCategory(engine::RectTransform& parent, engin
   panel._changeCategoryBtn = &KeyButton(rect, "Change", {380, -10}, {220, 80}, kCoins, price);
   panel._changeCategoryPriceText = price;
   engine::Ref<engine::Text> list;
-  panel._openCategoriesUiBtn = &KeyButton(rect, "Categories", {-400, -10}, {160, 80}, kGrey, list);
+  panel._openCategoriesUiBtn = &KeyButton(rect, "Categories", {-400, -10}, {160, 80}, panel_colors::kGrey, list);
   list->SetText("...");
   return panel;
 }
@@ -248,15 +231,15 @@ CurrentRecipeCategoryPanel& CurrentCategory(engine::RectTransform& parent, engin
 // Every category, one line each in a vertical scroll, over a blocker that closes it too.
 void BuildRecipeCategoriesPopUp(engine::GameObject& root) {
   engine::RectTransform& rect = FullScreen(root);
-  engine::Image& background = FlatImage(rect, {0, 0, 0, 0}, false);
+  engine::Image& background = FlatImage(rect, engine::Color::Clear(), false);
   auto& popUp = root.AddComponent<RecipeCategoriesPopUp>();
   engine::RectTransform& blocker = Stretched(rect, "ModalBlocker");
-  FlatImage(blocker, {0, 0, 0, 0}, true);
+  FlatImage(blocker, engine::Color::Clear(), true);
   popUp._modalBlockerBtn = &blocker.GetGameObject().AddComponent<engine::Button>();
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 1100});
   FlatImage(panel, panel_colors::kPanelRaised, true);
   engine::Text* close = nullptr;
-  popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, kGrey, close);
+  popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, panel_colors::kGrey, close);
   close->SetText("X");
   engine::RectTransform& view = Anchored(panel, "Scroll", {0.5f, 1}, {0, -120}, {760, 940});
   auto& scroll = view.GetGameObject().AddComponent<engine::ScrollRect>();
@@ -288,7 +271,7 @@ void BuildWorkBenchWindow(engine::GameObject& root) {
   view.viewAnimator = &panelRect.GetGameObject().AddComponent<engine::Animator>();
   view.viewAnimator->SetController(RefineryController());
   engine::RectTransform& iconRect = Anchored(panelRect, "Icon", {0.5f, 1}, {-440, -70}, {110, 110});
-  view._refineryIcon = &StoragePicture(iconRect, {1, 1, 1, 1});
+  view._refineryIcon = &StoragePicture(iconRect, engine::Color::White());
   engine::RectTransform& nameRect = Anchored(panelRect, "Name", {0.5f, 1}, {-60, -70}, {620, 80});
   view._refineryName = &Label(nameRect, "Label", 48, engine::TextAnchor::MiddleLeft);
 
@@ -298,7 +281,7 @@ void BuildWorkBenchWindow(engine::GameObject& root) {
   view._slots.Fuel = &Slot(panelRect, "Fuel", {-300, -450}, false, false);
   view._slots.Result = &Slot(panelRect, "Result", {220, -250}, true, false);
   engine::RectTransform& arrow = Anchored(panelRect, "Arrow", {0.5f, 1}, {10, -250}, {160, 20});
-  StoragePicture(arrow, kGrey);
+  StoragePicture(arrow, panel_colors::kGrey);
 
   engine::RectTransform& fuelLabel = Anchored(panelRect, "FuelLeft", {0.5f, 1}, {-300, -570}, {260, 40});
   view._leftFuelAmountText = &Label(fuelLabel, "Label", 30, engine::TextAnchor::MiddleCenter);
@@ -310,7 +293,7 @@ void BuildWorkBenchWindow(engine::GameObject& root) {
   engine::RectTransform& time = Column(panelRect, "Time", {0.5f, 1}, {resultRect.GetAnchoredPosition().x, underResult - 4}, {260, 64}, 4);
   view._timeLeftFill = &Gauge(time, "TimeFill", {0, 0}, {180, 20}, kTime);
   engine::RectTransform& timeRect = Sized(time, "TimeLeft", {260, 40});
-  view._timeLeftText = &Label(timeRect, "Label", 34, engine::TextAnchor::MiddleCenter);
+  view._timeLeftText = &ShrinkToFit(Label(timeRect, "Label", 34, engine::TextAnchor::MiddleCenter));
 
   // The compare label beside the result.
   engine::RectTransform& compareRect = Anchored(panelRect, "Compare", {0.5f, 1}, {220, -130}, {360, 60});
@@ -323,7 +306,7 @@ void BuildWorkBenchWindow(engine::GameObject& root) {
   view._slots._itemsComparer = &comparer;
 
   view._takeButton = &KeyButton(panelRect, "Take", {420, -250}, {180, 100}, kStorageButton, view._takeButtonText);
-  view._whatCreatesButton = &KeyButton(panelRect, "WhatCreates", {60, -620}, {280, 90}, kGrey, view._whatCreatesButtonText);
+  view._whatCreatesButton = &KeyButton(panelRect, "WhatCreates", {60, -620}, {280, 90}, panel_colors::kGrey, view._whatCreatesButtonText);
   view._upgradeButton = &KeyButton(panelRect, "Upgrade", {360, -620}, {280, 90}, kStorageButton, view._upgradeButtonText);
   view._speedUpAbstractButtons.emplace_back(CoinsButton(panelRect, {60, -500}));
   view._speedUpAbstractButtons.emplace_back(AdvertButton(panelRect, {360, -500}));
@@ -346,7 +329,7 @@ void BuildParsingWindow(engine::GameObject& root) {
   FlatImage(panelRect, panel_colors::kPanelRaised, false);
   auto& view = panelRect.GetGameObject().AddComponent<ParsingView>();
   engine::RectTransform& iconRect = Anchored(panelRect, "Icon", {0.5f, 1}, {-440, -70}, {110, 110});
-  view._refineryIcon = &StoragePicture(iconRect, {1, 1, 1, 1});
+  view._refineryIcon = &StoragePicture(iconRect, engine::Color::White());
   engine::RectTransform& nameRect = Anchored(panelRect, "Name", {0.5f, 1}, {-60, -70}, {620, 80});
   view._refineryName = &Label(nameRect, "Label", 48, engine::TextAnchor::MiddleLeft);
   engine::RawImage& glowImage = LinesImage(panelRect, "Glow", {140, -190}, {780, 220});
@@ -355,7 +338,7 @@ void BuildParsingWindow(engine::GameObject& root) {
     view._resultSlots.emplace_back(Slot(panelRect, "Result" + std::to_string(i), {-150 + 190.0f * static_cast<float>(i), -200}, true, true));
   }
   engine::RectTransform& timeRect = Anchored(panelRect, "TimeLeft", {0.5f, 1}, {-400, -390}, {260, 44});
-  view._timeLeftText = &Label(timeRect, "Label", 34, engine::TextAnchor::MiddleCenter);
+  view._timeLeftText = &ShrinkToFit(Label(timeRect, "Label", 34, engine::TextAnchor::MiddleCenter));
   engine::RectTransform& descriptionRect = Anchored(panelRect, "Description", {0.5f, 1}, {140, -400}, {720, 60});
   view._descriptionText = &Label(descriptionRect, "Label", 32, engine::TextAnchor::MiddleCenter);
   view._currentCategoryInCraft = &CategoryLine(panelRect, "CategoryInCraft", {140, -390});

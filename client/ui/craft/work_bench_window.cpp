@@ -15,6 +15,7 @@
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/world/building/build_manager.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
@@ -289,8 +290,8 @@ void RefineryView::OpenWhatCreates() {
   const FactoryDef* def = bench == nullptr ? nullptr : bench->Def();
   if (def == nullptr) return;
   UISounds::PlayBtnClick();
-  if (auto* what = WindowByKey<IWhatCreatesUI>(world, "WhatCreatesUI", kAsker)) {
-    ShowWindowByKey(world, "WhatCreatesUI", kAsker);
+  if (auto* what = WindowByKey<IWhatCreatesUI>(world, window_keys::kWhatCreatesUI, kAsker)) {
+    ShowWindowByKey(world, window_keys::kWhatCreatesUI, kAsker);
     what->ShowFor(def->Id, false, "");
   }
 }

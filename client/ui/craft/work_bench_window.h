@@ -4,7 +4,7 @@
 // result slot, the fuel gauge, the time left, the take, upgrade and what-creates buttons and the
 // speed-up buttons) above the refinery inventory, from which items are dragged into the slots.
 //
-//   WindowByKey<WorkBenchView>(world, "WorkBenchView", "a factory's use")->ShowFor(benchId);
+//   WindowByKey<WorkBenchView>(world, window_keys::kWorkBenchView, "a factory's use")->ShowFor(benchId);
 //
 // The window changes the game only through the work benches' commands and redraws from their
 // events. A bench the logic does not know opens nothing (logged).

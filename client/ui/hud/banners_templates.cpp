@@ -7,6 +7,7 @@
 #include "client/ui/hud/banners.h"
 #include "client/ui/shop/premium_window.h"
 #include "client/ui/template_parts.h"
+#include "client/ui/window_keys.h"
 #include "engine/resources/asset.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
@@ -138,7 +139,7 @@ void AddHudBanners(engine::GameObject& hudRoot) {
   panel._closeIndicator = &closeRect.GetGameObject();
   panel._switchButton = &toggle;
   panel._openHideSpeed = 24.0f;
-  panel._windowsToCheck = {"BuildingUI"};
+  panel._windowsToCheck = {std::string(window_keys::kBuildingUI)};
   panelRect.GetGameObject().SetActive(true);
 }
 

@@ -16,6 +16,7 @@
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
@@ -140,7 +141,7 @@ RecipeElement* LevelUpProductsPopUp::GetSelectedProduct() const {
 void LevelUpProductsPopUp::OpenRecipe() {
   engine::World& world = GetWorld();
   const auto openCraft = [&world](const std::string* recipeId) {
-    if (auto* craft = WindowByKey<InHandCraftView>(world, "InHandCraftView", "the level-up pop-up")) {
+    if (auto* craft = WindowByKey<InHandCraftView>(world, window_keys::kInHandCraftView, "the level-up pop-up")) {
       craft->Show();
       if (recipeId != nullptr) craft->SelectRecipeWithDelay(*recipeId);
     }
@@ -162,9 +163,9 @@ void LevelUpProductsPopUp::OpenRecipe() {
     openCraft(&recipe->Id);
   } else if (recipe->Factories.empty()) {
     openCraft(nullptr);
-  } else if (auto* whatCreates = WindowByKey<IWhatCreatesUI>(world, "WhatCreatesUI", "the level-up pop-up")) {
+  } else if (auto* whatCreates = WindowByKey<IWhatCreatesUI>(world, window_keys::kWhatCreatesUI, "the level-up pop-up")) {
     // The bench's what-creates window, scrolled to the recipe.
-    ShowWindowByKey(world, "WhatCreatesUI", "the level-up pop-up");
+    ShowWindowByKey(world, window_keys::kWhatCreatesUI, "the level-up pop-up");
     whatCreates->ShowFor(recipe->Factories.back(), true, recipe->Id);
   }
   Hide();

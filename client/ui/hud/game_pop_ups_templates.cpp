@@ -7,6 +7,7 @@
 #include "client/character/player_seams.h"
 #include "client/ui/craft/product_toggle_element.h"
 #include "client/ui/hud/game_pop_ups.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/panel_colors.h"
 #include "client/ui/pop_up.h"
 #include "client/ui/shell/localized_label.h"
@@ -68,11 +69,13 @@ engine::Button& CloseButton(RectTransform& panel) {
 }
 
 RecipeElement& BuildProductCell(RectTransform& parent) {
-  RectTransform& rect = Anchored(parent, "ProductCell", {0.5f, 0.5f}, {0, 0}, {200, 200});
+  constexpr float kSide = 200;
+  RectTransform& rect = Anchored(parent, "ProductCell", {0.5f, 0.5f}, {0, 0}, {kSide, kSide});
   FlatImage(rect, panel_colors::kCell, true);
   auto& toggle = rect.GetGameObject().AddComponent<engine::Toggle>();
-  auto& rarity = FlatImage(Stretched(rect, "Rarity"), panel_colors::kRarityFrame);
-  auto& icon = FlatImage(Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 0}, {150, 150}), Color::White());
+  const ItemCellParts parts = BuildItemCellParts(rect, kSide, {.Count = false, .Durability = false});
+  engine::Image& rarity = *parts.Rarity;
+  engine::Image& icon = *parts.Icon;
   RectTransform& highlight = Anchored(rect, "Highlight", {0.5f, 0}, {0, 4}, {200, 10});
   auto& mark = FlatImage(highlight, panel_colors::kGold);
   RectTransform& lvl = Anchored(rect, "WorkbenchLvl", {1, 1}, {-40, -26}, {80, 44});

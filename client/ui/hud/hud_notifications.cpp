@@ -17,17 +17,22 @@ namespace {
 
 using engine::RectTransform;
 
-// One view: a dark strip with the type's icon at its left and the message; all of it the tap area.
-NotificationElement& BuildLogNotificationElement(RectTransform& parent) {
-  RectTransform& rect = Sized(parent, "LogNotification", {760, 110});
+// One view, the place's size: a dark strip with the type's icon at its left and the message; all
+// of it the tap area. A long message in some language takes a second line, then shrinks.
+NotificationElement& BuildLogNotificationElement(RectTransform& parent, engine::Vector2 size) {
+  constexpr float kIconInset = 20;
+  constexpr float kIcon = 80;
+  RectTransform& rect = Sized(parent, "LogNotification", size);
   auto& group = rect.GetGameObject().AddComponent<engine::CanvasGroup>();
   RectTransform& body = Stretched(rect, "Body");
   FlatImage(body, {0.08f, 0.1f, 0.12f, 0.85f}, true);
   auto& button = body.GetGameObject().AddComponent<engine::Button>();
-  RectTransform& iconRect = Anchored(body, "Icon", {0, 0.5f}, {20, 0}, {80, 80});
+  RectTransform& iconRect = Anchored(body, "Icon", {0, 0.5f}, {kIconInset, 0}, {kIcon, kIcon});
   engine::Image& icon = FlatImage(iconRect, {1, 1, 1, 1});
-  RectTransform& labelRect = Anchored(body, "Text", {0.5f, 0.5f}, {50, 0}, {620, 100});
-  engine::Text& label = Label(labelRect, "Label", 36, engine::TextAnchor::MiddleCenter);
+  // The message takes what the icon leaves, as far in from the right edge as the icon is.
+  const float textLeft = kIconInset + kIcon + kIconInset;
+  RectTransform& labelRect = Anchored(body, "Text", {0, 0.5f}, {textLeft, 0}, {size.x - textLeft - kIconInset, size.y - 10});
+  engine::Text& label = ShrinkToFit(Label(labelRect, "Label", 36, engine::TextAnchor::MiddleCenter), 24);
   auto& element = rect.GetGameObject().AddComponent<NotificationElement>();
   element._icon = &icon;
   element._label = &label;
@@ -64,7 +69,7 @@ void AddHudNotifications(engine::GameObject& hudRoot) {
   // The pattern the views are copied from, kept out of the views' parent.
   RectTransform& patterns = Stretched(place, "Pattern");
   patterns.GetGameObject().SetActive(false);
-  controller._viewPrefab = &BuildLogNotificationElement(patterns);
+  controller._viewPrefab = &BuildLogNotificationElement(patterns, view);
   place.GetGameObject().SetActive(true);
 }
 

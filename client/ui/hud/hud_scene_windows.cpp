@@ -11,6 +11,7 @@
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 
 namespace cairn::ui {
 
@@ -24,14 +25,14 @@ void WindowsSceneLoaderServices::HideAllWindows() {
   UiWindowsManager::Instance(*world_).HideAll();
 }
 
-void WindowsSceneLoaderServices::ShowWindow(const std::string& type) {
+void WindowsSceneLoaderServices::ShowWindow(std::string_view type) {
   SceneLoaderServices::ShowWindow(type);
   ShowWindowByKey(*world_, type, "the scene loader");
 }
 
 void WindowsSceneLoaderServices::ShowChangeGenderView(std::function<void()> exitAction) {
   SceneLoaderServices::ShowChangeGenderView(exitAction);
-  auto* gender = WindowByKey<ChangeGenderView>(*world_, "ChangeGenderView", "the scene loader");
+  auto* gender = WindowByKey<ChangeGenderView>(*world_, window_keys::kChangeGenderView, "the scene loader");
   if (gender == nullptr) return;
   UiWindowsManager::Instance(*world_).Show<ChangeGenderView>();
   gender->AddExitAction(std::move(exitAction));
@@ -59,7 +60,7 @@ bool WindowsSceneLoaderServices::IsNewsOpened() const {
 
 void WindowsSceneLoaderServices::DestroyGlobalMapUi() {
   SceneLoaderServices::DestroyGlobalMapUi();
-  const WindowType window = WindowTypes::Of(*world_).Find("GlobalMapUI");
+  const WindowType window = WindowTypes::Of(*world_).Find(window_keys::kGlobalMapUI);
   if (window.IsWindow()) UiWindowsManager::Instance(*world_).Destroy(window);
 }
 

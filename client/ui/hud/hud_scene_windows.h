@@ -12,6 +12,7 @@
 //   SceneLoader::LoadSceneByLocationId(world, "driftwood_isle", false);   // ... the HUD shows
 
 #include <string>
+#include <string_view>
 
 #include "client/resources/scene_loader.h"
 
@@ -23,7 +24,7 @@ class WindowsSceneLoaderServices : public SceneLoaderServices {
 
   void EnsureWindowManager() override;
   void HideAllWindows() override;
-  void ShowWindow(const std::string& type) override;
+  void ShowWindow(std::string_view type) override;
   void DestroyGlobalMapUi() override;
   // The gender window, with the exit action on its close and free-choice buttons.
   void ShowChangeGenderView(std::function<void()> exitAction) override;

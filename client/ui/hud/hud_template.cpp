@@ -195,8 +195,11 @@ constexpr HudPlaceSpec kHudLayout[] = {
     {kHudButtons, {0, 1}, {30, -450}, {1020, kHudButtonSize}, true},
     {kHudQuestTracker, {0, 1}, {30, -590}, {440, 460}},
     {kHudTargetPanels, {1, 1}, {-30, -590}, {560, 370}},
-    {kHudNotifications, {0, 1}, {30, -1090}, {760, 110}},
-    {kHudLevelUpBanner, {0.5f, 0.5f}, {0, -370}, {760, 360}},
+    // Side by side under the tracker and the banner carousel, above the stick and the actions: a
+    // new level often comes with notifications (a quest's reward, its mail), and the banner
+    // stands while all three of them do.
+    {kHudNotifications, {0, 1}, {30, -1090}, {520, 110}},
+    {kHudLevelUpBanner, {1, 1}, {-30, -1090}, {480, 360}},
     {kHudVehicleIndicators, {0.5f, 1}, {0, -590}, {720, 170}},
     {kHudExperienceBar, {0.5f, 0}, {0, 4}, {620, 80}},
 };
@@ -225,13 +228,18 @@ void BuildHud(GameObject& root, const HudWidgetsBuilder& addWidgets) {
   RectTransform& quests = *HudPlace(root, kHudQuestTracker);
   RectTransform& indicators = *HudPlace(root, kHudIndicators);
   RectTransform& vehicle = *HudPlace(root, kHudVehicleIndicators);
+  RectTransform& bars = *HudPlace(root, kHudStatBars);
+  RectTransform& experience = *HudPlace(root, kHudExperienceBar);
   vehicle.GetGameObject().SetActive(false);
 
   GameObject* stickObject = &stick.GetGameObject();
   GameObject* actionsObject = &actions.GetGameObject();
   GameObject* questsObject = &quests.GetGameObject();
-  hud._buildingState._objectsToHideOnActive = {actionsObject, questsObject};
-  hud._onDialogueState._objectsToHideOnActive = {stickObject, actionsObject, questsObject, &indicators.GetGameObject()};
+  // The build screen's tabs stand over the bars and its list over the stick.
+  hud._buildingState._objectsToHideOnActive = {stickObject, actionsObject, questsObject, &bars.GetGameObject()};
+  // The talk's panel stands along the bottom, over the experience bar's place.
+  hud._onDialogueState._objectsToHideOnActive = {stickObject, actionsObject, questsObject, &indicators.GetGameObject(),
+                                                 &experience.GetGameObject()};
   hud._onMotorcycle._objectsToShowOnActive = {&vehicle.GetGameObject()};
   hud._onMotorcycle._objectsToHideOnActive = {actionsObject, questsObject};
   hud._hideInputControls._objectsToHideOnActive = {stickObject, actionsObject};

@@ -11,10 +11,11 @@
 //   HudButtons     one row under them: shop, quests, bag, craft, mail, build, settings (in the order built)
 //   QuestTracker   the quest tracker's place, left, under the row
 //   TargetPanels   the targeted enemy's panels, right of the tracker
-//   Notifications  the notifications' strip, under the tracker
 //   (the banner carousel slides in at the right edge, under the target panels, hud_banners.h;
 //   the effects' pop-up opens over the row below them while it is open)
-//   LevelUpBanner  the level-up banner, under the notifications, above the stick and the actions (no tap target)
+//   Notifications  the notifications' column of three, under the tracker, left
+//   LevelUpBanner  the level-up banner beside the notifications, right, under the carousel; both
+//                  above the stick and the actions (the banner takes no taps)
 //   VehicleIndicators (inactive until the motorcycle), under the row where the tracker hides then
 //   Joystick       the movement stick ("Horizontal", "Vertical"), bottom left
 //   Actions        AttackButton ("Fire3", with the main weapon's badge), UseButton ("Using"),
@@ -22,9 +23,10 @@
 //   ExperienceBar  along the bottom edge, under the stick and the actions
 // The widgets builder given to InstallHud fills the places (HudPlace finds one; HudRow's places
 // lay out their children themselves).
-// The modes: Default changes nothing of the authored look; Building hides the actions and the
-// quest tracker; OnDialogue hides the stick, the actions, the quest tracker and the indicators;
-// OnMotorcycle shows the vehicle indicators and hides the actions and the quest tracker;
+// The modes: Default changes nothing of the authored look; Building hides the stick, the
+// actions, the quest tracker and the stat bars, where the build screen stands; OnDialogue hides
+// the stick, the actions, the quest tracker, the indicators and the experience bar, under the
+// talk's panel; OnMotorcycle shows the vehicle indicators and hides the actions and the quest tracker;
 // HideInputControls hides the stick and the actions.
 //
 //   InstallHud(world, [](engine::GameObject& hudRoot) { /* bars under HudPlace(hudRoot, kStatBars) */ });

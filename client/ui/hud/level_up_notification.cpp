@@ -180,31 +180,40 @@ void AddLevelUpNotification(engine::GameObject& hudRoot) {
   auto* hud = hudRoot.GetComponent<engine::RectTransform>();
   if (hud == nullptr) throw std::logic_error("the HUD's root has no rectangle");
 
-  // Built inactive, so that the pieces wake with their parts set.
-  engine::RectTransform& holder = Anchored(RequireHudPlace(hudRoot, kHudLevelUpBanner), "LevelUpNotification", {0.5f, 0.5f},
-                                          {0, 0}, {10, 10});
+  // Built inactive, so that the pieces wake with their parts set. The banner fills its place.
+  engine::RectTransform& bannerPlace = RequireHudPlace(hudRoot, kHudLevelUpBanner);
+  const engine::Vector2 size = bannerPlace.SizeDelta();
+  engine::RectTransform& holder = Stretched(bannerPlace, "LevelUpNotification");
   holder.GetGameObject().SetActive(false);
   auto& banner = holder.GetGameObject().AddComponent<LevelUpUINotification>();
-  engine::RectTransform& root = Anchored(holder, "Root", {0.5f, 0.5f}, {0, 0}, {760, 360});
+  engine::RectTransform& root = Stretched(holder, "Root");
   banner._root = &root;
   banner._rootCanvasGroup = &root.GetGameObject().AddComponent<engine::CanvasGroup>();
-  engine::RectTransform& bg = Anchored(root, "Background", {0.5f, 0.5f}, {0, 0}, {700, 300});
+  // The background grows in inside the ornament's frame; the texts stand inside the background.
+  constexpr float kFrame = 20;
+  const engine::Vector2 background{size.x - 2 * kFrame, size.y - 3 * kFrame};
+  engine::RectTransform& bg = Anchored(root, "Background", {0.5f, 0.5f}, {0, 0}, background);
   FlatImage(bg, {0.12f, 0.2f, 0.3f, 0.92f});
   banner._lvlUpBg = &bg;
-  engine::RectTransform& ornament = Anchored(root, "Ornament", {0.5f, 0.5f}, {0, 0}, {720, 320});
+  engine::RectTransform& ornament = Anchored(root, "Ornament", {0.5f, 0.5f}, {0, 0}, {size.x - kFrame, size.y - 2 * kFrame});
   banner._ornament = &ornament.GetGameObject().AddComponent<engine::CanvasGroup>();
-  for (float x : {-250.0f, 250.0f}) {
-    engine::RectTransform& arrow = Anchored(ornament, x < 0 ? "ArrowLeft" : "ArrowRight", {0.5f, 0.5f}, {x, 40}, {140, 16});
+  // The bars widen from the level's sides out to the background's edge.
+  constexpr float kLevelWidth = 160;
+  constexpr float kArrowWidest = 140;
+  const float arrowAt = kLevelWidth / 2 + kArrowWidest / 2;
+  for (float x : {-arrowAt, arrowAt}) {
+    engine::RectTransform& arrow = Anchored(ornament, x < 0 ? "ArrowLeft" : "ArrowRight", {0.5f, 0.5f}, {x, 40}, {kArrowWidest, 16});
     FlatImage(arrow, {0.95f, 0.8f, 0.3f, 1});
     banner._arrows.emplace_back(&arrow);
   }
-  banner._newLvlText = &Label(Anchored(root, "Caption", {0.5f, 0.5f}, {0, 90}, {600, 80}), "Label", 44,
-                              engine::TextAnchor::MiddleCenter);
-  banner._lvlText =
-      &Label(Anchored(root, "Level", {0.5f, 0.5f}, {0, 0}, {300, 110}), "Label", 90, engine::TextAnchor::MiddleCenter);
-  engine::RectTransform& line = Anchored(root, "Recipes", {0.5f, 0.5f}, {0, -100}, {560, 60});
+  const float textWidth = background.x - 2 * kFrame;
+  banner._newLvlText = &ShrinkToFit(Label(Anchored(root, "Caption", {0.5f, 0.5f}, {0, 90}, {textWidth, 80}), "Label", 44,
+                                          engine::TextAnchor::MiddleCenter));
+  banner._lvlText = &Label(Anchored(root, "Level", {0.5f, 0.5f}, {0, 0}, {kLevelWidth, 110}), "Label", 90,
+                           engine::TextAnchor::MiddleCenter);
+  engine::RectTransform& line = Anchored(root, "Recipes", {0.5f, 0.5f}, {0, -100}, {textWidth, 60});
   banner._recipeTextBg = &FlatImage(line, {0.3f, 0.55f, 0.3f, 0.9f});
-  banner._recipesText = &Label(line, "Label", 30, engine::TextAnchor::MiddleCenter);
+  banner._recipesText = &ShrinkToFit(Label(line, "Label", 30, engine::TextAnchor::MiddleCenter));
 
   engine::RectTransform& place = Stretched(RequireHudPlace(hudRoot, kHudNewLevelButton), "NewLevel");
   place.GetGameObject().SetActive(false);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "client/ui/hud/loot_box_reward_window.h"
+#include "client/ui/items/item_cell_template.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_window.h"
@@ -69,27 +71,15 @@ void BuildLootBoxWindow(engine::GameObject& root) {
 
 RewardElement& MakeRewardCell(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size) {
   engine::RectTransform& cell = Anchored(parent, name, {0.5f, 0.5f}, at, size);
-  cell.GetGameObject().AddComponent<engine::Image>().SetColor({0.22f, 0.24f, 0.28f, 1});
-  // Its own object: the rarity helper hides it for an item without a rarity.
-  auto& rarity = Stretched(cell, "Rarity").GetGameObject().AddComponent<engine::Image>();
-  rarity.SetColor({0.3f, 0.3f, 0.34f, 1});
-  rarity.SetRaycastTarget(false);
-  engine::RectTransform& iconRect = Anchored(cell, "Icon", {0.5f, 0.5f}, {0, 8}, {size.x - 40, size.y - 40});
-  auto& icon = iconRect.GetGameObject().AddComponent<engine::Image>();
-  icon.SetRaycastTarget(false);
-  engine::RectTransform& countRect = Anchored(cell, "Count", {1, 0}, {-10, 6}, {size.x - 60, 44});
-  engine::Text& count = Label(countRect, "Label", 30, engine::TextAnchor::LowerRight);
-  engine::RectTransform& bar = Anchored(cell, "Durability", {0.5f, 0}, {0, 4}, {size.x - 30, 10});
-  bar.GetGameObject().AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.1f, 1});
-  auto& fill = Stretched(bar, "Fill").GetGameObject().AddComponent<engine::Image>();
-  fill.SetColor({0.35f, 0.85f, 0.35f, 1});
-  fill.SetType(engine::Image::Type::Filled);
+  FlatImage(cell, panel_colors::kCell);
+  // The rarity frame is its own object: the rarity helper hides it for an item without a rarity.
+  const ItemCellParts parts = BuildItemCellParts(cell, size.x, {});
   auto& element = cell.GetGameObject().AddComponent<RewardElement>();
-  element._itemIcon = &icon;
-  element._count = &count;
-  element._rarityImage = &rarity;
-  element._durabilityGo = &bar.GetGameObject();
-  element._duranilityImage = &fill;
+  element._itemIcon = parts.Icon;
+  element._count = parts.Count;
+  element._rarityImage = parts.Rarity;
+  element._durabilityGo = parts.DurabilityBar;
+  element._duranilityImage = parts.DurabilityFill;
   return element;
 }
 

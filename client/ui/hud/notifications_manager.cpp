@@ -17,6 +17,7 @@
 #include "client/ui/special_views_shower.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/world/building/building_events.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
@@ -49,12 +50,9 @@ namespace {
 
 constexpr const char* kPlusDelimiter = "+";
 constexpr const char* kSpaceDelimiter = " ";
-constexpr const char* kMailWindow = "MailStorageUI";
-constexpr const char* kAchievementsWindow = "AchievementsUI";
-constexpr const char* kDailyQuestWindow = "DailyQuestUI";
-constexpr const char* kDiaryWindow = "DiaryUI";
 // The windows that may announce the mail's new items themselves.
-constexpr const char* kMailLockingWindows[] = {"LootboxWindow", "PackOrLootboxWindow", "PackOrLootboxBigWindow"};
+constexpr std::string_view kMailLockingWindows[] = {window_keys::kLootboxWindow, window_keys::kPackOrLootboxWindow,
+                                                   window_keys::kPackOrLootboxBigWindow};
 
 constexpr NotificationType kAllNotificationTypes[] = {
     NotificationType::None,
@@ -340,14 +338,14 @@ void NotificationsManager::RaiseTyped(NotificationType type, std::shared_ptr<con
   EnqueueByType(type, std::move(icon), NotificationRootType::Default, std::move(action));
 }
 
-std::function<void()> NotificationsManager::OpenByKey(const char* key) const {
+std::function<void()> NotificationsManager::OpenByKey(std::string_view key) const {
   engine::World* world = &GetWorld();
   return [world, key] { OpenWindowByKey(*world, key, "a notification's tap"); };
 }
 
 void NotificationsManager::OnMailAdd(const MailStorageAddEvent& e) {
   if (!CanAddToQueue(NotificationType::MailStorageAdd)) return;
-  for (const char* key : kMailLockingWindows) {
+  for (std::string_view key : kMailLockingWindows) {
     if (!IsKeyedWindowActive(GetWorld(), key)) continue;
     auto* lock = dynamic_cast<ILockMailNotifications*>(WindowByKey(GetWorld(), key, "the mail's notifications"));
     if (lock != nullptr && lock->LockMailNotifications()) return;
@@ -359,7 +357,7 @@ void NotificationsManager::OnMailAdd(const MailStorageAddEvent& e) {
     if (definitions != nullptr) definitions->TryGetValue(added.Key, item);
     const std::string text = typeText + kSpaceDelimiter + kPlusDelimiter + std::to_string(added.Value) +
                              kSpaceDelimiter + NotifText(GetWorld(), added.Key + "_key");
-    Raise(NotificationType::MailStorageAdd, text, GameItemExtensions::LoadIcon(GetWorld(), item), OpenByKey(kMailWindow));
+    Raise(NotificationType::MailStorageAdd, text, GameItemExtensions::LoadIcon(GetWorld(), item), OpenByKey(window_keys::kMailStorageUI));
   }
 }
 
@@ -462,7 +460,7 @@ void NotificationsManager::OnCanNotUpgrade(const CanNotUpgradeBuildEvent& e) {
 }
 
 bool NotificationsManager::IsDailyQuestWindowInFront() const {
-  const WindowType daily = WindowTypes::Of(GetWorld()).Find(kDailyQuestWindow);
+  const WindowType daily = WindowTypes::Of(GetWorld()).Find(window_keys::kDailyQuestUI);
   return daily.IsWindow() && UiWindowsManager::HasInstance(GetWorld()) &&
          UiWindowsManager::Instance(GetWorld()).IsLastActiveSibling(daily);
 }
@@ -473,13 +471,13 @@ void NotificationsManager::OnDailyQuestTaken(const DailyQuestTakenEvent&) {
 }
 
 void NotificationsManager::OnAchievementComplete(const AchievementCompleteEvent&) {
-  RaiseTyped(NotificationType::AchievementComplete, nullptr, OpenByKey(kAchievementsWindow));
+  RaiseTyped(NotificationType::AchievementComplete, nullptr, OpenByKey(window_keys::kAchievementsUI));
 }
 
 void NotificationsManager::OnRewardForOnline(const RewardForOnlineUnlockedByTimeEvent& e) {
   // Not while its own window shows it.
   if (e.IsInRewardForOnlineUi) return;
-  RaiseTyped(NotificationType::RewardForOnlineAvailable, nullptr, OpenByKey(client::RewardForOnlineTimeManager::kWindowKey));
+  RaiseTyped(NotificationType::RewardForOnlineAvailable, nullptr, OpenByKey(window_keys::kRewardForOnlineUI));
 }
 
 void NotificationsManager::OnRevivalAds(const CanNotShowRevivalTraderAdsEvent&) {
@@ -512,10 +510,10 @@ void NotificationsManager::OnDiaryProgress(const UpdateDiaryElementProgressEvent
   // The diary opens at the quest the diary quest follows (its chapter), not at the diary quest's own id.
   const std::string questId = quest->QuestId;
   RaiseTyped(type, nullptr, [world, questId] {
-    auto* diary = WindowByKey<IStringParametrizedWindow>(*world, kDiaryWindow, "a diary notification's tap");
+    auto* diary = WindowByKey<IStringParametrizedWindow>(*world, window_keys::kDiaryUI, "a diary notification's tap");
     if (diary == nullptr) return;
     diary->Setup(questId);
-    ShowWindowByKey(*world, kDiaryWindow, "a diary notification's tap");
+    ShowWindowByKey(*world, window_keys::kDiaryUI, "a diary notification's tap");
   });
 }
 
@@ -561,7 +559,7 @@ void NotificationsManager::CheckPets(const std::string& locationId) {
 void NotificationsManager::OnQuestCompleted(const QuestCompletedEvent& e) {
   if (e.Quest == nullptr || e.Quest->QuestType != QuestType::Daily) return;
   if (IsDailyQuestWindowInFront()) return;
-  RaiseTyped(NotificationType::DailyQuestCompleted, nullptr, OpenByKey(kDailyQuestWindow));
+  RaiseTyped(NotificationType::DailyQuestCompleted, nullptr, OpenByKey(window_keys::kDailyQuestUI));
 }
 
 }  // namespace cairn::ui

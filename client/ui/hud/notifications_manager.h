@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/boot/singleton_component.h"
@@ -120,7 +121,7 @@ class NotificationsManager final : public SingletonComponent<NotificationsManage
                   std::function<void()> action = {});
   void WrongAnchor(const BuildableObject* item);
   void CheckPets(const std::string& locationId);
-  std::function<void()> OpenByKey(const char* key) const;
+  std::function<void()> OpenByKey(std::string_view key) const;
   bool IsDailyQuestWindowInFront() const;
 
   void OnMailAdd(const MailStorageAddEvent& e);

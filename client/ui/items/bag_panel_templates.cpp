@@ -8,10 +8,11 @@
 #include "client/ui/items/inventory_element.h"
 #include "client/ui/items/inventory_elements_controller.h"
 #include "client/ui/items/inventory_storage.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/items/item_special_properties_group.h"
 #include "client/ui/items/pocket_bag_panels.h"
+#include "client/ui/items/storage_window_parts.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
-#include "client/ui/panel_colors.h"
 #include "client/ui/raft_colors.h"
 #include "client/ui/shell/small_components.h"
 #include "client/ui/template_parts.h"
@@ -23,7 +24,6 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/rich_text.h"
 #include "engine/ui/scroll_rect.h"
 
 namespace cairn::ui {
@@ -33,10 +33,9 @@ namespace {
 constexpr engine::Color kBack{0.13f, 0.15f, 0.18f, 0.96f};
 constexpr engine::Color kCellBack{0.24f, 0.26f, 0.3f, 1.0f};
 constexpr engine::Color kEmptyCell{0.19f, 0.2f, 0.23f, 1.0f};
-constexpr engine::Color kSelected{1.0f, 0.85f, 0.25f, 1.0f};
-constexpr engine::Color kButton{0.25f, 0.42f, 0.6f, 1.0f};
-constexpr engine::Color kDelete{0.6f, 0.22f, 0.2f, 1.0f};
 constexpr engine::Vector2 kCell{170, 170};
+// The filled cell inside the empty one's edge.
+constexpr float kActiveSide = 160;
 constexpr int kColumns = 5;
 
 engine::Image& Picture(engine::RectTransform& rect, engine::Color color) {
@@ -54,62 +53,27 @@ engine::GameObject& BuildCell(engine::RectTransform& parent) {
   face.SetColor(kCellBack);
   auto& cell = object.AddComponent<InventoryElement>();
   engine::RectTransform& selected = Stretched(rect, "Selected");
-  cell._setSelectedImage = &Picture(selected, kSelected);
+  cell._setSelectedImage = &Picture(selected, kStorageSelected);
   cell._setSelectedImage->SetEnabled(false);
   engine::RectTransform& empty = Stretched(rect, "Empty");
   Picture(empty, kEmptyCell);
   cell._inActiveState = &empty.GetGameObject();
-  engine::RectTransform& active = Anchored(rect, "Active", {0.5f, 0.5f}, {0, 0}, {160, 160});
+  engine::RectTransform& active = Anchored(rect, "Active", {0.5f, 0.5f}, {0, 0}, {kActiveSide, kActiveSide});
   Picture(active, kCellBack);
   cell._activeState = &active.GetGameObject();
-  engine::RectTransform& rarity = Stretched(active, "Rarity");
-  cell._rarityImage = &Picture(rarity, panel_colors::kRarityFrame);
+  const ItemCellParts parts = BuildItemCellParts(
+      active, kActiveSide, {.Buildable = true, .Effects = true, .Properties = true, .Cooldown = true});
+  TakeItemCellParts(cell, parts);
+  cell._rarityImage = parts.Rarity;
+  cell._iconBuildable = parts.Buildable;
+  for (engine::Image* effect : parts.Effects) cell._effectsIcons.emplace_back(effect);
+  cell._specialProperties = parts.Properties;
+  cell._cooldownIndicator = parts.Cooldown;
+  // A weapon's glow behind its icon, over the rarity frame.
   engine::RectTransform& effect = Anchored(active, "BgEffect", {0.5f, 0.5f}, {0, 0}, {150, 150});
-  cell._bgEffect = &Picture(effect, {1, 1, 1, 0.5f});
+  effect.GetTransform().SetSiblingIndex(1);
+  cell._bgEffect = &Picture(effect, engine::Color::White().WithAlpha(0.5f));
   cell._bgEffect->SetEnabled(false);
-  engine::RectTransform& iconRect = Anchored(active, "Icon", {0.5f, 0.5f}, {0, 16}, {100, 100});
-  cell._icon = &Picture(iconRect, {1, 1, 1, 1});
-  engine::RectTransform& buildable = Anchored(active, "Buildable", {0, 1}, {24, -24}, {36, 36});
-  cell._iconBuildable = &Picture(buildable, RaftColors::ColorTypeBlue);
-  cell._iconBuildable->SetEnabled(false);
-  for (int i = 0; i < 3; ++i) {
-    engine::RectTransform& e = Anchored(active, "Effect" + std::to_string(i), {1, 1}, {-22, -22 - 34.0f * static_cast<float>(i)}, {30, 30});
-    engine::Image& image = Picture(e, RaftColors::Purple);
-    image.SetEnabled(false);
-    cell._effectsIcons.emplace_back(image);
-  }
-  engine::RectTransform& properties = Anchored(active, "Properties", {0, 0}, {0, 0}, {160, 40});
-  auto& row = properties.GetGameObject().AddComponent<ItemSpecialPropertiesGroup>();
-  for (int i = 0; i < 3; ++i) {
-    engine::RectTransform& p = Anchored(properties, "Property" + std::to_string(i), {0, 0}, {22 + 34.0f * static_cast<float>(i), 40}, {30, 30});
-    Picture(p, RaftColors::LightGreen);
-    p.GetGameObject().SetActive(false);
-    row._propertiesList.emplace_back(p.GetGameObject().GetComponent<engine::Image>());
-  }
-  cell._specialProperties = &row;
-  engine::RectTransform& bar = Anchored(active, "Durability", {0.5f, 0}, {0, 10}, {140, 12});
-  Picture(bar, {0.08f, 0.08f, 0.08f, 1});
-  engine::RectTransform& fill = Stretched(bar, "Fill");
-  engine::Image& fillImage = Picture(fill, RaftColors::Green);
-  fillImage.SetType(engine::Image::Type::Filled);
-  cell._durabilityImage = &fillImage;
-  cell._durabilityGo = &bar.GetGameObject();
-  cell._gradient = engine::Gradient({{RaftColors::LightRed, 0.0f}, {RaftColors::Yellow, 0.5f}, {RaftColors::Green, 1.0f}},
-                                    {{1.0f, 0.0f}, {1.0f, 1.0f}});
-  engine::RectTransform& countRect = Anchored(active, "Count", {1, 0}, {-8, 22}, {110, 40});
-  cell._count = &Label(countRect, "Label", 30, engine::TextAnchor::LowerRight);
-  engine::RectTransform& cooldownRect = Stretched(active, "Cooldown");
-  engine::Image& cooldownFill = Picture(cooldownRect, {0, 0, 0, 0.5f});
-  cooldownFill.SetType(engine::Image::Type::Filled);
-  engine::RectTransform& cooldownText = Stretched(cooldownRect, "Seconds");
-  auto& seconds = cooldownText.GetGameObject().AddComponent<engine::RichText>();
-  seconds.SetFontSize(44);
-  seconds.SetAlignment(engine::TextAnchor::MiddleCenter);
-  seconds.SetRaycastTarget(false);
-  auto& cooldown = cooldownRect.GetGameObject().AddComponent<CooldownIndicator>();
-  cooldown.SetUp(&cooldownFill, &seconds);
-  cooldownRect.GetGameObject().SetActive(false);
-  cell._cooldownIndicator = &cooldown;
   auto& touch = object.AddComponent<UIGameItemTouchHandler>();
   touch._draggableImage = cell._icon.Get();
   cell._touchHandler = &touch;
@@ -171,12 +135,12 @@ void BuildPanels(engine::GameObject& root) {
   auto& view = root.AddComponent<View>();
   engine::RectTransform& header = Anchored(rect, "Header", {0.5f, 1}, {0, -60}, {1000, 100});
   engine::RectTransform& iconRect = Anchored(header, "StorageIcon", {0.5f, 0.5f}, {0, 0}, {90, 90});
-  view._storageIcon = &Picture(iconRect, {1, 1, 1, 1});
+  view._storageIcon = &Picture(iconRect, engine::Color::White());
   if constexpr (std::is_same_v<View, InventoryViewRefinery>) {
     engine::Text* label = nullptr;
-    view._prevStorageButton = &TextButton(header, "PrevStorage", {0.5f, 0.5f}, {-200, 0}, {120, 90}, kButton, label);
+    view._prevStorageButton = &TextButton(header, "PrevStorage", {0.5f, 0.5f}, {-200, 0}, {120, 90}, kStorageButton, label);
     label->SetText("<");
-    view._nextStorageButton = &TextButton(header, "NextStorage", {0.5f, 0.5f}, {200, 0}, {120, 90}, kButton, label);
+    view._nextStorageButton = &TextButton(header, "NextStorage", {0.5f, 0.5f}, {200, 0}, {120, 90}, kStorageButton, label);
     label->SetText(">");
   }
   // Below the header, above the message and the buttons; its top edge is where it is placed.
@@ -207,11 +171,11 @@ void BuildPanels(engine::GameObject& root) {
   effect._text->SetColor(RaftColors::Rose);
   view._failUseEffect = &effect;
   engine::Text* label = nullptr;
-  view._useButton = &TextButton(rect, "UseButton", {0.5f, 0}, {-330, 80}, {300, 110}, kButton, label);
+  view._useButton = &TextButton(rect, "UseButton", {0.5f, 0}, {-330, 80}, {300, 110}, kStorageButton, label);
   view._useButtonText = label;
-  view._separateButton = &TextButton(rect, "SeparateButton", {0.5f, 0}, {0, 80}, {300, 110}, kButton, label);
+  view._separateButton = &TextButton(rect, "SeparateButton", {0.5f, 0}, {0, 80}, {300, 110}, kStorageButton, label);
   view._separateButtonText = label;
-  view._deleteButton = &TextButton(rect, "DeleteButton", {0.5f, 0}, {330, 80}, {300, 110}, kDelete, label);
+  view._deleteButton = &TextButton(rect, "DeleteButton", {0.5f, 0}, {330, 80}, {300, 110}, kStorageDelete, label);
   label->SetText("X");
 }
 
@@ -235,7 +199,7 @@ engine::GameObject& MakeStorageBagViewTemplate(engine::RectTransform& parent) {
   row.AddComponent<engine::Image>().SetColor({1, 1, 1, 0.04f});
   view._bagNameBtn = &row.AddComponent<engine::Button>();
   engine::RectTransform& iconRect = Anchored(*layout.LabelRow, "Icon", {1, 0.5f}, {-28, 0}, {56, 56});
-  view._icon = &Picture(iconRect, {1, 1, 1, 1});
+  view._icon = &Picture(iconRect, engine::Color::White());
   layout.Object->SetActive(false);
   return *layout.Object;
 }

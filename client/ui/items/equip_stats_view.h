@@ -60,8 +60,8 @@ class EquipStatsView final : public engine::Behaviour {
   void Update() override;
 
  private:
-  engine::Color _cachedTextColor{1, 1, 1, 1};
-  engine::Color _cachedImageColor{1, 1, 1, 1};
+  engine::Color _cachedTextColor = engine::Color::White();
+  engine::Color _cachedImageColor = engine::Color::White();
   float _cachedAccuracy = 0;
   int _cachedDodge = 0;
   float _cachedDps = 0;

@@ -5,6 +5,7 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/items/inventory_element.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/items/item_special_properties_group.h"
 #include "client/ui/items/player_inventory_ui.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
@@ -364,7 +365,7 @@ void EquipmentSlot::LateUpdate() {
         engine::GameObject& object = overlay->GetGameObject();
         const bool hidden = _touchHandler && _touchHandler->Hided();
         if (!object.ActiveSelf() && !hidden) object.SetActive(true);
-        overlay->SetColor(engine::ParseHtmlColor(consumable->CooldownColor).value_or(engine::Color{0, 0, 0, 0.5f}));
+        overlay->SetColor(engine::ParseHtmlColor(consumable->CooldownColor).value_or(kItemCellCooldown));
         overlay->SetValue(1.0f - static_cast<float>(left / static_cast<double>(consumable->CooldownTime)),
                           static_cast<int>(std::trunc(left)) + 1);
       }

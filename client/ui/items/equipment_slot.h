@@ -121,7 +121,7 @@ class EquipmentSlot final : public engine::Behaviour, public IEquipmentSlot {
   bool _canSelect = false;
   bool _isEmpty = true;
   std::function<float()> _getDurability;
-  engine::Color _iconColor{1, 1, 1, 1};
+  engine::Color _iconColor = engine::Color::White();
   bool subscribed_ = false;
   Lifetime lifetime_;
 };

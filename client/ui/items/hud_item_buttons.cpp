@@ -12,6 +12,7 @@
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_widgets.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
 #include "core/events/logic_events.h"
@@ -76,7 +77,7 @@ void OpenInHandCraftBtn::Awake() {
   if (engine::Button* button = _button.Get()) {
     button->OnClick().RemoveAllListeners();
     button->OnClick().AddListener([this] {
-      OpenWindowByKey(GetWorld(), "InHandCraftView", "the HUD's craft button");
+      OpenWindowByKey(GetWorld(), window_keys::kInHandCraftView, "the HUD's craft button");
       UISounds::PlayBtnClick();
     });
   }
@@ -112,7 +113,7 @@ void MailBadge::OnSeen(const MailStorageChangesSeenEvent&) { Draw(); }
 void OpenMailBtn::Awake() {
   _button = GetComponent<engine::Button>();
   if (engine::Button* button = _button.Get()) {
-    button->OnClick().AddListener([this] { ShowWindowByKey(GetWorld(), "MailStorageUI", "the HUD's mail button"); });
+    button->OnClick().AddListener([this] { ShowWindowByKey(GetWorld(), window_keys::kMailStorageUI, "the HUD's mail button"); });
   }
 }
 
@@ -121,7 +122,7 @@ void OpenInventoryBtn::Awake() {
   _button = GetComponent<engine::Button>();
   if (engine::Button* button = _button.Get()) {
     button->OnClick().AddListener([this] {
-      OpenWindowByKey(GetWorld(), "PlayerInventoryUI", "the HUD's bag button");
+      OpenWindowByKey(GetWorld(), window_keys::kPlayerInventoryUI, "the HUD's bag button");
       UISounds::PlayBtnClick();
     });
   }

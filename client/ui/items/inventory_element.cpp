@@ -8,6 +8,7 @@
 #include "client/core/game_core.h"
 #include "client/resources/resource_manager.h"
 #include "client/ui/hud/int_to_string_cacher.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/items/item_special_properties_group.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
 #include "client/ui/shell/game_item_extensions.h"
@@ -43,7 +44,7 @@ struct CooldownColours {
 engine::Color CooldownColourOf(engine::World& world, const Consumables& item) {
   auto& colours = world.Statics().Get<CooldownColours>().ById;
   if (auto it = colours.find(item.Id); it != colours.end()) return it->second;
-  const engine::Color colour = engine::ParseHtmlColor(item.CooldownColor).value_or(engine::Color{0, 0, 0, 0.5f});
+  const engine::Color colour = engine::ParseHtmlColor(item.CooldownColor).value_or(kItemCellCooldown);
   colours.emplace(item.Id, colour);
   return colour;
 }

@@ -97,7 +97,7 @@ class InventoryElement final : public engine::Behaviour, public IInventoryElemen
   const GameItemDef* _item = nullptr;
   bool _isDurable = false;
   bool _isBgEffectActive = false;
-  engine::Color _iconColor{1, 1, 1, 1};
+  engine::Color _iconColor = engine::Color::White();
   bool _isEmpty = true;
   int _countOfItem = 0;
 };

@@ -15,6 +15,7 @@
 #include "client/ui/time_format.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/yes_no_dialog.h"
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
@@ -239,7 +240,7 @@ void InventoryViewAbstract::UseHandler() {
   if (const auto* box = dynamic_cast<const LootBoxDef*>(current)) {
     const Nullable<LootBoxResult> rewards = MemberOf<LootBoxModuleSystemCmd>(*commands).OpenFromStorage(storage, index);
     if (auto* window = dynamic_cast<loot_box::LootBoxRewardWindow*>(
-            ShowWindowByKey(GetWorld(), "LootBoxRewardWindow", "the inventory's use of a loot box"))) {
+            ShowWindowByKey(GetWorld(), window_keys::kLootBoxRewardWindow, "the inventory's use of a loot box"))) {
       window->StartAnim(*box, rewards.value_or(LootBoxResult()), {});
     }
   } else {

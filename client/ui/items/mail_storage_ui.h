@@ -5,7 +5,7 @@
 // selected); expired mails are removed by the check command while the window is shown. The "!"
 // badge of a mail button (MailStorageBtnNotif) shows while the storage has unseen changes.
 //
-//   ShowWindowByKey(world, "MailStorageUI", "the HUD's mail button");
+//   ShowWindowByKey(world, window_keys::kMailStorageUI, "the HUD's mail button");
 //
 // Main thread only.
 
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "client/ui/items/storage_window_parts.h"
 #include "client/ui/ui_window.h"
 #include "core/events/lifetime.h"
 #include "engine/math/color.h"
@@ -67,7 +68,7 @@ class MailItemElement final : public engine::Behaviour, public engine::PointerCl
   engine::Ref<engine::GameObject> _highLightObject;
   engine::Ref<engine::Image> _buttonImage;
   engine::Color _orangeButtonColor{0.85f, 0.5f, 0.15f, 1};
-  engine::Color _standardButtonColor{0.25f, 0.42f, 0.6f, 1};
+  engine::Color _standardButtonColor = kStorageButton;
   engine::Ref<engine::GameObject> _durabilitiGo;
   engine::Ref<engine::Image> _durabilityImage;
   engine::Ref<engine::Text> _buttonText;

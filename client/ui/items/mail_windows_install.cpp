@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/ui/hints/hint_view.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/items/mail_storage_ui.h"
 #include "client/ui/items/mail_storage_view.h"
 #include "client/ui/panel_colors.h"
@@ -35,8 +36,8 @@ using engine::Color;
 using engine::RectTransform;
 using engine::Vector2;
 
-constexpr Color kRow{0.2f, 0.23f, 0.28f, 1};
 constexpr Color kBadge{0.9f, 0.2f, 0.2f, 1};
+constexpr float kMailCellSide = 140;
 
 CounterUnit& Badge(RectTransform& parent, Vector2 anchor, Vector2 at) {
   RectTransform& rect = Anchored(parent, "Badge", anchor, at, {40, 40});
@@ -76,23 +77,20 @@ engine::ScrollRect& MailList(RectTransform& list, RectTransform*& content) {
 MailItemElement& BuildMailRow(RectTransform& parent) {
   constexpr Vector2 kSize{1000, 170};
   RectTransform& rect = Anchored(parent, "MailRowTemplate", {0.5f, 0.5f}, {0, 0}, kSize);
-  StoragePicture(rect, kRow).SetRaycastTarget(true);
+  StoragePicture(rect, panel_colors::kRow).SetRaycastTarget(true);
   auto& row = rect.GetGameObject().AddComponent<MailItemElement>();
   RectTransform& highlight = Stretched(rect, "Highlight");
-  StoragePicture(highlight, {kStorageSelected.r, kStorageSelected.g, kStorageSelected.b, 0.25f});
+  StoragePicture(highlight, kStorageSelected.WithAlpha(0.25f));
   highlight.GetGameObject().SetActive(false);
   row._highLightObject = &highlight.GetGameObject();
-  RectTransform& cell = Anchored(rect, "Item", {0, 0.5f}, {95, 0}, {140, 140});
-  row._rarityIcon = &StoragePicture(Stretched(cell, "Rarity"), panel_colors::kRarityFrame);
-  row._icon = &StoragePicture(Anchored(cell, "Icon", {0.5f, 0.5f}, {0, 4}, {110, 110}), Color::White());
-  row._count = &Label(Anchored(cell, "Count", {1, 0}, {-40, 20}, {80, 36}), "Label", 28, engine::TextAnchor::LowerRight);
-  RectTransform& bar = Anchored(cell, "Durability", {0.5f, 0}, {0, 4}, {120, 10});
-  StoragePicture(bar, {0.1f, 0.1f, 0.1f, 1});
-  engine::Image& fill = StoragePicture(Stretched(bar, "Fill"), {0.35f, 0.85f, 0.35f, 1});
-  fill.SetType(engine::Image::Type::Filled);
-  fill.SetFillMethod(engine::Image::FillMethod::Horizontal);
-  row._durabilitiGo = &bar.GetGameObject();
-  row._durabilityImage = &fill;
+  RectTransform& cell = Anchored(rect, "Item", {0, 0.5f}, {95, 0}, {kMailCellSide, kMailCellSide});
+  const ItemCellParts parts = BuildItemCellParts(cell, kMailCellSide, {});
+  row._rarityIcon = parts.Rarity;
+  row._icon = parts.Icon;
+  row._count = parts.Count;
+  row._durabilitiGo = parts.DurabilityBar;
+  row._durabilityImage = parts.DurabilityFill;
+  parts.DurabilityFill->SetFillMethod(engine::Image::FillMethod::Horizontal);
   row._itemName = &Label(Anchored(rect, "Name", {0, 1}, {400, -50}, {330, 50}), "Label", 32, engine::TextAnchor::MiddleLeft);
   row._remainingTime = &Label(Anchored(rect, "TimeLeft", {0, 0}, {400, 45}, {330, 44}), "Label", 26, engine::TextAnchor::MiddleLeft);
   RectTransform& notEnough = Anchored(rect, "NotEnough", {1, 1}, {-160, -24}, {300, 36});
@@ -198,7 +196,7 @@ ShopUIToggles& BuildShopTabs(RectTransform& window) {
 
 MailObjectSlot& BuildMailSlot(RectTransform& parent) {
   RectTransform& rect = Anchored(parent, "MailSlotTemplate", {0.5f, 0.5f}, {0, 0}, {1000, 230});
-  StoragePicture(rect, kRow).SetRaycastTarget(true);
+  StoragePicture(rect, panel_colors::kRow).SetRaycastTarget(true);
   auto& slot = rect.GetGameObject().AddComponent<MailObjectSlot>();
   auto rich = [&rect](const std::string& name, Vector2 at, Vector2 size, float font) -> engine::RichText& {
     auto& text = Anchored(rect, name, {0, 1}, at, size).GetGameObject().AddComponent<engine::RichText>();

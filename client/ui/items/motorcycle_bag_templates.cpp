@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/items/motorcycle_bag_window.h"
 #include "client/ui/items/storage_window_parts.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
-#include "client/ui/panel_colors.h"
 #include "client/ui/raft_colors.h"
 #include "client/ui/shell/localized_label.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_window.h"
 #include "engine/resources/resources.h"
@@ -23,27 +24,20 @@ namespace cairn::ui {
 
 namespace motorcycle_bag {
 
+constexpr float kCellSide = 150;
+
 template <class Cell>
 Cell& MakeCell(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at) {
-  engine::RectTransform& rect = Anchored(parent, name, anchor, at, {150, 150});
+  engine::RectTransform& rect = Anchored(parent, name, anchor, at, {kCellSide, kCellSide});
   FlatImage(rect, kStorageSlotBack, true);
   auto& cell = rect.GetGameObject().AddComponent<Cell>();
   engine::RectTransform& highlight = Stretched(rect, "Selected");
-  cell._selectedImage = &StoragePicture(highlight, {1, 0.85f, 0.25f, 0.45f});
+  cell._selectedImage = &StoragePicture(highlight, kStorageSelected.WithAlpha(0.45f));
   cell._selectedImage->SetEnabled(false);
-  cell._rarityImage = &StoragePicture(Anchored(rect, "Rarity", {0.5f, 0.5f}, {0, 0}, {136, 136}), panel_colors::kRarityFrame);
-  cell._icon = &StoragePicture(Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 10}, {96, 96}), {1, 1, 1, 1});
-  cell._iconBuildable = &StoragePicture(Anchored(rect, "Buildable", {0, 1}, {20, -20}, {30, 30}), RaftColors::ColorTypeBlue);
-  cell._iconBuildable->SetEnabled(false);
-  cell._count = &Label(Anchored(rect, "Count", {1, 0}, {-8, 18}, {100, 36}), "Label", 28, engine::TextAnchor::LowerRight);
-  engine::RectTransform& bar = Anchored(rect, "Durability", {0.5f, 0}, {0, 8}, {130, 10});
-  StoragePicture(bar, {0.08f, 0.08f, 0.08f, 1});
-  engine::Image& fill = StoragePicture(Stretched(bar, "Fill"), RaftColors::Green);
-  fill.SetType(engine::Image::Type::Filled);
-  cell._durabilityImage = &fill;
-  cell._durabilityGo = &bar.GetGameObject();
-  cell._gradient = engine::Gradient({{RaftColors::LightRed, 0.0f}, {RaftColors::Yellow, 0.5f}, {RaftColors::Green, 1.0f}},
-                                    {{1.0f, 0.0f}, {1.0f, 1.0f}});
+  const ItemCellParts parts = BuildItemCellParts(rect, kCellSide, {.Buildable = true});
+  TakeItemCellParts(cell, parts);
+  cell._rarityImage = parts.Rarity;
+  cell._iconBuildable = parts.Buildable;
   auto& touch = rect.GetGameObject().AddComponent<UIGameItemTouchHandler>();
   touch._draggableImage = cell._icon.Get();
   cell._touchHandler = &touch;
@@ -65,6 +59,7 @@ engine::Button& KeyButton(engine::RectTransform& parent, const std::string& name
 
 void BuildMotorcycleBagWindow(engine::GameObject& root) {
   using motorcycle_bag::KeyButton;
+  using motorcycle_bag::kCellSide;
   engine::RectTransform& rect = StorageWindowRoot(root);
   auto& window = root.AddComponent<MotorcycleBagWindow>();
   engine::RectTransform& header = StorageHeader(rect, window._closeButton);
@@ -72,7 +67,7 @@ void BuildMotorcycleBagWindow(engine::GameObject& root) {
   window._icon = &StoragePicture(Anchored(rect, "Picture", {0.5f, 1}, {-400, -180}, {200, 140}), {0.6f, 0.62f, 0.66f, 1});
   window._healthText = &Label(Anchored(rect, "Health", {0.5f, 1}, {-400, -330}, {220, 40}), "Text", 30, engine::TextAnchor::MiddleCenter);
   engine::RectTransform& healthBar = Anchored(rect, "HealthBar", {0.5f, 1}, {-400, -375}, {200, 16});
-  StoragePicture(healthBar, {0.08f, 0.08f, 0.08f, 1});
+  StoragePicture(healthBar, panel_colors::kDark);
   window._healthIndicator = &StoragePicture(Stretched(healthBar, "Fill"), RaftColors::LightRed);
   window._healthIndicator->SetType(engine::Image::Type::Filled);
   window._globalMapButton = &KeyButton(rect, "GlobalMap", {-400, -420}, {220, 80}, kStorageButton, "motorcycle_go_key");
@@ -82,7 +77,7 @@ void BuildMotorcycleBagWindow(engine::GameObject& root) {
   auto& bag = bagRect.GetGameObject().AddComponent<MotorcycleBagPanelView>();
   engine::RectTransform& cells = Anchored(bagRect, "Cells", {0.5f, 1}, {130, -170}, {680, 330});
   auto& grid = cells.GetGameObject().AddComponent<engine::GridLayoutGroup>();
-  grid.SetCellSize({150, 150});
+  grid.SetCellSize({kCellSide, kCellSide});
   grid.SetSpacing({16, 16});
   grid.SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
   grid.SetConstraintCount(4);
@@ -90,7 +85,7 @@ void BuildMotorcycleBagWindow(engine::GameObject& root) {
   MotorcycleBagPanelElementView& cellTemplate = motorcycle_bag::MakeCell<MotorcycleBagPanelElementView>(bagRect, "CellTemplate", {0.5f, 1}, {0, 0});
   cellTemplate.GetGameObject().SetActive(false);
   bag._bagElementTemplate = &cellTemplate.GetGameObject();
-  engine::RectTransform& locked = Anchored(bagRect, "LockedTemplate", {0.5f, 1}, {0, 0}, {150, 150});
+  engine::RectTransform& locked = Anchored(bagRect, "LockedTemplate", {0.5f, 1}, {0, 0}, {kCellSide, kCellSide});
   StoragePicture(locked, {0.14f, 0.15f, 0.18f, 1});
   StorageKeyLabel(locked, "Text", "motorcycle_locked_slot_key", 26, engine::TextAnchor::MiddleCenter);
   locked.GetGameObject().SetActive(false);
@@ -106,22 +101,22 @@ void BuildMotorcycleBagWindow(engine::GameObject& root) {
   auto& charge = chargeRect.GetGameObject().AddComponent<MotorcycleChargePanelView>();
   charge._fuelElement = &motorcycle_bag::MakeCell<MotorcycleChargePanelElementView>(chargeRect, "Fuel", {0.5f, 1}, {-420, -620});
   engine::RectTransform& bars = Anchored(chargeRect, "Bars", {0.5f, 1}, {80, -640}, {600, 40});
-  StoragePicture(bars, {0.08f, 0.08f, 0.08f, 1});
+  StoragePicture(bars, panel_colors::kDark);
   engine::RectTransform& afterRect = Stretched(bars, "AfterCharge");
   engine::Image& after = StoragePicture(afterRect, {0.55f, 0.8f, 0.45f, 1});
   after.SetType(engine::Image::Type::Filled);
   charge._afterChargeIndicatorImage = &after;
-  engine::Image& current = StoragePicture(Stretched(bars, "Current"), {0.3f, 0.62f, 0.28f, 1});
+  engine::Image& current = StoragePicture(Stretched(bars, "Current"), panel_colors::kGreen);
   current.SetType(engine::Image::Type::Filled);
   charge._curentIndicatorImage = &current;
   engine::RectTransform& sliderRect = Anchored(chargeRect, "Preview", {0.5f, 1}, {80, -690}, {600, 24});
   engine::RectTransform& handle = Anchored(sliderRect, "Pointer", {0, 0.5f}, {0, 0}, {16, 30});
-  charge._sliderPointerImage = &StoragePicture(handle, {1, 0.85f, 0.25f, 1});
+  charge._sliderPointerImage = &StoragePicture(handle, kStorageSelected);
   auto& slider = sliderRect.GetGameObject().AddComponent<engine::Slider>();
   slider.SetHandleRect(&handle);
   slider.SetInteractable(false);
   charge._afterChargeIndicatorSlider = &slider;
-  charge._chargeButton = &KeyButton(chargeRect, "ChargeButton", {-60, -740}, {260, 80}, {0.3f, 0.62f, 0.28f, 1}, "motorcycle_charge_key");
+  charge._chargeButton = &KeyButton(chargeRect, "ChargeButton", {-60, -740}, {260, 80}, panel_colors::kGreen, "motorcycle_charge_key");
   charge._dischargeButton = &KeyButton(chargeRect, "DischargeButton", {240, -740}, {260, 80}, kStorageButton, "motorcycle_discharge_key");
   window._chargePanel = &charge;
 

@@ -400,6 +400,7 @@ engine::Button& PanelButton(engine::RectTransform& parent, const std::string& na
   engine::Text* label = nullptr;
   engine::Button& button = TextButton(parent, name, {0.5f, 1}, at, size, kStorageButton, label);
   label->SetText(text);
+  ShrinkToFit(*label);
   if (key) label->GetGameObject().AddComponent<LocalizedLabel>();
   return button;
 }
@@ -415,7 +416,7 @@ void BuildOtherStorageWindow(engine::GameObject& root) {
   engine::RectTransform& otherRect = Stretched(rect, "OtherStorage");
   auto& other = otherRect.GetGameObject().AddComponent<OtherStorageView>();
   engine::RectTransform& icon = Anchored(otherRect, "Icon", {0.5f, 1}, {-450, -60}, {90, 90});
-  other._otherStorageIcon = &StoragePicture(icon, {1, 1, 1, 1});
+  other._otherStorageIcon = &StoragePicture(icon, engine::Color::White());
   other._prevStorageButton = &PanelButton(otherRect, "PrevBox", {-300, -60}, {110, 90}, "<", false);
   other._nextStorageButton = &PanelButton(otherRect, "NextBox", {-170, -60}, {110, 90}, ">", false);
   other._takeAllButton = &PanelButton(otherRect, "TakeAll", {-390, -180}, {240, 100}, "take_all_key", true);
@@ -438,7 +439,7 @@ void BuildOtherStorageWindow(engine::GameObject& root) {
   engine::RectTransform& sideRect = Stretched(rect, "PlayerSide");
   auto& side = sideRect.GetGameObject().AddComponent<OtherStoragePlayerSide>();
   engine::RectTransform& sideIcon = Anchored(sideRect, "StorageIcon", {0.5f, 1}, {-450, -1090}, {70, 70});
-  side.storageIcon = &StoragePicture(sideIcon, {1, 1, 1, 1});
+  side.storageIcon = &StoragePicture(sideIcon, engine::Color::White());
   // The selected item's description under the box's list, never over its cells, high enough for
   // its name and its line whole. Both halves fill the window, so it hangs under the other half's
   // list.

@@ -4,7 +4,7 @@
 // side the other storage with take all, put all and, for a placed box only, sort, rename,
 // upgrade and next/previous box. Items move by drag or double tap.
 //
-//   WindowByKey<OtherStorageUI>(world, "OtherStorageUI", "a chest's use")->ShowForStorage(id, chest, record, "");
+//   WindowByKey<OtherStorageUI>(world, window_keys::kOtherStorageUI, "a chest's use")->ShowForStorage(id, chest, record, "");
 //
 // The start-item record (the world object's) is filled only at the first opening of a loot
 // object away from home; the close path reports, per item, what was taken since down to that

@@ -12,6 +12,7 @@
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/world/building/build_manager.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
@@ -104,7 +105,7 @@ void PlayerInventoryUI::RedirectToCraftView() {
   // A document without the bag offer's settings opens the craft window on no recipe.
   const auto settings = AllOrNone<BagOffersSettings>(*core->GetDefinitions());
   const std::string recipe = settings.empty() ? std::string() : settings.front()->BagRecipe;
-  if (auto* craft = WindowByKey<InHandCraftView>(world, kCraftWindow, "the inventory's missing bag")) {
+  if (auto* craft = WindowByKey<InHandCraftView>(world, window_keys::kInHandCraftView, "the inventory's missing bag")) {
     craft->Show();
     if (!recipe.empty()) craft->SelectRecipe(recipe);
   }

@@ -24,8 +24,6 @@ class EquipmentSlot;
 
 class PlayerInventoryUI final : public UiWindow<PlayerInventoryUI, StorageViewCommon>, public IBackButtonHandler {
  public:
-  static constexpr const char* kCraftWindow = "InHandCraftView";
-
   // The placeholder while no bag is equipped; incomplete, it is never shown.
   struct NoBagElement {
     engine::Ref<engine::GameObject> Root;

@@ -3,7 +3,7 @@
 // each with its durability, and the ways to take them back: free while free uses are left, one
 // random item for a watched rewarded advert while advert uses are left, or all for coins.
 //
-//   ShowWindowByKey(world, "RevivalTraderUI", "the revival trader");
+//   ShowWindowByKey(world, window_keys::kRevivalTraderUI, "the revival trader");
 //
 // Each showing rebuilds the buttons, the coins caption (the localised key with the price
 // appended) and the tiles from the logic, reusing the tiles made before. The advert's reward

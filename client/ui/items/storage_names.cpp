@@ -3,6 +3,7 @@
 #include "client/core/game_core.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -66,7 +67,7 @@ void RenameStorageView::Awake() {
 }
 
 bool RenameStorageView::ShowFor(engine::World& world, int storageId) {
-  auto* view = WindowByKey<RenameStorageView>(world, "RenameStorageView", "the storage's rename button");
+  auto* view = WindowByKey<RenameStorageView>(world, window_keys::kRenameStorageView, "the storage's rename button");
   if (view == nullptr) return false;
   view->ShowFor(storageId);
   return true;

@@ -9,6 +9,7 @@
 #include "client/ui/items/equipment_slot.h"
 #include "client/ui/items/inventory_render_setter.h"
 #include "client/ui/items/inventory_screen_widgets.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/items/item_special_properties_group.h"
 #include "client/ui/items/other_storage_ui.h"
 #include "client/ui/items/player_inventory_ui.h"
@@ -53,54 +54,21 @@ engine::RectTransform& BuildEquipmentSlot(engine::RectTransform& parent, EquipTy
   engine::RectTransform& selected = Stretched(rect, "Selected");
   slot._setSelectedImage = &StoragePicture(selected, kStorageSelected);
   slot._setSelectedImage->SetEnabled(false);
-  engine::RectTransform& inner = Anchored(rect, "Inner", {0.5f, 0.5f}, {0, 0}, {size - 10, size - 10});
+  const float innerSide = size - 10;
+  engine::RectTransform& inner = Anchored(rect, "Inner", {0.5f, 0.5f}, {0, 0}, {innerSide, innerSide});
   StoragePicture(inner, kStorageSlotBack);
-  engine::RectTransform& rarity = Stretched(inner, "Rarity");
-  slot._rarityFrame = &StoragePicture(rarity, panel_colors::kRarityFrame);
+  const ItemCellParts parts = BuildItemCellParts(inner, innerSide, {.Effects = true, .Properties = true, .Cooldown = true});
+  TakeItemCellParts(slot, parts);
+  slot._rarityFrame = parts.Rarity;
+  parts.Icon->SetEnabled(false);
+  parts.DurabilityBar->SetActive(false);
+  for (engine::Image* effect : parts.Effects) slot._effectsIcons.emplace_back(effect);
+  slot._specialProperties = parts.Properties;
+  slot._cooldownIndicator = parts.Cooldown;
+  // The empty slot's faint mark of what it takes, under the icon.
   engine::RectTransform& placeholder = Anchored(inner, "Placeholder", {0.5f, 0.5f}, {0, 0}, {size * 0.6f, size * 0.6f});
+  placeholder.GetTransform().SetSiblingIndex(1);
   slot._defaultImage = &StoragePicture(placeholder, {1, 1, 1, 0.18f});
-  engine::RectTransform& iconRect = Anchored(inner, "Icon", {0.5f, 0.5f}, {0, 8}, {size * 0.62f, size * 0.62f});
-  slot._icon = &StoragePicture(iconRect, {1, 1, 1, 1});
-  slot._icon->SetEnabled(false);
-  for (int i = 0; i < 3; ++i) {
-    engine::RectTransform& e = Anchored(inner, "Effect" + std::to_string(i), {1, 1}, {-18, -18 - 28.0f * static_cast<float>(i)}, {24, 24});
-    engine::Image& image = StoragePicture(e, RaftColors::Purple);
-    image.SetEnabled(false);
-    slot._effectsIcons.emplace_back(image);
-  }
-  engine::RectTransform& properties = Anchored(inner, "Properties", {0, 0}, {0, 0}, {size, 30});
-  auto& row = properties.GetGameObject().AddComponent<ItemSpecialPropertiesGroup>();
-  for (int i = 0; i < 3; ++i) {
-    engine::RectTransform& p = Anchored(properties, "Property" + std::to_string(i), {0, 0}, {18 + 28.0f * static_cast<float>(i), 34}, {24, 24});
-    StoragePicture(p, RaftColors::LightGreen);
-    p.GetGameObject().SetActive(false);
-    row._propertiesList.emplace_back(p.GetGameObject().GetComponent<engine::Image>());
-  }
-  slot._specialProperties = &row;
-  engine::RectTransform& bar = Anchored(inner, "Durability", {0.5f, 0}, {0, 9}, {size - 30, 10});
-  StoragePicture(bar, {0.08f, 0.08f, 0.08f, 1});
-  engine::RectTransform& fill = Stretched(bar, "Fill");
-  engine::Image& fillImage = StoragePicture(fill, RaftColors::Green);
-  fillImage.SetType(engine::Image::Type::Filled);
-  slot._durabilityImage = &fillImage;
-  slot._durabilityGo = &bar.GetGameObject();
-  bar.GetGameObject().SetActive(false);
-  slot._gradient = engine::Gradient({{RaftColors::LightRed, 0.0f}, {RaftColors::Yellow, 0.5f}, {RaftColors::Green, 1.0f}},
-                                    {{1.0f, 0.0f}, {1.0f, 1.0f}});
-  engine::RectTransform& countRect = Anchored(inner, "Count", {1, 0}, {-6, 20}, {size * 0.7f, 34});
-  slot._count = &Label(countRect, "Label", 28, engine::TextAnchor::LowerRight);
-  engine::RectTransform& cooldownRect = Stretched(inner, "Cooldown");
-  engine::Image& cooldownFill = StoragePicture(cooldownRect, {0, 0, 0, 0.5f});
-  cooldownFill.SetType(engine::Image::Type::Filled);
-  engine::RectTransform& cooldownText = Stretched(cooldownRect, "Seconds");
-  auto& seconds = cooldownText.GetGameObject().AddComponent<engine::RichText>();
-  seconds.SetFontSize(40);
-  seconds.SetAlignment(engine::TextAnchor::MiddleCenter);
-  seconds.SetRaycastTarget(false);
-  auto& cooldown = cooldownRect.GetGameObject().AddComponent<CooldownIndicator>();
-  cooldown.SetUp(&cooldownFill, &seconds);
-  cooldownRect.GetGameObject().SetActive(false);
-  slot._cooldownIndicator = &cooldown;
   engine::RectTransform& lock = Anchored(rect, "Lock", {1, 1}, {-22, -22}, {34, 34});
   StoragePicture(lock, RaftColors::Yellow);
   slot._lock = &lock.GetGameObject();
@@ -115,10 +83,10 @@ engine::RectTransform& BuildEquipmentSlot(engine::RectTransform& parent, EquipTy
 void BuildFigure(engine::RectTransform& parent, EquipPlayerStatsType type, engine::Vector2 at, engine::Ref<engine::Image>& icon,
                  engine::Ref<engine::Text>& value) {
   engine::RectTransform& rect = Anchored(parent, "Stat" + std::to_string(static_cast<int>(type)), {0.5f, 1}, at, {200, 60});
-  FlatImage(rect, {0, 0, 0, 0.01f}, true);
+  FlatImage(rect, panel_colors::kTouchArea, true);
   rect.GetGameObject().AddComponent<EquipPlayerStatsTouchHandler>()._type = type;
   engine::RectTransform& iconRect = Anchored(rect, "Icon", {0, 0.5f}, {30, 0}, {48, 48});
-  icon = &StoragePicture(iconRect, {1, 1, 1, 1});
+  icon = &StoragePicture(iconRect, engine::Color::White());
   engine::RectTransform& textRect = Anchored(rect, "Value", {0, 0.5f}, {130, 0}, {130, 60});
   value = &Label(textRect, "Label", 34, engine::TextAnchor::MiddleLeft);
 }
@@ -130,7 +98,7 @@ static void PlaceInventoryScreenWidgets(engine::RectTransform& window, engine::R
   auto& hp = hpRect.GetGameObject().AddComponent<SatietyAndHpView>();
   hp._hp = &Label(hpRect, "Text", 34, engine::TextAnchor::MiddleCenter);
   engine::RectTransform& barRect = Anchored(header, "HealthBar", {1, 0.5f}, {-250, -30}, {160, 14});
-  StoragePicture(barRect, {0.08f, 0.08f, 0.08f, 1});
+  StoragePicture(barRect, panel_colors::kDark);
   engine::RectTransform& fill = Stretched(barRect, "Fill");
   StoragePicture(fill, RaftColors::LightRed);
   auto& slider = barRect.GetGameObject().AddComponent<engine::Slider>();
@@ -147,7 +115,7 @@ static void PlaceInventoryScreenWidgets(engine::RectTransform& window, engine::R
   auto& bikeButton = bike.GetGameObject().AddComponent<MotorcycleInventoryButton>();
   bikeButton._button = &bike;
   bikeButton._icon = &StoragePicture(Anchored(*bike.GetComponent<engine::RectTransform>(), "Icon", {0.5f, 0.5f}, {0, 0}, {90, 50}),
-                                     {1, 1, 1, 1});
+                                     engine::Color::White());
 }
 
 void BuildPlayerInventory(engine::GameObject& root) {
@@ -162,7 +130,7 @@ void BuildPlayerInventory(engine::GameObject& root) {
   gearPanel._type = EquipPlayerStatsType::GearScore;
   gearPanel._valueText = &Label(gear, "Value", 38, engine::TextAnchor::MiddleLeft);
   engine::RectTransform& iconRect = Anchored(header, "StorageIcon", {0, 0.5f}, {40, 0}, {60, 60});
-  window.storageIcon = &StoragePicture(iconRect, {1, 1, 1, 1});
+  window.storageIcon = &StoragePicture(iconRect, engine::Color::White());
   PlaceInventoryScreenWidgets(rect, header);
 
   // The equipment: armour on the left, hands and bag on the right, the avatar between them, the
@@ -185,7 +153,7 @@ void BuildPlayerInventory(engine::GameObject& root) {
   // The player's figure, turned by a drag across it.
   engine::RectTransform& avatar = Anchored(rect, "Avatar", {0.5f, 1}, {0, -380}, {520, 420});
   auto& figure = avatar.GetGameObject().AddComponent<engine::RawImage>();
-  figure.SetColor({1, 1, 1, 1});
+  figure.SetColor(engine::Color::White());
   avatar.GetGameObject().AddComponent<InventoryRenderSetter>()._renderInventoryAvatar =
       &MakeInventoryAvatarTemplate(rect.GetTransform());
   engine::RectTransform& stats = Anchored(rect, "Stats", {0.5f, 1}, {0, -650}, {660, 150});
@@ -246,8 +214,6 @@ void InstallStorageWindows(engine::World& world) {
 namespace {
 
 constexpr engine::Color kField{0.92f, 0.9f, 0.84f, 1.0f};
-constexpr engine::Color kCancel{0.55f, 0.2f, 0.18f, 1.0f};
-constexpr engine::Color kConfirm{0.2f, 0.55f, 0.3f, 1.0f};
 
 void BuildRenameStorageView(engine::GameObject& root) {
   auto& rect = root.AddComponent<engine::RectTransform>();
@@ -257,7 +223,7 @@ void BuildRenameStorageView(engine::GameObject& root) {
   rect.SetOffsetMax({0, 0});
   auto& view = root.AddComponent<RenameStorageView>();
   engine::RectTransform& shade = Stretched(rect, "Background");
-  engine::Image& background = FlatImage(shade, {0, 0, 0, 0}, true);
+  engine::Image& background = FlatImage(shade, engine::Color::Clear(), true);
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 460});
   FlatImage(panel, panel_colors::kPanelRaised, true);
   engine::RectTransform& fieldRect = Anchored(panel, "Input", {0.5f, 0.5f}, {0, 20}, {760, 100});
@@ -269,10 +235,10 @@ void BuildRenameStorageView(engine::GameObject& root) {
   input.SetTextComponent(&typed);
   view._inputText = &input;
   engine::Text* label = nullptr;
-  view._cancelBtn = &TextButton(panel, "CancelButton", {0.5f, 0}, {-200, 80}, {340, 100}, kCancel, label);
+  view._cancelBtn = &TextButton(panel, "CancelButton", {0.5f, 0}, {-200, 80}, {340, 100}, panel_colors::kRed, label);
   label->SetText("cancel_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
-  view._confirmBtn = &TextButton(panel, "ConfirmButton", {0.5f, 0}, {200, 80}, {340, 100}, kConfirm, label);
+  view._confirmBtn = &TextButton(panel, "ConfirmButton", {0.5f, 0}, {200, 80}, {340, 100}, panel_colors::kGreen, label);
   label->SetText("ok_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
   view.Settings().PanelToMove = &panel;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "client/ui/items/inventory_view_abstract.h"
+#include "client/ui/panel_colors.h"
 #include "client/util/device_utils.h"
 #include "core/events/lifetime.h"
 #include "engine/math/color.h"
@@ -45,9 +46,9 @@ class BagView;
 // The selected item's name and description; the one builder of item descriptions.
 class GameItemDescriptionPanel final : public engine::Behaviour {
  public:
-  static constexpr engine::Color StatMoreColor{158.0f / 255.0f, 233.0f / 255.0f, 37.0f / 255.0f, 1.0f};
+  static constexpr engine::Color StatMoreColor = panel_colors::kEnough;
   static constexpr engine::Color StatLessColor{1.0f, 60.0f / 255.0f, 0.0f, 1.0f};
-  static constexpr engine::Color StatEqualColor{1.0f, 1.0f, 1.0f, 1.0f};
+  static constexpr engine::Color StatEqualColor = engine::Color::White();
 
   GameItemDescriptionPanel() = default;
   GameItemDescriptionPanel(const GameItemDescriptionPanel& original);

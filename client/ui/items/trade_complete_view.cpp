@@ -16,6 +16,7 @@
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/world/building/build_manager.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
+#include "engine/ui/scroll_rect.h"
 #include "logic/building/building_defs.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/items_trade_module_cmd.h"
@@ -189,7 +191,7 @@ void TradeView::Awake() {
   }
   if (engine::Button* sources = _sourcesBtn.Get()) {
     sources->OnClick().AddListener([this] {
-      if (auto* sources = WindowByKey<RequiresSourcesView>(GetWorld(), kWhereToFind, "the trade window's where-to-find")) {
+      if (auto* sources = WindowByKey<RequiresSourcesView>(GetWorld(), window_keys::kRequiresSourcesView, "the trade window's where-to-find")) {
         sources->ShowForTrade(_tradeId);
       }
       UISounds::PlayBtnClick();
@@ -369,7 +371,7 @@ void BuildTradeCompleteWindow(engine::GameObject& root) {
   engine::RectTransform& tradeRect = Stretched(rect, "Trade");
   auto& trade = tradeRect.GetGameObject().AddComponent<TradeView>();
   engine::RectTransform& picture = Anchored(tradeRect, "Picture", {0.5f, 1}, {-400, -190}, {180, 180});
-  trade._tradeImage = &StoragePicture(picture, {1, 1, 1, 1});
+  trade._tradeImage = &StoragePicture(picture, engine::Color::White());
   engine::RectTransform& name = Anchored(tradeRect, "Name", {0.5f, 1}, {110, -150}, {760, 70});
   trade._tradeNameText = &Label(name, "Label", 42, engine::TextAnchor::MiddleLeft);
   engine::RectTransform& description = Anchored(tradeRect, "Description", {0.5f, 1}, {110, -230}, {760, 90});
@@ -385,7 +387,7 @@ void BuildTradeCompleteWindow(engine::GameObject& root) {
     line._selectedStateHighLight = &StoragePicture(mark, {1.0f, 0.85f, 0.25f, 0.35f});
     line._selectedStateHighLight->SetEnabled(false);
     engine::RectTransform& iconRect = Anchored(lineRect, "Icon", {0.5f, 1}, {0, -90}, {140, 140});
-    line._itemImage = &StoragePicture(iconRect, {1, 1, 1, 1});
+    line._itemImage = &StoragePicture(iconRect, engine::Color::White());
     engine::RectTransform& countRect = Anchored(lineRect, "Count", {0.5f, 0}, {0, 45}, {220, 60});
     auto& count = countRect.GetGameObject().AddComponent<engine::RichText>();
     count.SetFontSize(36);
@@ -413,7 +415,7 @@ void BuildTradeCompleteWindow(engine::GameObject& root) {
   // Both halves fill the window, so the storages' header hangs under the trade's buttons.
   engine::RectTransform& sideHeader = Below(sideRect, buttons, "StorageHeader", {1040, 100}, 10);
   engine::RectTransform& sideIcon = Anchored(sideHeader, "StorageIcon", {0.5f, 0.5f}, {0, 0}, {80, 80});
-  side.storageIcon = &StoragePicture(sideIcon, {1, 1, 1, 1});
+  side.storageIcon = &StoragePicture(sideIcon, engine::Color::White());
   side._prevStorageButton = &TextButton(sideHeader, "PrevStorage", {0.5f, 0.5f}, {-200, 0}, {120, 90}, kStorageButton, label);
   label->SetText("<");
   side._nextStorageButton = &TextButton(sideHeader, "NextStorage", {0.5f, 0.5f}, {200, 0}, {120, 90}, kStorageButton, label);

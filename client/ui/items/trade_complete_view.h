@@ -6,12 +6,13 @@
 // lines of the selected or dragged cell's item light up. Once every line is full the complete
 // button replaces where-to-find; the window closes on its own trade's completion.
 //
-//   WindowByKey<TradeCompleteView>(world, "TradeCompleteView", "a factory's use")->ShowForTrade(id, "forge");
+//   WindowByKey<TradeCompleteView>(world, window_keys::kTradeCompleteView, "a factory's use")->ShowForTrade(id, "forge");
 
 #include <string>
 #include <vector>
 
 #include "client/ui/items/storage_view_common.h"
+#include "client/ui/panel_colors.h"
 #include "client/world/objects/object_windows.h"
 #include "core/events/event.h"
 #include "core/events/lifetime.h"
@@ -45,9 +46,9 @@ class TradeRequirement final : public engine::Behaviour, public IGameItemReceive
   TradeRequirement() = default;
   TradeRequirement(const TradeRequirement& original);
 
-  engine::Color _ownCountColorNotEnougth{1, 2.0f / 255.0f, 79.0f / 255.0f, 1};
-  engine::Color _neededCountColorNotEnougth{1, 1, 1, 1};
-  engine::Color _enougthColor{0.6196f, 0.9137f, 0.1451f, 1};
+  engine::Color _ownCountColorNotEnougth = panel_colors::kNotEnough;
+  engine::Color _neededCountColorNotEnougth = engine::Color::White();
+  engine::Color _enougthColor = panel_colors::kEnough;
   engine::Ref<engine::Image> _selectedStateHighLight;
   engine::Ref<engine::RichText> _countLabel;
   engine::Ref<engine::Image> _itemImage;
@@ -99,8 +100,6 @@ class TradeRequirementsLayout final : public engine::Behaviour {
 
 class TradeView final : public engine::Behaviour {
  public:
-  static constexpr const char* kWhereToFind = "RequiresSourcesView";
-
   TradeView() = default;
   TradeView(const TradeView& original);
 

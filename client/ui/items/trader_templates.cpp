@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/ui/hud/loot_box_reward_window.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/items/resources_trader_window.h"
 #include "client/ui/items/revival_trader_window.h"
 #include "client/ui/items/storage_window_parts.h"
@@ -34,10 +35,8 @@ namespace resources_trader {
 
 // The goods slots on the trader's side.
 constexpr int kGoodsSlots = 3;
-constexpr engine::Color kSlotBack{0.2f, 0.23f, 0.28f, 1};
+constexpr float kPaymentCellSide = 160;
 constexpr engine::Color kBubble{0.93f, 0.9f, 0.8f, 1};
-constexpr engine::Color kGreen{0.3f, 0.62f, 0.28f, 1};
-constexpr engine::Color kGrey{0.4f, 0.4f, 0.43f, 1};
 
 engine::Text& KeyLabel(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size, int font,
                        const std::string& text = "") {
@@ -59,7 +58,7 @@ engine::Button& KeyButton(engine::RectTransform& parent, const std::string& name
 ResourcesTradeGoodsElement& GoodsSlot(engine::RectTransform& parent, int index) {
   engine::RectTransform& rect =
       Anchored(parent, "Goods" + std::to_string(index), {0.5f, 1}, {-250.0f + 250.0f * static_cast<float>(index), -390}, {200, 210});
-  FlatImage(rect, kSlotBack, true);
+  FlatImage(rect, panel_colors::kRow, true);
   auto& slot = rect.GetGameObject().AddComponent<ResourcesTradeGoodsElement>();
   slot._button = &rect.GetGameObject().AddComponent<engine::Button>();
   engine::RectTransform& highlight = Anchored(rect, "Selected", {0.5f, 0.5f}, {0, 0}, {216, 226});
@@ -72,24 +71,23 @@ ResourcesTradeGoodsElement& GoodsSlot(engine::RectTransform& parent, int index) 
   slot._neededReputationLvlText = &KeyLabel(rect, "NeedReputation", {0, -172}, {200, 36}, 26);
   slot._neededReputationLvlText->SetColor({1, 0.55f, 0.3f, 1});
   slot._soldText = &KeyLabel(rect, "Sold", {0, -70}, {200, 60}, 40);
-  slot._soldText->SetColor({1, 0.85f, 0.25f, 1});
+  slot._soldText->SetColor(kStorageSelected);
   return slot;
 }
 
 ResourcesTraderInventoryElement& PaymentCell(engine::RectTransform& parent, int index) {
   engine::RectTransform& rect =
-      Anchored(parent, "Payment" + std::to_string(index), {0.5f, 1}, {-330.0f + 220.0f * static_cast<float>(index), -660}, {160, 160});
+      Anchored(parent, "Payment" + std::to_string(index), {0.5f, 1}, {-330.0f + 220.0f * static_cast<float>(index), -660},
+               {kPaymentCellSide, kPaymentCellSide});
   FlatImage(rect, kStorageSlotBack, true);
   auto& cell = rect.GetGameObject().AddComponent<ResourcesTraderInventoryElement>();
   engine::RectTransform& highlight = Stretched(rect, "Selected");
-  cell._selectedImage = &StoragePicture(highlight, {1, 0.85f, 0.25f, 0.45f});
+  cell._selectedImage = &StoragePicture(highlight, kStorageSelected.WithAlpha(0.45f));
   cell._selectedImage->SetEnabled(false);
-  engine::RectTransform& rarity = Anchored(rect, "Rarity", {0.5f, 0.5f}, {0, 0}, {144, 144});
-  cell._rarityImage = &StoragePicture(rarity, panel_colors::kRarityFrame);
-  engine::RectTransform& icon = Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 12}, {104, 104});
-  cell._icon = &StoragePicture(icon, {1, 1, 1, 1});
-  engine::RectTransform& count = Anchored(rect, "Count", {1, 0}, {-60, 24}, {110, 40});
-  cell._count = &Label(count, "Label", 32, engine::TextAnchor::LowerRight);
+  const ItemCellParts parts = BuildItemCellParts(rect, kPaymentCellSide, {.Durability = false});
+  cell._rarityImage = parts.Rarity;
+  cell._icon = parts.Icon;
+  cell._count = parts.Count;
   auto& touch = rect.GetGameObject().AddComponent<UIGameItemTouchHandler>();
   touch._draggableImage = cell._icon.Get();
   cell._touchHandler = &touch;
@@ -116,14 +114,14 @@ void BuildResourcesTraderWindow(engine::GameObject& root) {
   StoragePicture(bubble, kBubble);
   auto& message = bubble.GetGameObject().AddComponent<TraderMessageUI>();
   message._dealDescription = &Label(bubble, "Text", 34, engine::TextAnchor::MiddleCenter);
-  message._dealDescription->SetColor({0.15f, 0.12f, 0.1f, 1});
+  message._dealDescription->SetColor(panel_colors::kDark);
   side._traderMessage = &message;
 
   engine::RectTransform& reputation = Anchored(sideRect, "Reputation", {0.5f, 1}, {-250, -320}, {500, 60});
   auto& level = reputation.GetGameObject().AddComponent<ReputationLevelUI>();
   level._reputationText = &Label(Anchored(reputation, "Level", {0.5f, 1}, {0, 0}, {500, 34}), "Text", 28, engine::TextAnchor::MiddleLeft);
   engine::RectTransform& barBack = Anchored(reputation, "Bar", {0.5f, 0}, {0, 4}, {500, 18});
-  StoragePicture(barBack, {0.08f, 0.08f, 0.08f, 1});
+  StoragePicture(barBack, panel_colors::kDark);
   engine::Image& barFill = StoragePicture(Stretched(barBack, "Fill"), {0.95f, 0.75f, 0.2f, 1});
   barFill.SetType(engine::Image::Type::Filled);
   barFill.SetFillMethod(engine::Image::FillMethod::Horizontal);
@@ -149,9 +147,9 @@ void BuildResourcesTraderWindow(engine::GameObject& root) {
   side._goodsStepScroll = &scroll;
 
   engine::RectTransform& dealRect = Anchored(sideRect, "Deal", {0.5f, 1}, {-40, -612}, {840, 32});
-  StoragePicture(dealRect, {0.08f, 0.08f, 0.08f, 1});
+  StoragePicture(dealRect, panel_colors::kDark);
   engine::RectTransform& dealFill = Stretched(dealRect, "Fill");
-  StoragePicture(dealFill, kGreen);
+  StoragePicture(dealFill, panel_colors::kGreen);
   auto& slider = dealRect.GetGameObject().AddComponent<engine::Slider>();
   slider.SetFillRect(&dealFill);
   slider.SetInteractable(false);
@@ -173,8 +171,8 @@ void BuildResourcesTraderWindow(engine::GameObject& root) {
 
   engine::RectTransform& buttonsRect = Anchored(sideRect, "PurchaseButtons", {0.5f, 1}, {-80, -835}, {420, 90});
   auto& buttons = buttonsRect.GetGameObject().AddComponent<PurchaseButtonsUI>();
-  buttons._purchaseBtn = &KeyButton(buttonsRect, "Buy", {0, 0}, {420, 90}, kGreen, "trader_buy_key");
-  buttons._canNotPurchaseBtn = &KeyButton(buttonsRect, "CanNotBuy", {0, 0}, {420, 90}, kGrey, "trader_buy_key");
+  buttons._purchaseBtn = &KeyButton(buttonsRect, "Buy", {0, 0}, {420, 90}, panel_colors::kGreen, "trader_buy_key");
+  buttons._canNotPurchaseBtn = &KeyButton(buttonsRect, "CanNotBuy", {0, 0}, {420, 90}, panel_colors::kGrey, "trader_buy_key");
   // On one spot: what can be bought shows one of them, so the refusal waits until it is known.
   buttons._canNotPurchaseBtn->GetGameObject().SetActive(false);
   side._purchaseButtons = &buttons;
@@ -196,7 +194,7 @@ void BuildResourcesTraderWindow(engine::GameObject& root) {
     StoragePicture(note, kBubble);
     engine::Text& text = StorageKeyLabel(note, "Text", "resources_trader_tutorial_" + std::to_string(i + 1) + "_key", 34,
                                          engine::TextAnchor::MiddleCenter);
-    text.SetColor({0.15f, 0.12f, 0.1f, 1});
+    text.SetColor(panel_colors::kDark);
     note.GetGameObject().SetActive(false);
     stage._stageObjects.emplace_back(&note.GetGameObject());
     tutorial._stages.emplace_back(&stage);
@@ -246,7 +244,7 @@ void BuildRevivalTraderWindow(engine::GameObject& root) {
   loot_box::RewardElement& tile = loot_box::MakeRewardCell(panel, "TileTemplate", {0, 0}, {150, 150});
   tile.GetGameObject().SetActive(false);
   window._elementTemplate = &tile;
-  window._freeButton = &TextButton(panel, "FreeButton", {0.5f, 0}, {0, 80}, {360, 110}, {0.3f, 0.62f, 0.28f, 1}, label);
+  window._freeButton = &TextButton(panel, "FreeButton", {0.5f, 0}, {0, 80}, {360, 110}, panel_colors::kGreen, label);
   label->SetText("free_button_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
   window._adsButton = &TextButton(panel, "AdsButton", {0.5f, 0}, {-200, 80}, {360, 110}, kStorageButton, label);

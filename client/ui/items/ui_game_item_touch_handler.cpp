@@ -101,7 +101,7 @@ engine::ScrollRect* UIGameItemTouchHandler::Scroll() const { return _scrollRect.
 
 void UIGameItemTouchHandler::ShowContent(bool visible) {
   if (engine::Image* image = DraggedImage()) {
-    image->SetColor(visible ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 0});
+    image->SetColor(visible ? engine::Color::White() : engine::Color::Clear());
   }
   if (auto* label = GetComponentInChildren<engine::Text>(true)) label->SetEnabled(visible);
   if (IGameItemReceiver* owner = _owner.Get()) owner->HideForDrag(!visible);

@@ -11,6 +11,7 @@
 #include "client/ui/shop/premium_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/world/building/build_manager.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
@@ -87,7 +88,7 @@ void EnclosureUI::Awake() {
   });
   ReplaceClick(_whereToFindBtn.Get(), [this] {
     if (_buildContainerId == -1) return;
-    if (auto* sources = WindowByKey<RequiresSourcesView>(GetWorld(), "RequiresSourcesView", "the enclosure's upgrade"))
+    if (auto* sources = WindowByKey<RequiresSourcesView>(GetWorld(), window_keys::kRequiresSourcesView, "the enclosure's upgrade"))
       sources->ShowForBuildContainer(_buildContainerId);
   });
   FindEnclosure();

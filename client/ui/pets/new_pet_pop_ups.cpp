@@ -9,6 +9,7 @@
 #include "client/ui/shell/profile_views.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/events/event_handler.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -56,7 +57,7 @@ NewPetPopUp::NewPetPopUp(const NewPetPopUp& o)
 void NewPetPopUp::Awake() {
   if (engine::Button* rename = _changeNameBtn.Get()) {
     rename->OnClick().RemoveAllListeners();
-    rename->OnClick().AddListener([this] { ShowWindowByKey(GetWorld(), "ChangeNameView", "the new pet's rename"); });
+    rename->OnClick().AddListener([this] { ShowWindowByKey(GetWorld(), window_keys::kChangeNameView, "the new pet's rename"); });
   }
   CloseOnClick(*this, {_sendToEnclosureBtn.Get()});
 }
@@ -70,7 +71,7 @@ void NewPetPopUp::SetParameters(const NewPetPopUpData& data) {
   const std::string nickname = (*pets)->GenerateRandomName(_petId);
   const std::string name = nickname.empty() ? std::string() : GameLocalization::Of(world).TryLocalize(nickname);
   UpdatePetName(name);
-  if (auto* rename = WindowByKey<ChangeNameView>(world, "ChangeNameView", "the new pet's rename")) {
+  if (auto* rename = WindowByKey<ChangeNameView>(world, window_keys::kChangeNameView, "the new pet's rename")) {
     rename->OverrideValidator = PetNamePattern();
     rename->SetName(name);
     const engine::Ref<NewPetPopUp> self(*this);

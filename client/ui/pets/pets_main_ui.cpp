@@ -17,6 +17,7 @@
 #include "client/ui/shell/shell_links.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/yes_no_dialog.h"
 #include "core/events/logic_events.h"
 #include "engine/app/application.h"
@@ -74,12 +75,12 @@ PetsViewButtonsGroup::PetsViewButtonsGroup(const PetsViewButtonsGroup& o)
 
 void PetsViewButtonsGroup::Setup(IUiWindow& parentWindow) {
   _parentWindow = &parentWindow;
-  SetupBtn(_infoView, kInfoWindow);
-  SetupBtn(_feederView, kFeederWindow);
-  SetupBtn(_petsView, kPetsWindow);
+  SetupBtn(_infoView, window_keys::kEnclosureUI);
+  SetupBtn(_feederView, window_keys::kEnclosureFeederUI);
+  SetupBtn(_petsView, window_keys::kPetsMainUI);
 }
 
-void PetsViewButtonsGroup::SetupBtn(PetsViewBtn& tab, const char* windowKey) {
+void PetsViewButtonsGroup::SetupBtn(PetsViewBtn& tab, std::string_view windowKey) {
   engine::Button* button = tab.ViewBtn.Get();
   if (button == nullptr) return;
   ReplaceClick(button, [this, windowKey] {
@@ -97,7 +98,7 @@ void PetsViewButtonsGroup::SetIsOn(PetsViewBtn& tab, bool on) {
 
 void PetsViewButtonsGroup::HideCurrent() {
   const std::string name = _parentWindow == nullptr ? std::string() : _parentWindow->OwnWindowType().Name();
-  if (name != kFeederWindow && name != kInfoWindow && name != kPetsWindow)
+  if (name != window_keys::kEnclosureFeederUI && name != window_keys::kEnclosureUI && name != window_keys::kPetsMainUI)
     throw std::logic_error("not implemented: the enclosure's tabs in the window \"" + name + "\"");
   UiWindowsManager::Instance(GetWorld()).Hide(_parentWindow->OwnWindowType());
 }
@@ -267,7 +268,7 @@ void MainPetView::UpdateGrowthTimer() {
 void MainPetView::SetupAndShowNameChangeView() {
   const PetState* pet = State();
   if (pet == nullptr) return;
-  auto* rename = WindowByKey<ChangeNameView>(GetWorld(), "ChangeNameView", "the pet card's rename");
+  auto* rename = WindowByKey<ChangeNameView>(GetWorld(), window_keys::kChangeNameView, "the pet card's rename");
   if (rename == nullptr) return;
   rename->OverrideValidator = PetNamePattern();
   rename->SetName(pet->Name.value_or(std::string()));

@@ -4,7 +4,7 @@
 // the pet controls), a no-pet view leading to the pets tab of the shop, and the tab strip of the
 // three enclosure windows.
 //
-//   UiWindowsManager::Instance(world).Show<PetsMainUI>();    // or by its key "PetsMainUI"
+//   UiWindowsManager::Instance(world).Show<PetsMainUI>();    // or by its key window_keys::kPetsMainUI
 //
 // Every change is a pets-module command; the card and the storages redraw from the module's
 // providers and events. Each showing starts with nothing selected; while the window stays open
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "client/ui/pets/pet_widgets.h"
 #include "client/ui/pets/pets_enclosure_view.h"
@@ -66,10 +67,6 @@ class PetModel final : public engine::Behaviour {
 // The strip of tabs switching between the three enclosure windows: info, feeder, pets.
 class PetsViewButtonsGroup final : public engine::Behaviour {
  public:
-  static constexpr const char* kInfoWindow = "EnclosureUI";
-  static constexpr const char* kFeederWindow = "EnclosureFeederUI";
-  static constexpr const char* kPetsWindow = "PetsMainUI";
-
   struct PetsViewBtn {
     engine::Ref<engine::GameObject> OnState;
     engine::Ref<engine::GameObject> OffState;
@@ -86,7 +83,7 @@ class PetsViewButtonsGroup final : public engine::Behaviour {
   void Setup(IUiWindow& parentWindow);
 
  private:
-  void SetupBtn(PetsViewBtn& tab, const char* windowKey);
+  void SetupBtn(PetsViewBtn& tab, std::string_view windowKey);
   static void SetIsOn(PetsViewBtn& tab, bool on);
   // Hides the window the strip sits in; throws std::logic_error for a window of no enclosure.
   void HideCurrent();

@@ -13,6 +13,7 @@
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "core/defs/item_defs.h"
 #include "core/events/client_events.h"
@@ -112,7 +113,7 @@ void PhrasesShower::TryEnqueuePhrase(const PhraseRequest& request) {
 void PhrasesShower::EnqueueText(const PhraseShowData& showData) { _showQueue.push_back(showData); }
 
 bool PhrasesShower::HudOnTop() {
-  const WindowType hud = WindowTypes::Of(GetWorld()).Find("HUDView");
+  const WindowType hud = WindowTypes::Of(GetWorld()).Find(window_keys::kHUDView);
   return UiWindowsManager::HasInstance(GetWorld()) && UiWindowsManager::Instance(GetWorld()).IsLastActiveSibling(hud);
 }
 

@@ -11,6 +11,7 @@
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_widgets.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/windows/toggle_group_quest.h"
 #include "core/defs/item_defs.h"
 #include "engine/scene/game_object.h"
@@ -53,7 +54,7 @@ using quest_buttons::NotSeenQuests;
 
 void OpenQuestsBtn::Awake() {
   if (engine::Button* button = _btn.Get()) {
-    button->OnClick().AddListener([this] { OpenWindowByKey(GetWorld(), kQuestWindowKey, kButtonAsker); });
+    button->OnClick().AddListener([this] { OpenWindowByKey(GetWorld(), window_keys::kQuestUI, kButtonAsker); });
   }
 }
 
@@ -75,7 +76,7 @@ void QuestButton::Click() {
     rewardWaits = rewardWaits || !quests.GetQuestState(QuestParameterType::IsRewardTaken, quest->Id);
   }
   if (!rewardWaits) return;
-  if (auto* list = WindowByKey<IQuestTypeWindow>(world, kQuestWindowKey, kButtonAsker)) list->ShowWithQuestType(QuestType::Endless);
+  if (auto* list = WindowByKey<IQuestTypeWindow>(world, window_keys::kQuestUI, kButtonAsker)) list->ShowWithQuestType(QuestType::Endless);
 }
 
 void QuestButton::Refresh() {

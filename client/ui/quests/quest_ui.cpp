@@ -10,6 +10,7 @@
 #include "client/ui/ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -222,12 +223,12 @@ void QuestUI::ShowForQuest(const QuestConfig& quest) {
   switch (quest.QuestType) {
     case cairn::QuestType::Diary:
       // The diary opens on the quest's chapter: its record is the quest's id.
-      if (auto* diary = dynamic_cast<IStringParametrizedWindow*>(WindowByKey(world, kDiaryWindowKey, kQuestWindowAsker))) {
+      if (auto* diary = dynamic_cast<IStringParametrizedWindow*>(WindowByKey(world, window_keys::kDiaryUI, kQuestWindowAsker))) {
         diary->Setup(quest.Id);
       }
-      ShowWindowByKey(world, kDiaryWindowKey, kQuestWindowAsker);
+      ShowWindowByKey(world, window_keys::kDiaryUI, kQuestWindowAsker);
       return;
-    case cairn::QuestType::Daily: ShowWindowByKey(world, kDailyQuestWindowKey, kQuestWindowAsker); return;
+    case cairn::QuestType::Daily: ShowWindowByKey(world, window_keys::kDailyQuestUI, kQuestWindowAsker); return;
     default:
       ShowWithQuestType(quest.QuestType);
       ForceSelectQuest(quest.Id);

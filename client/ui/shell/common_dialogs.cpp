@@ -9,6 +9,7 @@
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/shell_links.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/yes_no_dialog.h"
 #include "engine/app/application.h"
 #include "engine/resources/resources.h"
@@ -46,7 +47,7 @@ TravelFacts ReadTravel(Commands& commands, const std::string& locationToId) {
 }  // namespace
 
 bool OpenShopWithType(engine::World& world, Shop::ShopType tab) {
-  auto* shop = WindowByKey<IShopWindow>(world, "ShopUI",
+  auto* shop = WindowByKey<IShopWindow>(world, window_keys::kShopUI,
                                         "the shop's tab " + std::to_string(static_cast<int>(tab)) + " from a dialog");
   if (shop == nullptr) return false;
   shop->OpenWithType(tab);

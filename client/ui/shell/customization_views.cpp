@@ -17,6 +17,7 @@
 #include "client/ui/ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/util/device_utils.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
@@ -185,7 +186,7 @@ void ChangeGenderView::FreeChoice() {
 
 void ChangeGenderView::PaidChange() {
   engine::World& world = GetWorld();
-  auto* confirm = WindowByKey<ConfirmBuyForInternalUiWithoutIcon>(world, "ConfirmBuyForInternalUiWithoutIcon",
+  auto* confirm = WindowByKey<ConfirmBuyForInternalUiWithoutIcon>(world, window_keys::kConfirmBuyForInternalUiWithoutIcon,
                                                                   "the gender window's paid change");
   if (confirm == nullptr) return;
   confirm->AnotherSetup(GameLocalization::Of(world).TryLocalize("change_gender_confirm_title"),
@@ -248,9 +249,9 @@ void CustomizationView::Awake() {
     gender->OnClick().RemoveAllListeners();
     gender->OnClick().AddListener([&world] {
       UiWindowsManager::Instance(world).Destroy<CustomizationView>();
-      if (auto* view = WindowByKey<ChangeGenderView>(world, "ChangeGenderView", "the appearance window")) {
+      if (auto* view = WindowByKey<ChangeGenderView>(world, window_keys::kChangeGenderView, "the appearance window")) {
         UiWindowsManager::Instance(world).Show<ChangeGenderView>();
-        view->AddExitAction([&world] { ShowWindowByKey(world, "CustomizationView", "the gender window"); });
+        view->AddExitAction([&world] { ShowWindowByKey(world, window_keys::kCustomizationView, "the gender window"); });
       }
     });
   }

@@ -6,8 +6,8 @@
 // (also by the back key) keeps the stored looks. Both are destroyed when left, so each opening
 // builds them anew. A stored choice that names no customization shows its kind's first.
 //
-//   auto* gender = WindowByKey<ChangeGenderView>(world, "ChangeGenderView", "the scene loader");
-//   gender->AddExitAction([&world] { ShowWindowByKey(world, "CustomizationView", "the gender window"); });
+//   auto* gender = WindowByKey<ChangeGenderView>(world, window_keys::kChangeGenderView, "the scene loader");
+//   gender->AddExitAction([&world] { ShowWindowByKey(world, window_keys::kCustomizationView, "the gender window"); });
 //
 // Commands go through the facade: ChangeGender (refused without the coins, the window then
 // stays as it was), SetCustomization, SetAsSeenOnStart, SetAsSeenGenderForOld. Main thread only.

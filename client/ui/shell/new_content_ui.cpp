@@ -7,6 +7,7 @@
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "engine/app/application.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
@@ -26,7 +27,7 @@ void NewContentUI::Awake() {
   if (engine::Button* close = _closeButton.Get()) close->OnClick().AddListener([this] { DisableWindow(); });
   if (engine::Button* open = _openMainBtn.Get()) {
     open->OnClick().AddListener([this] {
-      ShowWindowByKey(GetWorld(), "MailStorageUI", "the new-content pop-up");
+      ShowWindowByKey(GetWorld(), window_keys::kMailStorageUI, "the new-content pop-up");
       DisableWindow();
     });
   }

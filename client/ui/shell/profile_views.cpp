@@ -11,6 +11,7 @@
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/yes_no_dialog.h"
 #include "engine/app/application.h"
 #include "engine/resources/resources.h"
@@ -136,7 +137,7 @@ async::Task<void> ChangeNickNameView::TryChangeNickName(std::string text) {
   GameCore* core = GameCore::Instance(world);
   const std::shared_ptr<auth::IdentityProviderBase> identity = Identity();
   if (core == nullptr || !identity || !core->CheckNetworkConnection(true)) co_return;
-  ShowWindowByKey(world, "WaitView", "the nickname's change");
+  ShowWindowByKey(world, window_keys::kWaitView, "the nickname's change");
   try {
     if (co_await identity->SetNickName(text)) {
       _currentName = text;
@@ -165,7 +166,7 @@ async::Task<void> ChangeNickNameView::TryChangeNickName(std::string text) {
   } catch (...) {
     world.Log().LogError("[ChangeNickNameView] the nickname could not be changed: " + ErrorText(std::current_exception()));
   }
-  const WindowType wait = WindowTypes::Of(world).Find("WaitView");
+  const WindowType wait = WindowTypes::Of(world).Find(window_keys::kWaitView);
   if (wait.IsWindow()) UiWindowsManager::Instance(world).Hide(wait);
 }
 
@@ -174,7 +175,7 @@ void ChangeNameBtn::Awake() {
   engine::Button* button = _changeNameButton.Get();
   if (button == nullptr) return;
   button->OnClick().RemoveAllListeners();
-  button->OnClick().AddListener([this] { ShowWindowByKey(GetWorld(), "ChangeNickNameView", "the change-name button"); });
+  button->OnClick().AddListener([this] { ShowWindowByKey(GetWorld(), window_keys::kChangeNickNameView, "the change-name button"); });
 }
 
 // ---- the nickname label ----

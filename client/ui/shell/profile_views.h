@@ -4,7 +4,7 @@
 // windows take a name of 5 to 19 ASCII letters, digits, '.' and '_', not only digits, with no
 // '.' at either end and no two in a row; '"' never reaches a shown or stored name.
 //
-//   auto* names = WindowByKey<ChangeNameView>(world, "ChangeNameView", "the pet's rename");
+//   auto* names = WindowByKey<ChangeNameView>(world, window_keys::kChangeNameView, "the pet's rename");
 //   names->NameChanged = [](const std::string& name) { ... };
 //   names->SetName(pet.Name);
 //

@@ -17,6 +17,7 @@
 #include "client/ui/widget_steps.h"
 #include "client/ui/widgets/view_helpers.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/yes_no_dialog.h"
 #include "client/util/log_manager.h"
 #include "engine/app/application.h"
@@ -154,7 +155,7 @@ void SettingsUI::Start() {
     fps->onClick.AddListener([this] { SwitchFpsLock(); });
   }
   SetFpsLock();
-  ReplaceClick(_changeNameButton, [&world] { ShowWindowByKey(world, "CustomizationView", "the settings' change-name button"); });
+  ReplaceClick(_changeNameButton, [&world] { ShowWindowByKey(world, window_keys::kCustomizationView, "the settings' change-name button"); });
 }
 
 void SettingsUI::SetLanguageDropDown() {

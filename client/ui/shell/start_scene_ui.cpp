@@ -21,6 +21,7 @@
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/yes_no_dialog.h"
 #include "client/util/device_utils.h"
 #include "engine/app/application.h"
@@ -50,7 +51,7 @@ void PushOnBridge(engine::World& world, const E& event) {
 }
 
 void HideWaitView(engine::World& world) {
-  const WindowType wait = WindowTypes::Of(world).Find("WaitView");
+  const WindowType wait = WindowTypes::Of(world).Find(window_keys::kWaitView);
   if (wait.IsWindow()) UiWindowsManager::Instance(world).Hide(wait);
 }
 
@@ -210,7 +211,7 @@ async::Task<void> StartSceneUI::Connect(auth::SocialType type, bool isFirstTime)
     co_return;
   }
   stage_ = Stage::Attempting;
-  ShowWindowByKey(world, "WaitView", "the start screen's sign-in");
+  ShowWindowByKey(world, window_keys::kWaitView, "the start screen's sign-in");
   bool signedIn = false;
   try {
     signedIn = _socialManager ? co_await _socialManager->Auth(type) : false;

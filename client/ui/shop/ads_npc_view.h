@@ -3,7 +3,7 @@
 // player's health is below 80 %) and a button to watch it. Both buttons destroy the window; with
 // no advert ready or no watch left the watch button shows the character's sleep dialog instead.
 //
-//   ShowWindowByKey(world, "AdsNpcView", "the advertiser's use");
+//   ShowWindowByKey(world, window_keys::kAdsNpcView, "the advertiser's use");
 
 #include <vector>
 

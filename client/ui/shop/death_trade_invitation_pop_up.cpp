@@ -9,6 +9,7 @@
 #include "client/ui/shop/shop_ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
@@ -41,7 +42,7 @@ class ShopHandler final : public DeathTradeInvitationPopUpHandler {
     const DeathInvitationData::ShopData shop = *Data().ShopParam;
     engine::World& world = PopUp().GetWorld();
     button.OnClick().AddListener([&world, shop] {
-      ShopUI* window = WindowByKey<ShopUI>(world, "ShopUI", "the death invitation's shop button");
+      ShopUI* window = WindowByKey<ShopUI>(world, window_keys::kShopUI, "the death invitation's shop button");
       if (window == nullptr) return;
       const Shop::ShopType tab = ShopUIHelper::ToShopTypeFromCommonModules(shop.ShopTab);
       if (shop.ShopResource.empty()) {
@@ -70,7 +71,7 @@ class StashHandler final : public DeathTradeInvitationPopUpHandler {
       engine::World& world = PopUp().GetWorld();
       if (Commands* cmd = hud::Facade(world)) MemberOf<DeathTradeInvitationModuleCmd>(*cmd).TakeGifts(Data().WindowId);
       Close();
-      (void)ShowWindowByKey(world, "MailStorageUI", "the death invitation's gift");
+      (void)ShowWindowByKey(world, window_keys::kMailStorageUI, "the death invitation's gift");
     });
   }
 };

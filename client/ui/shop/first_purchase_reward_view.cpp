@@ -13,6 +13,7 @@
 #include "client/ui/widget_steps.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/yes_no_dialog.h"
 #include "core/defs/definitions.h"
 #include "core/events/logic_events.h"
@@ -30,7 +31,7 @@ namespace {
 
 using premium_parts::CountText;
 
-bool OpenByKey(engine::World& world, const char* key) {
+bool OpenByKey(engine::World& world, std::string_view key) {
   const WindowType type = WindowTypes::Of(world).Find(key);
   return type.IsWindow() && UiWindowsManager::Instance(world).IsActive(type);
 }
@@ -40,11 +41,11 @@ bool OpenByKey(engine::World& world, const char* key) {
 async::Task<void> ShowWhenClear(UiWindowsManager& runner) {
   engine::World& world = runner.GetWorld();
   co_await runner.WaitNextFrame();
-  while (YesNoDialog::IsActive(world) || OpenByKey(world, "LootBoxRewardWindow") || OpenByKey(world, "PremiumRewardsPopUp"))
+  while (YesNoDialog::IsActive(world) || OpenByKey(world, window_keys::kLootBoxRewardWindow) || OpenByKey(world, window_keys::kPremiumRewardsPopUp))
     co_await runner.WaitNextFrame();
   co_await runner.WaitFrames(2);
-  while (OpenByKey(world, "LootBoxRewardWindow") || OpenByKey(world, "MailStorageUI") ||
-         OpenByKey(world, "PremiumRewardsPopUp") || OpenByKey(world, "PremiumWindow"))
+  while (OpenByKey(world, window_keys::kLootBoxRewardWindow) || OpenByKey(world, window_keys::kMailStorageUI) ||
+         OpenByKey(world, window_keys::kPremiumRewardsPopUp) || OpenByKey(world, window_keys::kPremiumWindow))
     co_await runner.WaitNextFrame();
   co_await runner.WaitEndOfFrame();
   runner.Show<FirstPurchaseRewardView>();
@@ -103,7 +104,7 @@ void FirstPurchaseRewardView::Redraw() {
   if (canGet) {
     ReplaceClick(_button, [this, &world] {
       if (Commands* cmd = hud::Facade(world)) MemberOf<FirstPurchaseRewardModuleCmd>(*cmd).ClaimReward();
-      (void)ShowWindowByKey(world, "MailStorageUI", "the first-purchase gift's claim");
+      (void)ShowWindowByKey(world, window_keys::kMailStorageUI, "the first-purchase gift's claim");
       Hide();
     });
     ReplaceClick(_modalblockerButton, {});

@@ -12,6 +12,7 @@
 #include "client/ui/shop/shop_ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "core/events/logic_events.h"
 #include "engine/scene/world.h"
@@ -26,7 +27,7 @@ namespace {
 
 // Shows the reward window playing the box's items; false when it cannot be had.
 bool PlayInRewardWindow(engine::World& world, const LootBoxDef& def, const LootBoxResult& items, std::function<void()> onComplete) {
-  auto* reward = WindowByKey<loot_box::LootBoxRewardWindow>(world, "LootBoxRewardWindow", "a loot box's opening");
+  auto* reward = WindowByKey<loot_box::LootBoxRewardWindow>(world, window_keys::kLootBoxRewardWindow, "a loot box's opening");
   if (reward == nullptr) return false;
   UiWindowsManager::Instance(world).Show(reward->OwnWindowType());
   reward->StartAnim(def, items, std::move(onComplete));

@@ -13,6 +13,7 @@
 #include "client/ui/shop/shop_ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -170,7 +171,7 @@ void PackOrLootboxWindow::OnPurchase(const PurchaseElementEvent& e) {
   }
   StopAllRoutines();
   SetShown(_buyBtn, false);
-  auto* reward = WindowByKey<loot_box::LootBoxRewardWindow>(world, "LootBoxRewardWindow", "a bought loot box of the shop");
+  auto* reward = WindowByKey<loot_box::LootBoxRewardWindow>(world, window_keys::kLootBoxRewardWindow, "a bought loot box of the shop");
   if (reward == nullptr) {
     _lockByOverrideShow = false;
     SetShown(_buyBtn, true);

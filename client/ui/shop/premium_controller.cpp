@@ -14,6 +14,7 @@
 #include "client/ui/shop/premium_window.h"
 #include "client/ui/shop/shop_ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/yes_no_dialog.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
@@ -94,7 +95,7 @@ bool PremiumController::IsCalm() {
   const ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
   const ui::WindowTypes& types = ui::WindowTypes::Of(world);
   bool inFront = false;
-  for (const char* key : {"HUDView", "GlobalMapUI", "ShopUI"}) {
+  for (std::string_view key : {ui::window_keys::kHUDView, ui::window_keys::kGlobalMapUI, ui::window_keys::kShopUI}) {
     const ui::WindowType type = types.Find(key);
     inFront = inFront || (type.IsWindow() && windows.IsLastActiveSibling(type));
   }

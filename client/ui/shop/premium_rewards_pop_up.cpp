@@ -7,6 +7,7 @@
 #include "client/ui/shop/find_definition.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -31,7 +32,7 @@ void PremiumRewardsPopUp::Close() { DisableWindow(); }
 
 void PremiumRewardsPopUp::GoToMail() {
   Close();
-  (void)ShowWindowByKey(GetWorld(), "MailStorageUI", "the premium rewards' mail button");
+  (void)ShowWindowByKey(GetWorld(), window_keys::kMailStorageUI, "the premium rewards' mail button");
 }
 
 void PremiumRewardsPopUp::SetParameters(const PremiumRewardsPopUpData& parameters) {

@@ -15,6 +15,7 @@
 #include "client/ui/text_fitters.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -160,7 +161,7 @@ void PremiumWindow::Awake() {
   Commands* cmd = hud::Facade(world);
   // The first-purchase view listens for its reward from now on.
   if (cmd != nullptr && !MemberOf<FirstPurchaseRewardModuleCmd>(*cmd)->RewardClaimed())
-    (void)WindowByKey(world, "FirstPurchaseRewardView", "the premium window's first frame");
+    (void)WindowByKey(world, window_keys::kFirstPurchaseRewardView, "the premium window's first frame");
 }
 
 void PremiumWindow::OnEnable() { hud::Follow<&PremiumWindow::OnPremiumPurchase>(*this, true); }

@@ -11,6 +11,7 @@
 #include "client/ui/ui_widgets.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/events/logic_events.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -66,7 +67,7 @@ void ShopMailBtn::Awake() {
   if (engine::Button* button = _btn.Get()) {
     button->OnClick().AddListener([this] {
       UiWindowsManager::Instance(GetWorld()).Hide<ShopUI>();
-      ShowWindowByKey(GetWorld(), "MailStorageUI", "the shop's mail button");
+      ShowWindowByKey(GetWorld(), window_keys::kMailStorageUI, "the shop's mail button");
     });
   }
 }

@@ -105,7 +105,7 @@ ShopItemLimit& BuildLimit(RectTransform& parent, Vector2 at, float width) {
   RectTransform& rect = Anchored(parent, "Limit", {0.5f, 0}, at, {width - 40, 34});
   engine::Image& border = FlatPicture(rect, "Border", {0, 0.5f}, {6, 0}, {12, 40}, {0.8f, 0.6f, 0.2f, 1});
   engine::Image& back = FlatPicture(rect, "Back", {0.5f, 0.5f}, {0, 0}, {width - 80, 40}, {0.3f, 0.25f, 0.15f, 0.8f});
-  engine::Text& text = Label(rect, "Label", 26, engine::TextAnchor::MiddleCenter);
+  engine::Text& text = ShrinkToFit(Label(rect, "Label", 26, engine::TextAnchor::MiddleCenter));
   auto& limit = rect.GetGameObject().AddComponent<ShopItemLimit>();
   limit._leftBorder = &border;
   limit._textImage = &back;

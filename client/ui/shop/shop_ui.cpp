@@ -19,6 +19,7 @@
 #include "client/ui/ui_widgets.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/yes_no_dialog.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
@@ -207,7 +208,7 @@ void ShopUI::Start() {
   Commands* cmd = hud::Facade(GetWorld());
   if (cmd != nullptr && !MemberOf<FirstPurchaseRewardModuleCmd>(*cmd)->RewardClaimed()) {
     // The first-purchase view is made now, to be ready when a purchase comes; it is not shown.
-    (void)WindowByKey(GetWorld(), "FirstPurchaseRewardView", "the shop's first frame");
+    (void)WindowByKey(GetWorld(), window_keys::kFirstPurchaseRewardView, "the shop's first frame");
   }
 }
 
@@ -240,7 +241,7 @@ void ShopUI::OpenWithType(Shop::ShopType tab) {
   } else if (tab != Shop::ShopType::MailStorage) {
     MemberOf<SpecialOfferModuleCmd>(*cmd).ProcessNonDisposableOffersAsSeen(ShopUIHelper::ToCommonModulesShopType(tab));
   }
-  for (std::string_view key : {"PackOrLootboxWindow", "PackOrLootboxBigWindow", "LootboxWindow"}) HideIfKnown(world, key);
+  for (std::string_view key : {window_keys::kPackOrLootboxWindow, window_keys::kPackOrLootboxBigWindow, window_keys::kLootboxWindow}) HideIfKnown(world, key);
   auto& windows = UiWindowsManager::Instance(world);
   windows.Hide<BuySingleShopResourceWindow>();
   windows.Hide<BuyPetPopUp>();
@@ -400,8 +401,8 @@ void ShopUI::OnSpendMoneyFalse(const SpendMoneyFalseEvent&) {
 void ShopUI::OnAdWatched(const ShopResourceAdWatched& e) {
   if (e.Result) return;
   engine::World& world = GetWorld();
-  HideIfKnown(world, "PackOrLootboxWindow");
-  HideIfKnown(world, "PackOrLootboxBigWindow");
+  HideIfKnown(world, window_keys::kPackOrLootboxWindow);
+  HideIfKnown(world, window_keys::kPackOrLootboxBigWindow);
   YesNoDialog::DestroyCurrent(world);
   GameLocalization& texts = GameLocalization::Of(world);
   YesNoDialog::Show(world, texts.Localize("error_show_ads_for_shop_resource_title"),

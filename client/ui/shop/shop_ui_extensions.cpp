@@ -17,6 +17,7 @@
 #include "client/ui/shop/shop_pop_ups.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -299,7 +300,7 @@ void ShopUiExtensions::ShowDetails(engine::World& world, const BaseShopElement& 
   if (entry == nullptr || defs == nullptr) return;
   if (const auto* premium = dynamic_cast<const PremiumShopResource*>(entry)) {
     PremiumWindowData data{premium, FindDefinition<PremiumShopResource>(*defs, premium->AdditionalPremiumResource), "shop"};
-    ShowKeyed(world, "PremiumWindow", data, "a premium entry of the shop");
+    ShowKeyed(world, window_keys::kPremiumWindow, data, "a premium entry of the shop");
     return;
   }
   if (const auto* resource = dynamic_cast<const ShopResource*>(entry)) ShowDetails(world, *resource, false, OfferOf(*defs, resource->Id));
@@ -310,15 +311,16 @@ void ShopUiExtensions::ShowDetails(engine::World& world, const ShopResource& res
   if (resource.ShopResourceType == ShopResourceType::Pet) {
     UiWindowsManager::Instance(world).Show(BuyPetPopUp::ShowParams{&resource}, true);
   } else if (resource.IsCumulative) {
-    ShowKeyed(world, "CumulativeBoxPopUp", CumulativeBoxPopUpData{&resource, isByOffer, config}, "a cumulative entry of the shop");
+    ShowKeyed(world, window_keys::kCumulativeBoxPopUp, CumulativeBoxPopUpData{&resource, isByOffer, config}, "a cumulative entry of the shop");
   } else if (resource.IsDiaryRedirect) {
     ShowWindowByKey(world, DiaryUIData(true, ""), true, "a diary entry of the shop");
   } else if (!resource.IsPack && !resource.IsLootbox) {
     TryPurchase(world, resource, false, false);
   } else if (resource.IsLootbox && !resource.IsPack && resource.StoreInsideMailStorageToLaterOpen) {
-    ShowKeyed(world, "LootboxWindow", LootboxWindowShowParams{&resource, isByOffer}, "a loot box of the shop");
+    ShowKeyed(world, window_keys::kLootboxWindow, LootboxWindowShowParams{&resource, isByOffer}, "a loot box of the shop");
   } else {
-    const char* key = resource.ImageType == ShopImageType::Portrait ? "PackOrLootboxBigWindow" : "PackOrLootboxWindow";
+    const std::string_view key =
+        resource.ImageType == ShopImageType::Portrait ? window_keys::kPackOrLootboxBigWindow : window_keys::kPackOrLootboxWindow;
     if (auto* window = WindowByKey<IPackOrLootboxWindow>(world, key, "a pack of the shop")) {
       window->Show(resource, isByOffer);
       if (auto* setUp = dynamic_cast<const IDetailWindowSetUp*>(window); setUp != nullptr && setUp->SetUpStopped()) return;

@@ -2,6 +2,7 @@
 
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
@@ -57,14 +58,14 @@ void ShopUIToggles::ToggleClickHandler(bool on, Shop::ShopType tab) {
     }
     if (on) {
       Setup(Shop::ShopType::MailStorage);
-      ShowWindowByKey(world, "MailStorageUI", kAskedBy);
+      ShowWindowByKey(world, window_keys::kMailStorageUI, kAskedBy);
     } else {
-      HideByKey(world, "MailStorageUI");
+      HideByKey(world, window_keys::kMailStorageUI);
     }
     return;
   }
   if (!on) {
-    HideByKey(world, "ShopUI");
+    HideByKey(world, window_keys::kShopUI);
     return;
   }
   Setup(tab);

@@ -12,6 +12,7 @@
 #include "client/ui/items/trade_complete_view.h"
 #include "client/ui/shop/special_offer_pop_up.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
 #include "core/events/event_handler.h"
@@ -101,7 +102,7 @@ void SpecialOfferController::Check(SpecialOfferTriggers kind, const std::string&
   _wait = StartRoutine([this, kind](async::CancellationToken stop) { return TryShowSpecialOffer(kind, stop); });
 }
 
-bool SpecialOfferController::IsCalm(const char* windowKey) {
+bool SpecialOfferController::IsCalm(std::string_view windowKey) {
   engine::World& world = GetWorld();
   const ui::WindowType type = ui::WindowTypes::Of(world).Find(windowKey);
   return type.IsWindow() && ui::UiWindowsManager::Instance(world).IsLastActiveSibling(type) && !ui::DialogueView::IsShowing(world);
@@ -112,7 +113,7 @@ async::Task<void> SpecialOfferController::TryShowSpecialOffer(SpecialOfferTrigge
   engine::World& world = GetWorld();
   SceneNames& scenes = SceneNames::Of(world);
   while (!scenes.IsOnGameScene()) co_await WaitNextFrame(stop);
-  const char* windowKey = scenes.IsOnGlobalMap() ? "GlobalMapUI" : "HUDView";
+  const std::string_view windowKey = scenes.IsOnGlobalMap() ? ui::window_keys::kGlobalMapUI : ui::window_keys::kHUDView;
   while (!IsCalm(windowKey)) co_await WaitNextFrame(stop);
   waiting_ = false;
   Commands* cmd = ui::hud::Facade(world);

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/boot/singleton_component.h"
@@ -63,7 +64,7 @@ class SpecialOfferController final : public SingletonComponent<SpecialOfferContr
   void OnSpecialOfferStop(const SpecialOfferStopEvent& e);
   bool EnemyWithin(float radius);
   async::Task<void> TryShowSpecialOffer(SpecialOfferTriggers kind, async::CancellationToken stop);
-  bool IsCalm(const char* windowKey);
+  bool IsCalm(std::string_view windowKey);
   void TryReport();
 
   std::map<SpecialOfferTriggers, std::vector<const SpecialOfferTriggersConfig*>> _defs;

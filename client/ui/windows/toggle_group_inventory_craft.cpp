@@ -5,6 +5,7 @@
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -21,22 +22,18 @@
 namespace cairn::ui {
 namespace {
 
-constexpr const char* kCraftWindow = "InHandCraftView";
-constexpr const char* kInventoryWindow = "PlayerInventoryUI";
-constexpr const char* kQuestWindow = "QuestUI";
-
-void HideByKey(engine::World& world, const char* name) {
-  if (name == nullptr) return;
+void HideByKey(engine::World& world, std::string_view name) {
+  if (name.empty()) return;
   if (const WindowType type = WindowTypes::Of(world).Find(name)) UiWindowsManager::Instance(world).Hide(type);
 }
 
-const char* WindowOf(ToggleInventoryVariants variant) {
+std::string_view WindowOf(ToggleInventoryVariants variant) {
   switch (variant) {
-    case ToggleInventoryVariants::CRAFT: return kCraftWindow;
-    case ToggleInventoryVariants::INVENTORY: return kInventoryWindow;
-    case ToggleInventoryVariants::QUEST: return kQuestWindow;
+    case ToggleInventoryVariants::CRAFT: return window_keys::kInHandCraftView;
+    case ToggleInventoryVariants::INVENTORY: return window_keys::kPlayerInventoryUI;
+    case ToggleInventoryVariants::QUEST: return window_keys::kQuestUI;
   }
-  return nullptr;
+  return {};
 }
 
 }  // namespace
@@ -75,8 +72,8 @@ void ToggleGroupInventoryCraft::Setup(ToggleInventoryVariants variant) {
   engine::Button* close = _closeButton.Get();
   if (close == nullptr) return;
   close->OnClick().RemoveAllListeners();
-  const char* window = WindowOf(variant);
-  if (window != nullptr) close->OnClick().AddListener([this, window] { HideByKey(GetWorld(), window); });
+  const std::string_view window = WindowOf(variant);
+  if (!window.empty()) close->OnClick().AddListener([this, window] { HideByKey(GetWorld(), window); });
 }
 
 void ToggleGroupInventoryCraft::ActivateToggle(ToggleInventoryVariants variant) {
@@ -110,13 +107,13 @@ void ToggleGroupInventoryCraft::ShowDisableQuest(bool on) { ShowDisable(ToggleIn
 
 // Off hides the tab's window; on marks the tab and opens it.
 void ToggleGroupInventoryCraft::ShowDisable(ToggleInventoryVariants variant, bool on) {
-  const char* window = WindowOf(variant);
+  const std::string_view window = WindowOf(variant);
   if (!on) {
     HideByKey(GetWorld(), window);
     return;
   }
   Setup(variant);
-  if (window != nullptr) OpenWindowByKey(GetWorld(), window, "the inventory's tab bar");
+  if (!window.empty()) OpenWindowByKey(GetWorld(), window, "the inventory's tab bar");
 }
 
 // ---- the recipe cell ----

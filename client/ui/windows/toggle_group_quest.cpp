@@ -8,6 +8,7 @@
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
@@ -52,15 +53,15 @@ bool ToggleGroupQuest::GetIsOn(QuestType type) const {
   const std::string& kind = parent->OwnWindowType().Name();
   auto questListOn = [&](QuestType shown) {
     const auto* list = dynamic_cast<const IQuestTypeWindow*>(parent);
-    return kind == kQuestWindowKey && list != nullptr && list->ShownQuestType() == shown;
+    return kind == window_keys::kQuestUI && list != nullptr && list->ShownQuestType() == shown;
   };
   switch (type) {
     case QuestType::Endless: return questListOn(QuestType::Endless);
-    case QuestType::Daily: return kind == kDailyQuestWindowKey;
+    case QuestType::Daily: return kind == window_keys::kDailyQuestUI;
     case QuestType::Weekly: return questListOn(QuestType::Weekly);
-    case QuestType::Task: return kind == kAchievementsWindowKey;
-    case QuestType::RewardForOnline: return kind == kRewardForOnlineWindowKey;
-    case QuestType::Diary: return kind == kDiaryWindowKey;
+    case QuestType::Task: return kind == window_keys::kAchievementsUI;
+    case QuestType::RewardForOnline: return kind == window_keys::kRewardForOnlineUI;
+    case QuestType::Diary: return kind == window_keys::kDiaryUI;
   }
   return false;
 }
@@ -97,8 +98,8 @@ void ToggleGroupQuest::Toggle(QuestType type) {
 void ToggleGroupQuest::HideCurrent() {
   IUiWindow* parent = _parentWindow.Get();
   const std::string kind = parent != nullptr ? parent->OwnWindowType().Name() : std::string();
-  for (const char* family : {kQuestWindowKey, kDailyQuestWindowKey, kAchievementsWindowKey, kRewardForOnlineWindowKey,
-                             kDiaryWindowKey}) {
+  for (std::string_view family : {window_keys::kQuestUI, window_keys::kDailyQuestUI, window_keys::kAchievementsUI, window_keys::kRewardForOnlineUI,
+                             window_keys::kDiaryUI}) {
     if (kind == family) {
       UiWindowsManager::Instance(GetWorld()).Hide(parent->OwnWindowType());
       return;
@@ -112,12 +113,12 @@ void ToggleGroupQuest::OpenView(QuestType type) {
   switch (type) {
     case QuestType::Endless:
     case QuestType::Weekly:
-      if (auto* list = WindowByKey<IQuestTypeWindow>(world, kQuestWindowKey, kTabBarAsker)) list->ShowWithQuestType(type);
+      if (auto* list = WindowByKey<IQuestTypeWindow>(world, window_keys::kQuestUI, kTabBarAsker)) list->ShowWithQuestType(type);
       return;
-    case QuestType::Daily: ShowWindowByKey(world, kDailyQuestWindowKey, kTabBarAsker); return;
-    case QuestType::Task: ShowWindowByKey(world, kAchievementsWindowKey, kTabBarAsker); return;
-    case QuestType::RewardForOnline: ShowWindowByKey(world, kRewardForOnlineWindowKey, kTabBarAsker); return;
-    case QuestType::Diary: ShowWindowByKey(world, kDiaryWindowKey, kTabBarAsker); return;
+    case QuestType::Daily: ShowWindowByKey(world, window_keys::kDailyQuestUI, kTabBarAsker); return;
+    case QuestType::Task: ShowWindowByKey(world, window_keys::kAchievementsUI, kTabBarAsker); return;
+    case QuestType::RewardForOnline: ShowWindowByKey(world, window_keys::kRewardForOnlineUI, kTabBarAsker); return;
+    case QuestType::Diary: ShowWindowByKey(world, window_keys::kDiaryUI, kTabBarAsker); return;
   }
   throw std::logic_error("not implemented: the quest tab of type " + TypeName(type));
 }

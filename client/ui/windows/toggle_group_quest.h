@@ -33,13 +33,6 @@ class IQuestTypeWindow {
   virtual void ShowWithQuestType(QuestType questType) = 0;
 };
 
-// The keys of the family's windows.
-inline constexpr const char* kQuestWindowKey = "QuestUI";
-inline constexpr const char* kDailyQuestWindowKey = "DailyQuestUI";
-inline constexpr const char* kAchievementsWindowKey = "AchievementsUI";
-inline constexpr const char* kRewardForOnlineWindowKey = "RewardForOnlineUI";
-inline constexpr const char* kDiaryWindowKey = "DiaryUI";
-
 class ToggleGroupQuest final : public engine::Behaviour {
  public:
   ToggleGroupQuest() = default;

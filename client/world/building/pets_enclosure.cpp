@@ -12,6 +12,7 @@
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/world/building/build_manager.h"
 #include "client/world/building/build_unit.h"
 #include "client/world/building/building_anchors.h"
@@ -42,7 +43,7 @@ namespace cairn {
 
 // ---- windows ----
 
-bool ShowEnclosureWindow(engine::World& world, const std::string& windowName) {
+bool ShowEnclosureWindow(engine::World& world, std::string_view windowName) {
   return ui::OpenWindowByKey(world, windowName, "the pets' enclosure");
 }
 
@@ -187,8 +188,8 @@ void EnclosureInitializer::Initialize(const std::string& configId, int32_t) {
     return;
   }
   _config = config;
-  WireUse(_mainTarget.Get(), kPetsWindow, configId);
-  WireUse(_feederTarget.Get(), kFeederWindow, configId);
+  WireUse(_mainTarget.Get(), ui::window_keys::kPetsMainUI, configId);
+  WireUse(_feederTarget.Get(), ui::window_keys::kEnclosureFeederUI, configId);
   // Built (or upgraded) while the player edits the base: usable once build mode ends.
   if (const BuildManager* manager = BuildManager::Instance(GetWorld()); manager != nullptr && manager->IsActive())
     SetTargetsEnabled(false);
@@ -196,7 +197,7 @@ void EnclosureInitializer::Initialize(const std::string& configId, int32_t) {
   if (PetsEnclosure* enclosure = _enclosure.Get()) enclosure->Setup();
 }
 
-void EnclosureInitializer::WireUse(AimingTarget* target, const char* windowName, const std::string& configId) {
+void EnclosureInitializer::WireUse(AimingTarget* target, std::string_view windowName, const std::string& configId) {
   if (target == nullptr) return;
   target->SetEnabled(true);
   User::IUsable* usable = target->GetUsable();

@@ -47,7 +47,7 @@ class World;
 
 // The window registered under that name is opened (its opener, else brought to the front even
 // when open); one that cannot be had is logged. False when nothing was shown.
-bool ShowEnclosureWindow(engine::World& world, const std::string& windowName);
+bool ShowEnclosureWindow(engine::World& world, std::string_view windowName);
 
 class PetsEnclosure final : public engine::Behaviour {
  public:
@@ -88,9 +88,6 @@ class PetsEnclosure final : public engine::Behaviour {
 
 class EnclosureInitializer final : public engine::Behaviour, public IFurnitureInitializer {
  public:
-  static constexpr const char* kPetsWindow = "PetsMainUI";
-  static constexpr const char* kFeederWindow = "EnclosureFeederUI";
-
   EnclosureInitializer() = default;
   EnclosureInitializer(const EnclosureInitializer& original);
 
@@ -107,7 +104,7 @@ class EnclosureInitializer final : public engine::Behaviour, public IFurnitureIn
   void OnDisable() override;
 
  private:
-  void WireUse(AimingTarget* target, const char* windowName, const std::string& configId);
+  void WireUse(AimingTarget* target, std::string_view windowName, const std::string& configId);
   void OnActivate(const ActivateBuildMode&);
   void OnDeactivate(const DeactivateBuildMode&);
   void SetTargetsEnabled(bool enabled);

@@ -12,6 +12,7 @@
 #include "client/ui/global_map/global_map_ui.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/special_views_shower.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/yes_no_dialog.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
@@ -50,8 +51,6 @@
 namespace cairn::global_map {
 namespace {
 
-constexpr const char* kMapWindow = "GlobalMapUI";
-constexpr const char* kNewLocationWindow = "NewLocationPopUp";
 constexpr const char* kHomeLocationId = "home_location";
 constexpr float kMarkerRadius = 3.0f;
 constexpr const char* kGlowTransparency = "_transparency";
@@ -420,9 +419,9 @@ void GlobalMapTool::Load() {
   std::sort(records.begin(), records.end(),
             [](const GlobalMapAreaLocation* a, const GlobalMapAreaLocation* b) { return a->LocationId < b->LocationId; });
   // A game without the map's screen hears of it once, from the scene loader's ask for it.
-  const ui::WindowType map = ui::WindowTypes::Of(world).Find(kMapWindow);
+  const ui::WindowType map = ui::WindowTypes::Of(world).Find(ui::window_keys::kGlobalMapUI);
   if (map.IsWindow() && !ui::UiWindowsManager::Instance(world).IsActive(map)) {
-    ui::ShowWindowByKey(world, kMapWindow, "the global map");
+    ui::ShowWindowByKey(world, ui::window_keys::kGlobalMapUI, "the global map");
   }
   std::map<std::string, const GlobalMapAreaLocation*> byId;
   for (const GlobalMapAreaLocation* record : records) {
@@ -562,14 +561,14 @@ void LocationShowController::OnLocationSpawn(const LocationSpawnEvent& e) {
 bool LocationShowController::IsInProgress() {
   if (!_locationsToShow.empty()) return true;
   engine::World& world = GetWorld();
-  const ui::WindowType popUp = ui::WindowTypes::Of(world).Find(kNewLocationWindow);
+  const ui::WindowType popUp = ui::WindowTypes::Of(world).Find(ui::window_keys::kNewLocationPopUp);
   return popUp.IsWindow() && ui::UiWindowsManager::Instance(world).IsLastActiveSibling(popUp);
 }
 
 void LocationShowController::Update() {
   if (_locationsToShow.empty()) return;
   engine::World& world = GetWorld();
-  const ui::WindowType map = ui::WindowTypes::Of(world).Find(kMapWindow);
+  const ui::WindowType map = ui::WindowTypes::Of(world).Find(ui::window_keys::kGlobalMapUI);
   if (!map.IsWindow() || !ui::UiWindowsManager::Instance(world).IsLastActiveSibling(map)) return;
   // The question dialog and the start's sequence of views live outside the window manager: an
   // announcement waits for them too.

@@ -8,6 +8,7 @@
 #include "client/ui/pets/new_pet_pop_ups.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
 #include "core/events/event_handler.h"
@@ -50,7 +51,7 @@ void PetsEnclosureController::OnNewPet(const NewPetEvent& e) {
   CheckNeedToSendRequests(false);
   // The pop-up is the pets' screens', asked for by key once they registered it: a game without
   // them (the headless one catches pets in its script) says nothing of a window it never shows.
-  if (ui::WindowTypes::Of(GetWorld()).Find(kNewPetWindow).IsWindow())
+  if (ui::WindowTypes::Of(GetWorld()).Find(ui::window_keys::kNewPetPopUp).IsWindow())
     ui::ShowWindowByKey(GetWorld(), ui::NewPetPopUpData{e.PetId}, true, "a new pet");
 }
 

@@ -35,8 +35,6 @@ namespace client {
 
 class PetsEnclosureController final : public SingletonComponent<PetsEnclosureController> {
  public:
-  static constexpr const char* kNewPetWindow = "NewPetPopUp";
-
   const Lifetime& GetLifetime() const { return lifetime_; }
   PetsEnclosureController() = default;
   PetsEnclosureController(const PetsEnclosureController& original) : SingletonComponent<PetsEnclosureController>(original) {}

@@ -8,6 +8,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/yes_no_dialog.h"
 #include "client/world/objects/island_object.h"
 #include "client/world/objects/island_object_templates.h"
@@ -124,7 +125,7 @@ void AdvertiserInteraction::Using(AnimatorSyncContext&, bool, User::UseID) {
   InGameEventManager* events = reach::Events(world);
   if (CanWatchAdvertiser(world)) {
     MemberOf<AdsNpcModuleCmd>(*reach::Facade(world)).ProcessDidavuOpen();
-    ui::ShowWindowByKey(world, "AdsNpcView", "the advertiser's use");
+    ui::ShowWindowByKey(world, ui::window_keys::kAdsNpcView, "the advertiser's use");
     if (events != nullptr) events->PushEvent(AdvertiserInteractionEvent{true});
     return;
   }

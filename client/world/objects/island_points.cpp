@@ -7,6 +7,7 @@
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/world/building/factory_visuals.h"
 #include "client/world/objects/build_helper.h"
 #include "client/world/objects/island_object_templates.h"
@@ -97,7 +98,7 @@ void IslandTradeObject::Using(AnimatorSyncContext&, bool, User::UseID) {
   if (state == nullptr) return;
   RaiseStartUse(_proceedTimer);
   engine::World& world = GetWorld();
-  if (auto* window = ui::WindowByKey<TradeCompleteView>(world, "TradeCompleteView", "a trade point's use"))
+  if (auto* window = ui::WindowByKey<TradeCompleteView>(world, ui::window_keys::kTradeCompleteView, "a trade point's use"))
     window->ShowForTrade(state->TradeId, _config->TradeId);
   if (InGameEventManager* events = reach::Events(world)) events->PushEvent(OnUseIslandTradeObject{_config->Id});
 }

@@ -10,6 +10,7 @@
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/world/objects/build_helper.h"
 #include "client/world/objects/object_visuals.h"
 #include "client/world/objects/usable_interactions.h"
@@ -282,7 +283,7 @@ void IslandChest::OnUse() {
   } else {
     // Without the storage window (its screens not built yet) the ask is logged and the chest
     // goes on as it would once the window opened.
-    if (auto* storage = ui::WindowByKey<OtherStorageUI>(GetWorld(), "OtherStorageUI", "a chest's use"))
+    if (auto* storage = ui::WindowByKey<OtherStorageUI>(GetWorld(), ui::window_keys::kOtherStorageUI, "a chest's use"))
       storage->ShowForStorage(state->InventoryId, _config, _startItems, OverrideStorageIcon);
   }
   _needRefreshMiniMapIcon = true;

@@ -14,6 +14,7 @@
 #include "client/ui/phrases/phrases_shower.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/world/objects/object_windows.h"
 #include "client/world/objects/island_object_templates.h"
 #include "core/events/client_events.h"
@@ -316,7 +317,7 @@ bool RevivalTraderInteraction::HudInFront() const {
 }
 
 void RevivalTraderInteraction::ShowTraderWindow() {
-  ui::ShowWindowByKey(GetWorld(), "RevivalTraderUI", "the revival trader");
+  ui::ShowWindowByKey(GetWorld(), ui::window_keys::kRevivalTraderUI, "the revival trader");
 }
 
 void RevivalTraderInteraction::Update() {

@@ -15,6 +15,7 @@
 #include "client/resources/scene_names.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/yes_no_dialog.h"
 #include "client/world/building/box_capacity_shower.h"
 #include "core/defs/definitions.h"
@@ -109,7 +110,7 @@ void BoxInteraction::ProcessUse(AnimatorSyncContext& anim) {
   }
   // Without the storage window (its screens not built yet) the ask is logged and the use ends
   // as it would once the window opened.
-  if (auto* storage = ui::WindowByKey<OtherStorageUI>(GetWorld(), "OtherStorageUI", "a box's use"))
+  if (auto* storage = ui::WindowByKey<OtherStorageUI>(GetWorld(), ui::window_keys::kOtherStorageUI, "a box's use"))
     storage->ShowForStorage(_inventoryId, enemy, _startItems, {});
   SetUseInProcess(anim, false);
   RaiseUse();
@@ -170,14 +171,14 @@ void FabriqueInteraction::ProcessUse(AnimatorSyncContext& anim) {
   bool opened = false;
   if (commands != nullptr) {
     if (MemberOf<BrokenFactoriesModuleCmd>(*commands)->IsFabriqueBroken(_fabriqueId)) {
-      if (auto* trade = ui::WindowByKey<TradeCompleteView>(world, "TradeCompleteView", kAsker))
+      if (auto* trade = ui::WindowByKey<TradeCompleteView>(world, ui::window_keys::kTradeCompleteView, kAsker))
         trade->ShowForTrade(MemberOf<BrokenFactoriesModuleCmd>(*commands)->GetTradeIdByFabrique(_fabriqueId), _configId);
       opened = true;
     } else if (const WorkBenchStateWrapper* bench = MemberOf<WorkBenchesModuleCmd>(*commands)->GetInfo(_fabriqueId)) {
       const FactoryDef* def = bench->Def();
       if (def != nullptr && def->IsParsingTable) {
         ui::ShowWindowByKey(world, ParsingWorkBenchData{_fabriqueId}, true, kAsker);
-      } else if (auto* view = ui::WindowByKey<WorkBenchView>(world, "WorkBenchView", kAsker)) {
+      } else if (auto* view = ui::WindowByKey<WorkBenchView>(world, ui::window_keys::kWorkBenchView, kAsker)) {
         view->ShowFor(_fabriqueId);
       }
       opened = true;

@@ -15,6 +15,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/world/objects/object_windows.h"
 #include "client/world/transport/motorcycle_views.h"
 #include "client/character/components/aiming_target.h"
@@ -42,7 +43,7 @@ void Push(engine::World& world, const E& e) {
 }
 
 void SetHud(engine::World& world, ui::HUDViewState state) {
-  if (auto* hud = ui::WindowByKey<ui::HUDView>(world, "HUDView", "the motorcycle")) hud->SetState(state);
+  if (auto* hud = ui::WindowByKey<ui::HUDView>(world, ui::window_keys::kHUDView, "the motorcycle")) hud->SetState(state);
 }
 
 // The frame's game time in milliseconds, kept whole-frame exact: truncating each frame would

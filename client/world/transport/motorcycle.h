@@ -45,8 +45,6 @@ class Transform;
 class World;
 }  // namespace engine
 
-inline constexpr const char* kMotorcycleBagWindow = "MotorcycleBagUI";
-
 class MotorcycleMover final : public engine::Behaviour {
  public:
   enum class MoveDirection : int32_t { Forward = 1, Back = -1 };

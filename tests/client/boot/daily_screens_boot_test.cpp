@@ -18,6 +18,7 @@
 #include "client/ui/quests/reward_for_online_ui.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/windows/toggle_group_quest.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -58,7 +59,7 @@ TEST_F(DailyScreensBootTest, TheThreeDailyWindowsOpenAndTakeTheirRewards) {
   ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
 
   // The login-reward calendar, by its key; a new player's introduction runs first.
-  ASSERT_NE(ui::ShowWindowByKey(world, "DailyRewardView", "the test"), nullptr);
+  ASSERT_NE(ui::ShowWindowByKey(world, ui::window_keys::kDailyRewardView, "the test"), nullptr);
   StepFrames(2);
   ui::DailyRewardView& calendar = *windows.Get<ui::DailyRewardView>();
   const auto& rewards = MemberOf<DailyRewardsModuleCmd>(*game.cmd);
@@ -97,7 +98,7 @@ TEST_F(DailyScreensBootTest, TheThreeDailyWindowsOpenAndTakeTheirRewards) {
   StepFrames(2);
 
   // The quest window's key opens the daily quests while they are unseen.
-  ASSERT_TRUE(ui::OpenWindowByKey(world, "QuestUI", "the test's view button"));
+  ASSERT_TRUE(ui::OpenWindowByKey(world, ui::window_keys::kQuestUI, "the test's view button"));
   StepFrames(2);
   ASSERT_TRUE(windows.IsActive<ui::DailyQuestUI>());
   ui::DailyQuestUI& daily = *windows.Get<ui::DailyQuestUI>();

@@ -33,6 +33,7 @@
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "client/ui/ui_window.h"
+#include "client/ui/window_keys.h"
 #include "client/world/objects/object_windows.h"
 #include "client/world/objects/usable_interactions.h"
 #include "core/defs/definitions.h"
@@ -183,15 +184,15 @@ TEST_F(GamePopUpsBootTest, ARecipeLearntOverAnItemWindowHandsOverToTheLevelUpPop
     std::function<void()> Open;
   };
   const std::vector<Case> cases{
-      {"PlayerInventoryUI", "crate_craft", "furniture_crate", [&] { OpenWindowByKey(world, "PlayerInventoryUI", "the test's bag"); }},
+      {"PlayerInventoryUI", "crate_craft", "furniture_crate", [&] { OpenWindowByKey(world, window_keys::kPlayerInventoryUI, "the test's bag"); }},
       {"OtherStorageUI", "drying_rack_craft", "factory_drying_rack",
-       [&] { WindowByKey<OtherStorageUI>(world, "OtherStorageUI", "the test's box")->ShowForStorage(storage, nullptr, none, ""); }},
+       [&] { WindowByKey<OtherStorageUI>(world, window_keys::kOtherStorageUI, "the test's box")->ShowForStorage(storage, nullptr, none, ""); }},
       {"WorkBenchView", "torch_craft", "decor_torch",
-       [&] { WindowByKey<WorkBenchView>(world, "WorkBenchView", "the test's bench")->ShowFor(bench); }},
+       [&] { WindowByKey<WorkBenchView>(world, window_keys::kWorkBenchView, "the test's bench")->ShowFor(bench); }},
       {"ParsingWorkBenchUI", "lantern_craft", "decor_lantern",
        [&] { ShowWindowByKey(world, ParsingWorkBenchData{dismantling}, true, "the test's bench"); }},
       {"TradeCompleteView", "smoker_craft", "factory_smoker",
-       [&] { WindowByKey<TradeCompleteView>(world, "TradeCompleteView", "the test's hand-in")->ShowForTrade(trade, ""); }},
+       [&] { WindowByKey<TradeCompleteView>(world, window_keys::kTradeCompleteView, "the test's hand-in")->ShowForTrade(trade, ""); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Window);

@@ -31,6 +31,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/global_map/global_map_widgets.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/yes_no_dialog.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
@@ -137,7 +138,7 @@ class GlobalMapBootTest : public engine::test::EngineTest {
 TEST_F(GlobalMapBootTest, TheMapHoldsEveryIslandsMarkerUnderItsRegionAndItsOwnScreen) {
   // The scene loader's ask for the map's screen is answered: no error, and the window is up.
   EXPECT_TRUE(TakeErrors().empty());
-  const ui::WindowType screen = ui::WindowTypes::Of(world).Find("GlobalMapUI");
+  const ui::WindowType screen = ui::WindowTypes::Of(world).Find(ui::window_keys::kGlobalMapUI);
   ASSERT_TRUE(screen.IsWindow());
   EXPECT_TRUE(ui::UiWindowsManager::Instance(world).IsActive(screen));
 

@@ -42,6 +42,7 @@
 #include "client/core/game_core.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/window_keys.h"
 #include "core/commands/command_data.h"
 #include "engine/loop/frame_loop.h"
 #include "engine/scene/world.h"
@@ -566,7 +567,7 @@ void KilledWholeRoadsPlayOn(const AppSettings& settings, const HeadlessOptions& 
        "the game stands on driftwood_isle_scene: home first"},
       // The death took the player home as it came: the next start stands there, alive.
       {"dead, the death pop-up shown", "respawn at home", 0,
-       [](bot::BotContext& c) { return c.Shows("DeadPopUp") && c.Phase() == 0; }, "", 20},
+       [](bot::BotContext& c) { return c.Shows(ui::window_keys::kDeadPopUp) && c.Phase() == 0; }, "", 20},
       {"mid-reload", "reach the game", 1,
        [](bot::BotContext& c) {
          const GameCore* core = GameCore::Instance(c.World());

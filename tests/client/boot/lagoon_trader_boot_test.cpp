@@ -26,6 +26,7 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
+#include "client/ui/window_keys.h"
 #include "client/world/minimap/mini_map.h"
 #include "client/world/mobs/island_mob.h"
 #include "client/ui/yes_no_dialog.h"
@@ -346,7 +347,7 @@ TEST_F(HomeTradersBootTest, TheFerrymansPopUpBuysBackWhatADeathOnAnIslandLostFor
   ASSERT_FALSE(MemberOf<RevivalTraderModuleCmd>(cmd)->GetItems().empty());
   TakeErrors();
   // As the ferryman's talk asks for it when its dialogue ends.
-  ASSERT_NE(ui::ShowWindowByKey(world, "RevivalTraderUI", "the revival trader"), nullptr);
+  ASSERT_NE(ui::ShowWindowByKey(world, ui::window_keys::kRevivalTraderUI, "the revival trader"), nullptr);
   StepFrames(2);
   engine.driver.RunFor(0.6f);
   auto* popUp = dynamic_cast<ui::RevivalTraderWindow*>(ui::UiWindowsManager::Instance(world).Get<RevivalTraderUI>());

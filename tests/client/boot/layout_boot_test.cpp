@@ -40,6 +40,7 @@
 #include "client/ui/hud/game_pop_ups.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/hud/hud_view.h"
+#include "client/ui/hud/level_up_notification.h"
 #include "client/ui/hud/notification_controllers.h"
 #include "client/ui/hud/player_damage_light.h"
 #include "client/ui/items/inventory_element.h"
@@ -76,6 +77,7 @@
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/yes_no_dialog.h"
 #include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/global_map_travel.h"
@@ -298,6 +300,9 @@ TEST_P(LayoutBootTest, TheIslandPanelReadsCleanlyForABundledIsland) {
   TakeErrors();
 }
 
+// The build mode as a player enters it, by the HUD's button, then each mode as the HUD shows it.
+// The road enters the others through the game (the motorcycle's ride, the ferryman's talk) and
+// its milestones check them there.
 TEST_P(LayoutBootTest, TheHudReadsCleanlyInEachOfItsModes) {
   testsupport::ShippedGame game{engine};
   ASSERT_TRUE(game.BootToHome());
@@ -306,6 +311,20 @@ TEST_P(LayoutBootTest, TheHudReadsCleanlyInEachOfItsModes) {
   auto& windows = ui::UiWindowsManager::Instance(world);
   ui::HUDView* hud = windows.Get<ui::HUDView>();
   ASSERT_NE(hud, nullptr);
+
+  engine::Transform* build = hud->GetTransform().Find("HudButtons/OpenBuildButton/Button");
+  ASSERT_NE(build, nullptr);
+  ASSERT_TRUE(build->GetGameObject().ActiveInHierarchy()) << "the build button stands at home";
+  TapOn(build->GetGameObject());
+  ASSERT_TRUE(RunUntil([&] { return hud->CurrentState() == ui::HUDViewState::Building; }, 120)) << "the button enters the build mode";
+  RunFor(0.5f);
+  ui::IUiWindow* building = ui::WindowByKey(world, "BuildingUI", "the layout check");
+  ASSERT_TRUE(building != nullptr && building->WindowObject().ActiveInHierarchy());
+  // The build screen leaves the HUD showing beside it: both read together, as the player sees them.
+  Check("hud_building_entered", windows.SafeTransform().GetGameObject());
+  windows.HideAll();
+  RunFor(0.3f);
+
   const std::vector<std::pair<ui::HUDViewState, std::string>> modes = {
       {ui::HUDViewState::Default, "hud_default"},
       {ui::HUDViewState::Building, "hud_building"},
@@ -319,14 +338,15 @@ TEST_P(LayoutBootTest, TheHudReadsCleanlyInEachOfItsModes) {
     Check(name, hud->GetGameObject());
   }
   hud->SetState(ui::HUDViewState::Default);
+  EXPECT_EQ(game.disagreements, 0);
   ExpectReadsCleanly();
   TakeErrors();
 }
 
-// The HUD in the states the player's road brings it to at home: a notification in its strip, a
-// new level (its banner and the new-level button), and the quest tracker with every entry taken
-// and quests left over.
-TEST_P(LayoutBootTest, TheHudReadsCleanlyWithANotificationANewLevelAndAFullTracker) {
+// The HUD in the states the player's road brings it to at home: notifications in their column,
+// a new level (its banner and the new-level button) while three notifications still stand, and
+// the quest tracker with every entry taken and quests left over.
+TEST_P(LayoutBootTest, TheHudReadsCleanlyWithNotificationsANewLevelAndAFullTracker) {
   testsupport::ShippedGame game{engine};
   ASSERT_TRUE(game.BootToHome());
   InLanguage();
@@ -342,23 +362,39 @@ TEST_P(LayoutBootTest, TheHudReadsCleanlyWithANotificationANewLevelAndAFullTrack
   ASSERT_TRUE(RunUntil([&] { return log->ShowsAny(); }, 300)) << "the mail is announced";
   RunFor(0.5f);  // faded in
   Check("hud_notification", hud->GetGameObject());
-  // A second one while the first still shows stands beside it, not over it.
-  const auto showing = [&] {
-    int views = 0;
-    for (const ui::NotificationElement* view : hud->GetComponentsInChildren<ui::NotificationElement>(true)) {
-      if (view->IsShowing()) ++views;
+  // Two more while the first still shows: each stands in its own place of the column.
+  std::vector<ui::NotificationElement*> showing;
+  const auto countShowing = [&] {
+    showing.clear();
+    for (ui::NotificationElement* view : hud->GetComponentsInChildren<ui::NotificationElement>(true)) {
+      if (view->IsShowing()) showing.push_back(view);
     }
-    return views;
+    return showing.size();
   };
-  ASSERT_TRUE(log->Show({ui::NotificationType::QuestItemFound, ui::NotificationRootType::Default, "Quest item found", nullptr,
-                         nullptr, engine::TextAnchor::MiddleCenter, {}}));
-  ASSERT_TRUE(RunUntil([&] { return showing() >= 2; }, 120)) << "two notifications show at once";
-  RunFor(0.4f);  // both faded in and moved to their places
-  Check("hud_two_notifications", hud->GetGameObject());
-  ASSERT_TRUE(RunUntil([&] { return !log->ShowsAny(); }, 600)) << "the notifications fade out";
+  for (const char* text : {"Quest item found", "Not enough room in the bag"}) {
+    ASSERT_TRUE(log->Show({ui::NotificationType::QuestItemFound, ui::NotificationRootType::Default, text, nullptr, nullptr,
+                           engine::TextAnchor::MiddleCenter, {}}));
+  }
+  ASSERT_TRUE(RunUntil([&] { return countShowing() == 3; }, 120)) << "three notifications show at once";
 
+  // A new level while they stand: the banner plays its steps for 1.5 s before it holds, and the
+  // notifications hold for 2.5 s, so both are whole on the screen together.
   MemberOf<ExperienceModuleCmd>(*game.cmd).AddExp(5, ExperienceModule::XPReason::Quest);
-  RunFor(0.5f);
+  ui::LevelUpUINotification* banner = hud->GetComponentInChildren<ui::LevelUpUINotification>(true);
+  ASSERT_NE(banner, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return banner->IsShow(); }, 30)) << "the new level shows its banner";
+  RunFor(1.6f);
+  ASSERT_EQ(countShowing(), 3u) << "the notifications still stand under the banner's play";
+  ASSERT_TRUE(banner->IsShow());
+  Check("hud_new_level_with_notifications", hud->GetGameObject());
+  // Each of them drawn whole beside the others: none is hidden by the banner or another.
+  const engine::ui::UiPicture picture = engine::ui::DrawUiPicture(world);
+  picture.SavePng(testsupport::BuildDir() / "layout_pictures" / (Prefix() + "hud_new_level_with_notifications.png"));
+  for (ui::NotificationElement* view : showing) {
+    EXPECT_GT(engine::test::PixelsDrawnBy(world, view->GetGameObject()), 20000) << view->GetGameObject().Name();
+  }
+  EXPECT_GT(engine::test::PixelsDrawnBy(world, banner->GetGameObject()), 50000) << "the banner";
+  ASSERT_TRUE(RunUntil([&] { return !log->ShowsAny() && !banner->IsShow(); }, 600)) << "both go";
   Check("hud_new_level", hud->GetGameObject());
 
   // More quests taken than the tracker has entries: each entry holds one, the rest are counted.
@@ -450,7 +486,7 @@ TEST_P(ShownContentLayoutTest, TheNewPetsPopUpsReadCleanlyForAPetFromTheInventor
   // The pet in the enclosure, picked in the pets window, its every ability asked for.
   windows.HideAll();
   RunFor(0.3f);
-  ASSERT_TRUE(ui::OpenWindowByKey(world, "PetsMainUI", "the layout check"));
+  ASSERT_TRUE(ui::OpenWindowByKey(world, ui::window_keys::kPetsMainUI, "the layout check"));
   RunFor(0.5f);
   ui::PetStorageElement* penned = nullptr;
   for (ui::PetStorageElement* slot : windows.Get<ui::PetsMainUI>()->GetGameObject().GetComponentsInChildren<ui::PetStorageElement>()) {
@@ -610,7 +646,7 @@ TEST_P(LayoutBootTest, TheStorageWindowsReadCleanlyWithTheBagsShown) {
       trade = MemberOf<BrokenFactoriesModuleCmd>(cmd)->GetTradeIdByFabrique(found->FabriqueID());
   }
   ASSERT_GE(trade, 0) << "the home has a broken bench";
-  ui::WindowByKey<TradeCompleteView>(world, "TradeCompleteView", "the layout check")->ShowForTrade(trade, "");
+  ui::WindowByKey<TradeCompleteView>(world, ui::window_keys::kTradeCompleteView, "the layout check")->ShowForTrade(trade, "");
   RunFor(0.5f);
   auto* handIn = dynamic_cast<ui::TradeCompleteWindow*>(windows.Get<TradeCompleteView>());
   ASSERT_TRUE(handIn != nullptr && handIn->GetGameObject().ActiveInHierarchy());
@@ -619,7 +655,7 @@ TEST_P(LayoutBootTest, TheStorageWindowsReadCleanlyWithTheBagsShown) {
 
   windows.HideAll();
   RunFor(0.3f);
-  ASSERT_TRUE(ui::OpenWindowByKey(world, "PlayerInventoryUI", "the layout check"));
+  ASSERT_TRUE(ui::OpenWindowByKey(world, ui::window_keys::kPlayerInventoryUI, "the layout check"));
   RunFor(0.5f);
   ui::PlayerInventoryUI* inventory = windows.Get<ui::PlayerInventoryUI>();
   ASSERT_TRUE(inventory != nullptr && bagsShown(*inventory)) << "the pockets and the bag";
@@ -644,7 +680,7 @@ TEST_P(LayoutBootTest, TheDamageLightAndTheDeathInvitationsReadCleanly) {
   auto& windows = ui::UiWindowsManager::Instance(world);
   ui::PlayerDamageLight* light = windows.Get<ui::PlayerDamageLight>();
   ASSERT_TRUE(light != nullptr && light->GetGameObject().ActiveInHierarchy()) << "the light stands with the HUD";
-  ASSERT_TRUE(ui::OpenWindowByKey(world, "PlayerInventoryUI", "the layout check"));
+  ASSERT_TRUE(ui::OpenWindowByKey(world, ui::window_keys::kPlayerInventoryUI, "the layout check"));
   RunFor(0.5f);
   cairn::Damage hit;
   hit.PhysicalDamage = 1.0f;
@@ -843,7 +879,7 @@ TEST_P(ShownContentLayoutTest, TheGenderChangesCoinConfirmationReadsCleanly) {
   MemberOf<MoneyModuleCmd>(*game.cmd).AddMoney(200);
   ASSERT_TRUE(MemberOf<CustomizationModuleCmd>(*game.cmd).ChangeGender(1)) << "the first, free choice";
   HideAllWindows();
-  ASSERT_TRUE(ui::OpenWindowByKey(world, "ChangeGenderView", "the layout check"));
+  ASSERT_TRUE(ui::OpenWindowByKey(world, ui::window_keys::kChangeGenderView, "the layout check"));
   RunFor(0.5f);
   ui::ChangeGenderView* gender = windows.Get<ui::ChangeGenderView>();
   ASSERT_NE(gender, nullptr);
@@ -906,7 +942,7 @@ TEST_P(ShownContentLayoutTest, TheDailyMarathonsChestsStandAlongTheBarAtTheirThr
   InLanguage();
   auto& windows = ui::UiWindowsManager::Instance(world);
   HideAllWindows();
-  ASSERT_TRUE(ui::OpenWindowByKey(world, "DailyQuestUI", "the layout check"));
+  ASSERT_TRUE(ui::OpenWindowByKey(world, ui::window_keys::kDailyQuestUI, "the layout check"));
   RunFor(0.5f);
   ui::DailyQuestUI* daily = windows.Get<ui::DailyQuestUI>();
   ASSERT_TRUE(daily != nullptr && daily->GetGameObject().ActiveInHierarchy());

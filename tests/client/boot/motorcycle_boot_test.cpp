@@ -40,6 +40,7 @@
 #include "client/character/character_interaction_controller.h"
 #include "client/character/components/aiming_target.h"
 #include "client/events/player_controller_events.h"
+#include "client/ui/window_keys.h"
 #include "client/world/building/factory_motorcycle.h"
 #include "client/world/transport/motorcycle.h"
 #include "client/world/transport/motorcycle_views.h"
@@ -321,7 +322,7 @@ TEST_F(MotorcycleBootTest, ThePlayerMountsRidesSpendingChargeIsRefusedAFastGetOu
 // tap opens the bike's bag.
 TEST_F(MotorcycleBootTest, ThePlayersBagDrawsTheMotorcycleButtonWhoseTapOpensTheBikesBag) {
   ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
-  ASSERT_NE(ui::ShowWindowByKey(world, "PlayerInventoryUI", "the test"), nullptr);
+  ASSERT_NE(ui::ShowWindowByKey(world, ui::window_keys::kPlayerInventoryUI, "the test"), nullptr);
   StepFrames(30);
   ui::MotorcycleInventoryButton* button = nullptr;
   for (auto* found : windows.Get<ui::PlayerInventoryUI>()->GetGameObject().GetComponentsInChildren<ui::MotorcycleInventoryButton>()) {

@@ -10,6 +10,7 @@
 #include "client/ui/shell/settings_ui.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -49,7 +50,7 @@ class NicknameBootTest : public engine::test::EngineTest {
 TEST_F(NicknameBootTest, TheSettingsReadTheNicknameTheirButtonOpensItsWindowAndANameChangedThereIsRead) {
   ASSERT_TRUE(game.BootToHome());
   ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
-  ASSERT_NE(ui::ShowWindowByKey(world, "SettingsUI", "the test"), nullptr);
+  ASSERT_NE(ui::ShowWindowByKey(world, ui::window_keys::kSettingsUI, "the test"), nullptr);
   StepFrames(30);
   engine::GameObject& settings = windows.Get<ui::SettingsUI>()->GetGameObject();
   engine::GameObject* label = Named(settings, "NickName");

@@ -19,6 +19,7 @@
 #include "client/ui/hud/notifications_manager.h"
 #include "client/ui/items/mail_storage_ui.h"
 #include "client/ui/quests/diary_ui.h"
+#include "client/ui/window_keys.h"
 #include "logic/progression/diary_state.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
@@ -99,7 +100,7 @@ TEST_F(NotificationsBootTest, MailIsAnnouncedItemByItemATapOpensTheMailAndTheBan
   windows.Hide<ui::MailStorageUI>();
 
   // The build-mode window keeps the panel in.
-  ASSERT_TRUE(ui::OpenWindowByKey(world, "BuildingUI", "the test"));
+  ASSERT_TRUE(ui::OpenWindowByKey(world, ui::window_keys::kBuildingUI, "the test"));
   ASSERT_TRUE(RunUntil([&] { return rect.GetAnchoredPosition() == panel->_hiddenPos; }, 300));
   EXPECT_FALSE(panel->IsOpened());
 

@@ -31,6 +31,7 @@
 #include "client/ui/shop/shop_ui.h"
 #include "client/ui/shell/shell_links.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_keys.h"
 #include "client/world/population/island_map_tool.h"
 #include "core/time/shared_logic_time.h"
 #include "engine/scene/game_object.h"
@@ -108,7 +109,7 @@ TEST_F(PremiumBootTest, AScriptedPlayerTakesPremiumSeesItsRewardsClaimsTheGiftAn
 
   // The global map: the offer waits for the map's screen, then shows the free entry.
   SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
-  const ui::WindowType map = ui::WindowTypes::Of(world).Find("GlobalMapUI");
+  const ui::WindowType map = ui::WindowTypes::Of(world).Find(ui::window_keys::kGlobalMapUI);
   // The start of play shows the first-purchase splash first; the offer waits until it closes.
   ASSERT_TRUE(RunUntil([&] { return Windows().IsActive<ui::FirstPurchaseRewardView>(); }))
       << SceneLoader::LoadingStatusText(world);

@@ -20,6 +20,7 @@
 #include "client/ui/ui_widgets.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -56,7 +57,7 @@ TEST_F(ProgressScreensBootTest, TheDiaryAchievementsQuestBadgeAndTraderPopUpWork
   EXPECT_EQ(badge->_counterUnit->GetGameObject().ActiveSelf(), badge->NeedsAttention());
 
   // The diary by its key, as the quest tab bar opens it.
-  ASSERT_TRUE(ui::ShowWindowByKey(world, "DiaryUI", "the quest tab bar"));
+  ASSERT_TRUE(ui::ShowWindowByKey(world, ui::window_keys::kDiaryUI, "the quest tab bar"));
   StepFrames(2);
   ui::DiaryUI* diary = windows.Get<ui::DiaryUI>();
   ASSERT_NE(diary, nullptr);
@@ -77,7 +78,7 @@ TEST_F(ProgressScreensBootTest, TheDiaryAchievementsQuestBadgeAndTraderPopUpWork
   windows.Hide<ui::DiaryUI>();
 
   // The achievements by key: a stage reached and claimed fills its star.
-  ASSERT_TRUE(ui::ShowWindowByKey(world, "AchievementsUI", "the quest tab bar"));
+  ASSERT_TRUE(ui::ShowWindowByKey(world, ui::window_keys::kAchievementsUI, "the quest tab bar"));
   StepFrames(2);
   ui::AchievementsUI* achievements = windows.Get<ui::AchievementsUI>();
   ASSERT_NE(achievements, nullptr);

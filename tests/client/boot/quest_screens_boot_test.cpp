@@ -17,6 +17,7 @@
 #include "client/ui/quests/quest_ui.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -65,7 +66,7 @@ TEST_F(QuestScreensBootTest, TheHudsTrackerShowsTheFirstQuestAndTheQuestWindowOp
 
   // By its key, as the view buttons and the inventory's tab open it: the first tab with a badge,
   // the quests' own while a new game's trip quest is unseen.
-  ASSERT_TRUE(ui::OpenWindowByKey(world, "QuestUI", "the test's view button"));
+  ASSERT_TRUE(ui::OpenWindowByKey(world, ui::window_keys::kQuestUI, "the test's view button"));
   StepFrames(2);
   EXPECT_TRUE(windows.IsActive<ui::QuestUI>());
   EXPECT_FALSE(windows.IsActive<ui::DailyQuestUI>());

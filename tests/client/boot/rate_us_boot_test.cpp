@@ -23,6 +23,7 @@
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/world/mobs/island_mob.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
@@ -60,7 +61,7 @@ class RateUsBootTest : public engine::test::EngineTest {
   }
   bool Asking() { return ui::UiWindowsManager::Instance(world).IsActive<ui::RateUsPopUp>(); }
   bool Writing() {
-    const ui::WindowType developers = ui::WindowTypes::Of(world).Find("WriteDevelopersPopUp");
+    const ui::WindowType developers = ui::WindowTypes::Of(world).Find(ui::window_keys::kWriteDevelopersPopUp);
     return developers.IsWindow() && ui::UiWindowsManager::Instance(world).IsActive(developers);
   }
   int Stones() { return MemberOf<MailStorageModuleCmd>(*game.cmd)->Count(GameItemHashName(std::string("stone"))); }
@@ -97,7 +98,7 @@ TEST_F(RateUsBootTest, TheCrabKillATriggerNamesAsksAtTheCalmMomentAndFiveStarsMa
   // a second session, as the bundled requirement asks.
   statistics.StoreStatitic(ActionType::Kill, Nullable<std::string>("crab"), 2);
   statistics.StoreStatitic(ActionType::SessionCount, Nullable<std::string>("sessions"), 1);
-  ASSERT_NE(ui::ShowWindowByKey(world, "RewardForOnlineUI", "the test's covering window"), nullptr);
+  ASSERT_NE(ui::ShowWindowByKey(world, ui::window_keys::kRewardForOnlineUI, "the test's covering window"), nullptr);
 
   IslandMob* crab = Crab();
   ASSERT_NE(crab, nullptr);
@@ -117,7 +118,7 @@ TEST_F(RateUsBootTest, TheCrabKillATriggerNamesAsksAtTheCalmMomentAndFiveStarsMa
   StepFrames(4);
   EXPECT_TRUE(controller.IsWaiting());
 
-  ui::UiWindowsManager::Instance(world).Hide(ui::WindowTypes::Of(world).Find("RewardForOnlineUI"));
+  ui::UiWindowsManager::Instance(world).Hide(ui::WindowTypes::Of(world).Find(ui::window_keys::kRewardForOnlineUI));
   StepFrames(40);
   ASSERT_TRUE(Asking());
   EXPECT_FALSE(controller.IsWaiting());
@@ -296,7 +297,7 @@ TEST_F(RateUsBootTest, TheRequirementsReadTheRunningGame) {
   statistics.StoreStatitic(ActionType::SessionCount, Nullable<std::string>("sessions"), 1);
   EXPECT_TRUE(verifier.Holds(moreThanOneSession));
   host.Reachability = engine::NetworkReachability::NotReachable;
-  ASSERT_NE(ui::ShowWindowByKey(world, "RewardForOnlineUI", "the test's covering window"), nullptr);
+  ASSERT_NE(ui::ShowWindowByKey(world, ui::window_keys::kRewardForOnlineUI, "the test's covering window"), nullptr);
   StepFrames(2);
   EXPECT_FALSE(verifier.VerifyRequirements(failed));
   EXPECT_EQ(failed, (std::vector<rate_us::Reason>{rate_us::Reason::Connection, rate_us::Reason::Windows}))

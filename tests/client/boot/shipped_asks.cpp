@@ -111,14 +111,43 @@ bool IsKeyName(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), IsNameChar) && std::isalpha(static_cast<unsigned char>(s[0]));
 }
 
+// kSomething: the house's name for a constant.
+bool IsConstantName(const std::string& bare) {
+  return bare.size() > 1 && bare[0] == 'k' && std::isupper(static_cast<unsigned char>(bare[1]));
+}
+
 std::string LastPart(const std::string& qualified) {
   const size_t at = qualified.rfind("::");
   return at == std::string::npos ? qualified : qualified.substr(at + 2);
 }
 
+// The one header of window keys, as the scan shows its path, and the namespace its constants are
+// named through ("window_keys::kQuestUI", however much of the namespace a caller spells).
+constexpr std::string_view kKeyHeader = "client/ui/window_keys.h";
+constexpr std::string_view kKeyNamespace = "window_keys::";
+
+// The key constant's name from the key namespace on ("window_keys::kQuestUI") when the qualified
+// name at hand is one; empty otherwise.
+std::string KeyConstantOf(const std::string& qualified) {
+  const size_t at = qualified.rfind(kKeyNamespace);
+  if (at == std::string::npos || (at > 0 && (at < 2 || qualified.compare(at - 2, 2, "::") != 0))) return {};
+  const std::string name = qualified.substr(at);
+  return name.find("::", kKeyNamespace.size()) == std::string::npos ? name : std::string();
+}
+
 struct Scan {
   std::vector<ShippedAsk> Asks;
-  std::map<std::string, std::string> Constants;  // k-named string constants, by bare name
+  // k-named string constants, by bare name; a name two files define differently has each text.
+  std::map<std::string, std::set<std::string>> Constants;
+  // The key header's constants, by their qualified name ("window_keys::kQuestUI").
+  std::map<std::string, std::string> Keys;
+  // Each use of a key constant (a window ask wherever it is spelt: an argument, a list, a
+  // comparison), resolved once every file was read.
+  struct KeyUse {
+    std::string Constant;
+    std::string Where;
+  };
+  std::vector<KeyUse> KeyUses;
   std::map<std::string, std::string> RecordWindows;  // parameter record (bare and Outer::Inner) -> window class
   // An ask whose argument is a named constant, resolved once every file was read.
   struct Pending {
@@ -139,12 +168,14 @@ struct Scan {
       if (what != Kind::Window || IsKeyName(*literal)) Asks.push_back({what, *literal, where});
       return;
     }
-    // A named constant (kSomething, qualified or not, and not a call).
+    // A named constant (kSomething, qualified or not, and not a call). A key constant is an ask
+    // wherever it is used, so it is collected as a use (File) and not here.
     const size_t start = code.find_first_not_of(' ', at);
     const std::string name = NameAt(code, at);
+    if (!KeyConstantOf(name).empty()) return;
     const std::string bare = LastPart(name);
     const bool call = start + name.size() < code.size() && code[start + name.size()] == '(';
-    if (bare.size() > 1 && bare[0] == 'k' && std::isupper(static_cast<unsigned char>(bare[1])) && !call)
+    if (IsConstantName(bare) && !call)
       ByConstant.push_back({what, bare, where});
   }
 
@@ -156,12 +187,24 @@ struct Scan {
       ++number;
       const std::string code = Code(line);
       const std::string where = shown + ":" + std::to_string(number);
-      // Named string constants.
+      // Named string constants (the key header's by their qualified name).
+      const bool keyHeader = shown == kKeyHeader;
       for (size_t at = code.find(" k"); at != std::string::npos; at = code.find(" k", at + 1)) {
         const std::string name = NameAt(code, at + 1);
         const size_t eq = code.find_first_not_of(' ', at + 1 + name.size());
         if (eq == std::string::npos || code[eq] != '=' || code.compare(eq, 2, "==") == 0) continue;
-        if (auto literal = LiteralAt(code, eq + 1)) Constants.emplace(name, *literal);
+        if (auto literal = LiteralAt(code, eq + 1)) {
+          if (keyHeader) Keys.emplace(std::string(kKeyNamespace) + name, *literal);
+          else Constants[name].insert(*literal);
+        }
+      }
+      // Key constants used.
+      for (size_t at = code.find(kKeyNamespace); !keyHeader && at != std::string::npos; at = code.find(kKeyNamespace, at + 1)) {
+        if (at > 0 && IsNameChar(code[at - 1])) continue;
+        size_t start = at;
+        while (start > 0 && (IsNameChar(code[start - 1]) || code[start - 1] == ':')) --start;
+        const std::string constant = KeyConstantOf(NameAt(code, start));
+        if (!constant.empty()) KeyUses.push_back({constant, where});
       }
       // The records and their windows.
       for (const char* word : {"struct ", "class "}) {
@@ -185,7 +228,7 @@ struct Scan {
         const size_t second = ArgumentAt(code, open, 1);
         if (second == std::string::npos) continue;
         const size_t secondStart = code.find_first_not_of(' ', second);
-        if (LiteralAt(code, second) || (secondStart != std::string::npos && code[secondStart] == 'k')) {
+        if (LiteralAt(code, second) || IsConstantName(LastPart(NameAt(code, second)))) {
           Literal(Kind::Window, code, second, where);
           continue;
         }
@@ -260,9 +303,22 @@ std::vector<ShippedAsk> CodeAsks(const fs::path& clientDir) {
   }
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) scan.File(file, "client/" + fs::relative(file, clientDir).generic_string());
+  // A constant the scan cannot resolve is asked for by its own name, which nothing has: the
+  // check fails naming it rather than letting the ask go unchecked.
   for (const Scan::Pending& pending : scan.ByConstant) {
-    if (auto found = scan.Constants.find(pending.Constant); found != scan.Constants.end()) {
-      scan.Asks.push_back({pending.What, found->second, pending.Where + " (" + pending.Constant + ")"});
+    const auto found = scan.Constants.find(pending.Constant);
+    if (found == scan.Constants.end()) {
+      scan.Asks.push_back({pending.What, pending.Constant, pending.Where + " (a constant no file of the client defines)"});
+      continue;
+    }
+    for (const std::string& text : found->second) scan.Asks.push_back({pending.What, text, pending.Where + " (" + pending.Constant + ")"});
+  }
+  for (const Scan::KeyUse& use : scan.KeyUses) {
+    const auto found = scan.Keys.find(use.Constant);
+    if (found == scan.Keys.end()) {
+      scan.Asks.push_back({Kind::Window, use.Constant, use.Where + " (a key " + std::string(kKeyHeader) + " does not define)"});
+    } else {
+      scan.Asks.push_back({Kind::Window, found->second, use.Where + " (" + use.Constant + ")"});
     }
   }
   for (const Scan::Record& record : scan.Records) {
@@ -273,10 +329,18 @@ std::vector<ShippedAsk> CodeAsks(const fs::path& clientDir) {
   // The view buttons' screens and the screens they sit in.
   for (ui::UIElementType type : {ui::UIElementType::QuestsBtn, ui::UIElementType::ShopBtn, ui::UIElementType::InventoryBtn,
                                  ui::UIElementType::CraftBtn, ui::UIElementType::MailStorageBtn}) {
-    for (const std::string& screen : ui::ViewButton::ScreensOf(type)) scan.Asks.push_back({Kind::Window, screen, "a view button"});
+    for (std::string_view screen : ui::ViewButton::ScreensOf(type)) scan.Asks.push_back({Kind::Window, std::string(screen), "a view button"});
   }
-  for (const std::string& screen : ui::ViewButton::ParentScreens()) scan.Asks.push_back({Kind::Window, screen, "a view button's parent screens"});
+  for (std::string_view screen : ui::ViewButton::ParentScreens()) {
+    scan.Asks.push_back({Kind::Window, std::string(screen), "a view button's parent screens"});
+  }
   return scan.Asks;
+}
+
+std::map<std::string, std::string> WindowKeyConstants(const fs::path& clientDir) {
+  Scan scan;
+  scan.File(clientDir / fs::path(std::string(kKeyHeader)).lexically_relative("client"), std::string(kKeyHeader));
+  return scan.Keys;
 }
 
 std::vector<ShippedAsk> ContentAsks(const IDefinitions& defs) {

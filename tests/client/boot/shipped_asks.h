@@ -3,7 +3,8 @@
 // by hand, and the check that each resolves in the assembly cairn boots.
 //
 // From the client's code (a scan of client/, comments left out): every window asked by key
-// (WindowByKey, ShowWindowByKey, OpenWindowByKey with a literal key or a named constant), every
+// (WindowByKey, ShowWindowByKey, OpenWindowByKey with a literal key or a named constant; and
+// every use of a constant of the key header, wherever it is spelt), every
 // window shown by its parameter record (the record's Window class), every window the manager
 // makes or shows by class, the view buttons' screens, every template and picture loaded by a
 // literal path or a named constant, and every text key the code spells ("..._key" literals and
@@ -21,6 +22,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +45,11 @@ struct ShippedAsk {
 };
 
 std::vector<ShippedAsk> CodeAsks(const std::filesystem::path& clientDir);
+// The window keys of the one key header (client/ui/window_keys.h), by qualified constant name
+// ("window_keys::kQuestUI") to their texts. The code asks for a window wherever it spells one of
+// them; a use of a name the header does not define, like a named constant no file defines, is
+// asked for by that name, which no assembly has, so the check names it.
+std::map<std::string, std::string> WindowKeyConstants(const std::filesystem::path& clientDir);
 std::vector<ShippedAsk> ContentAsks(const IDefinitions& defs);
 // What the remote configuration's bundled documents (data/RemoteConfig/) ask: for each external
 // offer, its pop-up's template, its title and description (and, without a coin price, its

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,12 +15,14 @@
 
 #include "client/boot/app_settings.h"
 #include "client/boot/headless_game_loop.h"
+#include "client/ui/ui_window.h"
 #include "core/defs/definitions.h"
 #include "logic/game_library.h"
 #include "tests/client/boot/shipped_asks.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/logic/bundled_definitions.h"
 #include "tests/support/source_paths.h"
+#include "tests/support/temp_folder.h"
 
 namespace cairn {
 namespace {
@@ -110,8 +114,8 @@ TEST_F(ShippedAsksTest, TheAsksAreCollectedFromTheCodeAndTheDefinitions) {
     });
   };
   using K = ShippedAsk::Kind;
-  EXPECT_TRUE(has(K::Window, "RequiresSourcesView", "client/")) << "a window asked by a literal key";
-  EXPECT_TRUE(has(K::Window, "DiaryUI", "client/")) << "a window asked by a named constant";
+  EXPECT_TRUE(has(K::Window, "RequiresSourcesView", "(window_keys::kRequiresSourcesView)")) << "a window asked by its key";
+  EXPECT_TRUE(has(K::Window, "PackOrLootboxBigWindow", "client/ui/hud/notifications_manager.cpp:")) << "a key in a list of keys";
   EXPECT_TRUE(has(K::Window, "UpgradePopUp", "(UpgradePopUpData)")) << "a window shown by its parameter record";
   EXPECT_TRUE(has(K::Window, "QuestUI", "a view button")) << "a view button's screen";
   EXPECT_TRUE(has(K::Resource, "UI/Sprites/tutorial_hand_up", "client/tutorial/")) << "a picture loaded by its path";
@@ -120,6 +124,72 @@ TEST_F(ShippedAsksTest, TheAsksAreCollectedFromTheCodeAndTheDefinitions) {
   EXPECT_TRUE(has(K::Text, "Afternoon_key", "time of day")) << "a time of day's text";
   EXPECT_TRUE(has(K::Text, "tip_campfire_description", "the loading tip tip_campfire")) << "a loading tip's text";
   EXPECT_TRUE(has(K::Text, "global_map_key", "client/resources/loading_screen.cpp:")) << "a key the code spells";
+}
+
+// The key header's constants are asks wherever the code spells them, resolved through the header
+// alone; a constant the header or the client does not define is asked for by its own name, so the
+// check fails naming it instead of passing it by. Read from a small client folder written here.
+TEST(ShippedAsksScanTest, KeyConstantsAreAsksWhereverSpeltAndAnUnresolvedConstantMisses) {
+  struct Case {
+    const char* code;  // one line of a client file
+    // The windows it asks for, by what the ask resolved to (a text, or the constant's own name).
+    std::vector<std::string> asked;
+    bool misses;  // whether any of them is missing from an assembly of QuestUI, ShopUI, HUDView and DiaryUI
+  };
+  const std::vector<Case> cases = {
+      {"  OpenWindowByKey(world, window_keys::kQuestUI, \"the quest button\");", {"QuestUI"}, false},
+      {"  ui::ShowWindowByKey(world, ui::window_keys::kShopUI, \"the shop button\");", {"ShopUI"}, false},
+      {"  if (auto* hud = ui::WindowByKey<ui::HUDView>(world, cairn::ui::window_keys::kHUDView, \"x\")) hud->Hide();", {"HUDView"}, false},
+      {"  for (std::string_view key : {window_keys::kHUDView, window_keys::kShopUI}) HideByKey(world, key);", {"HUDView", "ShopUI"}, false},
+      {"  const std::string_view front = onMap ? window_keys::kGlobalMapUI : window_keys::kHUDView;", {"GlobalMapUI", "HUDView"}, true},
+      {"  return kind == window_keys::kQuestUI;", {"QuestUI"}, false},
+      {"  ShowWindowByKey(world, window_keys::kNoSuchUI, \"a typo\");", {"window_keys::kNoSuchUI"}, true},
+      {"  ShowWindowByKey(world, kLocalDiary, \"a file's own constant\");", {"DiaryUI"}, false},
+      {"  ShowWindowByKey(world, kNowhere, \"a constant no file defines\");", {"kNowhere"}, true},
+      {"  ShowWindowByKey(world, \"DiaryUI\", \"a literal\");", {"DiaryUI"}, false},
+      {"  // ShowWindowByKey(world, window_keys::kNoSuchUI, \"a comment\");", {}, false},
+      {"  auto* w = WindowByKey(world, my_window_keys::kQuestUI, \"another namespace's constant\");", {"kQuestUI"}, true},
+  };
+  const test::TempFolder folder("shipped_asks_scan");
+  const fs::path client = folder / "client";
+  fs::create_directories(client / "ui");
+  std::ofstream(client / "ui" / "window_keys.h") << "namespace cairn::ui::window_keys {\n"
+                                                   << "inline constexpr std::string_view kQuestUI = \"QuestUI\";\n"
+                                                   << "inline constexpr std::string_view kShopUI = \"ShopUI\";\n"
+                                                   << "inline constexpr std::string_view kHUDView = \"HUDView\";\n"
+                                                   << "inline constexpr std::string_view kGlobalMapUI = \"GlobalMapUI\";\n"
+                                                   << "}  // namespace cairn::ui::window_keys\n";
+  const std::map<std::string, std::string> keys = testsupport::WindowKeyConstants(client);
+  EXPECT_EQ(keys, (std::map<std::string, std::string>{{"window_keys::kGlobalMapUI", "GlobalMapUI"},
+                                                      {"window_keys::kHUDView", "HUDView"},
+                                                      {"window_keys::kQuestUI", "QuestUI"},
+                                                      {"window_keys::kShopUI", "ShopUI"}}));
+  ShippedAssembly assembly;
+  assembly.HasWindow = [](std::string_view key) { return key == "QuestUI" || key == "ShopUI" || key == "HUDView" || key == "DiaryUI"; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    std::ofstream(client / "asker.cpp", std::ios::trunc) << "constexpr const char* kLocalDiary = \"DiaryUI\";\n" << c.code << "\n";
+    std::vector<std::string> asked;
+    std::vector<ShippedAsk> asks;
+    for (const ShippedAsk& ask : testsupport::CodeAsks(client)) {
+      if (ask.What != ShippedAsk::Kind::Window || ask.Where.find("client/asker.cpp:2") == std::string::npos) continue;
+      asked.push_back(ask.Name);
+      asks.push_back(ask);
+    }
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, c.asked);
+    const std::vector<std::string> misses = testsupport::Misses(asks, assembly);
+    EXPECT_EQ(!misses.empty(), c.misses) << ::testing::PrintToString(misses);
+    for (const std::string& miss : misses) EXPECT_NE(miss.find("client/asker.cpp:2"), std::string::npos) << miss;
+  }
+}
+
+// The key header holds one constant for each window the shipped installers register, its text the
+// registered key and its name that key after "k", and nothing else.
+TEST_F(ShippedAsksTest, TheKeyHeaderNamesEachRegisteredWindowOnce) {
+  std::map<std::string, std::string> expected;
+  for (const std::string& name : ui::WindowTypes::Of(world).Names()) expected["window_keys::k" + name] = name;
+  EXPECT_EQ(testsupport::WindowKeyConstants(testsupport::SourceDir() / "client"), expected);
 }
 
 }  // namespace

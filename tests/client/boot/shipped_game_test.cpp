@@ -31,6 +31,7 @@
 #include "client/ui/shell/customization_views.h"
 #include "client/ui/shell/settings_ui.h"
 #include "client/ui/shell/start_scene_ui.h"
+#include "client/ui/window_keys.h"
 #include "logic/commands/members/customization_module_cmd.h"
 #include "client/resources/scene_names.h"
 #include "engine/ui/input_field.h"
@@ -257,7 +258,7 @@ TEST_P(ShippedGameTest, TheFinalContainerHoldsTheRealComponentWhereverOneIsBuilt
   // container's manager's.
   const auto windows = core->GetService<ui::UiWindowsManager>();
   ASSERT_NE(windows, nullptr);
-  EXPECT_TRUE(windows->IsActive(ui::WindowTypes::Of(world).Find("HUDView")));
+  EXPECT_TRUE(windows->IsActive(ui::WindowTypes::Of(world).Find(ui::window_keys::kHUDView)));
   EXPECT_TRUE(core->GetService<SoundController>()->IsInitialized());
 }
 

@@ -37,6 +37,7 @@
 #include "client/ui/items/trade_complete_view.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/world/objects/island_points.h"
 #include "client/world/objects/island_resources.h"
 #include "client/world/objects/usable_interactions.h"
@@ -163,7 +164,7 @@ TEST_F(StorageWindowsBootTest, APlayerManagesTheInventoryAHomeBoxAndARepairThrou
   MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "coconut", 2, 0, 1.0f);
 
   // The tab bar's key opens the shipped inventory window.
-  ASSERT_TRUE(OpenWindowByKey(world, "PlayerInventoryUI", "the inventory's tab bar"));
+  ASSERT_TRUE(OpenWindowByKey(world, window_keys::kPlayerInventoryUI, "the inventory's tab bar"));
   Settle();
   auto* inventory = Windows().Get<PlayerInventoryUI>();
   ASSERT_NE(inventory, nullptr);
@@ -213,7 +214,7 @@ TEST_F(StorageWindowsBootTest, APlayerManagesTheInventoryAHomeBoxAndARepairThrou
   Windows().Hide<InHandCraftView>();
 
   // The window's close button closes it.
-  ASSERT_TRUE(OpenWindowByKey(world, "PlayerInventoryUI", "the inventory's tab bar"));
+  ASSERT_TRUE(OpenWindowByKey(world, window_keys::kPlayerInventoryUI, "the inventory's tab bar"));
   StepFrames(2);
   ASSERT_TRUE(inventory->GetGameObject().ActiveInHierarchy());
   EXPECT_NE(inventory->_closeBtn->GetComponent<PlayerInventoryUICloseBtn>(), nullptr);

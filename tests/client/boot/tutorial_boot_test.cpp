@@ -25,6 +25,7 @@
 #include "client/tutorial/tutorial_hud_steps.h"
 #include "client/tutorial/ui_tutorial.h"
 #include "client/ui/craft/in_hand_craft_view.h"
+#include "client/ui/window_keys.h"
 #include "logic/crafting/crafting_defs.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
@@ -106,9 +107,9 @@ class TutorialHomeTest : public TutorialBootTest {
     const engine::Vector3 at = chest->GetTransform().Position();
     game.Player()->GetTransform().SetPosition({at.x - 1.0f, at.y, at.z});
     StepFrames(30);
-    engine::GameObject* hud = ui::WindowByKey(world, "HUDView", "the test") == nullptr
+    engine::GameObject* hud = ui::WindowByKey(world, ui::window_keys::kHUDView, "the test") == nullptr
                                   ? nullptr
-                                  : &ui::WindowByKey(world, "HUDView", "the test")->WindowObject();
+                                  : &ui::WindowByKey(world, ui::window_keys::kHUDView, "the test")->WindowObject();
     engine::RectTransform* use = nullptr;
     if (hud != nullptr) {
       for (engine::RectTransform* rect : hud->GetComponentsInChildren<engine::RectTransform>()) {
@@ -120,7 +121,7 @@ class TutorialHomeTest : public TutorialBootTest {
     return RunUntil([&] { return StorageShows(); }, 300);
   }
   bool StorageShows() {
-    return ui::UiWindowsManager::Instance(world).IsActive(ui::WindowTypes::Of(world).Find("OtherStorageUI"));
+    return ui::UiWindowsManager::Instance(world).IsActive(ui::WindowTypes::Of(world).Find(ui::window_keys::kOtherStorageUI));
   }
   bool Boot() {
     if (!game.BootToHome() || !client::TutorialController::HasInstance(world)) return false;
@@ -327,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_TRUE(test.OpenTheChestByItsUse());
                       Commands& cmd = *test.game.cmd;
                       MemberOf<StoragesModuleCmd>(cmd).TakeAllFromToPlayerInventory(test.CaravanChest()->GetInventoryId());
-                      ui::UiWindowsManager::Instance(test.world).Hide(ui::WindowTypes::Of(test.world).Find("OtherStorageUI"));
+                      ui::UiWindowsManager::Instance(test.world).Hide(ui::WindowTypes::Of(test.world).Find(ui::window_keys::kOtherStorageUI));
                       MemberOf<StoragesModuleCmd>(cmd).Remove(0, "wooden_club", 1);
                       test.StepFrames(3);
                     },
@@ -357,13 +358,13 @@ TEST_F(TutorialHomeTest, TheFirstEnemysLootHoldsTheTutorialWeaponOnce) {
     const int storage = MemberOf<StoragesModuleCmd>(*game.cmd).RegisterStorage(6);
     MemberOf<StoragesModuleCmd>(*game.cmd).Add(storage, "wood", 2, 0, 1.0f);
     StartItems none;
-    auto* window = ui::WindowByKey<OtherStorageUI>(world, "OtherStorageUI", "the test's loot");
+    auto* window = ui::WindowByKey<OtherStorageUI>(world, ui::window_keys::kOtherStorageUI, "the test's loot");
     EXPECT_NE(window, nullptr);
     if (window == nullptr) return storage;
     window->ShowForStorage(storage, source, none, "");
     StepFrames(3);
     EXPECT_TRUE(StorageShows());
-    ui::UiWindowsManager::Instance(world).Hide(ui::WindowTypes::Of(world).Find("OtherStorageUI"));
+    ui::UiWindowsManager::Instance(world).Hide(ui::WindowTypes::Of(world).Find(ui::window_keys::kOtherStorageUI));
     StepFrames(3);
     return storage;
   };
@@ -413,7 +414,7 @@ TEST_F(TutorialBootTest, TheHandPointerIsAWindowOfTheShippedGame) {
   testsupport::ShippedGame game{engine};
   ASSERT_TRUE(game.BootToHome());
   auto* hand = dynamic_cast<client::AnimatedHandTutorialUI*>(
-      ui::ShowWindowByKey(world, "AnimatedHandTutorialUI", "the tutorial's steps"));
+      ui::ShowWindowByKey(world, ui::window_keys::kAnimatedHandTutorialUI, "the tutorial's steps"));
   ASSERT_NE(hand, nullptr);
   EXPECT_TRUE(hand->IgnoreAsSibling());
   EXPECT_NE(client::TutorialController::Instance(world).WayShower(), nullptr) << "the path line under the tutorial";
@@ -428,7 +429,7 @@ TEST_F(TutorialBootTest, TheHandShownWhileTheDailyRewardIsOpenStaysBehindIt) {
   ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
   client::AnimatedHandTutorialUI& hand = windows.GetOrCreate<client::AnimatedHandTutorialUI>();
   tutorial.InitTutorialUIRect(hand);
-  ui::IUiWindow* daily = ui::ShowWindowByKey(world, "DailyRewardView", "the test's daily reward");
+  ui::IUiWindow* daily = ui::ShowWindowByKey(world, ui::window_keys::kDailyRewardView, "the test's daily reward");
   ASSERT_NE(daily, nullptr);
   windows.Show<client::AnimatedHandTutorialUI>();
   EXPECT_EQ(hand.GetTransform().GetSiblingIndex() + 1, daily->WindowTransform().GetSiblingIndex())

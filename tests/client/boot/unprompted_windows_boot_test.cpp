@@ -23,6 +23,7 @@
 #include "client/ui/quests/quest_group_toggle.h"
 #include "client/ui/quests/quest_ui.h"
 #include "client/ui/ui_widgets.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/windows/toggle_group_quest.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
@@ -93,13 +94,13 @@ TEST_F(UnpromptedWindowsBootTest, ANewPlayerLeavingAnIslandGetsTheCalendarOnceTh
 
   // The bundled trigger names the second exit from this island; the first was counted before.
   MemberOf<StatisticModuleCmd>(*game.cmd).StoreStatitic(ActionType::ExitLocation, Nullable<std::string>("driftwood_isle"), 1);
-  ASSERT_NE(ui::ShowWindowByKey(world, "RewardForOnlineUI", "the test's covering window"), nullptr);
+  ASSERT_NE(ui::ShowWindowByKey(world, ui::window_keys::kRewardForOnlineUI, "the test's covering window"), nullptr);
   MemberOf<LocationsGeneratorModuleCmd>(*game.cmd).ExitLocation("driftwood_isle");
   StepFrames(6);
   EXPECT_TRUE(controller.IsWaiting());
   EXPECT_FALSE(CalendarShows()) << "a window covers the heads-up display";
 
-  ui::UiWindowsManager::Instance(world).Hide(ui::WindowTypes::Of(world).Find("RewardForOnlineUI"));
+  ui::UiWindowsManager::Instance(world).Hide(ui::WindowTypes::Of(world).Find(ui::window_keys::kRewardForOnlineUI));
   StepFrames(3);
   ASSERT_TRUE(CalendarShows());
   EXPECT_FALSE(controller.IsWaiting());
@@ -133,7 +134,7 @@ TEST_F(UnpromptedWindowsBootTest, TwoTriggersInARowOpenTheCalendarOnlyOnce) {
   ASSERT_LT(entries, 2);
   MemberOf<StatisticModuleCmd>(*game.cmd).StoreStatitic(ActionType::EnterGlobalMap, Nullable<std::string>("global map"),
                                                         2 - entries);
-  ASSERT_NE(ui::ShowWindowByKey(world, "RewardForOnlineUI", "the test's covering window"), nullptr);
+  ASSERT_NE(ui::ShowWindowByKey(world, ui::window_keys::kRewardForOnlineUI, "the test's covering window"), nullptr);
 
   MemberOf<LocationsGeneratorModuleCmd>(*game.cmd).ExitLocation("driftwood_isle");
   StepFrames(3);
@@ -145,7 +146,7 @@ TEST_F(UnpromptedWindowsBootTest, TwoTriggersInARowOpenTheCalendarOnlyOnce) {
   EXPECT_TRUE(controller.IsWaiting());
   EXPECT_FALSE(CalendarShows());
 
-  ui::UiWindowsManager::Instance(world).Hide(ui::WindowTypes::Of(world).Find("RewardForOnlineUI"));
+  ui::UiWindowsManager::Instance(world).Hide(ui::WindowTypes::Of(world).Find(ui::window_keys::kRewardForOnlineUI));
   StepFrames(3);
   ASSERT_TRUE(CalendarShows());
   EXPECT_FALSE(controller.IsWaiting());
@@ -233,7 +234,7 @@ TEST_F(UnpromptedWindowsBootTest, AnOnlineRewardFallingDueLightsTheHudsBadgeAndT
   ASSERT_TRUE(RunUntil([&] { return !storedAtAnnouncement.empty(); }, 120));
   EXPECT_TRUE(badge->_counterUnit->GetGameObject().ActiveSelf()) << "the HUD's quest button calls";
 
-  ASSERT_NE(ui::ShowWindowByKey(world, "QuestUI", "the HUD's quest button"), nullptr);
+  ASSERT_NE(ui::ShowWindowByKey(world, ui::window_keys::kQuestUI, "the HUD's quest button"), nullptr);
   StepFrames(2);
   ui::QuestUI* quests = windows.Get<ui::QuestUI>();
   ASSERT_NE(quests, nullptr);
@@ -279,7 +280,7 @@ TEST_F(UnpromptedWindowsBootTest, ARedirectItemOpensTheWindowItsDefinitionNames)
 TEST_F(UnpromptedWindowsBootTest, TheRateUsQuestionOfTheShippedGameSendsItsAnswer) {
   ASSERT_TRUE(game.BootToHome());
   GameCore::Instance(world)->GameEvents().SubscribeTo(BindEventHandler<&UnpromptedWindowsBootTest::OnAnswer>(this));
-  auto* popUp = ui::WindowByKey<ui::RateUsPopUp>(world, "RateUsPopUp", "the test");
+  auto* popUp = ui::WindowByKey<ui::RateUsPopUp>(world, ui::window_keys::kRateUsPopUp, "the test");
   ASSERT_NE(popUp, nullptr);
   popUp->ShowWithDefault();
   StepFrames(40);

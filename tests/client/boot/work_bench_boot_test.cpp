@@ -33,6 +33,7 @@
 #include "client/ui/ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/world/objects/usable_interactions.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -191,7 +192,7 @@ TEST_F(WorkBenchBootTest, TheOvensFuelAndClayDraggedInStartABrickAndLightTheFuel
   const int oven = MemberOf<WorkBenchesModuleCmd>(Cmd()).RegisterWorkBench("oven_1");
   MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "coal", 2, 0, 1.0f);
   MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "clay", 2, 0, 1.0f);
-  auto* opened = WindowByKey<WorkBenchView>(world, "WorkBenchView", "a factory's use");
+  auto* opened = WindowByKey<WorkBenchView>(world, window_keys::kWorkBenchView, "a factory's use");
   ASSERT_NE(opened, nullptr);
   opened->ShowFor(oven);
   StepFrames(3);
@@ -232,7 +233,7 @@ TEST_F(WorkBenchBootTest, TheOvensFuelAndClayDraggedInStartABrickAndLightTheFuel
 TEST_F(WorkBenchBootTest, TheWorkbenchTurningAClubIntoASpearShowsTheCompareLabelInTheBetterColour) {
   const int bench = MemberOf<WorkBenchesModuleCmd>(Cmd()).RegisterWorkBench("workbench_1");
   MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "wooden_club", 1, 0, 1.0f);
-  auto* opened = WindowByKey<WorkBenchView>(world, "WorkBenchView", "a factory's use");
+  auto* opened = WindowByKey<WorkBenchView>(world, window_keys::kWorkBenchView, "a factory's use");
   ASSERT_NE(opened, nullptr);
   opened->ShowFor(bench);
   StepFrames(3);
@@ -269,7 +270,7 @@ TEST_F(WorkBenchBootTest, AnExperimentalRecipeShowsUnknownUntilItsProductIsTaken
   ASSERT_TRUE(experiment != nullptr && experiment->IsExperimental);
   auto& recipes = MemberOf<RecipesModuleCmd>(Cmd());
   ASSERT_TRUE(recipes->IsClosedExperimentalRecipe(*experiment));
-  auto* opened = WindowByKey<WorkBenchView>(world, "WorkBenchView", "a factory's use");
+  auto* opened = WindowByKey<WorkBenchView>(world, window_keys::kWorkBenchView, "a factory's use");
   ASSERT_NE(opened, nullptr);
   opened->ShowFor(bench);
   StepFrames(3);
@@ -312,7 +313,7 @@ TEST_F(WorkBenchBootTest, AnExperimentalRecipeShowsUnknownUntilItsProductIsTaken
   EXPECT_GE(SlotOf("coal"), 0);
   EXPECT_FALSE(recipes->IsClosedExperimentalRecipe(*experiment)) << "taking its product opened it";
   // The craft's experience may have shown the level-up pop-up over the bench: the bench again.
-  WindowByKey<WorkBenchView>(world, "WorkBenchView", "a factory's use")->ShowFor(bench);
+  WindowByKey<WorkBenchView>(world, window_keys::kWorkBenchView, "a factory's use")->ShowFor(bench);
   StepFrames(3);
   EXPECT_TRUE(unknownCards().empty());
   EXPECT_EQ(game.disagreements, 0);
@@ -321,7 +322,7 @@ TEST_F(WorkBenchBootTest, AnExperimentalRecipeShowsUnknownUntilItsProductIsTaken
 // The second workbench names the what-creates window by rarity: its button opens that one.
 TEST_F(WorkBenchBootTest, TheSecondWorkbenchsWhatCreatesIsTheWindowItsDefinitionNames) {
   const int bench = MemberOf<WorkBenchesModuleCmd>(Cmd()).RegisterWorkBench("workbench_2");
-  WindowByKey<WorkBenchView>(world, "WorkBenchView", "a factory's use")->ShowFor(bench);
+  WindowByKey<WorkBenchView>(world, window_keys::kWorkBenchView, "a factory's use")->ShowFor(bench);
   StepFrames(3);
   auto* window = dynamic_cast<WorkBenchWindow*>(Windows().Get<WorkBenchView>());
   ASSERT_TRUE(window != nullptr && window->GetGameObject().ActiveInHierarchy());

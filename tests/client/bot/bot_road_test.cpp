@@ -25,8 +25,10 @@
 #include "client/bot/bot_road.h"
 #include "client/boot/app_settings.h"
 #include "client/core/game_core.h"
+#include "client/ui/hud/dialogue_view.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/yes_no_dialog.h"
 #include "client/ui/shell/language_document.h"
 #include "engine/app/device.h"
@@ -185,7 +187,7 @@ void PlayTheWholeRoad(engine::test::EngineHarness& harness, const std::string& f
   EXPECT_TRUE(game.CoresAgree());
   for (const char* milestone : {"home", "tutorial_hand_on_stick", "island_fight", "loot", "craft_in_hand", "bench",
                                 "building", "motorcycle_ride", "motorcycle_bag", "shop", "quest", "pet_taken_in",
-                                "location_offer", "compare_label", "death", "buy_back", "pen_built", "pet_fed", "pets", "nickname"}) {
+                                "location_offer", "compare_label", "death", "ferryman_talk", "buy_back", "pen_built", "pet_fed", "pets", "nickname"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
         << milestone;
   }
@@ -222,7 +224,9 @@ void PlayTheWholeRoad(engine::test::EngineHarness& harness, const std::string& f
 // its widgets (the layout check reads each marker over its own island); so do the building
 // mode's buttons, which stand over the building they move, remove or upgrade wherever it was
 // placed, off the screen until the camera is dragged to it, as a marker is until the map is.
-std::string LayoutFaultsInFront(engine::World& world, const std::string& milestone) {
+// A talk stands over the HUD on a canvas of its own: the two are read as one screen.
+// A fault's picture is saved as <pictures>_<milestone>.png, so each road keeps its own.
+std::string LayoutFaultsInFront(engine::World& world, const std::string& milestone, const std::string& pictures = "milestone") {
   if (ui::YesNoDialog::IsActive(world)) return {};
   const ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
   const ui::WindowTypes& types = ui::WindowTypes::Of(world);
@@ -230,7 +234,10 @@ std::string LayoutFaultsInFront(engine::World& world, const std::string& milesto
     if (!windows.IsLastActiveSibling(types.Find(key))) continue;
     ui::IUiWindow* window = ui::WindowByKey(world, key, "the milestone's layout check");
     if (window == nullptr) return {};
-    std::vector<ui::layout::Fault> faults = testsupport::CheckScreen(world, window->WindowObject(), "milestone_" + milestone);
+    std::vector<const engine::GameObject*> screen{&window->WindowObject()};
+    if (const ui::DialogueView* talk = ui::DialogueView::Current(world)) screen.push_back(&talk->GetGameObject());
+    const std::string name = pictures + "_" + milestone;
+    std::vector<ui::layout::Fault> faults = testsupport::CheckScreen(world, screen, name);
     std::erase_if(faults, [&key](const ui::layout::Fault& f) {
       // The faults still to mend are listed once, for every check (the boot test holds them).
       if (testsupport::FindKnownLayoutFault(key, f) != testsupport::kUnknownLayoutFault) return true;
@@ -240,7 +247,7 @@ std::string LayoutFaultsInFront(engine::World& world, const std::string& milesto
       };
       return moving(f.First) || moving(f.Second);
     });
-    return faults.empty() ? std::string() : testsupport::DescribeFaults(milestone + " (" + key + ")", faults);
+    return faults.empty() ? std::string() : key + " in front: " + testsupport::DescribeFaults(name, faults);
   }
   return {};
 }
@@ -255,20 +262,24 @@ TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThrough) {
 
 // The same on a Japanese phone: the game starts in Japanese, the road finds its islands, shop
 // tabs, entries, recipes, quest and mails by what they read in Japanese, and every milestone's
-// screen reads Japanese (no raw key, no English left where the Japanese differs).
+// screen reads Japanese (no raw key, no English left where the Japanese differs) and reads
+// cleanly as the English road's do: Japanese texts run to other widths and lines stand taller.
 TEST_F(BotRoadTest, TheWholeRoadPlaysANewGameThroughOnAJapanesePhone) {
   JapanesePhone phone;
   ASSERT_EQ(phone.DocumentErrors(), "");
   engine::test::EngineHarness& harness = phone.harness;
   std::vector<std::string> unread;
   std::set<std::string> looked;
+  std::string faults;
   PlayTheWholeRoad(harness, "whole_road_ja", told, [&](engine::World& world, const std::string& milestone) {
     looked.insert(milestone);
     for (const std::string& text : phone.Unread(world)) unread.push_back(milestone + ": " + text);
+    faults += LayoutFaultsInFront(world, milestone, "milestone_ja");
   });
   EXPECT_EQ(ui::GameLocalization::Of(harness.world).CurrentLanguage(), ui::GameLocalization::LanguageType::ja);
   EXPECT_GE(looked.size(), 19u) << "every milestone's screen read";
   EXPECT_EQ(unread, std::vector<std::string>{});
+  EXPECT_EQ(faults, "");
   harness.world.DestroyAllObjects();
 }
 
@@ -318,7 +329,7 @@ TEST_F(BotRoadTest, AStuckStepFailsNamingItselfTheWindowInFrontAndTheLastCommand
   testsupport::ShippedGame game{engine};
   bot::BotRoad road{bot::ReachTheGame(), bot::ChooseFirstLooks(),
                     {"wait for a window nobody opens", 20,
-                     [](bot::BotContext& c) { return c.Shows("ShopUI") ? bot::StepOutcome::Done() : bot::StepOutcome::Going(); }},
+                     [](bot::BotContext& c) { return c.Shows(ui::window_keys::kShopUI) ? bot::StepOutcome::Done() : bot::StepOutcome::Going(); }},
                     {"never reached", 20, [](bot::BotContext&) { return bot::StepOutcome::Done(); }}};
   const auto run = MakeRun(std::move(road), "stuck_step");
   ASSERT_TRUE(Play(game, run)) << told.str() << game.err.str();

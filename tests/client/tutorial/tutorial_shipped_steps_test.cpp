@@ -25,6 +25,7 @@
 #include "client/ui/global_map/location_pop_up.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/world/global_map/global_map_content.h"
 #include "client/world/global_map/global_map_player.h"
 #include "client/world/global_map/global_map_travel.h"
@@ -195,14 +196,14 @@ TEST_F(TutorialIslandPickTest, ThePanelWithoutAnIslandPicksNothingAndTheRealPick
   ASSERT_TRUE(pick.IsExecuting());
   auto& windows = ui::UiWindowsManager::Instance(world);
 
-  ui::OpenWindowByKey(world, "LocationPopUp", "the test");
+  ui::OpenWindowByKey(world, ui::window_keys::kLocationPopUp, "the test");
   StepFrames(20);
   EXPECT_FALSE(windows.IsActive<ui::LocationPopUp>()) << "asked for by key alone it stays closed";
   EXPECT_TRUE(pick.IsExecuting());
 
   // Shown by key past its opener, and with an island the game lacks: the tutorial reads the panel
   // on each showing and must find no island there.
-  ASSERT_NE(ui::ShowWindowByKey(world, "LocationPopUp", "the test"), nullptr);
+  ASSERT_NE(ui::ShowWindowByKey(world, ui::window_keys::kLocationPopUp, "the test"), nullptr);
   StepFrames(20);
   EXPECT_TRUE(pick.IsExecuting());
   windows.Hide<ui::LocationPopUp>();

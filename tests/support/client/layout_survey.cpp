@@ -24,12 +24,17 @@ namespace {
 using engine::GameObject;
 using engine::Rect;
 
-std::string PathFrom(const GameObject& root, const GameObject& object) {
+bool IsRoot(const std::vector<const GameObject*>& roots, const GameObject& object) {
+  return std::find(roots.begin(), roots.end(), &object) != roots.end();
+}
+
+std::string PathFrom(const std::vector<const GameObject*>& roots, const GameObject& object) {
   std::string path = object.Name();
+  if (IsRoot(roots, object)) return path;
   for (const engine::Transform* t = object.GetTransform().Parent(); t != nullptr; t = t->Parent()) {
     const GameObject& above = t->GetGameObject();
     path = above.Name() + "/" + path;
-    if (&above == &root) break;
+    if (IsRoot(roots, above)) break;
   }
   return path;
 }
@@ -52,7 +57,9 @@ struct Found {
 
 }  // namespace
 
-std::vector<ui::layout::Element> SurveyScreen(engine::World& world, const GameObject& root) {
+std::vector<ui::layout::Element> SurveyScreen(engine::World& world, const GameObject& root) { return SurveyScreen(world, {&root}); }
+
+std::vector<ui::layout::Element> SurveyScreen(engine::World& world, const std::vector<const GameObject*>& roots) {
   engine::Canvas::ForceUpdateCanvases(world);
   const engine::Screen& screenSize = world.App().Screen();
   const Rect screen{0, 0, static_cast<float>(screenSize.Width()), static_cast<float>(screenSize.Height())};
@@ -72,7 +79,7 @@ std::vector<ui::layout::Element> SurveyScreen(engine::World& world, const GameOb
     visit(object);
     for (const engine::Transform* child : object.GetTransform().Children()) self(self, child->GetGameObject());
   };
-  walk(walk, root);
+  for (const GameObject* root : roots) walk(walk, *root);
   std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.SortingOrder < b.SortingOrder; });
 
   std::unordered_map<const GameObject*, int> index;
@@ -82,14 +89,14 @@ std::vector<ui::layout::Element> SurveyScreen(engine::World& world, const GameOb
   for (const Found& f : found) {
     const GameObject& object = *f.Object;
     ui::layout::Element e;
-    e.Name = PathFrom(root, object);
-    if (&object != &root) {
+    e.Name = PathFrom(roots, object);
+    if (!IsRoot(roots, object)) {
       for (const engine::Transform* t = object.GetTransform().Parent(); t != nullptr; t = t->Parent()) {
         if (auto it = index.find(&t->GetGameObject()); it != index.end()) {
           e.Parent = it->second;
           break;
         }
-        if (&t->GetGameObject() == &root) break;
+        if (IsRoot(roots, t->GetGameObject())) break;
       }
     }
     const engine::RectTransform& rect = *object.GetComponent<engine::RectTransform>();
@@ -154,7 +161,11 @@ void Outline(engine::ui::UiPicture& picture, const Rect& r, std::uint32_t colour
 }  // namespace
 
 std::vector<ui::layout::Fault> CheckScreen(engine::World& world, const GameObject& root, const std::string& name) {
-  const std::vector<ui::layout::Element> elements = SurveyScreen(world, root);
+  return CheckScreen(world, std::vector<const GameObject*>{&root}, name);
+}
+
+std::vector<ui::layout::Fault> CheckScreen(engine::World& world, const std::vector<const GameObject*>& roots, const std::string& name) {
+  const std::vector<ui::layout::Element> elements = SurveyScreen(world, roots);
   const engine::Screen& size = world.App().Screen();
   std::vector<ui::layout::Fault> faults =
       ui::layout::Check(elements, Rect{0, 0, static_cast<float>(size.Width()), static_cast<float>(size.Height())});

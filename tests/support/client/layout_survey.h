@@ -22,6 +22,11 @@ namespace cairn::testsupport {
 
 std::vector<ui::layout::Element> SurveyScreen(engine::World& world, const engine::GameObject& root);
 std::vector<ui::layout::Fault> CheckScreen(engine::World& world, const engine::GameObject& root, const std::string& name);
+// Several roots read as one screen, each element drawn in its canvas's order: a view on a canvas
+// of its own (a talk) over the window it stands over.
+std::vector<ui::layout::Element> SurveyScreen(engine::World& world, const std::vector<const engine::GameObject*>& roots);
+std::vector<ui::layout::Fault> CheckScreen(engine::World& world, const std::vector<const engine::GameObject*>& roots,
+                                           const std::string& name);
 std::string DescribeFaults(const std::string& name, const std::vector<ui::layout::Fault>& faults);
 
 }  // namespace cairn::testsupport

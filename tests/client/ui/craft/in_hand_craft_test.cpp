@@ -20,6 +20,7 @@
 #include "client/ui/items/hud_item_buttons.h"
 #include "client/ui/ui_widgets.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/windows/toggle_group_inventory_craft.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
@@ -70,7 +71,7 @@ class InHandCraftTest : public testsupport::UiTest {
   Commands& Cmd() { return game.Facade(); }
   void Give(const char* item, int count) { MemberOf<StoragesModuleCmd>(Cmd()).Add(0, item, count, 0, 1.0f); }
   InHandCraftView& Open() {
-    EXPECT_TRUE(OpenWindowByKey(world, "InHandCraftView", "the test"));
+    EXPECT_TRUE(OpenWindowByKey(world, window_keys::kInHandCraftView, "the test"));
     StepFrames(2);
     return *Windows().Get<InHandCraftView>();
   }

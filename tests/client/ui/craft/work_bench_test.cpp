@@ -26,6 +26,7 @@
 #include "client/ui/items/pocket_bag_panels.h"
 #include "client/ui/items/storage_view_common.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -84,7 +85,7 @@ class WorkBenchTest : public testsupport::UiTest {
     return -1;
   }
   WorkBenchWindow& Open(int bench) {
-    auto* view = WindowByKey<WorkBenchView>(world, "WorkBenchView", "the test");
+    auto* view = WindowByKey<WorkBenchView>(world, window_keys::kWorkBenchView, "the test");
     EXPECT_NE(view, nullptr);
     view->ShowFor(bench);
     StepFrames(3);
@@ -217,7 +218,7 @@ TEST_F(WorkBenchCompareTest, WhatCreatesListsEachGradeWithOneUnknownCardAtItsEnd
 // A factory naming the rarity window shows it in the default one's place; a name that is no
 // what-creates window is logged and the default window goes on.
 TEST_F(WorkBenchCompareTest, AFactoryNamingAnotherWindowGetsItOnlyAmongTheWhatCreatesWindows) {
-  ASSERT_TRUE(ShowWindowByKey(world, "WhatCreatesUI", "the test"));
+  ASSERT_TRUE(ShowWindowByKey(world, window_keys::kWhatCreatesUI, "the test"));
   Windows().Get<WhatCreatesUI>()->ShowFor("forge_rare", false, "");
   StepFrames(2);
   EXPECT_TRUE(Windows().IsActive<WhatCreatesUIRarity>());
@@ -225,7 +226,7 @@ TEST_F(WorkBenchCompareTest, AFactoryNamingAnotherWindowGetsItOnlyAmongTheWhatCr
   EXPECT_TRUE(Windows().Get<WhatCreatesUIRarity>()->_list->RecipePreviews().empty()) << "grade names only";
   EXPECT_EQ(Windows().Get<WhatCreatesUIRarity>()->_list->RecipeByLvl().size(), 1u);
 
-  ASSERT_TRUE(ShowWindowByKey(world, "WhatCreatesUI", "the test"));
+  ASSERT_TRUE(ShowWindowByKey(world, window_keys::kWhatCreatesUI, "the test"));
   Windows().Get<WhatCreatesUI>()->ShowFor("forge_odd", false, "");
   StepFrames(2);
   EXPECT_TRUE(Windows().IsActive<WhatCreatesUI>());
@@ -588,7 +589,7 @@ TEST_F(WorkBenchTest, TheCategoryListShowsEveryCategoryWithTheBoostedMarkOnTheCu
 
 // An unknown bench opens nothing and says so.
 TEST_F(WorkBenchTest, AnUnknownBenchOpensNoWindow) {
-  auto* view = WindowByKey<WorkBenchView>(world, "WorkBenchView", "the test");
+  auto* view = WindowByKey<WorkBenchView>(world, window_keys::kWorkBenchView, "the test");
   ASSERT_NE(view, nullptr);
   view->ShowFor(4242);
   StepFrames(2);

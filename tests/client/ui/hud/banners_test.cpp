@@ -22,6 +22,7 @@
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -203,11 +204,11 @@ TEST_F(BannersTest, ThePanelSlidesAFixedStepAFrameFollowsTheToggleAndStaysInWhil
   EXPECT_TRUE(panel->_closeIndicator->ActiveSelf());
 
   InstallBuildingUi(world);
-  ASSERT_NE(ShowWindowByKey(world, "BuildingUI", "the test"), nullptr);
+  ASSERT_NE(ShowWindowByKey(world, window_keys::kBuildingUI, "the test"), nullptr);
   StepFrames(frames + 1);
   EXPECT_EQ(rect.GetAnchoredPosition(), panel->_hiddenPos);
   EXPECT_FALSE(panel->IsOpened());
-  Windows().Hide(WindowTypes::Of(world).Find("BuildingUI"));
+  Windows().Hide(WindowTypes::Of(world).Find(window_keys::kBuildingUI));
   StepFrames(frames + 1);
   EXPECT_EQ(rect.GetAnchoredPosition(), panel->_shownPos) << "back out: the player's choice holds";
   TakeErrors();

@@ -25,6 +25,7 @@
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/window_system.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
@@ -94,8 +95,8 @@ class EnemyPanelOnIslandTest : public engine::test::EngineTest {
     testsupport::UsePanelAndDialogueTexts(world);  // the portraits; the island brings the bundled texts
     controller = player->GetComponent<PlayerController>();
     UseWindowsForSceneLoader(world);
-    SceneLoaderServices::Of(world).ShowWindow("PlayerDamageLight");
-    SceneLoaderServices::Of(world).ShowWindow("HUDView");
+    SceneLoaderServices::Of(world).ShowWindow(window_keys::kPlayerDamageLight);
+    SceneLoaderServices::Of(world).ShowWindow(window_keys::kHUDView);
     hud = UiWindowsManager::Instance(world).Get<HUDView>();
     panel = hud->GetTransform().Find("TargetPanels/EnemyPanels/EnemyDamagePanel")->GetGameObject().GetComponent<hud::DamageShower>();
     hits.panel = panel;

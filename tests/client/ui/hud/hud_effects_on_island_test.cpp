@@ -19,6 +19,7 @@
 #include "client/ui/hud/temporary_effects_ui.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/window_system.h"
 #include "client/core/game_core.h"
 #include "core/executors/action.h"
@@ -59,8 +60,8 @@ class HudEffectsOnIslandTest : public engine::test::EngineTest {
     isle.MakeControlledPlayer(CharacterIsland::kStart);
     // As the scene loader does on a location scene.
     UseWindowsForSceneLoader(world);
-    SceneLoaderServices::Of(world).ShowWindow("PlayerDamageLight");
-    SceneLoaderServices::Of(world).ShowWindow("HUDView");
+    SceneLoaderServices::Of(world).ShowWindow(window_keys::kPlayerDamageLight);
+    SceneLoaderServices::Of(world).ShowWindow(window_keys::kHUDView);
     view = UiWindowsManager::Instance(world).Get<HUDView>();
     StepFrames(2);
     row = view->GetGameObject().GetComponentInChildren<hud::PlayerTemporaryEffectsUIContainer>();

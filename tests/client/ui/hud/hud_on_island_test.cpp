@@ -22,6 +22,7 @@
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/hud/player_damage_light.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/window_system.h"
 #include "client/core/game_core.h"
 #include "core/events/event_handler.h"
@@ -77,8 +78,8 @@ class HudOnIslandTest : public engine::test::EngineTest {
     controller = player->GetComponent<PlayerController>();
     // As the scene loader does on a location scene.
     UseWindowsForSceneLoader(world);
-    SceneLoaderServices::Of(world).ShowWindow("PlayerDamageLight");
-    SceneLoaderServices::Of(world).ShowWindow("HUDView");
+    SceneLoaderServices::Of(world).ShowWindow(window_keys::kPlayerDamageLight);
+    SceneLoaderServices::Of(world).ShowWindow(window_keys::kHUDView);
     hud = UiWindowsManager::Instance(world).Get<HUDView>();
     StepFrames(2);
   }

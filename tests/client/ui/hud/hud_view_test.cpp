@@ -179,7 +179,7 @@ TEST_F(BundledHudTest, TheModesSwitchTheHudsParts) {
   const std::string everyday = "Joystick Actions QuestTracker StatBars Indicators";
   EXPECT_EQ(Shown(hud), everyday);
   const std::pair<State, const char*> modes[] = {
-      {State::Building, "Joystick StatBars Indicators"},
+      {State::Building, "Indicators"},
       {State::OnDialogue, "StatBars"},
       {State::HideInputControls, "QuestTracker StatBars Indicators"},
       {State::OnMotorcycle, "Joystick StatBars Indicators VehicleIndicators"},

@@ -16,6 +16,7 @@
 
 #include "client/core/game_core.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/ui/window_keys.h"
 #include "core/defs/definitions.h"
 #include "client/ui/hud/hud_notifications.h"
 #include "client/ui/hud/hud_view.h"
@@ -486,7 +487,7 @@ TEST_F(NotificationsManagerTest, PetsDiaryAndDailyQuestTriggersRaiseTheirTypeAnd
   }
 
   // With the daily quest window in front, neither daily trigger raises anything.
-  ASSERT_NE(ShowWindowByKey(world, "DailyQuestUI", "the test"), nullptr);
+  ASSERT_NE(ShowWindowByKey(world, window_keys::kDailyQuestUI, "the test"), nullptr);
   Step();
   Queue().clear();
   Push(DailyQuestTakenEvent{});

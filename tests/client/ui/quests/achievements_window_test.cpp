@@ -14,6 +14,7 @@
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/quests/quest_templates.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/button.h"
@@ -42,7 +43,7 @@ class AchievementsWindowTest : public testsupport::UiTest {
   }
   AchievementModuleCmd& Achievements() { return MemberOf<AchievementModuleCmd>(game.Facade()); }
   AchievementsUI& Open() {
-    EXPECT_TRUE(ShowWindowByKey(world, "AchievementsUI", "the test"));
+    EXPECT_TRUE(ShowWindowByKey(world, window_keys::kAchievementsUI, "the test"));
     StepFrames(2);
     return *Windows().Get<AchievementsUI>();
   }

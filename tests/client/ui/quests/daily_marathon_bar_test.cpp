@@ -17,6 +17,7 @@
 #include "client/ui/quests/daily_templates.h"
 #include "client/ui/quests/quest_templates.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/logic/shared_logic_core.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -70,7 +71,7 @@ class DailyMarathonBarTest : public testsupport::UiTest {
   }
   const DailyQuestsModule& Daily() { return *MemberOf<DailyQuestsModuleCmd>(game.Facade()).operator->(); }
   DailyMarathonProgressBar& Open() {
-    EXPECT_NE(ShowWindowByKey(world, "DailyQuestUI", "the test"), nullptr);
+    EXPECT_NE(ShowWindowByKey(world, window_keys::kDailyQuestUI, "the test"), nullptr);
     StepFrames(2);
     return *Windows().Get<DailyQuestUI>()->_rewardPanel->GetComponentInChildren<DailyMarathonProgressBar>();
   }

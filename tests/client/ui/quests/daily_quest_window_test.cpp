@@ -26,6 +26,7 @@
 #include "client/ui/quests/daily_templates.h"
 #include "client/ui/quests/quest_templates.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/logic/shared_logic_core.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -69,7 +70,7 @@ class DailyQuestWindowTest : public testsupport::UiTest {
     MemberOf<StatisticModuleCmd>(game.Facade()).StoreStatitic(type, Nullable<std::string>(id), count);
   }
   DailyQuestUI& Open() {
-    EXPECT_NE(ShowWindowByKey(world, "DailyQuestUI", "the test"), nullptr);
+    EXPECT_NE(ShowWindowByKey(world, window_keys::kDailyQuestUI, "the test"), nullptr);
     StepFrames(2);
     return *Windows().Get<DailyQuestUI>();
   }

@@ -17,6 +17,7 @@
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/quests/daily_templates.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/wall_clock.h"
 #include "engine/ui/button.h"
@@ -48,7 +49,7 @@ class DailyRewardWindowTest : public testsupport::UiTest {
   }
   const DailyRewardsModule& Rewards() { return *MemberOf<DailyRewardsModuleCmd>(game.Facade()).operator->(); }
   DailyRewardView& Open() {
-    EXPECT_NE(ShowWindowByKey(world, "DailyRewardView", "the test"), nullptr);
+    EXPECT_NE(ShowWindowByKey(world, window_keys::kDailyRewardView, "the test"), nullptr);
     StepFrames(2);
     DailyRewardView* window = Windows().Get<DailyRewardView>();
     EXPECT_NE(window, nullptr);

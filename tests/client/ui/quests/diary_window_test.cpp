@@ -19,6 +19,7 @@
 #include "client/ui/quests/quest_templates.h"
 #include "client/ui/ui_widgets.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/logic/shared_logic_core.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -64,7 +65,7 @@ class DiaryWindowTest : public testsupport::UiTest {
     Step();
   }
   DiaryUI& Open() {
-    EXPECT_TRUE(OpenWindowByKey(world, "DiaryUI", "the test"));
+    EXPECT_TRUE(OpenWindowByKey(world, window_keys::kDiaryUI, "the test"));
     StepFrames(2);
     return *Windows().Get<DiaryUI>();
   }

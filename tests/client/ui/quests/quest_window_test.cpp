@@ -19,6 +19,7 @@
 #include "client/ui/quests/quest_templates.h"
 #include "client/ui/quests/reward_element.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "client/ui/windows/toggle_group_quest.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
@@ -103,7 +104,7 @@ class QuestWindowTest : public testsupport::UiTest {
   }
   // Opened as the view buttons and the inventory's tab open it: by key, through its opener.
   QuestUI& Open() {
-    EXPECT_TRUE(OpenWindowByKey(world, "QuestUI", "the test"));
+    EXPECT_TRUE(OpenWindowByKey(world, window_keys::kQuestUI, "the test"));
     StepFrames(2);
     QuestUI* window = Windows().Get<QuestUI>();
     EXPECT_NE(window, nullptr);

@@ -19,6 +19,7 @@
 #include "client/ui/quests/quest_group_toggle.h"
 #include "client/ui/quests/quest_templates.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/button.h"
@@ -62,7 +63,7 @@ class RewardForOnlineWindowTest : public testsupport::UiTest {
   const RewardForOnlineModule& Online() { return *MemberOf<RewardForOnlineModuleCmd>(game.Facade()).operator->(); }
   void SetOnlineTime(float seconds) { world.Statics().Get<RewardForOnlineTime>().InGameTime = seconds; }
   RewardForOnlineUI& Open() {
-    EXPECT_NE(ShowWindowByKey(world, "RewardForOnlineUI", "the test"), nullptr);
+    EXPECT_NE(ShowWindowByKey(world, window_keys::kRewardForOnlineUI, "the test"), nullptr);
     StepFrames(2);
     return *Windows().Get<RewardForOnlineUI>();
   }

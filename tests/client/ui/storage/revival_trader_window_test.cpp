@@ -16,6 +16,7 @@
 #include "client/ui/items/revival_trader_window.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/window_keys.h"
 #include "core/events/client_events.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
@@ -65,7 +66,7 @@ class RevivalTraderWindowTest : public testsupport::UiTest {
     ASSERT_TRUE(game.CoresAgree());
   }
   RevivalTraderWindow& Open() {
-    EXPECT_NE(ShowWindowByKey(world, "RevivalTraderUI", "the test"), nullptr);
+    EXPECT_NE(ShowWindowByKey(world, window_keys::kRevivalTraderUI, "the test"), nullptr);
     StepFrames(2);
     engine.driver.RunFor(0.6f);  // the pop-up's way in
     return *dynamic_cast<RevivalTraderWindow*>(Windows().Get<RevivalTraderUI>());
