@@ -4,10 +4,13 @@
 #include "client/ui/pop_up.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/toggle.h"
 
 namespace cairn::ui {
 
@@ -157,6 +160,32 @@ engine::ScrollRect& ScrollingList(engine::RectTransform& viewport, engine::RectT
   }
   scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
   return scroll;
+}
+
+engine::RectTransform& DropDownList(engine::Dropdown& dropdown, int shown, int fontSize, engine::Color list, engine::Color row) {
+  engine::RectTransform& face = *dropdown.GetComponent<engine::RectTransform>();
+  const engine::Vector2 size = face.Size();
+  // Hung from the drop-down's lower edge.
+  engine::RectTransform& listRect = Anchored(face, "Template", {0.5f, 0}, {0, 0}, {size.x, size.y * static_cast<float>(shown)});
+  listRect.SetPivot({0.5f, 1});
+  FlatImage(listRect, list, true);
+  engine::RectTransform& viewport = Stretched(listRect, "Viewport");
+  viewport.GetGameObject().AddComponent<engine::RectMask2D>();
+  // The drop-down sizes the content to its rows and places each row under the one before.
+  engine::RectTransform& content = Anchored(viewport, "Content", {0.5f, 1}, {0, 0}, size);
+  content.SetPivot({0.5f, 1});
+  auto& scroll = listRect.GetGameObject().AddComponent<engine::ScrollRect>();
+  scroll.SetViewport(&viewport);
+  scroll.SetContent(&content);
+  scroll.SetHorizontal(false);
+  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
+  engine::RectTransform& item = Anchored(content, "Item", {0.5f, 1}, {0, 0}, size);
+  item.SetPivot({0.5f, 1});
+  FlatImage(item, row, true);
+  item.GetGameObject().AddComponent<engine::Toggle>();
+  ShrinkToFit(Label(item, "Label", fontSize, engine::TextAnchor::MiddleCenter));
+  dropdown.SetTemplate(&listRect);
+  return listRect;
 }
 
 engine::Button& CloseCross(engine::RectTransform& panel) {

@@ -21,6 +21,7 @@
 
 namespace cairn::engine {
 class Button;
+class Dropdown;
 class Image;
 class GameObject;
 class RectTransform;
@@ -78,6 +79,10 @@ engine::Button& TextButton(engine::RectTransform& parent, const std::string& nam
 // The viewport scrolls the content (up and down, or side to side), stopping at its ends; the
 // content's length follows its children, so the list ends at its last row.
 engine::ScrollRect& ScrollingList(engine::RectTransform& viewport, engine::RectTransform& content, bool vertical = true);
+// The list a drop-down opens under itself (without one a tap on it opens nothing): rows of the
+// drop-down's own size, `shown` of them in view and the rest scrolled to, each a tap target with
+// a centred label.
+engine::RectTransform& DropDownList(engine::Dropdown& dropdown, int shown, int fontSize, engine::Color list, engine::Color row);
 // The "X" that closes a panel, at its top right corner.
 engine::Button& CloseCross(engine::RectTransform& panel);
 // A centred label in a box of its own, placed as Anchored places it.

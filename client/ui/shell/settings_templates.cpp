@@ -48,6 +48,7 @@ engine::Dropdown& DropDown(engine::RectTransform& row, const std::string& name) 
   FlatImage(rect, kSettingsField, true);
   auto& dropdown = rect.GetGameObject().AddComponent<engine::Dropdown>();
   dropdown.SetCaptionText(&Label(rect, "Caption", 36, engine::TextAnchor::MiddleCenter));
+  DropDownList(dropdown, 5, 36, kSettingsPanel, kSettingsField);
   return dropdown;
 }
 
@@ -72,6 +73,11 @@ ToggleLogging& Switch(engine::RectTransform& row, const std::string& name) {
   toggle._button = &button;
   toggle._value = text;
   engine::RectTransform& track = Anchored(rect, "Track", {0, 0.5f}, {50, 0}, {80, 40});
+  // The value reads right of the switch, never under its circle, and shrinks where a language's
+  // word is long.
+  const float trackEnd = track.GetAnchoredPosition().x + track.Size().x;
+  text->GetComponent<engine::RectTransform>()->SetOffsetMin({trackEnd, 0});
+  ShrinkToFit(*text);
   Stretched(track, "Off");
   engine::RectTransform& circle = Anchored(track, "Circle", {0.5f, 0.5f}, {0, 0}, {40, 40});
   FlatImage(circle, engine::Color::White());

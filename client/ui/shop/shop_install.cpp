@@ -400,6 +400,7 @@ void BuildBuySingle(engine::GameObject& root) {
   FlatImage(dropRect, kTab, true);
   auto& dropdown = dropRect.GetGameObject().AddComponent<engine::Dropdown>();
   dropdown.SetCaptionText(&Label(dropRect, "Caption", 32, engine::TextAnchor::MiddleCenter));
+  DropDownList(dropdown, 3, 32, panel_colors::kPanel, kTab);
   window._multiplyDropdown = &dropdown;
   engine::Text* buyLabel = nullptr;
   engine::Button& buy = TextButton(panel, "BuyButton", {0.5f, 0}, {0, 100}, {360, 110}, kGreen, buyLabel);
@@ -445,7 +446,7 @@ void AddShopButton(engine::GameObject& hudRoot) {
   RectTransform& rect = Sized(RequireHudPlace(hudRoot, kHudButtons), "ShopButton", {kHudButtonSize, kHudButtonSize});
   FlatImage(rect, {0.85f, 0.65f, 0.15f, 0.95f}, true);
   rect.GetGameObject().AddComponent<engine::Button>();
-  KeyLabel(rect, "Label", "shop_button_key", 30);
+  HudButtonCaption(rect, "shop_button_key");
   rect.GetGameObject().AddComponent<ShopButton>();
   auto& badge = rect.GetGameObject().AddComponent<ShopBtnCounterUnit>();
   // In the corner, as the row's other buttons carry theirs, clear of the caption.
