@@ -48,7 +48,7 @@ engine::Dropdown& DropDown(engine::RectTransform& row, const std::string& name) 
   FlatImage(rect, kSettingsField, true);
   auto& dropdown = rect.GetGameObject().AddComponent<engine::Dropdown>();
   dropdown.SetCaptionText(&Label(rect, "Caption", 36, engine::TextAnchor::MiddleCenter));
-  DropDownList(dropdown, 5, 36, kSettingsPanel, kSettingsField);
+  DropDownList(dropdown, 5, 36, panel_colors::kDialogPanel, kSettingsField);
   return dropdown;
 }
 
