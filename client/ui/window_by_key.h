@@ -5,7 +5,7 @@
 // runs before that part exists: a key nobody registered, a missing template or a template
 // without the class is an error on the world's log naming the key and who asked, the ask gives
 // nothing back, and nothing is thrown, so the use or tap that asked ends as it would after the
-// window.
+// window. Every key is a constant of window_keys.h, so that one spelling serves every caller.
 //
 //   OpenWindowByKey(world, window_keys::kQuestUI, "the quest tab");   // its opener when it has one, else shown
 //   if (auto* storage = WindowByKey<OtherStorageUI>(world, window_keys::kOtherStorageUI, "the chest's use"))

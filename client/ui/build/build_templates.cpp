@@ -289,7 +289,7 @@ void AddOpenBuildButton(engine::GameObject& hudRoot) {
   RectTransform& rect = Stretched(holder, "Button");
   FlatImage(rect, {0.55f, 0.42f, 0.25f, 1}, true);
   auto& button = rect.GetGameObject().AddComponent<engine::Button>();
-  KeyLabel(rect, "Label", "build_hud_button_key", 28);
+  HudButtonCaption(rect, "build_hud_button_key");
   RectTransform& badgeRect = Anchored(rect, "Badge", {1, 1}, {-6, -6}, {44, 44});
   badgeRect.SetPivot({1, 1});
   FlatImage(badgeRect, {0.85f, 0.2f, 0.2f, 1});

@@ -269,6 +269,19 @@ void InstallHud(engine::World& world, HudWidgetsBuilder addWidgets) {
   WindowTypes::Of(world).Register<PlayerDamageLight>();
 }
 
+engine::Text& HudButtonCaption(RectTransform& button, const std::string& key) {
+  constexpr float kBadgeBand = 56;  // a badge's 44 and its 6 in from the corner, and a gap
+  // One line at the caption's size; two at the smallest size do not fit, so a long word shrinks.
+  constexpr float kLine = 40;
+  constexpr float kInset = 10;
+  RectTransform& caption = Anchored(button, "Caption", {0.5f, 0}, {0, (kHudButtonSize - kBadgeBand - kLine) / 2},
+                                    {kHudButtonSize - 2 * kInset, kLine});
+  engine::Text& label = ShrinkToFit(Label(caption, "Label", 30, engine::TextAnchor::MiddleCenter));
+  label.SetText(key);
+  label.GetGameObject().AddComponent<LocalizedLabel>();
+  return label;
+}
+
 RectTransform* HudPlace(GameObject& hudRoot, std::string_view name) {
   engine::Transform& root = hudRoot.GetTransform();
   for (std::size_t i = 0; i < root.ChildCount(); ++i) {

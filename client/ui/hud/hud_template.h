@@ -32,11 +32,13 @@
 //   InstallHud(world, [](engine::GameObject& hudRoot) { /* bars under HudPlace(hudRoot, kStatBars) */ });
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace cairn::engine {
 class GameObject;
 class RectTransform;
+class Text;
 class World;
 }  // namespace cairn::engine
 
@@ -59,6 +61,11 @@ inline constexpr std::string_view kHudNotifications = "Notifications";
 inline constexpr std::string_view kHudLevelUpBanner = "LevelUpBanner";
 // The size of a button in the HUD's row.
 inline constexpr float kHudButtonSize = 130;
+
+// The caption of a button of the HUD's row, by its text key: one line under the corner where the
+// row's buttons carry their badges, shrinking where a language runs long (a word wider than the
+// button would break between its letters onto a second line and climb under the badge).
+engine::Text& HudButtonCaption(engine::RectTransform& button, const std::string& key);
 
 // Adds the widgets of the empty places under the HUD's root, while the template is built.
 using HudWidgetsBuilder = std::function<void(engine::GameObject& hudRoot)>;

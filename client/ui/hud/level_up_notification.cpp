@@ -1,6 +1,5 @@
 #include "client/ui/hud/level_up_notification.h"
 
-#include <cctype>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +17,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "engine/text/text_case.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -73,9 +73,8 @@ void LevelUpUINotification::Show(int lastLvl, int targetLvl) {
   if (_lvlText) _lvlText->SetText(std::to_string(targetLvl));
   if (_newLvlText) {
     UIExtensions::ChangeAlpha(*_newLvlText, 0.0f);
-    std::string caption = GameLocalization::Of(world).Localize("lvl_up_text_key");
-    for (char& c : caption) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    _newLvlText->SetText(caption);
+    // Letter by letter in Unicode's upper case: a byte's upper case left "SUPéRIEUR" in French.
+    _newLvlText->SetText(engine::ToUpperText(GameLocalization::Of(world).Localize("lvl_up_text_key")));
   }
   if (_recipesText) UIExtensions::ChangeAlpha(*_recipesText, 0.0f);
   if (_recipeTextBg) _recipeTextBg->SetEnabled(false);
@@ -219,7 +218,7 @@ void AddLevelUpNotification(engine::GameObject& hudRoot) {
   place.GetGameObject().SetActive(false);
   engine::Text* label = nullptr;
   engine::Button& button = TextButton(place, "Button", {0.5f, 0.5f}, {0, 0}, {100, 100}, {0.85f, 0.62f, 0.2f, 1}, label);
-  label->SetText("lvl_up_btn_key");
+  ShrinkToFit(*label).SetText("lvl_up_btn_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
   auto& newLevel = place.GetGameObject().AddComponent<NewLevelBtn>();
   newLevel._root = button.GetComponent<engine::RectTransform>();

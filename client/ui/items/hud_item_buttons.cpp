@@ -7,7 +7,6 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_template.h"
-#include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_widgets.h"
@@ -139,9 +138,7 @@ TButton& HudButton(engine::RectTransform& row, const std::string& name, engine::
   rect.GetGameObject().SetActive(false);
   FlatImage(rect, colour, true);
   rect.GetGameObject().AddComponent<engine::Button>();
-  engine::Text& label = Label(rect, "Label", 30, engine::TextAnchor::MiddleCenter);
-  label.SetText(captionKey);
-  label.GetGameObject().AddComponent<LocalizedLabel>();
+  HudButtonCaption(rect, captionKey);
   engine::RectTransform& badgeRect = Anchored(rect, "Badge", {1, 1}, {-6, -6}, {44, 44});
   badgeRect.SetPivot({1, 1});
   FlatImage(badgeRect, {0.85f, 0.2f, 0.2f, 1});

@@ -445,7 +445,7 @@ void AddShopButton(engine::GameObject& hudRoot) {
   RectTransform& rect = Sized(RequireHudPlace(hudRoot, kHudButtons), "ShopButton", {kHudButtonSize, kHudButtonSize});
   FlatImage(rect, {0.85f, 0.65f, 0.15f, 0.95f}, true);
   rect.GetGameObject().AddComponent<engine::Button>();
-  KeyLabel(rect, "Label", "shop_button_key", 30);
+  HudButtonCaption(rect, "shop_button_key");
   rect.GetGameObject().AddComponent<ShopButton>();
   auto& badge = rect.GetGameObject().AddComponent<ShopBtnCounterUnit>();
   // In the corner, as the row's other buttons carry theirs, clear of the caption.

@@ -20,6 +20,7 @@
 #include <exception>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "client/ai/body/bot_controller.h"
+#include "client/core/game_core.h"
 #include "client/play/rate_us_pop_up.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
@@ -117,6 +119,7 @@
 #include "logic/items/mail_storage_module.h"
 #include "logic/items/player_inventory_module.h"
 #include "logic/progression/daily_quests_module.h"
+#include "logic/progression/hud_notification.h"
 #include "logic/progression/quest_module.h"
 #include "logic/progression/statistic_module.h"
 #include "logic/survival/experience_module.h"
@@ -452,6 +455,81 @@ TEST_P(LayoutBootTest, TheHudReadsCleanlyInAFightWithTheTargetPanelShowing) {
   ASSERT_TRUE(RunUntil([&] { return windows.IsActive<ui::DeadPopUp>(); }, 300)) << "the death opens its pop-up";
   RunFor(0.5f);  // slid in
   Check("DeadPopUp", windows.Get<ui::DeadPopUp>()->GetGameObject());
+  EXPECT_EQ(game.disagreements, 0);
+  ExpectReadsCleanly();
+  TakeErrors();
+}
+
+// The HUD's three notifications beside the level-up banner in each language, then every message
+// a notification can carry in the column: the types' texts of the bundled notifications and the
+// texts the manager raises itself (the wrong anchor, the building that cannot be removed or moved,
+// the pet that cannot be moved or taken, the pets' provision).
+TEST_P(ShownContentLayoutTest, TheHudsNotificationsBesideTheNewLevelsBannerReadCleanlyWithEachMessage) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  ui::HUDView* hud = ui::UiWindowsManager::Instance(world).Get<ui::HUDView>();
+  ASSERT_NE(hud, nullptr);
+  RunFor(0.5f);
+  ui::LogNotificationsController* log = hud->GetComponentInChildren<ui::LogNotificationsController>(true);
+  ASSERT_NE(log, nullptr);
+  auto& texts = ui::GameLocalization::Of(world);
+  std::vector<std::string> messages;
+  for (const HudNotification* type : GameCore::Instance(world)->GetDefinitions()->GetAll<HudNotification>()) {
+    messages.push_back(texts.Localize(type->TextKey));
+  }
+  ASSERT_GE(messages.size(), 3u) << "the bundled notifications";
+  for (const char* key : {"can_not_build_not_free_volume_notif_key", "cant_remove_wall_notif_key", "cant_remove_floor_notif_key",
+                          "cant_remove_box_notif_key", "cant_remove_broken_factory_notif_key", "cant_remove_factory_notif_key",
+                          "can_not_on_move_build_mode_wall_notif_key", "can_not_on_move_build_mode_floor_notif_key",
+                          "can_not_on_move_build_mode_box_notif_key", "can_not_on_move_build_mode_factory_notif_key",
+                          "wrong_anchor_click_need_floor_notif_key", "wrong_anchor_click_need_foundation_notif_key",
+                          "wrong_anchor_click_need_wall_notif_key", "cant_move_pet_stage_key", "cant_move_pet_exhausted_notif_key",
+                          "cant_move_pet_space_notif_key", "cant_take_pet_space_notif_key", "cant_take_pet_loc_notif_key",
+                          "cant_take_pet_enclosure_notif_key", "no_pets_provision_notif_key", "no_pets_food_notif_key",
+                          "no_pets_water_notif_key"}) {
+    messages.push_back(texts.Localize(key));
+  }
+  // The wall's text with the level its parent needs, as the manager writes it out.
+  messages.push_back(texts.Localize("wrong_anchor_click_need_wall_notif_key") + " 2 " + texts.Localize("lvl_short_notif_key"));
+
+  for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_TRUE(log->Show({ui::NotificationType::QuestItemFound, ui::NotificationRootType::Default, messages[i], nullptr, nullptr,
+                           engine::TextAnchor::MiddleCenter, {}}));
+  }
+  std::vector<ui::NotificationElement*> views;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        views.clear();
+        for (ui::NotificationElement* view : hud->GetComponentsInChildren<ui::NotificationElement>(true)) {
+          if (view->IsShowing()) views.push_back(view);
+        }
+        return views.size() == 3;
+      },
+      120));
+  MemberOf<ExperienceModuleCmd>(*game.cmd).AddExp(5, ExperienceModule::XPReason::Quest);
+  ui::LevelUpUINotification* banner = hud->GetComponentInChildren<ui::LevelUpUINotification>(true);
+  ASSERT_NE(banner, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return banner->IsShow(); }, 30));
+  RunFor(1.6f);  // the banner's caption, level and recipes in; the notifications still hold
+  Check("hud_new_level_with_notifications", hud->GetGameObject());
+  // The caption in upper case, each letter as its language writes it (scripts without case as
+  // they are).
+  const std::map<Language, std::string> caption = {
+      {Language::en, "LEVEL UP"},        {Language::es, "SUBIDA DE NIVEL"}, {Language::pt, "SUBIU DE NÍVEL"},
+      {Language::ru, "НОВЫЙ УРОВЕНЬ"},   {Language::it, "LIVELLO SUPERIORE"}, {Language::fr, "NIVEAU SUPÉRIEUR"},
+      {Language::pl, "AWANS"},           {Language::ja, "レベルアップ"},     {Language::ko, "레벨 업"},
+      {Language::zh_CN, "升级"},         {Language::zh_TW, "升級"},          {Language::th, "เลเวลอัป"},
+      {Language::vi, "LÊN CẤP"},         {Language::hi, "लेवल बढ़ा"},          {Language::id, "NAIK LEVEL"},
+      {Language::tr, "SEVIYE ATLADIN"},
+  };
+  ASSERT_TRUE(caption.contains(GetParam()));
+  EXPECT_EQ(banner->_newLvlText->GetText(), caption.at(GetParam()));
+  // The rest of the messages, three at a time, in the views standing.
+  for (std::size_t from = 3; from < messages.size(); from += views.size()) {
+    for (std::size_t v = 0; v < views.size(); ++v) views[v]->_label->SetText(messages[std::min(from + v, messages.size() - 1)]);
+    Check("hud_notifications_" + std::to_string(from), hud->GetGameObject());
+  }
   EXPECT_EQ(game.disagreements, 0);
   ExpectReadsCleanly();
   TakeErrors();
