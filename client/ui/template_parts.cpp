@@ -4,10 +4,13 @@
 #include "client/ui/pop_up.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/toggle.h"
 
 namespace cairn::ui {
 
@@ -159,6 +162,32 @@ engine::ScrollRect& ScrollingList(engine::RectTransform& viewport, engine::RectT
   return scroll;
 }
 
+engine::RectTransform& DropDownList(engine::Dropdown& dropdown, int shown, int fontSize, engine::Color list, engine::Color row) {
+  engine::RectTransform& face = *dropdown.GetComponent<engine::RectTransform>();
+  const engine::Vector2 size = face.Size();
+  // Hung from the drop-down's lower edge.
+  engine::RectTransform& listRect = Anchored(face, "Template", {0.5f, 0}, {0, 0}, {size.x, size.y * static_cast<float>(shown)});
+  listRect.SetPivot({0.5f, 1});
+  FlatImage(listRect, list, true);
+  engine::RectTransform& viewport = Stretched(listRect, "Viewport");
+  viewport.GetGameObject().AddComponent<engine::RectMask2D>();
+  // The drop-down sizes the content to its rows and places each row under the one before.
+  engine::RectTransform& content = Anchored(viewport, "Content", {0.5f, 1}, {0, 0}, size);
+  content.SetPivot({0.5f, 1});
+  auto& scroll = listRect.GetGameObject().AddComponent<engine::ScrollRect>();
+  scroll.SetViewport(&viewport);
+  scroll.SetContent(&content);
+  scroll.SetHorizontal(false);
+  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
+  engine::RectTransform& item = Anchored(content, "Item", {0.5f, 1}, {0, 0}, size);
+  item.SetPivot({0.5f, 1});
+  FlatImage(item, row, true);
+  item.GetGameObject().AddComponent<engine::Toggle>();
+  ShrinkToFit(Label(item, "Label", fontSize, engine::TextAnchor::MiddleCenter));
+  dropdown.SetTemplate(&listRect);
+  return listRect;
+}
+
 engine::Button& CloseCross(engine::RectTransform& panel) {
   engine::Text* cross = nullptr;
   engine::Button& button = TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, panel_colors::kGrey, cross);
@@ -180,7 +209,7 @@ engine::RectTransform& SlidingPopUpPanel(engine::GameObject& root, PopUpMotion& 
   if (blocker != nullptr) *blocker = &shade.GetGameObject().AddComponent<engine::Button>();
   engine::RectTransform& panelRect = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, size);
   FlatImage(panelRect, panel, true);
-  PopUpMotion::PoUpSettings& settings = popUp.Settings();
+  PopUpMotion::PopUpSettings& settings = popUp.Settings();
   settings.PanelToMove = &panelRect;
   settings.BackgroundImage = &shadeImage;
   settings.DisableAtEnd = true;
@@ -189,6 +218,18 @@ engine::RectTransform& SlidingPopUpPanel(engine::GameObject& root, PopUpMotion& 
   // Below the screen's bottom for the tallest panel (1800 of the reference 1920) too.
   settings.HidePos = {0, -2000};
   return panelRect;
+}
+
+PopUp& RisingPopUp(engine::GameObject& root, engine::RectTransform& panel, engine::Image& background, bool disableAtEnd) {
+  auto& motion = root.AddComponent<PopUp>();
+  motion.Settings().PanelToMove = &panel;
+  motion.Settings().BackgroundImage = &background;
+  motion.Settings().ShowPos = {0, 0};
+  motion.Settings().BetweenPos = {0, 60};
+  motion.Settings().HidePos = {0, -1600};
+  motion.DontDestroyOrDisable();
+  motion.Settings().DisableAtEnd = disableAtEnd;
+  return motion;
 }
 
 }  // namespace cairn::ui

@@ -21,6 +21,7 @@
 
 namespace cairn::engine {
 class Button;
+class Dropdown;
 class Image;
 class GameObject;
 class RectTransform;
@@ -30,6 +31,7 @@ class Text;
 
 namespace cairn::ui {
 
+class PopUp;
 class PopUpMotion;
 
 // An element whose anchors and pivot are the point, placed at `at` from it with the size.
@@ -77,6 +79,10 @@ engine::Button& TextButton(engine::RectTransform& parent, const std::string& nam
 // The viewport scrolls the content (up and down, or side to side), stopping at its ends; the
 // content's length follows its children, so the list ends at its last row.
 engine::ScrollRect& ScrollingList(engine::RectTransform& viewport, engine::RectTransform& content, bool vertical = true);
+// The list a drop-down opens under itself (without one a tap on it opens nothing): rows of the
+// drop-down's own size, `shown` of them in view and the rest scrolled to, each a tap target with
+// a centred label.
+engine::RectTransform& DropDownList(engine::Dropdown& dropdown, int shown, int fontSize, engine::Color list, engine::Color row);
 // The "X" that closes a panel, at its top right corner.
 engine::Button& CloseCross(engine::RectTransform& panel);
 // A centred label in a box of its own, placed as Anchored places it.
@@ -87,5 +93,8 @@ engine::Text& BoxedLabel(engine::RectTransform& parent, const std::string& name,
 // from wholly below the screen (a panel peeking in would take taps) while it shades the blocker.
 engine::RectTransform& SlidingPopUpPanel(engine::GameObject& root, PopUpMotion& popUp, engine::Vector2 size,
                                          engine::Color panel, engine::Button** blocker = nullptr);
+// The motion of a pop-up whose panel rises from 1600 px below into place over its dimmed
+// background; hidden, it stays in the scene, and is disabled as well when `disableAtEnd`.
+PopUp& RisingPopUp(engine::GameObject& root, engine::RectTransform& panel, engine::Image& background, bool disableAtEnd);
 
 }  // namespace cairn::ui

@@ -16,6 +16,7 @@
 #include "engine/scene/world.h"
 #include "engine/text/text_generator.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/drawn_text.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/immediate_gui.h"
 #include "engine/ui/mask.h"
@@ -235,12 +236,8 @@ class Painter final : public PicturePainter {
   void DrawText(const Text& text, const Rect& r, float alpha) {
     const Rect local = text.Rect().GetRect();
     const float scale = local.width > 0.0f ? r.width / local.width : 1.0f;
-    if (text.SupportRichText() && text.GetText().find('<') != std::string::npos &&
-        StripRichText(text.GetText()) != text.GetText()) {
-      // Tagged: drawn run by run, as a rich text is.
-      const auto runs = ParseRichText(text.GetText(), static_cast<float>(text.CachedFontSize()), text.GetColor());
-      DrawRichLayout(LayOutRichText(UiTextGenerator(text.GetWorld()), runs, local.Size(), text.Alignment(), text.LineSpacing()),
-                     r, scale, alpha);
+    if (const auto tagged = TaggedTextLayout(text)) {
+      DrawRichLayout(*tagged, r, scale, alpha);
       return;
     }
     const TextLayout layout = text.Layout();

@@ -116,7 +116,9 @@ SpeedUpByCoins& CoinsButton(engine::RectTransform& parent, engine::Vector2 at) {
   auto& coins = button.GetGameObject().AddComponent<SpeedUpByCoins>();
   coins.speedUpButton = &button;
   coins.speedUpTextNoIcon = label;
-  engine::RectTransform& priceRect = Anchored(*button.GetComponent<engine::RectTransform>(), "Price", {0.5f, 0}, {0, 26}, {280, 44});
+  // The price fills the button's lower half, under the label's upper half.
+  engine::RectTransform& priceRect = Stretched(*button.GetComponent<engine::RectTransform>(), "Price");
+  priceRect.SetAnchorMax({1, 0.5f});
   auto& price = priceRect.GetGameObject().AddComponent<engine::RichText>();
   price.SetFontSize(36);
   price.SetAlignment(engine::TextAnchor::MiddleCenter);
@@ -248,7 +250,7 @@ void BuildRecipeCategoriesPopUp(engine::GameObject& root) {
   scroll.SetHorizontal(false);
   popUp._scroll = &scroll;
   popUp._recipeCategoryElementTemplate = &CategoryLine(content, "CategoryTemplate", {0, 0});
-  PopUp::PoUpSettings& settings = popUp.Settings();
+  PopUp::PopUpSettings& settings = popUp.Settings();
   settings.PanelToMove = &panel;
   settings.BackgroundImage = &background;
   settings.DisableAtEnd = true;

@@ -400,6 +400,7 @@ void BuildBuySingle(engine::GameObject& root) {
   FlatImage(dropRect, kTab, true);
   auto& dropdown = dropRect.GetGameObject().AddComponent<engine::Dropdown>();
   dropdown.SetCaptionText(&Label(dropRect, "Caption", 32, engine::TextAnchor::MiddleCenter));
+  DropDownList(dropdown, 3, 32, panel_colors::kPanel, kTab);
   window._multiplyDropdown = &dropdown;
   engine::Text* buyLabel = nullptr;
   engine::Button& buy = TextButton(panel, "BuyButton", {0.5f, 0}, {0, 100}, {360, 110}, kGreen, buyLabel);

@@ -19,6 +19,7 @@
 #include "engine/scene/world_statics.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
 #include "logic/items/equipment_defs.h"
 
@@ -420,6 +421,8 @@ void BuildMiniMap(engine::RectTransform& place) {
   image.SetRaycastTarget(false);
   auto& map = background.AddComponent<LocationMap>();
   map._locationMapImage = image;
+  // A marker near the edge would otherwise stand past the minimap, over the HUD beside it.
+  place.GetGameObject().AddComponent<engine::RectMask2D>();
   place.GetGameObject().AddComponent<MiniMapMain>();
 }
 

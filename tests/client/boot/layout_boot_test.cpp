@@ -62,6 +62,7 @@
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/settings_controller.h"
 #include "client/ui/shell/waiting_pop_up.h"
+#include "client/ui/shell/settings_ui.h"
 #include "client/ui/shell/shell_links.h"
 #include "client/ui/shell/start_scene_ui.h"
 #include "client/ui/shop/death_trade_invitation_pop_up.h"
@@ -92,6 +93,7 @@
 #include "engine/scene/world.h"
 #include "engine/sdk/main_loop_answers.h"
 #include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_picture.h"
@@ -229,6 +231,17 @@ class ShownContentLayoutTest : public LayoutBootTest {
   void CheckShown(const std::string& screen, const engine::GameObject& window) {
     EXPECT_TRUE(ShowsAnything(window)) << screen << " shows what it was given";
     Check(screen, window);
+  }
+  // The window with the drop-down's list opened by a tap, as a player opens it. While it is open
+  // its blocker takes every tap beside it: what lies under the list is covered by design.
+  void CheckWithTheListOpen(const std::string& screen, const engine::GameObject& window, engine::Dropdown& dropdown) {
+    TapOn(dropdown);
+    RunFor(0.3f);
+    ASSERT_TRUE(dropdown.IsExpanded() && dropdown.List() != nullptr) << screen << ": the tap opens the list";
+    const std::string list = dropdown.List()->Name();
+    const auto inTheList = [&](const std::string& name) { return (name + "/").find("/" + list + "/") != std::string::npos; };
+    Check(screen, window, [&](const Fault& f) { return !inTheList(f.First) && inTheList(f.Second); });
+    dropdown.Hide();
   }
   // Every window closed: both cores agreed throughout, and what was checked reads cleanly.
   void ExpectAgreedAndClean(const testsupport::ShippedGame& game) {
@@ -944,7 +957,34 @@ TEST_P(ShownContentLayoutTest, TheShopsPetAndSingleEntryPopUpsReadCleanlyForThei
   windows.GetOrCreate<ui::BuySingleShopResourceWindow>().Show(*bundle, false);
   RunFor(0.5f);
   ASSERT_TRUE(windows.IsActive<ui::BuySingleShopResourceWindow>());
-  CheckShown("BuySingleShopResourceWindow", windows.Get<ui::BuySingleShopResourceWindow>()->GetGameObject());
+  ui::BuySingleShopResourceWindow& single = *windows.Get<ui::BuySingleShopResourceWindow>();
+  CheckShown("BuySingleShopResourceWindow", single.GetGameObject());
+
+  // Its quantities' list, opened by a tap as a player opens it, over the window.
+  engine::Dropdown* quantities = single._multiplyDropdown.Get();
+  ASSERT_TRUE(quantities != nullptr && quantities->GetGameObject().ActiveInHierarchy()) << "several quantities, one list";
+  ASSERT_GE(quantities->Options().size(), 2u);
+  CheckWithTheListOpen("BuySingleShopResourceWindow_quantities_open", single.GetGameObject(), *quantities);
+  ExpectAgreedAndClean(game);
+}
+
+// The settings with each of their lists open: the languages, a row for each of the sixteen, and
+// the graphics' levels.
+TEST_P(ShownContentLayoutTest, TheSettingsListsReadCleanlyOpen) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  InLanguage();
+  HideAllWindows();
+  ASSERT_TRUE(ui::OpenWindowByKey(world, "SettingsUI", "the layout check"));
+  RunFor(0.5f);
+  auto* settings = ui::UiWindowsManager::Instance(world).Get<ui::SettingsUI>();
+  ASSERT_TRUE(settings != nullptr && settings->GetGameObject().ActiveInHierarchy());
+  ASSERT_EQ(settings->_languageDropDown->Options().size(), 16u);
+  CheckWithTheListOpen("SettingsUI_languages_open", settings->GetGameObject(), *settings->_languageDropDown);
+  ASSERT_FALSE(HasFatalFailure());
+  RunFor(0.3f);
+  CheckWithTheListOpen("SettingsUI_graphics_open", settings->GetGameObject(), *settings->_graphicsDropDown);
+  ASSERT_FALSE(HasFatalFailure());
   ExpectAgreedAndClean(game);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/drawn_text.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/mask.h"
@@ -116,18 +117,30 @@ std::vector<ui::layout::Element> SurveyScreen(engine::World& world, const std::v
       const bool maskHidden = mask != nullptr && mask->Enabled() && !mask->ShowMaskGraphic();
       e.Opaque = boxy && !maskHidden && graphic->GetColor().a * alpha >= 0.5f;
       e.Modal = e.CatchesRays && CoversScreen(e.Box, screen);
+      const Rect local = rect.GetRect();
+      const float scale = local.width > 0.0f ? e.Box.width / local.width : 1.0f;
+      const auto inkOf = [&](const Rect& bounds) {
+        if (bounds.width > 0.0f) {
+          e.Ink = Rect{e.Box.x + bounds.x * scale, e.Box.y + bounds.y * scale, bounds.width * scale, bounds.height * scale};
+        }
+      };
       if (const auto* text = dynamic_cast<const engine::Text*>(graphic); text != nullptr && !text->ShownText().empty()) {
         e.IsText = true;
-        const engine::TextLayout layout = text->Layout();
-        const Rect local = rect.GetRect();
-        const float scale = local.width > 0.0f ? e.Box.width / local.width : 1.0f;
-        const bool truncated = text->VerticalOverflow() == engine::VerticalWrapMode::Truncate && layout.Lines.size() < layout.LineCountAll;
-        const bool wide = text->HorizontalOverflow() == engine::HorizontalWrapMode::Wrap && layout.Width > local.width + 1.0f;
-        e.TextFits = !truncated && !wide;
-        if (layout.Bounds.width > 0.0f) {
-          e.Ink = Rect{e.Box.x + layout.Bounds.x * scale, e.Box.y + layout.Bounds.y * scale, layout.Bounds.width * scale,
-                       layout.Bounds.height * scale};
+        if (const auto tagged = engine::TaggedTextLayout(*text)) {
+          // Drawn run by run and never truncated: its lines' ink must lie within its box.
+          inkOf(engine::RichLinesBounds(*tagged));
+        } else {
+          const engine::TextLayout layout = text->Layout();
+          // A truncated line draws nothing: a single line taller than its box leaves the label blank.
+          const bool truncated =
+              text->VerticalOverflow() == engine::VerticalWrapMode::Truncate && layout.Lines.size() < layout.LineCountAll;
+          const bool wide = text->HorizontalOverflow() == engine::HorizontalWrapMode::Wrap && layout.Width > local.width + 1.0f;
+          e.TextFits = !truncated && !wide;
+          inkOf(layout.Bounds);
         }
+      } else if (const auto* rich = dynamic_cast<const engine::RichText*>(graphic); rich != nullptr && !rich->GetParsedText().empty()) {
+        e.IsText = true;
+        inkOf(engine::RichLinesBounds(rich->Layout()));
       }
     }
     if (const engine::Transform* parent = object.GetTransform().Parent()) {
