@@ -281,7 +281,7 @@ void BuildRateUsPopUp(engine::GameObject& root) {
   popUp._reward = &reward;
   rewardRect.GetGameObject().SetActive(false);
 
-  PopUp::PoUpSettings& settings = popUp.Settings();
+  PopUp::PopUpSettings& settings = popUp.Settings();
   settings.PanelToMove = &panel;
   settings.BackgroundImage = &background;
   settings.DisableAtEnd = true;

@@ -295,7 +295,7 @@ void BuildDialog(GameObject& root) {
   parts.Fade = &fadeView;
   parts.ErrorBtnSprite = world.App().Resources().Load<engine::Sprite>("UI/Sprites/btn_error");
 
-  PopUp::PoUpSettings& settings = dialog.Settings();
+  PopUp::PopUpSettings& settings = dialog.Settings();
   settings.PanelToMove = &panel;
   settings.BackgroundImage = &blockerImage;
   settings.DisableAtEnd = true;

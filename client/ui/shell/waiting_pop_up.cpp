@@ -57,7 +57,7 @@ void BuildWaitingPopUp(engine::GameObject& root) {
   parts.OkButton = &TextButton(panel, "OkButton", {0.5f, 0}, {0, 40}, {360, 110}, engine::Color{0.25f, 0.62f, 0.32f, 1}, okText);
   okText->SetText("OK");
 
-  PopUp::PoUpSettings& settings = popUp.Settings();
+  PopUp::PopUpSettings& settings = popUp.Settings();
   settings.PanelToMove = &panel;
   settings.BackgroundImage = &background;
   settings.DisableAtEnd = true;
