@@ -232,4 +232,15 @@ PopUp& RisingPopUp(engine::GameObject& root, engine::RectTransform& panel, engin
   return motion;
 }
 
+void DialogMotion(PopUp& popUp, engine::RectTransform& panel, engine::Image& background, float overshoot) {
+  PopUp::PopUpSettings& settings = popUp.Settings();
+  settings.PanelToMove = &panel;
+  settings.BackgroundImage = &background;
+  settings.DisableAtEnd = true;
+  settings.DestroyAtEnd = false;
+  settings.ShowPos = {0, 0};
+  settings.BetweenPos = {0, overshoot};
+  settings.HidePos = {0, -1400};
+}
+
 }  // namespace cairn::ui

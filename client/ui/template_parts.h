@@ -96,5 +96,8 @@ engine::RectTransform& SlidingPopUpPanel(engine::GameObject& root, PopUpMotion& 
 // The motion of a pop-up whose panel rises from 1600 px below into place over its dimmed
 // background; hidden, it stays in the scene, and is disabled as well when `disableAtEnd`.
 PopUp& RisingPopUp(engine::GameObject& root, engine::RectTransform& panel, engine::Image& background, bool disableAtEnd);
+// The motion of a dialog: its panel rises from 1400 px below, past its place by `overshoot` px,
+// and settles there over its dimmed background; hidden, the dialog is disabled.
+void DialogMotion(PopUp& popUp, engine::RectTransform& panel, engine::Image& background, float overshoot = 60);
 
 }  // namespace cairn::ui

@@ -45,13 +45,7 @@ void BuildPopUp(engine::GameObject& root) {
   popUp._closeButton = &close;
   popUp._elementTemplate = &cell;
   popUp._contentContainer = &content.GetTransform();
-  PopUp::PopUpSettings& settings = popUp.Settings();
-  settings.PanelToMove = &panel;
-  settings.BackgroundImage = &shade;
-  settings.DisableAtEnd = true;
-  settings.ShowPos = {0, 0};
-  settings.BetweenPos = {0, 140};
-  settings.HidePos = {0, -1400};
+  DialogMotion(popUp, panel, shade, 140);
 }
 
 }  // namespace

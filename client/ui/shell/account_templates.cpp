@@ -78,13 +78,7 @@ void BuildWriteDevelopersPopUp(engine::GameObject& root) {
   label->GetGameObject().AddComponent<LocalizedLabel>();
   popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, panel_colors::kDialogGrey, label);
   label->SetText("X");
-  PopUp::PopUpSettings& settings = popUp.Settings();
-  settings.PanelToMove = &panel;
-  settings.BackgroundImage = &background;
-  settings.DisableAtEnd = true;
-  settings.ShowPos = {0, 0};
-  settings.BetweenPos = {0, 60};
-  settings.HidePos = {0, -1400};
+  DialogMotion(popUp, panel, background);
 }
 
 }  // namespace
