@@ -13,13 +13,13 @@
 namespace {
 
 using cairn::CharacterAnimationObject;
-using cairn::EquipedWeaponMode;
+using cairn::EquippedWeaponMode;
 using cairn::Gender;
 using cairn::ItemType;
 
 void Probe(const CharacterAnimationObject& presets) {
-  for (EquipedWeaponMode mode : {EquipedWeaponMode::Unarmed, EquipedWeaponMode::OneHanded, EquipedWeaponMode::Dual,
-                                 EquipedWeaponMode::TwoHadned}) {
+  for (EquippedWeaponMode mode : {EquippedWeaponMode::Unarmed, EquippedWeaponMode::OneHanded, EquippedWeaponMode::Dual,
+                                 EquippedWeaponMode::TwoHadned}) {
     const auto& preset = presets.GetPreset(mode);
     for (ItemType type : {ItemType::Hands, ItemType::DualCrossbow, ItemType::DualSword, ItemType::OnehandedAxe}) {
       for (Gender gender : {Gender::Female, Gender::Male}) {
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!doc.Character) std::abort();
     Probe(*doc.Character);
     if (doc.Inventory) {
-      for (EquipedWeaponMode mode : {EquipedWeaponMode::Unarmed, EquipedWeaponMode::Dual}) {
+      for (EquippedWeaponMode mode : {EquippedWeaponMode::Unarmed, EquippedWeaponMode::Dual}) {
         doc.Inventory->GetIdle(mode, ItemType::DualSword);
       }
     }

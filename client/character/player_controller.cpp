@@ -427,7 +427,7 @@ void PlayerController::Update() {
     if (_mover) _mover->LookAtTarget(_lockedTarget->GetTransform().Position());
     _isAutoPlay = false;
     _useSwitch = false;
-    _atackSwitch = false;
+    _attackSwitch = false;
     DisableAutoHarvest(static_cast<int>(Reason::BtnClick));
     _movingTowardsTarget = false;
     _lockedTarget.Reset();
@@ -547,19 +547,19 @@ void PlayerController::FindTarget() {
 void PlayerController::Attacking() {
   const engine::Input& input = engine::Input::Of(GetWorld());
   if ((input.GetButtonDown("Fire3") || AutoHarvestUI::IsAutoHarvestActive(GetWorld())) && !_inStun) {
-    _atackSwitch = true;
+    _attackSwitch = true;
     if (AimingTarget* enemy = _currentEnemyTarget.Get()) _oldId = enemy->GetGameObject().InstanceId();
   }
   AimingTarget* enemy = _currentEnemyTarget.Get();
-  if (_atackSwitch && enemy != nullptr) {
-    if (enemy->GetGameObject().InstanceId() != _oldId) _atackSwitch = false;
+  if (_attackSwitch && enemy != nullptr) {
+    if (enemy->GetGameObject().InstanceId() != _oldId) _attackSwitch = false;
     if (CharacterInteractionController* interaction = _characterInteractionController.Get()) interaction->StopUse();
     _actionWhenReach = [this] { AttackAction(); };
     _lockedTarget = enemy;
     _movingTowardsTarget = true;
     return;
   }
-  _atackSwitch = false;
+  _attackSwitch = false;
   const bool attacking = input.GetButton("Fire3") && !_inStun;
   if (CharacterAttacker* attacker = _characterAttacker.Get()) attacker->SetAttackState(attacking, enemy);
   if (attacking && enemy != nullptr && _mover) _mover->LookAtTarget(enemy->GetTransform().Position());
@@ -617,7 +617,7 @@ void PlayerController::AttackAction() {
   if (CharacterAttacker* attacker = _characterAttacker.Get()) attacker->SetAttackState(true, _currentEnemyTarget.Get());
   SetInAggroState(true);
   _currentWaitAggroTimer = 0.0f;
-  _atackSwitch = false;
+  _attackSwitch = false;
 }
 
 void PlayerController::PickUpAction() {

@@ -122,7 +122,7 @@ class PlayerController final : public engine::Behaviour, public IDamageable {
   bool IgnoreDamage = false;
   bool StopAutoMovingIfHasInput = false;
   // Walk to the enemy target and attack it on arrival.
-  bool _atackSwitch = false;
+  bool _attackSwitch = false;
 
   void OnPlayerStatsDie(const PlayerStatsDieEvent&);
   void StartUsingCurrentUsable(const StartUsingUsableObject& e);

@@ -281,13 +281,7 @@ void BuildRateUsPopUp(engine::GameObject& root) {
   popUp._reward = &reward;
   rewardRect.GetGameObject().SetActive(false);
 
-  PopUp::PoUpSettings& settings = popUp.Settings();
-  settings.PanelToMove = &panel;
-  settings.BackgroundImage = &background;
-  settings.DisableAtEnd = true;
-  settings.ShowPos = {0, 0};
-  settings.BetweenPos = {0, 60};
-  settings.HidePos = {0, -1400};
+  DialogMotion(popUp, panel, background);
 }
 
 }  // namespace

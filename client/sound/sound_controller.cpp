@@ -144,7 +144,7 @@ void SoundController::SubscribeGameEvents(bool subscribe) {
   each(BindEventHandler<&SoundController::OnConsumableUse>(this));
   each(BindEventHandler<&SoundController::OnLevelUp>(this));
   each(BindEventHandler<&SoundController::OnQuestCompleted>(this));
-  each(BindEventHandler<&SoundController::OnQuestTaked>(this));
+  each(BindEventHandler<&SoundController::OnQuestTaken>(this));
   each(BindEventHandler<&SoundController::OnTakeAllLoot>(this));
   each(BindEventHandler<&SoundController::OnCraftStart>(this));
   each(BindEventHandler<&SoundController::OnHit>(this));
@@ -244,7 +244,7 @@ void SoundController::OnConsumableUse(const ConsumableUseEvent& e) {
 
 void SoundController::OnLevelUp(const LevelUpEvent&) { PlaySound("Level_Up_1"); }
 void SoundController::OnQuestCompleted(const QuestCompletedEvent&) { PlaySound("Quest_Completed"); }
-void SoundController::OnQuestTaked(const QuestTakedEvent&) { PlaySound("Quest_New"); }
+void SoundController::OnQuestTaken(const QuestTakedEvent&) { PlaySound("Quest_New"); }
 void SoundController::OnTakeAllLoot(const OnTakeAllLootFromOtherStorage&) { PlaySound("Loot_pickup"); }
 void SoundController::OnCraftStart(const work_bench_events::CraftStartEvent&) { PlaySound("StartCraft"); }
 

@@ -102,7 +102,7 @@ class SoundController final : public SingletonComponent<SoundController> {
   void OnConsumableUse(const ConsumableUseEvent& e);
   void OnLevelUp(const LevelUpEvent&);
   void OnQuestCompleted(const QuestCompletedEvent&);
-  void OnQuestTaked(const QuestTakedEvent&);
+  void OnQuestTaken(const QuestTakedEvent&);
   void OnTakeAllLoot(const OnTakeAllLootFromOtherStorage&);
   void OnCraftStart(const work_bench_events::CraftStartEvent&);
   void OnHit(const OnHitEvent& e);

@@ -328,7 +328,7 @@ std::string TutorialController::WeaponId() const { return settings_ != nullptr ?
 
 bool TutorialController::IsTutorialWeaponEquipped() const {
   Commands* facade = Facade();
-  return facade != nullptr && settings_ != nullptr && MemberOf<EquipmentModuleCmd>(*facade)->IsEquiped(settings_->WeaponId);
+  return facade != nullptr && settings_ != nullptr && MemberOf<EquipmentModuleCmd>(*facade)->IsEquipped(settings_->WeaponId);
 }
 
 bool TutorialController::IsStepExecuting(int stepType) const {

@@ -47,5 +47,24 @@ inline constexpr engine::Color kLock{0.1f, 0.1f, 0.12f, 0.9f};
 inline constexpr engine::Color kTouchArea{0, 0, 0, 0.01f};
 // The shade that dims what lies under a pop-up.
 inline constexpr engine::Color kShade{0, 0, 0, 0.75f};
+// The shell's windows and dialogs (settings, account, name, looks, new content): their panel,
+// their confirm button and their close or secondary buttons.
+inline constexpr engine::Color kDialogPanel{0.16f, 0.19f, 0.24f, 1};
+inline constexpr engine::Color kDialogGreen{0.25f, 0.62f, 0.32f, 1};
+inline constexpr engine::Color kDialogGrey{0.42f, 0.45f, 0.5f, 1};
+// A text field's light back.
+inline constexpr engine::Color kInputField{0.92f, 0.92f, 0.9f, 1};
+// A pop-up's panel over the map, the benches and the island.
+inline constexpr engine::Color kPopUpPanel{0.15f, 0.18f, 0.22f, 1};
+// A close button's red.
+inline constexpr engine::Color kCloseRed{0.45f, 0.2f, 0.2f, 1};
+// A badge or mark that asks to be looked at.
+inline constexpr engine::Color kBadgeRed{0.85f, 0.2f, 0.2f, 1};
+// The map: the buttons that set off (sail, enter, run, show), the backs of the names over the
+// islands, the backs of the status values and the aim and enter blue.
+inline constexpr engine::Color kTravelGreen{0.25f, 0.65f, 0.3f, 1};
+inline constexpr engine::Color kMapNameBack{0.05f, 0.1f, 0.18f, 0.7f};
+inline constexpr engine::Color kMapStatusBack{0.1f, 0.1f, 0.1f, 0.8f};
+inline constexpr engine::Color kMapBlue{0.2f, 0.45f, 0.7f, 1};
 
 }  // namespace cairn::ui::panel_colors

@@ -28,7 +28,7 @@ namespace cairn::ui {
 class PopUpMotion : public engine::Behaviour {
  public:
   enum class PopUpState { Show = 0, Hide = 1 };
-  struct PoUpSettings {
+  struct PopUpSettings {
     engine::Ref<engine::RectTransform> PanelToMove;
     engine::Ref<engine::Image> BackgroundImage;
     bool DestroyAtEnd = false;
@@ -39,7 +39,7 @@ class PopUpMotion : public engine::Behaviour {
   };
   static constexpr float kEstimatedTime = 0.2f;
 
-  PoUpSettings& Settings() { return popUpSettings_; }
+  PopUpSettings& Settings() { return popUpSettings_; }
   PopUpState State() const { return state_; }
 
   void ShowWindow();
@@ -56,7 +56,7 @@ class PopUpMotion : public engine::Behaviour {
   void Step();
 
  private:
-  PoUpSettings popUpSettings_;
+  PopUpSettings popUpSettings_;
   std::array<engine::Vector2, 3> points_{};
   std::array<engine::Vector2, 3> reversePoints_{};
   float time_ = 0.5f;

@@ -209,7 +209,7 @@ engine::RectTransform& SlidingPopUpPanel(engine::GameObject& root, PopUpMotion& 
   if (blocker != nullptr) *blocker = &shade.GetGameObject().AddComponent<engine::Button>();
   engine::RectTransform& panelRect = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, size);
   FlatImage(panelRect, panel, true);
-  PopUpMotion::PoUpSettings& settings = popUp.Settings();
+  PopUpMotion::PopUpSettings& settings = popUp.Settings();
   settings.PanelToMove = &panelRect;
   settings.BackgroundImage = &shadeImage;
   settings.DisableAtEnd = true;
@@ -218,6 +218,29 @@ engine::RectTransform& SlidingPopUpPanel(engine::GameObject& root, PopUpMotion& 
   // Below the screen's bottom for the tallest panel (1800 of the reference 1920) too.
   settings.HidePos = {0, -2000};
   return panelRect;
+}
+
+PopUp& RisingPopUp(engine::GameObject& root, engine::RectTransform& panel, engine::Image& background, bool disableAtEnd) {
+  auto& motion = root.AddComponent<PopUp>();
+  motion.Settings().PanelToMove = &panel;
+  motion.Settings().BackgroundImage = &background;
+  motion.Settings().ShowPos = {0, 0};
+  motion.Settings().BetweenPos = {0, 60};
+  motion.Settings().HidePos = {0, -1600};
+  motion.DontDestroyOrDisable();
+  motion.Settings().DisableAtEnd = disableAtEnd;
+  return motion;
+}
+
+void DialogMotion(PopUp& popUp, engine::RectTransform& panel, engine::Image& background, float overshoot) {
+  PopUp::PopUpSettings& settings = popUp.Settings();
+  settings.PanelToMove = &panel;
+  settings.BackgroundImage = &background;
+  settings.DisableAtEnd = true;
+  settings.DestroyAtEnd = false;
+  settings.ShowPos = {0, 0};
+  settings.BetweenPos = {0, overshoot};
+  settings.HidePos = {0, -1400};
 }
 
 }  // namespace cairn::ui

@@ -31,6 +31,7 @@ class Text;
 
 namespace cairn::ui {
 
+class PopUp;
 class PopUpMotion;
 
 // An element whose anchors and pivot are the point, placed at `at` from it with the size.
@@ -92,5 +93,11 @@ engine::Text& BoxedLabel(engine::RectTransform& parent, const std::string& name,
 // from wholly below the screen (a panel peeking in would take taps) while it shades the blocker.
 engine::RectTransform& SlidingPopUpPanel(engine::GameObject& root, PopUpMotion& popUp, engine::Vector2 size,
                                          engine::Color panel, engine::Button** blocker = nullptr);
+// The motion of a pop-up whose panel rises from 1600 px below into place over its dimmed
+// background; hidden, it stays in the scene, and is disabled as well when `disableAtEnd`.
+PopUp& RisingPopUp(engine::GameObject& root, engine::RectTransform& panel, engine::Image& background, bool disableAtEnd);
+// The motion of a dialog: its panel rises from 1400 px below, past its place by `overshoot` px,
+// and settles there over its dimmed background; hidden, the dialog is disabled.
+void DialogMotion(PopUp& popUp, engine::RectTransform& panel, engine::Image& background, float overshoot = 60);
 
 }  // namespace cairn::ui

@@ -17,7 +17,7 @@ void WaitView::SetUp(engine::Transform* toRotate, float speed) {
 }
 
 void WaitView::SetParameters(const WaitViewShowParams& parameters) {
-  sended_ = false;
+  sent_ = false;
   sendLongShowingNotif_ = parameters.SendLongShowingNotif;
   time_ = parameters.SendAfterTime;
 }
@@ -26,17 +26,17 @@ void WaitView::Update() {
   // Real time between this frame and the last is the unscaled frame time (the clock's advance).
   const float dt = GetWorld().Time().UnscaledDeltaTime();
   if (engine::Transform* wheel = toRotate_.Get()) wheel->Rotate({0, 0, -speed_ * dt});
-  if (!sendLongShowingNotif_ || sended_) return;
+  if (!sendLongShowingNotif_ || sent_) return;
   time_ -= dt;
   if (time_ > 0.0f) return;
-  sended_ = true;
+  sent_ = true;
   GameCore* core = GameCore::Instance(GetWorld());
   if (core != nullptr && core->HasGameEvents()) core->GameEvents().PushEvent(LongShowingWaitView{});
 }
 
 void WaitView::OnDisable() {
   time_ = 0.0f;
-  sended_ = false;
+  sent_ = false;
   sendLongShowingNotif_ = false;
 }
 

@@ -40,7 +40,7 @@ class WaitView final : public UiWindow<WaitView>, public ParametrizedWindow<Wait
  private:
   engine::Ref<engine::Transform> toRotate_;
   float speed_ = 0.0f;
-  bool sended_ = false;
+  bool sent_ = false;
   bool sendLongShowingNotif_ = false;
   float time_ = 0.0f;
 };

@@ -295,14 +295,7 @@ void BuildDialog(GameObject& root) {
   parts.Fade = &fadeView;
   parts.ErrorBtnSprite = world.App().Resources().Load<engine::Sprite>("UI/Sprites/btn_error");
 
-  PopUp::PoUpSettings& settings = dialog.Settings();
-  settings.PanelToMove = &panel;
-  settings.BackgroundImage = &blockerImage;
-  settings.DisableAtEnd = true;
-  settings.DestroyAtEnd = false;
-  settings.ShowPos = {0, 0};
-  settings.BetweenPos = {0, 140};
-  settings.HidePos = {0, -1400};
+  DialogMotion(dialog, panel, blockerImage, 140);
 }
 
 }  // namespace

@@ -393,9 +393,11 @@ struct TextGenerator::Impl {
     float Width;              // em, without trailing spaces
   };
 
-  // Greedy wrapping of every paragraph in maxWidth em (no wrapping when negative).
-  std::vector<Span> Wrap(float maxWidth) const {
+  // Greedy wrapping of every paragraph in maxWidth em (no wrapping when negative). A word wider
+  // than the line is cut where the line ends; brokeWord says whether that had to happen.
+  std::vector<Span> Wrap(float maxWidth, bool* brokeWord = nullptr) const {
     std::vector<Span> spans;
+    if (brokeWord != nullptr) *brokeWord = false;
     auto widthOf = [](const Paragraph& p, std::size_t a, std::size_t b) {
       std::size_t e = b;
       while (e > a && p.Clusters[e - 1].Space) --e;
@@ -414,6 +416,7 @@ struct TextGenerator::Impl {
           if (c.BreakBefore && i > lineStart) lastBreak = i;
           if (!c.Space && i > lineStart && x + c.Advance > maxWidth + 1e-6f) {
             const std::size_t cut = lastBreak > lineStart ? lastBreak : i;
+            if (cut == i && !c.BreakBefore && brokeWord != nullptr) *brokeWord = true;
             spans.push_back({&p, lineStart, cut, widthOf(p, lineStart, cut)});
             lineStart = cut;
             x = 0;
@@ -438,11 +441,12 @@ struct TextGenerator::Impl {
   struct Measure {
     std::vector<Span> Spans;
     float Width = 0, Height = 0;  // em (height includes the line spacing)
+    bool BrokeWord = false;       // a word was cut across two lines
   };
   Measure MeasureAt(float size, const TextSettings& s) const {
     Measure m;
     const bool wrap = s.HorizontalOverflow == HorizontalWrapMode::Wrap;
-    m.Spans = Wrap(wrap ? std::max(0.0f, s.GenerationExtents.x) / size : -1.0f);
+    m.Spans = Wrap(wrap ? std::max(0.0f, s.GenerationExtents.x) / size : -1.0f, &m.BrokeWord);
     for (const auto& span : m.Spans) {
       m.Width = std::max(m.Width, span.Width);
       m.Height += LineHeightOf(span) * s.LineSpacing;
@@ -450,21 +454,20 @@ struct TextGenerator::Impl {
     return m;
   }
 
-  bool FitsAt(int size, const TextSettings& s) const {
+  bool FitsAt(int size, const TextSettings& s, bool wholeWords) const {
     const Measure m = MeasureAt(static_cast<float>(size), s);
     const float scale = static_cast<float>(size);
+    if (wholeWords && m.BrokeWord) return false;
     return m.Width * scale <= s.GenerationExtents.x + 1e-3f && m.Height * scale <= s.GenerationExtents.y + 1e-3f;
   }
 
-  int SizeFor(const TextSettings& s) const {
-    if (!s.ResizeTextForBestFit) return std::max(1, s.FontSize);
-    const int lo0 = std::max(1, s.ResizeTextMinSize);
-    const int hi0 = std::max(lo0, s.ResizeTextMaxSize);
-    // Every length grows with the size, so fitting holds up to some size and not above it.
-    int lo = lo0, hi = hi0, best = lo0;
+  // The largest size in [lo, hi] that fits, or 0. Every length grows with the size, so fitting
+  // (and keeping every word on one line) holds up to some size and not above it.
+  int LargestFitting(int lo, int hi, const TextSettings& s, bool wholeWords) const {
+    int best = 0;
     while (lo <= hi) {
       const int mid = lo + (hi - lo) / 2;
-      if (FitsAt(mid, s)) {
+      if (FitsAt(mid, s, wholeWords)) {
         best = mid;
         lo = mid + 1;
       } else {
@@ -472,6 +475,17 @@ struct TextGenerator::Impl {
       }
     }
     return best;
+  }
+
+  int SizeFor(const TextSettings& s) const {
+    if (!s.ResizeTextForBestFit) return std::max(1, s.FontSize);
+    const int lo0 = std::max(1, s.ResizeTextMinSize);
+    const int hi0 = std::max(lo0, s.ResizeTextMaxSize);
+    // A smaller size that keeps every word whole reads better than a larger one that splits a
+    // word between its letters; only a word too wide even at the smallest size is split.
+    if (const int whole = LargestFitting(lo0, hi0, s, true); whole > 0) return whole;
+    if (const int any = LargestFitting(lo0, hi0, s, false); any > 0) return any;
+    return lo0;
   }
 };
 

@@ -490,7 +490,7 @@ bool EquipmentModule::IsMainHandDefault() const { return GetMainHandWeapon()->Id
 
 bool EquipmentModule::IsOffHandDefault() const { return GetOffhandWeapon()->Id == EmptyWeapon; }
 
-EquipedWeaponMode EquipmentModule::GetCurrentEquippedWeaponMode() const {
+EquippedWeaponMode EquipmentModule::GetCurrentEquippedWeaponMode() const {
   return ItemTypeExt::WeaponMode(GetMainHandWeapon()->ItemType);
 }
 
@@ -551,18 +551,18 @@ int32_t EquipmentModule::GetEquipmentGearScore() const {
   return total;
 }
 
-bool EquipmentModule::IsEquiped(const std::string& id) const {
+bool EquipmentModule::IsEquipped(const std::string& id) const {
   for (int32_t slot = 0; slot < kSlots; ++slot)
     if (IncomingId(kEquipment, slot) == id && !id.empty()) return true;
   return false;
 }
 
-bool EquipmentModule::IsWeaponEquiped(const std::string& id) const {
+bool EquipmentModule::IsWeaponEquipped(const std::string& id) const {
   if (IsEmpty(EquipType::MainWeapon)) return id == EmptyWeapon;
   return IncomingId(kEquipment, static_cast<int32_t>(EquipType::MainWeapon)) == id;
 }
 
-bool EquipmentModule::IsBugEquiped(const std::string& id) const {
+bool EquipmentModule::IsBagEquipped(const std::string& id) const {
   return !IsEmpty(EquipType::Bag) && IncomingId(kEquipment, static_cast<int32_t>(EquipType::Bag)) == id;
 }
 

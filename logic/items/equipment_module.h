@@ -283,8 +283,8 @@ class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState
   const Weapon* GetOffhandWeapon() const;
   const Weapon* GetCurrentWeapon() const { return GetMainHandWeapon(); }
   EquipType GetCurrentWeaponSlot() const { return EquipType::MainWeapon; }
-  EquipedWeaponMode GetCurrentEquippedWeaponMode() const;
-  bool IsUnarmed() const { return GetCurrentEquippedWeaponMode() == EquipedWeaponMode::Unarmed; }
+  EquippedWeaponMode GetCurrentEquippedWeaponMode() const;
+  bool IsUnarmed() const { return GetCurrentEquippedWeaponMode() == EquippedWeaponMode::Unarmed; }
   bool IsPairWeapon() const { return false; }
   bool IsMainHandDefault() const;
   bool IsOffHandDefault() const;
@@ -305,9 +305,9 @@ class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState
   int32_t GetTotalElementalArmor() const;
   // Every slot but the off hand.
   int32_t GetEquipmentGearScore() const;
-  bool IsWeaponEquiped(const std::string& id) const;
-  bool IsBugEquiped(const std::string& id) const;
-  bool IsEquiped(const std::string& id) const;
+  bool IsWeaponEquipped(const std::string& id) const;
+  bool IsBagEquipped(const std::string& id) const;
+  bool IsEquipped(const std::string& id) const;
   bool IsEquipped(const Dictionary<ItemType, int32_t>& required) const;
   bool IsEquipped(const Dictionary<std::string, int32_t>& required) const;
   bool AnyEquipped(const Dictionary<ItemType, int32_t>& required) const;

@@ -39,11 +39,11 @@ bool ItemTypeExt::IsCrossbow(ItemType t) { return OneOf(t, {30, 31, 32}); }
 
 bool ItemTypeExt::Compare(ItemType a, ItemType b) { return Matches(a, b) || Matches(b, a); }
 
-EquipedWeaponMode ItemTypeExt::WeaponMode(ItemType t) {
-  if (IsHand(t)) return EquipedWeaponMode::Unarmed;
-  if (IsTwoHanded(t)) return EquipedWeaponMode::TwoHadned;
-  if (IsDual(t)) return EquipedWeaponMode::Dual;
-  return EquipedWeaponMode::OneHanded;
+EquippedWeaponMode ItemTypeExt::WeaponMode(ItemType t) {
+  if (IsHand(t)) return EquippedWeaponMode::Unarmed;
+  if (IsTwoHanded(t)) return EquippedWeaponMode::TwoHadned;
+  if (IsDual(t)) return EquippedWeaponMode::Dual;
+  return EquippedWeaponMode::OneHanded;
 }
 
 }  // namespace cairn

@@ -84,9 +84,10 @@ CAIRN_ENUM(ItemType, "CommonModules.ItemType", None, All, Swords, Axes, Clubs, O
            DualSword, DualAxe, DualClub, DualDistance, DualWeapon, Bow, Slingshot, WindPipe, Trident,
            OnehandedCrossbow, TwohandedCrossbow, DualCrossbow)
 
-// How the main-hand weapon is held. Bow is never produced.
-enum class EquipedWeaponMode : int32_t { Unarmed = 0, TwoHadned = 1, Dual = 2, OneHanded = 3, Bow = 4 };
-CAIRN_ENUM(EquipedWeaponMode, "CommonModules.EquipedWeaponMode", Unarmed, TwoHadned, Dual, OneHanded, Bow)
+// How the main-hand weapon is held. Bow is never produced. "CommonModules.EquipedWeaponMode" and
+// TwoHadned keep the spelling the saved type name and the definitions' enumerator names carry.
+enum class EquippedWeaponMode : int32_t { Unarmed = 0, TwoHadned = 1, Dual = 2, OneHanded = 3, Bow = 4 };
+CAIRN_ENUM(EquippedWeaponMode, "CommonModules.EquipedWeaponMode", Unarmed, TwoHadned, Dual, OneHanded, Bow)
 
 // Family tests over the specific values.
 struct ItemTypeExt {
@@ -103,7 +104,7 @@ struct ItemTypeExt {
   // when equal.
   static bool Compare(ItemType a, ItemType b);
   // The mode a weapon of this family puts the player in when it is in the main hand.
-  static EquipedWeaponMode WeaponMode(ItemType t);
+  static EquippedWeaponMode WeaponMode(ItemType t);
 };
 
 }  // namespace cairn

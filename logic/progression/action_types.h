@@ -40,7 +40,7 @@ enum class ActionType : uint8_t {
   RateUs = 23,
   BlueprintOpen = 24,
   ItemEquipped = 25,
-  InventorySlotsAvaliable = 26,
+  InventorySlotsAvaliable = 26,  // spelt as the language key made from its name
   CurrentIsland = 27,
   IslandEntered = 28,
   TimerBetweenShow = 29,

@@ -14,15 +14,15 @@ bool FalseRandomModule::GetRandomTemporary(const std::string& randomId, float st
   TemporaryRandomObject& record = *it;
   // In single precision, in this order.
   float chance = record.StartRandomValue + record.StartRandomValue * static_cast<float>(record.RandomCounter);
-  chance = chance * (1.0f + static_cast<float>(record.SuccesResultInARow) * -0.1f);
+  chance = chance * (1.0f + static_cast<float>(record.SuccessResultInARow) * -0.1f);
   const float roll = _random->NextFloat(0.0f, 1.0f);
   const bool success = roll < chance;
   if (success) {
     record.RandomCounter = 0;
-    ++record.SuccesResultInARow;
+    ++record.SuccessResultInARow;
   } else {
     ++record.RandomCounter;
-    record.SuccesResultInARow = 0;
+    record.SuccessResultInARow = 0;
   }
   return success;
 }

@@ -25,7 +25,7 @@ struct TemporaryRandomObject {
   std::string RandomId;
   float StartRandomValue = 0;  // the base chance, fixed by the first roll of the name
   int32_t RandomCounter = 0;   // failures since the last success
-  int32_t SuccesResultInARow = 0;
+  int32_t SuccessResultInARow = 0;
 };
 
 // A small serialisable random record; nothing holds it.

@@ -253,7 +253,7 @@ bool StatisticModule::CheckConditionByType(CompareType compareType, const std::s
       return offer == nullptr || Offers().GetCooldownTimeLeft(offer->OfferId.Value) < 1;
     }
     case ActionType::CurrentTutorialStep: return true;
-    case ActionType::ItemEquipped: return EqualityAnswer(compareType, actionType, equipment_->IsEquiped(itemId));
+    case ActionType::ItemEquipped: return EqualityAnswer(compareType, actionType, equipment_->IsEquipped(itemId));
     case ActionType::SpecialOfferActive: {
       return EqualityAnswer(compareType, actionType, Offers().IsOfferActive(itemId));
     }

@@ -10,11 +10,11 @@ async::Task<void> SyncServerTime(NetworkManager& server, SharedTime& time, Netwo
   time.UseSyncedTime = true;
   if (status) status("Syncing time...");
   LogInformation(server.Logger(), "Syncing time");
-  const int64_t sended = time.GetTicks();
-  LogInformation(server.Logger(), "Curr ticks " + std::to_string(sended));
-  const int64_t recieved = co_await SafeExecute<SyncTime>(server, settings, token);
-  LogInformation(server.Logger(), "Server time " + std::to_string(recieved));
-  time.SyncTime(sended, recieved);
+  const int64_t sent = time.GetTicks();
+  LogInformation(server.Logger(), "Curr ticks " + std::to_string(sent));
+  const int64_t received = co_await SafeExecute<SyncTime>(server, settings, token);
+  LogInformation(server.Logger(), "Server time " + std::to_string(received));
+  time.SyncTime(sent, received);
   LogInformation(server.Logger(), "Time synced");
 }
 

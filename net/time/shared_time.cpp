@@ -70,8 +70,8 @@ std::int64_t SharedTime::GetSyncedTimestamp() {
 
 std::int64_t SharedTime::GetNotSyncedTimestamp() { return utcMilliseconds_(); }
 
-void SharedTime::SyncTime(std::int64_t sended, std::int64_t recieved) {
-  diff_ = WrappingAdd(WrappingSub(sended, recieved), ServerLagMs);
+void SharedTime::SyncTime(std::int64_t sent, std::int64_t received) {
+  diff_ = WrappingAdd(WrappingSub(sent, received), ServerLagMs);
   synced_ = true;
 }
 

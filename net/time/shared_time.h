@@ -64,10 +64,10 @@ class SharedTime final : public SystemTimer {
   // The device's UTC clock: milliseconds since 1970-01-01 00:00 UTC, truncated toward zero.
   std::int64_t GetNotSyncedTimestamp();
 
-  // Takes the offset from one exchange with the server: sended is a GetTicks() reading taken
-  // before the request was first offered for sending, recieved the server's clock in
+  // Takes the offset from one exchange with the server: sent is a GetTicks() reading taken
+  // before the request was first offered for sending, received the server's clock in
   // milliseconds from the answer. A later call replaces the offset.
-  void SyncTime(std::int64_t sended, std::int64_t recieved);
+  void SyncTime(std::int64_t sent, std::int64_t received);
 
   // The offset between the monotonic clock and the server clock (0 before SyncTime).
   std::int64_t GetDiffWithServer() const noexcept { return diff_; }

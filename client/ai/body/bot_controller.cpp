@@ -269,7 +269,7 @@ bool BotController::RollSlice() {
   Commands& commands = core->SharedLogicCommands();
   const Weapon* weapon = MemberOf<EquipmentModuleCmd>(commands)->GetCurrentWeapon();
   if (weapon == nullptr || roll > weapon->ChanceToChop) return false;
-  if (MemberOf<EquipmentModuleCmd>(commands)->GetCurrentEquippedWeaponMode() == EquipedWeaponMode::Unarmed)
+  if (MemberOf<EquipmentModuleCmd>(commands)->GetCurrentEquippedWeaponMode() == EquippedWeaponMode::Unarmed)
     return false;
   if (GetComponent<engine::SkinnedMeshCombiner>() == nullptr || !_dissembledElements) return false;
   // Waits a frame, undoes the combining, waits another, then cuts.

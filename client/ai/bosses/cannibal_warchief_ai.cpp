@@ -290,9 +290,9 @@ std::string CannibalWarchiefAI::ShortCooldowns() const {
 float CannibalWarchiefAI::SpecialHpThreshold(WarchiefStates state) const {
   const CannibalWarchiefAIStates& config = StatesConfig();
   switch (state) {
-    case WarchiefStates::HeavyStrike: return config.HeavyStrikeStateConfig().HPTreshold;
-    case WarchiefStates::BattleRoar: return config.BattleRoarStateConfig().HPTreshold;
-    case WarchiefStates::BladeStorm: return config.BladestormStateConfig().HPTreshold;
+    case WarchiefStates::HeavyStrike: return config.HeavyStrikeStateConfig().HPThreshold;
+    case WarchiefStates::BattleRoar: return config.BattleRoarStateConfig().HPThreshold;
+    case WarchiefStates::BladeStorm: return config.BladestormStateConfig().HPThreshold;
     default: return 0;
   }
 }

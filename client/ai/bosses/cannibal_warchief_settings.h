@@ -43,7 +43,7 @@ class CannibalWarchiefAIStates {
   struct AttackState : AiState {};
   struct DeadState : AiState {};
   struct HeavyStrikeState : AiState {
-    float HPTreshold = 0;  // health fraction at or below which the strike may come
+    float HPThreshold = 0;  // health fraction at or below which the strike may come
     AttackInfo AttackStats;
     float DamageRange = 0;
     float DamageAngle = 0;  // degrees, the cone's full opening
@@ -52,14 +52,14 @@ class CannibalWarchiefAIStates {
   };
   struct BattleRoarState : AiState {
     float RoarPlayDelay = 1;  // seconds
-    float HPTreshold = 0;
+    float HPThreshold = 0;
     std::string AddsObject;  // the resource path of the adds' template
     std::string AddObjectConfigId = "cannibal_shaman";
     int32_t AddsCount = 0;
     std::string SelfEffectId = "physpower_effect_boss";
   };
   struct BladestormState : AiState {
-    float HPTreshold = 0;
+    float HPThreshold = 0;
     AttackInfo AttackStats;
     float DamageTickTime = 0;  // seconds between two hits
     float CastTime = 0;        // seconds of wind-up

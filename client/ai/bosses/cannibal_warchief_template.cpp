@@ -118,7 +118,7 @@ std::shared_ptr<const CannibalWarchiefAIStates> CannibalWarchiefSettings() {
     strike.CooldownTime = 12;
     strike.MoveSpeedCoefficient = 1.5f;
     strike.AreaMask = -1;
-    strike.HPTreshold = 1;
+    strike.HPThreshold = 1;
     strike.AttackStats.PhysD = 6;
     strike.AttackStats.Accuracy = 100;
     strike.DamageRange = 3;
@@ -128,7 +128,7 @@ std::shared_ptr<const CannibalWarchiefAIStates> CannibalWarchiefSettings() {
     roar.StateType = W::BattleRoar;
     roar.CooldownTime = 4;
     roar.MoveSpeedCoefficient = 0;
-    roar.HPTreshold = 1;
+    roar.HPThreshold = 1;
     roar.AddsObject = kCannibalWarchiefAddTemplatePath;
     roar.AddsCount = 2;
     auto& storm = config->_bladestorm;
@@ -136,7 +136,7 @@ std::shared_ptr<const CannibalWarchiefAIStates> CannibalWarchiefSettings() {
     storm.CooldownTime = 20;
     storm.MoveSpeedCoefficient = 1.3f;
     storm.AreaMask = -1;
-    storm.HPTreshold = 0.5f;
+    storm.HPThreshold = 0.5f;
     storm.AttackStats.PhysD = 2;
     storm.AttackStats.Accuracy = 100;
     storm.AttackStats.Range = 2.5f;

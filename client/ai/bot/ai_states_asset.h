@@ -151,7 +151,7 @@ class AIStatesAsset {
     float DamageDistance = 2;
   };
   struct CastSpikesState : AiState {
-    float HPTreshold = 0;  // percent of the maximum health
+    float HPThreshold = 0;  // percent of the maximum health
     float DPS = 0, AfterCastWaitTime = 0, PhysPpct = 0, Radius = 0, Angle = 0, CastTime = 0;
     float Chance = 0;  // against a uniform roll in [0, 1]
     std::string SelfEffectId;

@@ -363,7 +363,7 @@ BotAllStates BotAi::CheckNextState() {
         break;
       case S::CastSpikes: {
         const auto& spikes = config.CastSpikesStateConfig;
-        qualifies = ready && body.GetHealthPercent() <= spikes.HPTreshold &&
+        qualifies = ready && body.GetHealthPercent() <= spikes.HPThreshold &&
                     World().Random().Value() > spikes.Chance;
         break;
       }

@@ -11,15 +11,15 @@ namespace {
 
 using Object = CharacterAnimationObject;
 
-std::string ModeText(EquipedWeaponMode mode) { return std::to_string(static_cast<std::int32_t>(mode)); }
+std::string ModeText(EquippedWeaponMode mode) { return std::to_string(static_cast<std::int32_t>(mode)); }
 
 // The key the entries are searched by, or false for a mode the presets do not cover.
-bool SearchKey(ItemType type, EquipedWeaponMode mode, ItemType& key) {
+bool SearchKey(ItemType type, EquippedWeaponMode mode, ItemType& key) {
   switch (mode) {
-    case EquipedWeaponMode::Unarmed:
-    case EquipedWeaponMode::TwoHadned:
-    case EquipedWeaponMode::OneHanded: key = type; return true;
-    case EquipedWeaponMode::Dual: key = type == ItemType::DualCrossbow ? ItemType::DualCrossbow : ItemType::PairWeapon; return true;
+    case EquippedWeaponMode::Unarmed:
+    case EquippedWeaponMode::TwoHadned:
+    case EquippedWeaponMode::OneHanded: key = type; return true;
+    case EquippedWeaponMode::Dual: key = type == ItemType::DualCrossbow ? ItemType::DualCrossbow : ItemType::PairWeapon; return true;
     default: return false;
   }
 }
@@ -31,7 +31,7 @@ const Entry& First(const std::vector<Entry>& list, const char* what) {
 }
 
 template <typename Entry>
-const Entry& Lookup(const std::vector<Entry>& list, ItemType type, EquipedWeaponMode mode, const char* what) {
+const Entry& Lookup(const std::vector<Entry>& list, ItemType type, EquippedWeaponMode mode, const char* what) {
   ItemType key{};
   if (!SearchKey(type, mode, key)) {
     throw ArgumentOutOfRangeError("weaponMode", "no animation preset serves weapon mode " + ModeText(mode));
@@ -71,18 +71,18 @@ const std::vector<std::string_view>& Object::BaseClipNames() {
   return names;
 }
 
-const Object::AnimationPreset& Object::GetPreset(EquipedWeaponMode weaponMode) const {
+const Object::AnimationPreset& Object::GetPreset(EquippedWeaponMode weaponMode) const {
   switch (weaponMode) {
-    case EquipedWeaponMode::Unarmed: return AnimationPresets.UnarmedPreset;
-    case EquipedWeaponMode::TwoHadned: return AnimationPresets.TwoHandedPreset;
-    case EquipedWeaponMode::Dual: return AnimationPresets.DualPreset;
-    case EquipedWeaponMode::OneHanded: return AnimationPresets.OneHandedPreset;
+    case EquippedWeaponMode::Unarmed: return AnimationPresets.UnarmedPreset;
+    case EquippedWeaponMode::TwoHadned: return AnimationPresets.TwoHandedPreset;
+    case EquippedWeaponMode::Dual: return AnimationPresets.DualPreset;
+    case EquippedWeaponMode::OneHanded: return AnimationPresets.OneHandedPreset;
     default: break;
   }
   throw ArgumentOutOfRangeError("weaponMode", "no animation preset serves weapon mode " + ModeText(weaponMode));
 }
 
-const GenderedAnimationClip& Object::AnimationPreset::GetRandomAttack(ItemType type, EquipedWeaponMode weaponMode,
+const GenderedAnimationClip& Object::AnimationPreset::GetRandomAttack(ItemType type, EquippedWeaponMode weaponMode,
                                                                       const engine::ClipPtr& previousAnim,
                                                                       Gender gender, std::int32_t seed) const {
   ItemType key{};
@@ -112,7 +112,7 @@ const GenderedAnimationClip& Object::AnimationPreset::GetRandomAttack(ItemType t
   return *drawn;
 }
 
-const GenderedAnimationClip& Object::AnimationPreset::GetRandomDeath(ItemType type, EquipedWeaponMode weaponMode,
+const GenderedAnimationClip& Object::AnimationPreset::GetRandomDeath(ItemType type, EquippedWeaponMode weaponMode,
                                                                      std::int32_t seed) const {
   const DeathAnimations& entry = Lookup(DeathPreset, type, weaponMode, "death");
   SubtractiveRandom random(seed);
@@ -120,27 +120,27 @@ const GenderedAnimationClip& Object::AnimationPreset::GetRandomDeath(ItemType ty
 }
 
 const Object::MoveAnimations& Object::AnimationPreset::GetSafeMoveAnimations(ItemType itemType,
-                                                                           EquipedWeaponMode weaponMode) const {
+                                                                           EquippedWeaponMode weaponMode) const {
   return Lookup(MoveAnimationsPreset, itemType, weaponMode, "move");
 }
 
 const Object::InteractionAnimations& Object::AnimationPreset::GetInteractionAnimations(
-    ItemType itemType, EquipedWeaponMode weaponMode) const {
+    ItemType itemType, EquippedWeaponMode weaponMode) const {
   return Lookup(InteractionAnimations, itemType, weaponMode, "interaction");
 }
 
-const std::vector<InventoryAnimations>& InventoryAnimationSwitcherConfig::GetPreset(EquipedWeaponMode weaponMode) const {
+const std::vector<InventoryAnimations>& InventoryAnimationSwitcherConfig::GetPreset(EquippedWeaponMode weaponMode) const {
   switch (weaponMode) {
-    case EquipedWeaponMode::Unarmed: return UnarmedPreset.IdleAnimations;
-    case EquipedWeaponMode::TwoHadned: return TwoHandedPreset.IdleAnimations;
-    case EquipedWeaponMode::Dual: return DualPreset.IdleAnimations;
-    case EquipedWeaponMode::OneHanded: return OneHandedPreset.IdleAnimations;
+    case EquippedWeaponMode::Unarmed: return UnarmedPreset.IdleAnimations;
+    case EquippedWeaponMode::TwoHadned: return TwoHandedPreset.IdleAnimations;
+    case EquippedWeaponMode::Dual: return DualPreset.IdleAnimations;
+    case EquippedWeaponMode::OneHanded: return OneHandedPreset.IdleAnimations;
     default: break;
   }
   throw ArgumentOutOfRangeError("weaponMode", "no inventory preset serves weapon mode " + ModeText(weaponMode));
 }
 
-const engine::ClipPtr& InventoryAnimationSwitcherConfig::GetIdle(EquipedWeaponMode weaponMode,
+const engine::ClipPtr& InventoryAnimationSwitcherConfig::GetIdle(EquippedWeaponMode weaponMode,
                                                                 ItemType weaponType) const {
   const std::vector<InventoryAnimations>& list = GetPreset(weaponMode);
   for (const InventoryAnimations& e : list) {

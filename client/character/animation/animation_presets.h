@@ -100,14 +100,14 @@ struct CharacterAnimationObject {
     // gender, from previousAnim whenever the entry has another clip. Errors: an empty list or
     // entry (std::out_of_range); an unsupported mode for all but the attack draw, which then
     // takes the first entry (ArgumentOutOfRangeError naming "weaponMode").
-    const GenderedAnimationClip& GetRandomAttack(cairn::ItemType type, EquipedWeaponMode weaponMode,
+    const GenderedAnimationClip& GetRandomAttack(cairn::ItemType type, EquippedWeaponMode weaponMode,
                                                  const engine::ClipPtr& previousAnim, Gender gender,
                                                  std::int32_t seed) const;
-    const GenderedAnimationClip& GetRandomDeath(cairn::ItemType type, EquipedWeaponMode weaponMode,
+    const GenderedAnimationClip& GetRandomDeath(cairn::ItemType type, EquippedWeaponMode weaponMode,
                                                 std::int32_t seed) const;
-    const MoveAnimations& GetSafeMoveAnimations(cairn::ItemType itemType, EquipedWeaponMode weaponMode) const;
+    const MoveAnimations& GetSafeMoveAnimations(cairn::ItemType itemType, EquippedWeaponMode weaponMode) const;
     const CharacterAnimationObject::InteractionAnimations& GetInteractionAnimations(
-        cairn::ItemType itemType, EquipedWeaponMode weaponMode) const;
+        cairn::ItemType itemType, EquippedWeaponMode weaponMode) const;
   };
 
   struct AnimationSwitcherConfig {
@@ -120,7 +120,7 @@ struct CharacterAnimationObject {
   MotorcycleAnimations Motorcycle;
 
   // Bow (and any other mode): ArgumentOutOfRangeError naming the mode.
-  const AnimationPreset& GetPreset(EquipedWeaponMode weaponMode) const;
+  const AnimationPreset& GetPreset(EquippedWeaponMode weaponMode) const;
 };
 
 struct InventoryAnimations {
@@ -136,9 +136,9 @@ struct InventoryAnimationPreset {
 struct InventoryAnimationSwitcherConfig {
   InventoryAnimationPreset UnarmedPreset, OneHandedPreset, DualPreset, TwoHandedPreset;
 
-  const std::vector<InventoryAnimations>& GetPreset(EquipedWeaponMode weaponMode) const;
+  const std::vector<InventoryAnimations>& GetPreset(EquippedWeaponMode weaponMode) const;
   // The idle of the first entry of the weapon type (no PairWeapon stand-in), else of the first.
-  const engine::ClipPtr& GetIdle(EquipedWeaponMode weaponMode, cairn::ItemType weaponType) const;
+  const engine::ClipPtr& GetIdle(EquippedWeaponMode weaponMode, cairn::ItemType weaponType) const;
 };
 
 }  // namespace cairn

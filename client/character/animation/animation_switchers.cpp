@@ -30,7 +30,7 @@ Commands& Facade(engine::World& world) {
   return core->SharedLogicCommands();
 }
 
-void ReadWeapon(engine::World& world, EquipedWeaponMode& mode, ItemType& type) {
+void ReadWeapon(engine::World& world, EquippedWeaponMode& mode, ItemType& type) {
   Commands& commands = Facade(world);
   mode = MemberOf<EquipmentModuleCmd>(commands)->GetCurrentEquippedWeaponMode();
   const Weapon* weapon = MemberOf<EquipmentModuleCmd>(commands)->GetCurrentWeapon();
@@ -156,7 +156,7 @@ const Object& BaseGameAnimationSwitcher::Presets() const {
   return *characterAnimationObject_;
 }
 
-const Object::AnimationPreset& BaseGameAnimationSwitcher::GetPreset(EquipedWeaponMode mode) const {
+const Object::AnimationPreset& BaseGameAnimationSwitcher::GetPreset(EquippedWeaponMode mode) const {
   return Presets().GetPreset(mode);
 }
 
@@ -333,8 +333,8 @@ void CustomizationAnimatorSwitcher::Start() {
 
 void CustomizationAnimatorSwitcher::UpdateIdle() {
   const auto& idle = Presets()
-                         .GetPreset(EquipedWeaponMode::Unarmed)
-                         .GetSafeMoveAnimations(ItemType::Hands, EquipedWeaponMode::Unarmed)
+                         .GetPreset(EquippedWeaponMode::Unarmed)
+                         .GetSafeMoveAnimations(ItemType::Hands, EquippedWeaponMode::Unarmed)
                          .SafeStateAnimations.Idle;
   if (idle.empty()) throw std::out_of_range("the move entry has no idle clip");
   const engine::ClipPtr& clip = idle.front().GetClip(CurrentGender());

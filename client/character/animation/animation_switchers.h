@@ -112,9 +112,9 @@ class BaseGameAnimationSwitcher : public engine::Behaviour, public IAnimationSwi
   void ChangeWeaponHandler(std::int32_t seed) override;
 
   engine::ClipPtr GetAttackAnimationClip();
-  const CharacterAnimationObject::AnimationPreset& GetPreset(EquipedWeaponMode mode) const;
+  const CharacterAnimationObject::AnimationPreset& GetPreset(EquippedWeaponMode mode) const;
   SwitcherAnimatorOverrider& GetOverrider();
-  EquipedWeaponMode WeaponMode() const { return weaponMode_; }
+  EquippedWeaponMode WeaponMode() const { return weaponMode_; }
   ItemType WeaponType() const { return weaponType_; }
 
  protected:
@@ -126,7 +126,7 @@ class BaseGameAnimationSwitcher : public engine::Behaviour, public IAnimationSwi
 
  private:
   void UpdateWeaponMode();
-  EquipedWeaponMode weaponMode_ = EquipedWeaponMode::Unarmed;
+  EquippedWeaponMode weaponMode_ = EquippedWeaponMode::Unarmed;
   ItemType weaponType_ = ItemType::Hands;
   std::unique_ptr<SwitcherAnimatorOverrider> overrider_;
 };
@@ -268,7 +268,7 @@ class BaseInventoryAnimationSwitcher : public engine::Behaviour, public IAnimati
 
  private:
   std::shared_ptr<const InventoryAnimationSwitcherConfig> animationPresets_;
-  EquipedWeaponMode weaponMode_ = EquipedWeaponMode::Unarmed;
+  EquippedWeaponMode weaponMode_ = EquippedWeaponMode::Unarmed;
   ItemType weaponType_ = ItemType::Hands;
 };
 

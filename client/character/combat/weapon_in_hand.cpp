@@ -169,16 +169,16 @@ void WeaponInHand::Rebuild() {
         break;
       default:
         switch (MemberOf<EquipmentModuleCmd>(commands)->GetCurrentEquippedWeaponMode()) {
-          case EquipedWeaponMode::Unarmed:
+          case EquippedWeaponMode::Unarmed:
             break;
-          case EquipedWeaponMode::TwoHadned:
+          case EquippedWeaponMode::TwoHadned:
             _weaponViewRight = Create(Items::LoadPrefab(world, weapon), _twoHandedWeaponTransform.Get(), weapon);
             break;
-          case EquipedWeaponMode::Dual:
+          case EquippedWeaponMode::Dual:
             rightUnderRight();
             leftUnderLeft();
             break;
-          case EquipedWeaponMode::OneHanded:
+          case EquippedWeaponMode::OneHanded:
             rightUnderRight();
             break;
           default:

@@ -403,14 +403,7 @@ void BuildUpgradePopUp(engine::GameObject& root) {
   // The three share one spot: the recipe's state shows one, so none shows before it is known.
   for (engine::Button* button : {popUp._canUpgradeBtn.Get(), popUp._canNotUpgradeBtn.Get(), popUp._whereFindBtn.Get()})
     button->GetGameObject().SetActive(false);
-  auto& motion = root.AddComponent<PopUp>();
-  motion.Settings().PanelToMove = &panel;
-  motion.Settings().BackgroundImage = &background;
-  motion.Settings().ShowPos = {0, 0};
-  motion.Settings().BetweenPos = {0, 60};
-  motion.Settings().HidePos = {0, -1600};
-  motion.DontDestroyOrDisable();
-  popUp._motion = &motion;
+  popUp._motion = &RisingPopUp(root, panel, background, false);
 }
 
 }  // namespace

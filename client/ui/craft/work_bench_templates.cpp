@@ -250,7 +250,7 @@ void BuildRecipeCategoriesPopUp(engine::GameObject& root) {
   scroll.SetHorizontal(false);
   popUp._scroll = &scroll;
   popUp._recipeCategoryElementTemplate = &CategoryLine(content, "CategoryTemplate", {0, 0});
-  PopUp::PoUpSettings& settings = popUp.Settings();
+  PopUp::PopUpSettings& settings = popUp.Settings();
   settings.PanelToMove = &panel;
   settings.BackgroundImage = &background;
   settings.DisableAtEnd = true;

@@ -44,7 +44,7 @@ void ElevatorFloorButton::Initialize(const std::string& numberTitleText, const L
   IsAvailable = available;
   if (_numberTitle) _numberTitle->SetText(numberTitleText);
   if (_button) _button->SetInteractable(available);
-  if (_durkMask) _durkMask->GetGameObject().SetActive(!available);
+  if (_darkMask) _darkMask->GetGameObject().SetActive(!available);
   SetSelected(false);
 }
 

@@ -41,7 +41,7 @@ class ElevatorFloorButton final : public engine::Behaviour {
   engine::Ref<engine::Button> _button;
   engine::Ref<engine::GameObject> SelectedView;
   engine::Ref<engine::GameObject> DeselectedView;
-  engine::Ref<engine::Image> _durkMask;
+  engine::Ref<engine::Image> _darkMask;
   const Location* FloorLocation = nullptr;
   bool IsAvailable = false;
   std::function<void(const Location&)> OnClickAction = [](const Location&) {};

@@ -62,7 +62,7 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   // the right.
   constexpr float kTop = 60, kTitleH = 160, kGap = 20, kStatusW = 320;
   engine::RectTransform& top = Column(rect, "Destination", {0.5f, 1.0f}, {0, -kTop}, {900, kTitleH}, 10, engine::TextAnchor::MiddleCenter);
-  top.GetGameObject().AddComponent<engine::Image>().SetColor({0.05f, 0.1f, 0.18f, 0.7f});
+  top.GetGameObject().AddComponent<engine::Image>().SetColor(panel_colors::kMapNameBack);
   auto& title = top.GetGameObject().AddComponent<DestinationTitleUI>();
   title._destinationTitle = &ShrinkToFit(Label(Sized(top, "Title", {860, 60}), "Label", 36, engine::TextAnchor::MiddleCenter));
   title._destinationName = &ShrinkToFit(Label(Sized(top, "Name", {860, 70}), "Label", 52, engine::TextAnchor::MiddleCenter));
@@ -82,7 +82,7 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   engine::RectTransform& recoveryRect = Sized(energy, "EnergyRecovery", {kStatusW, 50});
   auto& recovery = recoveryRect.GetGameObject().AddComponent<EnergyRecoveryIndicator>();
   engine::RectTransform& recoveryPanel = Stretched(recoveryRect, "Panel");
-  FlatImage(recoveryPanel, {0.1f, 0.1f, 0.1f, 0.8f});
+  FlatImage(recoveryPanel, panel_colors::kMapStatusBack);
   recovery._panel = &recoveryPanel.GetGameObject();
   engine::RectTransform& recoveryRow = Row(recoveryPanel, "Row", {0.5f, 0.5f}, {0, 0}, {kStatusW, 50}, 10);
   recovery._amount = &Label(Sized(recoveryRow, "Amount", {80, 50}), "Label", 30, engine::TextAnchor::MiddleCenter);
@@ -90,7 +90,7 @@ void BuildGlobalMapUi(engine::GameObject& root) {
 
   engine::RectTransform& purse = Column(status, "Purse", {0.5f, 1.0f}, {0, 0}, {kStatusW, 188}, 8);
   engine::RectTransform& health = Sized(purse, "Health", {kStatusW, 90});
-  health.GetGameObject().AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.1f, 0.8f});
+  health.GetGameObject().AddComponent<engine::Image>().SetColor(panel_colors::kMapStatusBack);
   auto& healthUi = health.GetGameObject().AddComponent<HealthSatietyUI>();
   auto& healthFill = Stretched(health, "Fill").GetGameObject().AddComponent<engine::Image>();
   healthFill.SetColor({0.85f, 0.2f, 0.2f, 1});
@@ -100,7 +100,7 @@ void BuildGlobalMapUi(engine::GameObject& root) {
                                      engine::TextAnchor::MiddleCenter);
 
   engine::RectTransform& coins = Sized(purse, "Coins", {kStatusW, 90});
-  coins.GetGameObject().AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.1f, 0.8f});
+  coins.GetGameObject().AddComponent<engine::Image>().SetColor(panel_colors::kMapStatusBack);
   BuildMoneyPanel(coins);
 
   engine::RectTransform& pointers = Stretched(rect, "Pointers");
@@ -114,7 +114,7 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   engine::RectTransform& trip = Sized(buttons, "Trip", {380, 120});
   auto& tripUi = trip.GetGameObject().AddComponent<TripButtonsUI>();
   engine::Text* label = nullptr;
-  engine::Button& sail = TextButton(trip, "Sail", {0.5f, 0.5f}, {0, 0}, {380, 120}, {0.25f, 0.65f, 0.3f, 1.0f}, label);
+  engine::Button& sail = TextButton(trip, "Sail", {0.5f, 0.5f}, {0, 0}, {380, 120}, panel_colors::kTravelGreen, label);
   label->SetText("sail_btn_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
   ShrinkToFit(*label);
@@ -125,7 +125,7 @@ void BuildGlobalMapUi(engine::GameObject& root) {
 
   engine::RectTransform& enterRect = Sized(buttons, EnterLocationButton::kObjectName, {420, 130});
   engine::Text* enterLabel = nullptr;
-  TextButton(enterRect, EnterLocationButton::kButtonName, {0.5f, 0.5f}, {0, 0}, {420, 130}, {0.25f, 0.65f, 0.3f, 1.0f}, enterLabel);
+  TextButton(enterRect, EnterLocationButton::kButtonName, {0.5f, 0.5f}, {0, 0}, {420, 130}, panel_colors::kTravelGreen, enterLabel);
   enterLabel->SetText("location_enter_btn_key");
   enterLabel->GetGameObject().AddComponent<LocalizedLabel>();
   ShrinkToFit(*enterLabel);
@@ -139,7 +139,7 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   // Above the bottom row during a trip not yet run.
   engine::Text* speedUpLabel = nullptr;
   engine::Button& speedUp = TextButton(rect, "SpeedUp", {0.5f, 0.0f}, {0, kBottom + kButtonsH + kGap}, {480, 110},
-                                       {0.25f, 0.65f, 0.3f, 1.0f}, speedUpLabel);
+                                       panel_colors::kTravelGreen, speedUpLabel);
   speedUp.GetGameObject().SetActive(false);
   auto& speedUpUi = rect.GetGameObject().AddComponent<SpeedUpTravelUIButton>();
   speedUpUi._button = &speedUp;
@@ -199,7 +199,7 @@ void BuildLocationPopUp(engine::GameObject& root) {
   engine::Image& background = FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0}, true);
   auto& popUp = root.AddComponent<LocationPopUp>();
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 1100});
-  FlatImage(panel, {0.15f, 0.18f, 0.22f, 1}, true);
+  FlatImage(panel, panel_colors::kPopUpPanel, true);
   popUp._titleText = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -70}, {760, 90}), "Label", 48,
                             engine::TextAnchor::MiddleCenter);
   engine::Text* label = nullptr;
@@ -221,15 +221,7 @@ void BuildLocationPopUp(engine::GameObject& root) {
   AddLocationViewParts(popUp, panel);
   popUp._elements.emplace_back(&buttons);
 
-  auto& motion = root.AddComponent<PopUp>();
-  motion.Settings().PanelToMove = &panel;
-  motion.Settings().BackgroundImage = &background;
-  motion.Settings().ShowPos = {0, 0};
-  motion.Settings().BetweenPos = {0, 60};
-  motion.Settings().HidePos = {0, -1600};
-  motion.DontDestroyOrDisable();
-  motion.Settings().DisableAtEnd = true;
-  popUp._motion = &motion;
+  popUp._motion = &RisingPopUp(root, panel, background, true);
 }
 
 }  // namespace
@@ -258,7 +250,7 @@ void BuildElevatorWindow(engine::GameObject& root) {
   window._modalBlocker = &blocker.GetGameObject().AddComponent<engine::Button>();
 
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 1200});
-  FlatImage(panel, {0.15f, 0.18f, 0.22f, 1}, true);
+  FlatImage(panel, panel_colors::kPopUpPanel, true);
   engine::Text* label = nullptr;
   window._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, panel_colors::kRed, label);
   label->SetText("X");
@@ -288,7 +280,7 @@ void BuildElevatorWindow(engine::GameObject& root) {
   floor._button = &cell.GetGameObject().AddComponent<engine::Button>();
   FlatImage(cell, {0, 0, 0, 0}, true);
   floor._numberTitle = &Label(cell, "Number", 44, engine::TextAnchor::MiddleCenter);
-  floor._durkMask = &FlatImage(Stretched(cell, "DarkMask"), {0, 0, 0, 0.6f});
+  floor._darkMask = &FlatImage(Stretched(cell, "DarkMask"), {0, 0, 0, 0.6f});
   window._floorButtonTemplate = &floor;
 
   window._locationDescription = &Label(Anchored(panel, "Description", {0.5f, 0.5f}, {100, 220}, {660, 260}), "Label", 32,
@@ -330,7 +322,7 @@ void BuildLocationUi(engine::GameObject& root) {
 
   engine::RectTransform& name = Anchored(content, "Name", {0.5f, 0.5f}, {0, 60}, {320, 60});
   auto& nameIndicator = name.GetGameObject().AddComponent<LocationNameIndicator>();
-  FlatImage(name, {0.05f, 0.1f, 0.18f, 0.7f}, true);
+  FlatImage(name, panel_colors::kMapNameBack, true);
   nameIndicator._button = &name.GetGameObject().AddComponent<engine::Button>();
   nameIndicator._label = &Label(name, "Label", 32, engine::TextAnchor::MiddleCenter);
 
@@ -354,7 +346,7 @@ void BuildLocationUi(engine::GameObject& root) {
   lootIndicator._sign = &lootMark.GetGameObject();
 
   engine::Text* label = nullptr;
-  engine::Button& enter = TextButton(content, "Enter", {0.5f, 0.5f}, {0, -40}, {240, 70}, {0.2f, 0.45f, 0.7f, 1.0f}, label);
+  engine::Button& enter = TextButton(content, "Enter", {0.5f, 0.5f}, {0, -40}, {240, 70}, panel_colors::kMapBlue, label);
   label->SetText("location_enter_btn_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
   enter.GetGameObject().AddComponent<LocationEnterBtn>()._button = &enter;
@@ -364,7 +356,7 @@ void BuildLocationUi(engine::GameObject& root) {
   runIndicator._travelType = TravelType::Run;
   runIndicator._root = &run.GetGameObject();
   engine::Text* runLabel = nullptr;
-  runIndicator._button = &TextButton(run, "Button", {0.5f, 0.5f}, {0, 0}, {240, 70}, {0.25f, 0.65f, 0.3f, 1.0f}, runLabel);
+  runIndicator._button = &TextButton(run, "Button", {0.5f, 0.5f}, {0, 0}, {240, 70}, panel_colors::kTravelGreen, runLabel);
   runIndicator._label = runLabel;
   runIndicator._richTextLabel = &Label(Anchored(run, "Energy", {0.5f, 0.5f}, {0, -50}, {240, 30}), "Label", 24,
                                        engine::TextAnchor::MiddleCenter);
@@ -374,7 +366,7 @@ void BuildFakeLocationUi(engine::GameObject& root) {
   auto& rect = root.AddComponent<engine::RectTransform>();
   rect.SetSizeDelta({320, 60});
   auto& marker = root.AddComponent<FakeLocationUi>();
-  FlatImage(rect, {0.05f, 0.1f, 0.18f, 0.7f}, true);
+  FlatImage(rect, panel_colors::kMapNameBack, true);
   marker._button = &root.AddComponent<engine::Button>();
   marker._label = &Label(rect, "Label", 32, engine::TextAnchor::MiddleCenter);
 }
@@ -397,7 +389,7 @@ void BuildNewLocationPopUp(engine::GameObject& root) {
   engine::Image& background = FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0}, true);
   auto& popUp = root.AddComponent<NewLocationPopUp>();
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {900, 900});
-  FlatImage(panel, {0.15f, 0.18f, 0.22f, 1}, true);
+  FlatImage(panel, panel_colors::kPopUpPanel, true);
   popUp._titleText = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -80}, {760, 90}), "Label", 46,
                             engine::TextAnchor::MiddleCenter);
   popUp._icon = &FlatImage(Anchored(panel, "IslandImage", {0.5f, 0.5f}, {0, 60}, {560, 300}), engine::Color::White());
@@ -407,19 +399,11 @@ void BuildNewLocationPopUp(engine::GameObject& root) {
   engine::Text* label = nullptr;
   popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, panel_colors::kRed, label);
   label->SetText("X");
-  popUp._showBtn = &TextButton(panel, "ShowButton", {0.5f, 0}, {0, 110}, {360, 110}, {0.25f, 0.65f, 0.3f, 1}, label);
+  popUp._showBtn = &TextButton(panel, "ShowButton", {0.5f, 0}, {0, 110}, {360, 110}, panel_colors::kTravelGreen, label);
   label->SetText("new_location_show_btn_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
 
-  auto& motion = root.AddComponent<PopUp>();
-  motion.Settings().PanelToMove = &panel;
-  motion.Settings().BackgroundImage = &background;
-  motion.Settings().ShowPos = {0, 0};
-  motion.Settings().BetweenPos = {0, 60};
-  motion.Settings().HidePos = {0, -1600};
-  motion.DontDestroyOrDisable();
-  motion.Settings().DisableAtEnd = true;
-  popUp._motion = &motion;
+  popUp._motion = &RisingPopUp(root, panel, background, true);
 }
 
 }  // namespace

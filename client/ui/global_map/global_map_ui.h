@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "client/ui/panel_colors.h"
 #include "client/ui/ui_window.h"
 #include "core/events/lifetime.h"
 #include "engine/math/color.h"
@@ -178,7 +179,7 @@ class StartTripButtonUI final : public engine::Behaviour {
         _inactiveColor(original._inactiveColor) {}
 
   engine::Ref<engine::Image> _cover;
-  engine::Color _activeColor{0.25f, 0.65f, 0.3f, 1.0f};
+  engine::Color _activeColor = panel_colors::kTravelGreen;
   engine::Color _inactiveColor{0.4f, 0.4f, 0.4f, 1.0f};
 
   void State(bool canUse);

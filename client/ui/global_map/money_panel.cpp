@@ -6,6 +6,7 @@
 #include "client/core/core_subscriptions.h"
 #include "client/core/core_reach.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/shell/shell_links.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/yes_no_dialog.h"
@@ -120,7 +121,7 @@ MoneyPanel& BuildMoneyPanel(engine::RectTransform& rect) {
   money._countLabel->SetColor({1.0f, 0.85f, 0.3f, 1.0f});
   engine::Text* plusLabel = nullptr;
   money._plusButton = &TextButton(rect, "Plus", {1.0f, 0.5f}, {-size.y * 0.5f, 0}, {size.y * 0.78f, size.y * 0.78f},
-                                  {0.25f, 0.65f, 0.3f, 1.0f}, plusLabel);
+                                  panel_colors::kTravelGreen, plusLabel);
   plusLabel->SetText("+");
   return money;
 }

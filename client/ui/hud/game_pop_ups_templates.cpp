@@ -68,19 +68,6 @@ engine::Button& CloseButton(RectTransform& panel) {
   return button;
 }
 
-// The dimmed background and the panel that slides in over it.
-PopUp& Motion(engine::GameObject& root, RectTransform& panel, engine::Image& background, bool disableAtEnd) {
-  auto& motion = root.AddComponent<PopUp>();
-  motion.Settings().PanelToMove = &panel;
-  motion.Settings().BackgroundImage = &background;
-  motion.Settings().ShowPos = {0, 0};
-  motion.Settings().BetweenPos = {0, 60};
-  motion.Settings().HidePos = {0, -1600};
-  motion.DontDestroyOrDisable();
-  motion.Settings().DisableAtEnd = disableAtEnd;
-  return motion;
-}
-
 RecipeElement& BuildProductCell(RectTransform& parent) {
   constexpr float kSide = 200;
   RectTransform& rect = Anchored(parent, "ProductCell", {0.5f, 0.5f}, {0, 0}, {kSide, kSide});
@@ -140,7 +127,7 @@ void BuildLevelUpPopUp(engine::GameObject& root) {
   popUp._elementTemplate = &BuildProductCell(templates);
   popUp._openRecipeButton =
       &KeyButton(panel, "OpenRecipeButton", {0.5f, 0}, {0, 110}, {520, 110}, panel_colors::kGreen, "level_up_open_recipe_key");
-  PopUp& motion = Motion(root, panel, background, true);
+  PopUp& motion = RisingPopUp(root, panel, background, true);
   popUp._motion = &motion;
 }
 
@@ -158,7 +145,7 @@ void BuildDeadPopUp(engine::GameObject& root) {
   popUp._youSurvivedText =
       &Label(Anchored(panel, "Survived", {0.5f, 1}, {0, -410}, {860, 70}), "Label", 34, TextAnchor::MiddleCenter);
   popUp._freeButton = &KeyButton(panel, "RespawnButton", {0.5f, 0}, {0, 110}, {520, 110}, panel_colors::kGreen, "respawn_btn_key");
-  PopUp& motion = Motion(root, panel, background, true);
+  PopUp& motion = RisingPopUp(root, panel, background, true);
   popUp._motion = &motion;
 }
 
@@ -211,7 +198,7 @@ void BuildEnergyDialog(engine::GameObject& root) {
   dialog._noTextLeft = left;
   dialog._noTextRight = right;
   dialog._noButtonIcon = icon;
-  PopUp& motion = Motion(root, panel, background, false);
+  PopUp& motion = RisingPopUp(root, panel, background, false);
   dialog._motion = &motion;
 }
 

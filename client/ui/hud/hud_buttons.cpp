@@ -107,7 +107,7 @@ void BaseWeaponView::Update() {
 }
 
 bool MainWeaponView::IsEquipped(const Commands& commands) const {
-  return MemberOf<EquipmentModuleCmd>(commands)->GetCurrentEquippedWeaponMode() != EquipedWeaponMode::Unarmed;
+  return MemberOf<EquipmentModuleCmd>(commands)->GetCurrentEquippedWeaponMode() != EquippedWeaponMode::Unarmed;
 }
 const Weapon* MainWeaponView::ItemDef(const Commands& commands) const {
   return MemberOf<EquipmentModuleCmd>(commands)->GetCurrentWeapon();

@@ -115,10 +115,12 @@ MailItemDescription& BuildMailDescription(RectTransform& window, engine::GameObj
   rect.SetPivot({0.5f, 0});
   StoragePicture(rect, {0.15f, 0.17f, 0.21f, 1});
   auto& description = rect.GetGameObject().AddComponent<MailItemDescription>();
-  RectTransform& icon = Anchored(rect, "Item", {0, 1}, {120, -120}, {180, 180});
+  // The picture and the name panel side by side along the top, the text and properties below.
+  RectTransform& head = Row(rect, "Head", {0.5f, 1}, {0, -20}, {1000, 230}, 20, engine::TextAnchor::MiddleLeft);
+  RectTransform& icon = Sized(head, "Item", {180, 180});
   description._rarityType = &StoragePicture(Stretched(icon, "Rarity"), panel_colors::kRarityFrame);
   description._image = &StoragePicture(Anchored(icon, "Icon", {0.5f, 0.5f}, {0, 0}, {150, 150}), Color::White());
-  description._descriptionPanel = &DescriptionPanel(rect, {110, -20}, {780, 230});
+  description._descriptionPanel = &DescriptionPanel(head, {0, 0}, {800, 230});
   RectTransform& lines = Anchored(rect, "Lines", {0.5f, 0}, {0, 20}, {1000, 280});
   lines.SetPivot({0.5f, 0});
   auto& column = lines.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();

@@ -241,12 +241,7 @@ void BuildRenameStorageView(engine::GameObject& root) {
   view._confirmBtn = &TextButton(panel, "ConfirmButton", {0.5f, 0}, {200, 80}, {340, 100}, panel_colors::kGreen, label);
   label->SetText("ok_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
-  view.Settings().PanelToMove = &panel;
-  view.Settings().BackgroundImage = &background;
-  view.Settings().DisableAtEnd = true;
-  view.Settings().ShowPos = {0, 0};
-  view.Settings().BetweenPos = {0, 60};
-  view.Settings().HidePos = {0, -1400};
+  DialogMotion(view, panel, background);
 }
 
 }  // namespace

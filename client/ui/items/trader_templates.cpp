@@ -252,13 +252,7 @@ void BuildRevivalTraderWindow(engine::GameObject& root) {
   label->GetGameObject().AddComponent<LocalizedLabel>();
   window._coinsButton = &TextButton(panel, "CoinsButton", {0.5f, 0}, {200, 80}, {360, 110}, {0.75f, 0.6f, 0.2f, 1}, label);
   window._coinsButtonText = label;
-  PopUp::PoUpSettings& settings = window.Settings();
-  settings.PanelToMove = &panel;
-  settings.BackgroundImage = &shade;
-  settings.DisableAtEnd = true;
-  settings.ShowPos = {0, 0};
-  settings.BetweenPos = {0, 140};
-  settings.HidePos = {0, -1400};
+  DialogMotion(window, panel, shade, 140);
 }
 
 void InstallRevivalTraderWindow(engine::World& world) {

@@ -72,7 +72,7 @@ Frame BuildFrame(GameObject& root, Vector2 panelSize) {
 }
 
 void Motion(PopUp& popUp, const Frame& frame) {
-  PopUp::PoUpSettings& settings = popUp.Settings();
+  PopUp::PopUpSettings& settings = popUp.Settings();
   settings.PanelToMove = frame.Panel;
   settings.BackgroundImage = frame.Shade;
   settings.DisableAtEnd = true;

@@ -298,7 +298,7 @@ DiaryRewardsPopUp& BuildAllRewardsPopUp(RectTransform& root) {
   popUp._scroll = &scroll;
   popUp._battlePassOn = &on.GetGameObject();
   popUp._battlePassOff = &off.GetGameObject();
-  PopUp::PoUpSettings& settings = popUp.Settings();
+  PopUp::PopUpSettings& settings = popUp.Settings();
   settings.PanelToMove = &panel;
   settings.BackgroundImage = &shade;
   settings.DisableAtEnd = true;

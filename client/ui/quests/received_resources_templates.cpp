@@ -37,7 +37,7 @@ void BuildPopUp(engine::GameObject& root) {
   row.SetChildAlignment(engine::TextAnchor::MiddleCenter);
   row.SetSpacing(14);
   engine::Text* closeLabel = nullptr;
-  engine::Button& close = TextButton(panel, "CloseButton", {1, 1}, {-50, -50}, {80, 80}, {0.45f, 0.2f, 0.2f, 1}, closeLabel);
+  engine::Button& close = TextButton(panel, "CloseButton", {1, 1}, {-50, -50}, {80, 80}, panel_colors::kCloseRed, closeLabel);
   closeLabel->SetText("X");
   loot_box::RewardElement& cell = loot_box::MakeRewardCell(panel, "CellTemplate", {0, 0}, {150, 150});
   cell.GetGameObject().SetActive(false);
@@ -45,13 +45,7 @@ void BuildPopUp(engine::GameObject& root) {
   popUp._closeButton = &close;
   popUp._elementTemplate = &cell;
   popUp._contentContainer = &content.GetTransform();
-  PopUp::PoUpSettings& settings = popUp.Settings();
-  settings.PanelToMove = &panel;
-  settings.BackgroundImage = &shade;
-  settings.DisableAtEnd = true;
-  settings.ShowPos = {0, 0};
-  settings.BetweenPos = {0, 140};
-  settings.HidePos = {0, -1400};
+  DialogMotion(popUp, panel, shade, 140);
 }
 
 }  // namespace

@@ -27,11 +27,6 @@ namespace cairn::ui {
 
 namespace {
 
-constexpr engine::Color kAccountPanel{0.16f, 0.19f, 0.24f, 1};
-constexpr engine::Color kAccountField{0.92f, 0.92f, 0.9f, 1};
-constexpr engine::Color kAccountGrey{0.42f, 0.45f, 0.5f, 1};
-constexpr engine::Color kAccountGreen{0.25f, 0.62f, 0.32f, 1};
-
 engine::RectTransform& AccountRoot(engine::GameObject& root) {
   auto& rect = root.AddComponent<engine::RectTransform>();
   rect.SetAnchorMin({0, 0});
@@ -46,13 +41,13 @@ void BuildGameResetView(engine::GameObject& root) {
   FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0.7f}, true);
   auto& window = root.AddComponent<GameResetView>();
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 640});
-  FlatImage(panel, kAccountPanel, true);
+  FlatImage(panel, panel_colors::kDialogPanel, true);
   engine::Text& title = Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {780, 80}), "Text", 40, engine::TextAnchor::MiddleCenter);
   title.SetText("game_reset_code_key");
   title.GetGameObject().AddComponent<LocalizedLabel>();
   window._description = &Label(Anchored(panel, "Code", {0.5f, 1}, {0, -170}, {780, 100}), "Text", 72, engine::TextAnchor::MiddleCenter);
   engine::RectTransform& fieldRect = Anchored(panel, "Input", {0.5f, 0.5f}, {0, -20}, {500, 100});
-  FlatImage(fieldRect, kAccountField, true);
+  FlatImage(fieldRect, panel_colors::kInputField, true);
   engine::Text& typed = Label(fieldRect, "Text", 48, engine::TextAnchor::MiddleCenter);
   typed.SetColor(panel_colors::kDark);
   typed.SetSupportRichText(false);
@@ -60,11 +55,11 @@ void BuildGameResetView(engine::GameObject& root) {
   input.SetTextComponent(&typed);
   window._inputText = &input;
   engine::Text* label = nullptr;
-  window._cancelButton = &TextButton(panel, "CancelButton", {0.5f, 0}, {0, 70}, {360, 110}, kAccountGrey, label);
+  window._cancelButton = &TextButton(panel, "CancelButton", {0.5f, 0}, {0, 70}, {360, 110}, panel_colors::kDialogGrey, label);
   label->SetText("cancel_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
   // In the panel's corner, clear of the title.
-  window._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-10, -10}, {70, 70}, kAccountGrey, label);
+  window._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-10, -10}, {70, 70}, panel_colors::kDialogGrey, label);
   label->SetText("X");
 }
 
@@ -73,23 +68,17 @@ void BuildWriteDevelopersPopUp(engine::GameObject& root) {
   engine::Image& background = FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0}, true);
   auto& popUp = root.AddComponent<WriteDevelopersPopUp>();
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 520});
-  FlatImage(panel, kAccountPanel, true);
+  FlatImage(panel, panel_colors::kDialogPanel, true);
   engine::Text& text = Label(Anchored(panel, "Text", {0.5f, 1}, {0, -140}, {780, 200}), "Text", 38, engine::TextAnchor::MiddleCenter);
   text.SetText("write_developers_description_key");
   text.GetGameObject().AddComponent<LocalizedLabel>();
   engine::Text* label = nullptr;
-  popUp._writeDevelopersBtn = &TextButton(panel, "WriteButton", {0.5f, 0}, {0, 70}, {420, 110}, kAccountGreen, label);
+  popUp._writeDevelopersBtn = &TextButton(panel, "WriteButton", {0.5f, 0}, {0, 70}, {420, 110}, panel_colors::kDialogGreen, label);
   label->SetText("write_developers_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
-  popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, kAccountGrey, label);
+  popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, panel_colors::kDialogGrey, label);
   label->SetText("X");
-  PopUp::PoUpSettings& settings = popUp.Settings();
-  settings.PanelToMove = &panel;
-  settings.BackgroundImage = &background;
-  settings.DisableAtEnd = true;
-  settings.ShowPos = {0, 0};
-  settings.BetweenPos = {0, 60};
-  settings.HidePos = {0, -1400};
+  DialogMotion(popUp, panel, background);
 }
 
 }  // namespace
@@ -111,10 +100,6 @@ namespace {
 constexpr const char* kActiveButtonIcon = "name-button-active";
 constexpr const char* kInactiveButtonIcon = "name-button-inactive";
 
-constexpr engine::Color kNamesPanel{0.16f, 0.19f, 0.24f, 1};
-constexpr engine::Color kNamesField{0.92f, 0.92f, 0.9f, 1};
-constexpr engine::Color kNamesGrey{0.42f, 0.45f, 0.5f, 1};
-
 template <class TW>
 engine::RectTransform& NameEntry(engine::GameObject& root, TW& window) {
   auto& rect = root.AddComponent<engine::RectTransform>();
@@ -124,9 +109,9 @@ engine::RectTransform& NameEntry(engine::GameObject& root, TW& window) {
   rect.SetOffsetMax({0, 0});
   FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0.6f}, true);
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 520});
-  FlatImage(panel, kNamesPanel, true);
+  FlatImage(panel, panel_colors::kDialogPanel, true);
   engine::RectTransform& fieldRect = Anchored(panel, "Input", {0.5f, 0.5f}, {0, 40}, {760, 100});
-  FlatImage(fieldRect, kNamesField, true);
+  FlatImage(fieldRect, panel_colors::kInputField, true);
   engine::Text& typed = Label(fieldRect, "Text", 40, engine::TextAnchor::MiddleLeft);
   typed.SetColor(panel_colors::kDark);
   typed.SetSupportRichText(false);
@@ -134,7 +119,7 @@ engine::RectTransform& NameEntry(engine::GameObject& root, TW& window) {
   input.SetTextComponent(&typed);
   window._inputText = &input;
   engine::Text* label = nullptr;
-  window._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, kNamesGrey, label);
+  window._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, panel_colors::kDialogGrey, label);
   label->SetText("X");
   window._changeButton = &TextButton(panel, "ChangeButton", {0.5f, 0}, {0, 70}, {360, 110}, engine::Color::White(), label);
   label->SetText("change_key");

@@ -27,9 +27,6 @@ namespace cairn::ui {
 
 namespace {
 
-constexpr engine::Color kLooksPanel{0.16f, 0.19f, 0.24f, 1};
-constexpr engine::Color kLooksGreen{0.25f, 0.62f, 0.32f, 1};
-constexpr engine::Color kLooksGrey{0.42f, 0.45f, 0.5f, 1};
 constexpr engine::Color kLooksAvatarBack{0.24f, 0.28f, 0.34f, 1};
 
 engine::RectTransform& WindowRoot(engine::GameObject& root) {
@@ -66,7 +63,7 @@ void BuildChangeGenderView(engine::GameObject& root) {
   engine::RectTransform& rect = WindowRoot(root);
   auto& window = root.AddComponent<ChangeGenderView>();
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {1000, 1200});
-  FlatImage(panel, kLooksPanel, true);
+  FlatImage(panel, panel_colors::kDialogPanel, true);
   engine::Text& title = Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {900, 80}), "Text", 48, engine::TextAnchor::MiddleCenter);
   title.SetText("choose_gender_title");
   title.GetGameObject().AddComponent<LocalizedLabel>();
@@ -81,14 +78,14 @@ void BuildChangeGenderView(engine::GameObject& root) {
   window._renderSetterMale = &side("Male", 230, 20, window._selectedMale);
   // Labelled by the window itself when it starts.
   engine::Text* label = nullptr;
-  window._freeChange = &TextButton(panel, "FreeChange", {0.5f, 0}, {0, 90}, {520, 120}, kLooksGreen, label);
-  window._notFreeChange = &TextButton(panel, "NotFreeChange", {0.5f, 0}, {0, 90}, {520, 120}, kLooksGreen, label);
+  window._freeChange = &TextButton(panel, "FreeChange", {0.5f, 0}, {0, 90}, {520, 120}, panel_colors::kDialogGreen, label);
+  window._notFreeChange = &TextButton(panel, "NotFreeChange", {0.5f, 0}, {0, 90}, {520, 120}, panel_colors::kDialogGreen, label);
   engine::Text& changed = Label(Anchored(panel, "Changed", {0.5f, 0}, {0, 90}, {520, 120}), "Text", 40, engine::TextAnchor::MiddleCenter);
   changed.SetText("gender_selected_key");
   changed.GetGameObject().AddComponent<LocalizedLabel>();
   window._changed = &changed.GetGameObject().GetTransform().Parent()->GetGameObject();
   engine::Text* cross = nullptr;
-  window._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, kLooksGrey, cross);
+  window._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, panel_colors::kDialogGrey, cross);
   cross->SetText("X");
 }
 
@@ -96,7 +93,7 @@ void BuildCustomizationView(engine::GameObject& root) {
   engine::RectTransform& rect = WindowRoot(root);
   auto& window = root.AddComponent<CustomizationView>();
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {1020, 1600});
-  FlatImage(panel, kLooksPanel, true);
+  FlatImage(panel, panel_colors::kDialogPanel, true);
   window._inventoryRenderSetter = &AvatarPicture(panel, "Avatar", {0, 420}, {520, 640}, 40);
   const struct {
     CustomizationType type;
@@ -120,16 +117,16 @@ void BuildCustomizationView(engine::GameObject& root) {
     auto& unit = unitRect.GetGameObject().AddComponent<CustomizationUnit>();
     unit._customizationType = row.type;
     engine::Text* arrow = nullptr;
-    unit._prevBtn = &TextButton(unitRect, "Prev", {0, 0.5f}, {60, 0}, {100, 90}, kLooksGrey, arrow);
+    unit._prevBtn = &TextButton(unitRect, "Prev", {0, 0.5f}, {60, 0}, {100, 90}, panel_colors::kDialogGrey, arrow);
     arrow->SetText("<");
-    unit._nextBtn = &TextButton(unitRect, "Next", {1, 0.5f}, {-60, 0}, {100, 90}, kLooksGrey, arrow);
+    unit._nextBtn = &TextButton(unitRect, "Next", {1, 0.5f}, {-60, 0}, {100, 90}, panel_colors::kDialogGrey, arrow);
     arrow->SetText(">");
     unit._image = &FlatImage(Anchored(unitRect, "Swatch", {0, 0.5f}, {180, 0}, {80, 80}), engine::Color::White());
     y -= 105;
   }
-  window._closeBtn = &KeyButton(panel, "CloseButton", {0.5f, 0}, {-260, 80}, {300, 110}, kLooksGrey, "cancel_key");
-  window._saveBtn = &KeyButton(panel, "SaveButton", {0.5f, 0}, {260, 80}, {300, 110}, kLooksGreen, "save_key");
-  window._changeGenderButton = &KeyButton(panel, "ChangeGenderButton", {0.5f, 0}, {0, 80}, {180, 110}, kLooksGrey, "gender_key");
+  window._closeBtn = &KeyButton(panel, "CloseButton", {0.5f, 0}, {-260, 80}, {300, 110}, panel_colors::kDialogGrey, "cancel_key");
+  window._saveBtn = &KeyButton(panel, "SaveButton", {0.5f, 0}, {260, 80}, {300, 110}, panel_colors::kDialogGreen, "save_key");
+  window._changeGenderButton = &KeyButton(panel, "ChangeGenderButton", {0.5f, 0}, {0, 80}, {180, 110}, panel_colors::kDialogGrey, "gender_key");
 }
 
 }  // namespace

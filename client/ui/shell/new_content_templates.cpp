@@ -1,6 +1,7 @@
 #include "client/ui/shell/new_content_ui.h"
 
 #include "client/ui/hud/loot_box_reward_window.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -27,7 +28,7 @@ void BuildNewContentUI(engine::GameObject& root) {
   engine::Image& background = FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0}, true);
   auto& popUp = root.AddComponent<NewContentUI>();
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {940, 760});
-  FlatImage(panel, {0.16f, 0.19f, 0.24f, 1}, true);
+  FlatImage(panel, panel_colors::kDialogPanel, true);
   engine::Text& title = Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {860, 80}), "Text", 44, engine::TextAnchor::MiddleCenter);
   title.SetText("new_content_title_key");
   title.GetGameObject().AddComponent<LocalizedLabel>();
@@ -42,18 +43,12 @@ void BuildNewContentUI(engine::GameObject& root) {
   cell.GetGameObject().SetActive(false);
   popUp._elementTemplate = &cell;
   engine::Text* label = nullptr;
-  popUp._openMainBtn = &TextButton(panel, "OpenMailButton", {0.5f, 0}, {0, 80}, {420, 110}, {0.25f, 0.62f, 0.32f, 1}, label);
+  popUp._openMainBtn = &TextButton(panel, "OpenMailButton", {0.5f, 0}, {0, 80}, {420, 110}, panel_colors::kDialogGreen, label);
   label->SetText("shop_mail_btn_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
-  popUp._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, {0.42f, 0.45f, 0.5f, 1}, label);
+  popUp._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, panel_colors::kDialogGrey, label);
   label->SetText("X");
-  PopUp::PoUpSettings& settings = popUp.Settings();
-  settings.PanelToMove = &panel;
-  settings.BackgroundImage = &background;
-  settings.DisableAtEnd = true;
-  settings.ShowPos = {0, 0};
-  settings.BetweenPos = {0, 60};
-  settings.HidePos = {0, -1400};
+  DialogMotion(popUp, panel, background);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "client/core/game_core.h"
 #include "client/ui/hud/hud_template.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/shell/account_views.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/shell/outside_links.h"
@@ -29,9 +30,6 @@ namespace cairn::ui {
 
 namespace {
 
-constexpr engine::Color kSettingsPanel{0.16f, 0.19f, 0.24f, 1};
-constexpr engine::Color kSettingsGreen{0.25f, 0.62f, 0.32f, 1};
-constexpr engine::Color kSettingsGrey{0.42f, 0.45f, 0.5f, 1};
 constexpr engine::Color kSettingsField{0.26f, 0.3f, 0.36f, 1};
 
 // A row of the settings' column: its label at the left, its control at the right.
@@ -50,7 +48,7 @@ engine::Dropdown& DropDown(engine::RectTransform& row, const std::string& name) 
   FlatImage(rect, kSettingsField, true);
   auto& dropdown = rect.GetGameObject().AddComponent<engine::Dropdown>();
   dropdown.SetCaptionText(&Label(rect, "Caption", 36, engine::TextAnchor::MiddleCenter));
-  DropDownList(dropdown, 5, 36, kSettingsPanel, kSettingsField);
+  DropDownList(dropdown, 5, 36, panel_colors::kDialogPanel, kSettingsField);
   return dropdown;
 }
 
@@ -58,7 +56,7 @@ engine::Slider& LevelSlider(engine::RectTransform& row, const std::string& name)
   engine::RectTransform& rect = Anchored(row, name, {1, 0.5f}, {-50, 0}, {460, 40});
   FlatImage(rect, kSettingsField, true);
   engine::RectTransform& fill = Stretched(rect, "Fill");
-  FlatImage(fill, kSettingsGreen);
+  FlatImage(fill, panel_colors::kDialogGreen);
   auto& slider = rect.GetGameObject().AddComponent<engine::Slider>();
   slider.SetFillRect(&fill);
   slider.SetMinValue(0);
@@ -98,7 +96,7 @@ void BuildSettingsUI(engine::GameObject& root) {
   FlatImage(backdrop, {0, 0, 0, 0.7f}, true);
   window._background = &backdrop.GetGameObject().AddComponent<engine::Button>();
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {1000, 1520});
-  FlatImage(panel, kSettingsPanel, true);
+  FlatImage(panel, panel_colors::kDialogPanel, true);
   engine::Text& title = Label(Anchored(panel, "Title", {0.5f, 1}, {0, -70}, {900, 100}), "Text", 56, engine::TextAnchor::MiddleCenter);
   title.SetText("settings_title_key");
   title.GetGameObject().AddComponent<LocalizedLabel>();
@@ -143,18 +141,18 @@ void BuildSettingsUI(engine::GameObject& root) {
     label->GetGameObject().AddComponent<LocalizedLabel>();
     return button;
   };
-  window._rulesButton = &keyButton("RulesButton", {-240, 370}, {440, 100}, kSettingsGrey, "privacy_policy_key");
-  window._supportButton = &keyButton("SupportButton", {240, 370}, {440, 100}, kSettingsGrey, "support_key");
-  window._changeNameButton = &keyButton("ChangeNameButton", {0, 250}, {680, 100}, kSettingsGrey, "change_appearance_key");
-  window._exitButton = &keyButton("ExitButton", {0, 90}, {440, 110}, kSettingsGreen, "close_key");
+  window._rulesButton = &keyButton("RulesButton", {-240, 370}, {440, 100}, panel_colors::kDialogGrey, "privacy_policy_key");
+  window._supportButton = &keyButton("SupportButton", {240, 370}, {440, 100}, panel_colors::kDialogGrey, "support_key");
+  window._changeNameButton = &keyButton("ChangeNameButton", {0, 250}, {680, 100}, panel_colors::kDialogGrey, "change_appearance_key");
+  window._exitButton = &keyButton("ExitButton", {0, 90}, {440, 110}, panel_colors::kDialogGreen, "close_key");
   // The game's reset, asked for twice (a question, then a typed code).
-  keyButton("DeleteUserButton", {-330, 90}, {200, 110}, kSettingsGrey, "delete_user_key").GetGameObject().AddComponent<DeleteUserBtn>();
+  keyButton("DeleteUserButton", {-330, 90}, {200, 110}, panel_colors::kDialogGrey, "delete_user_key").GetGameObject().AddComponent<DeleteUserBtn>();
   // The community's pages that the language's texts give addresses for.
   engine::RectTransform& community = Anchored(panel, "Community", {0.5f, 0}, {330, 90}, {200, 110});
   auto& group = community.GetGameObject().AddComponent<SocialNetworkButtonsGroup>();
   const auto communityButton = [&community](const std::string& name, float x, const char* text) -> engine::Button& {
     engine::Text* label = nullptr;
-    engine::Button& button = TextButton(community, name, {0.5f, 0.5f}, {x, 0}, {60, 60}, kSettingsGrey, label);
+    engine::Button& button = TextButton(community, name, {0.5f, 0.5f}, {x, 0}, {60, 60}, panel_colors::kDialogGrey, label);
     label->SetText(text);
     return button;
   };
@@ -188,7 +186,7 @@ void BuildSettingsUI(engine::GameObject& root) {
 void AddSettingsButton(engine::GameObject& hudRoot) {
   engine::Text* label = nullptr;
   engine::Button& button = TextButton(RequireHudPlace(hudRoot, kHudButtons), "SettingsButton", {0.5f, 0.5f}, {0, 0},
-                                      {kHudButtonSize, kHudButtonSize}, kSettingsGrey, label);
+                                      {kHudButtonSize, kHudButtonSize}, panel_colors::kDialogGrey, label);
   label->SetText("...");
   button.GetGameObject().AddComponent<SettingsButton>();
 }

@@ -57,13 +57,7 @@ void BuildWaitingPopUp(engine::GameObject& root) {
   parts.OkButton = &TextButton(panel, "OkButton", {0.5f, 0}, {0, 40}, {360, 110}, engine::Color{0.25f, 0.62f, 0.32f, 1}, okText);
   okText->SetText("OK");
 
-  PopUp::PoUpSettings& settings = popUp.Settings();
-  settings.PanelToMove = &panel;
-  settings.BackgroundImage = &background;
-  settings.DisableAtEnd = true;
-  settings.ShowPos = {0, 0};
-  settings.BetweenPos = {0, 140};
-  settings.HidePos = {0, -1400};
+  DialogMotion(popUp, panel, background, 140);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ void BuildOfferPopUp(engine::GameObject& root, int rewardCells) {
                                            engine::TextAnchor::MiddleCenter));
   }
   RectTransform& badge = Anchored(panel, "Discount", {1, 1}, {-120, -200}, {150, 70});
-  FlatImage(badge, {0.85f, 0.2f, 0.2f, 1});
+  FlatImage(badge, panel_colors::kBadgeRed);
   popUp._discountObject = &badge.GetGameObject();
   popUp._discountText = &Label(badge, "Label", 30, engine::TextAnchor::MiddleCenter);
   engine::Text* label = nullptr;

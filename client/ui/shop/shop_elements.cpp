@@ -45,8 +45,8 @@ void Picture(engine::Image& image, std::shared_ptr<const engine::Sprite> sprite)
 // ---- the buy button ----
 
 void ShopElementButton::Init() {
-  if (_initalized) return;
-  _initalized = true;
+  if (_initialized) return;
+  _initialized = true;
   if (_priceText) _priceRect = _priceText->GetGameObject().GetComponent<engine::RectTransform>();
   if (engine::Image* ads = _adsIcon.Get()) {
     _adsIconRect = ads->GetGameObject().GetComponent<engine::RectTransform>();

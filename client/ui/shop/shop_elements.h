@@ -80,7 +80,7 @@ class ShopElementButton final : public engine::Behaviour {
   const SpecialOfferConfig* _specialOfferConfig = nullptr;
   engine::Ref<engine::RectTransform> _priceRect;
   engine::Ref<engine::RectTransform> _adsIconRect;
-  bool _initalized = false;
+  bool _initialized = false;
 };
 
 // One picture per offer kind, and one colour.

@@ -966,20 +966,24 @@ TEST_F(HeadlessNetworkTest, ACommandTheGameSendsWhileTheRunWaitsIsConfirmedAndIn
 }
 
 // A screen that sends a command in the frame the run ends, after the run has judged the queue.
+// Before it sends, the server stops answering, so the command is still waiting when the game
+// closes however quickly the server would have answered.
 class SendsAsTheRunEnds final : public engine::Behaviour {
  public:
-  explicit SendsAsTheRunEnds(const std::ostringstream& out) : out_(&out) {}
+  SendsAsTheRunEnds(const std::ostringstream& out, test::GameServerDouble& server) : out_(&out), server_(&server) {}
 
  protected:
   void LateUpdate() override {
     if (sent_ || out_->str().find("cairn: the game server confirmed every command") == std::string::npos) return;
     sent_ = true;
+    server_->StopAnswering();
     MemberOf<QuestModuleCmd>(GameCore::Instance(GetWorld())->SharedLogicCommands())
         .SetQuestState(QuestParameterType::IsSeen, "task_trader_crab_claws", true);
   }
 
  private:
   const std::ostringstream* out_;
+  test::GameServerDouble* server_;
   bool sent_ = false;
 };
 
@@ -995,7 +999,7 @@ TEST_F(HeadlessNetworkTest, ACommandTheGameSendsAsTheRunEndsIsToldAndTheNextRunS
     Start(engine, first);
     engine::GameObject& screen = engine.world.CreateObject("Screen");
     engine.world.KeepAcrossSceneLoads(screen);
-    screen.AddComponent<SendsAsTheRunEnds>(out);
+    screen.AddComponent<SendsAsTheRunEnds>(out, server);
     ASSERT_TRUE(engine.driver.RunUntilServed([&] { return engine.loop.HasQuit(); }, std::chrono::seconds(60)))
         << out.str() << err.str();
   }
@@ -1006,8 +1010,9 @@ TEST_F(HeadlessNetworkTest, ACommandTheGameSendsAsTheRunEndsIsToldAndTheNextRunS
                            "run, which sends them\n"),
             std::string::npos)
       << out.str();
-  // The server may already have run it (only its answer came too late): whether or not, the next
-  // run sends it and both end on the server's hash.
+  // The server answers again, and what it held goes on: it may run the command before the next
+  // run sends it again. Whether or not, the next run sends it and both end on the server's hash.
+  server.Release();
 
   std::ostringstream next;
   const HeadlessRunResult second = RunHeadlessGameInLoop(settings, next, err, options);

@@ -216,7 +216,7 @@ TEST_F(TutorialHomeTest, ANewGamePlaysTheBundledTutorialsHomeStepsThroughTheHudT
   ASSERT_EQ(Step(client::kWeaponEquipStepNumber).Phase(), Phase::Executing);
   EXPECT_EQ(PointsAt(client::kWeaponEquipStepNumber), "UseButton");
   TapOn(client::kWeaponEquipStepNumber);
-  EXPECT_TRUE(MemberOf<EquipmentModuleCmd>(*game.cmd)->IsEquiped("wooden_club")) << "the use button equipped it";
+  EXPECT_TRUE(MemberOf<EquipmentModuleCmd>(*game.cmd)->IsEquipped("wooden_club")) << "the use button equipped it";
   EXPECT_TRUE(Done(client::kWeaponEquipStepNumber));
   ASSERT_EQ(Step(client::kBagCloseStepNumber).Phase(), Phase::Executing);
   EXPECT_EQ(PointsAt(client::kBagCloseStepNumber), "CloseButton");

@@ -87,7 +87,7 @@ TEST_F(BotTutorialTest, ANewGamesTutorialIsPlayedToItsEndByFollowingTheHandAndTh
   EXPECT_EQ(app.Prefs().GetInt("tutorial_click_11", 0), 1) << "the quest island left";
   EXPECT_EQ(app.Prefs().GetInt("tutorial_click_30", 0), 1) << "the run to the quest island";
   EXPECT_EQ(app.Prefs().GetInt("tutorial_click_31", 0), 1) << "the run home";
-  EXPECT_TRUE(MemberOf<EquipmentModuleCmd>(GameCore::Instance(world)->SharedLogicCommands())->IsEquiped("wooden_club")) << "the chest's weapon, equipped";
+  EXPECT_TRUE(MemberOf<EquipmentModuleCmd>(GameCore::Instance(world)->SharedLogicCommands())->IsEquipped("wooden_club")) << "the chest's weapon, equipped";
   // Played, not skipped: a skip of these tells no analytics.
   for (const char* step : {"tut_chest_open", "tut_chest_take", "tut_inventory_open", "tut_weapon_select", "tut_weapon_equip",
                            "tut_craft_open", "tut_craft", "tut_craft_close"}) {

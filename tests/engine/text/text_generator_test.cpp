@@ -244,6 +244,41 @@ TEST_F(TextGeneratorTest, BestFitTakesTheLargestSizeThatFits) {
   }
 }
 
+// A caption such as "Construire" on a narrow button: at the largest size its box could hold it on
+// two lines split between its letters, but a player should read the word whole at a smaller size.
+TEST_F(TextGeneratorTest, BestFitKeepsEveryWordWholeWhereASmallerSizeAllows) {
+  struct Case {
+    const char* what;
+    std::string text;
+    float widthAt40Share;  // the box's width, as a share of the text's unwrapped width at 40
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"one word shrinks rather than split", "Construire", 0.7f, {"Construire"}},
+      {"two words go onto two lines, each whole", "Nouveau niveau", 0.4f, {"Nouveau ", "niveau"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextSettings s = Box(Width(c.text, 40) * c.widthAt40Share, 400);
+    s.ResizeTextForBestFit = true;
+    s.ResizeTextMinSize = 10;
+    s.ResizeTextMaxSize = 40;
+    const auto layout = generator.Populate(c.text, s);
+    EXPECT_TRUE(layout.Fits);
+    EXPECT_LT(layout.FontSize, 40);
+    EXPECT_EQ(LineTexts(c.text, layout), c.lines);
+    EXPECT_EQ(generator.FontSizeFor(c.text, s), layout.FontSize);
+  }
+  // A word too wide even at the smallest size is still split, at the largest size that fits.
+  TextSettings tiny = Box(Width("Construire", 10) * 0.6f, 400);
+  tiny.ResizeTextForBestFit = true;
+  tiny.ResizeTextMinSize = 10;
+  tiny.ResizeTextMaxSize = 40;
+  const auto split = generator.Populate("Construire", tiny);
+  EXPECT_GT(split.LineCountAll, 1u);
+  EXPECT_TRUE(split.Fits);
+}
+
 TEST_F(TextGeneratorTest, PreferredSizesAndTruncation) {
   const std::string text = "alpha beta gamma delta";
   EXPECT_FLOAT_EQ(generator.PreferredWidth(text, Box(50, 50)), Width(text));  // never wrapped

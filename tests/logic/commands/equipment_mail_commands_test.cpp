@@ -64,9 +64,9 @@ TEST(EquipmentMailCommands, EveryCommandGivesTheSameStateOnBothCores) {
   EXPECT_TRUE(d.CoresAgree());
   for (SharedLogicCore* core : {&d.exec.FirstCore(), &d.exec.SecondCore()}) {
     const auto& e = *core->Get<EquipmentModule>();
-    EXPECT_TRUE(e.IsEquiped("helm"));
-    EXPECT_TRUE(e.IsEquiped("plate"));
-    EXPECT_TRUE(e.IsBugEquiped("bag4"));
+    EXPECT_TRUE(e.IsEquipped("helm"));
+    EXPECT_TRUE(e.IsEquipped("plate"));
+    EXPECT_TRUE(e.IsBagEquipped("bag4"));
     EXPECT_TRUE(core->Get<MailStorageModule>()->GetAllItems().empty());
   }
 }

@@ -31,11 +31,11 @@ TEST(ItemTypeExt, GroupsMatchTheirMembersInEitherPosition) {
 }
 
 TEST(ItemTypeExt, WeaponModeFollowsTheFamily) {
-  const std::vector<std::pair<ItemType, EquipedWeaponMode>> cases = {
-      {ItemType::Hands, EquipedWeaponMode::Unarmed},         {ItemType::TwohandedAxe, EquipedWeaponMode::TwoHadned},
-      {ItemType::Trident, EquipedWeaponMode::TwoHadned},     {ItemType::DualSword, EquipedWeaponMode::Dual},
-      {ItemType::DualCrossbow, EquipedWeaponMode::Dual},     {ItemType::OnehandedClub, EquipedWeaponMode::OneHanded},
-      {ItemType::Bow, EquipedWeaponMode::OneHanded},
+  const std::vector<std::pair<ItemType, EquippedWeaponMode>> cases = {
+      {ItemType::Hands, EquippedWeaponMode::Unarmed},         {ItemType::TwohandedAxe, EquippedWeaponMode::TwoHadned},
+      {ItemType::Trident, EquippedWeaponMode::TwoHadned},     {ItemType::DualSword, EquippedWeaponMode::Dual},
+      {ItemType::DualCrossbow, EquippedWeaponMode::Dual},     {ItemType::OnehandedClub, EquippedWeaponMode::OneHanded},
+      {ItemType::Bow, EquippedWeaponMode::OneHanded},
   };
   for (const auto& [type, mode] : cases) EXPECT_EQ(ItemTypeExt::WeaponMode(type), mode) << static_cast<int>(type);
 }
@@ -62,7 +62,7 @@ TEST(EquipmentDefinitions, WeaponsAreReadFromTheDocumentWithTheirFallbacks) {
   const Weapon& axe = *Defs().Get<Weapon>("axe");
   EXPECT_EQ(axe.PrefabName, "axe_model");
   EXPECT_EQ(axe.GetIconName(), "axe_special");
-  EXPECT_EQ(ItemTypeExt::WeaponMode(axe.GetItemType()), EquipedWeaponMode::TwoHadned);
+  EXPECT_EQ(ItemTypeExt::WeaponMode(axe.GetItemType()), EquippedWeaponMode::TwoHadned);
 
   const ArmorDef& helm = *Defs().Get<ArmorDef>("helm");
   EXPECT_EQ(helm.EquipType, EquipType::Helm);

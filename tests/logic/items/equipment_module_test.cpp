@@ -324,7 +324,7 @@ TEST(EquipmentModule, ArmourGivesItsBonusesAndWeaponsNone) {
 TEST(EquipmentModule, QueriesReadTheSlots) {
   EquipCore e;
   EXPECT_TRUE(e.Equipment().IsUnarmed());
-  EXPECT_TRUE(e.Equipment().IsWeaponEquiped("weapon_hand"));
+  EXPECT_TRUE(e.Equipment().IsWeaponEquipped("weapon_hand"));
   EXPECT_TRUE(e.Equipment().IsEquipped(Dictionary<ItemType, int32_t>{{ItemType::Hands, 1}}));
   EXPECT_TRUE(e.Equipment().IsEquipped(Dictionary<ItemType, int32_t>{}));
   EXPECT_FALSE(e.Equipment().AnyEquipped(Dictionary<ItemType, int32_t>{}));
@@ -336,7 +336,7 @@ TEST(EquipmentModule, QueriesReadTheSlots) {
   e.Put(2, "helm");
   e.Run("EquipAllFromInventory");
   EXPECT_FALSE(e.Equipment().IsUnarmed());
-  EXPECT_EQ(e.Equipment().GetCurrentEquippedWeaponMode(), EquipedWeaponMode::OneHanded);
+  EXPECT_EQ(e.Equipment().GetCurrentEquippedWeaponMode(), EquippedWeaponMode::OneHanded);
   EXPECT_EQ(e.Equipment().GetEquipmentGearScore(), 12 + 5) << "the off hand's axe does not count";
   EXPECT_EQ(e.Equipment().GetTotalPhysArmor(), 3);
   EXPECT_TRUE(e.Equipment().IsEquipped(Dictionary<ItemType, int32_t>{{ItemType::Swords, 1}, {ItemType::Axes, 1}}));
@@ -344,8 +344,8 @@ TEST(EquipmentModule, QueriesReadTheSlots) {
   EXPECT_TRUE(e.Equipment().IsEquipped(Dictionary<std::string, int32_t>{{"helm", 1}}));
   EXPECT_FALSE(e.Equipment().IsEquipped(Dictionary<std::string, int32_t>{{"helm", 2}}));
   EXPECT_TRUE(e.Equipment().CanSwitchWeapon());
-  EXPECT_TRUE(e.Equipment().IsWeaponEquiped("sword"));
-  EXPECT_FALSE(e.Equipment().IsBugEquiped("bag4"));
+  EXPECT_TRUE(e.Equipment().IsWeaponEquipped("sword"));
+  EXPECT_FALSE(e.Equipment().IsBagEquipped("bag4"));
   EXPECT_EQ(e.Equipment().GetAllEquippedArmor().size(), 1u);
   const auto& equipped = e.Equipment().GetAllEquipped();
   EXPECT_EQ(&equipped, &e.Equipment().GetAllEquipped()) << "the module's own map";

@@ -48,7 +48,7 @@ TEST(ItemsSave, ABinarySaveLoadsBackToTheSameHash) {
   EXPECT_EQ(ModulesHash(second), ModulesHash(first));
   EXPECT_EQ(second.Inventory().Count("stone"), first.Inventory().Count("stone"));
   EXPECT_EQ(second.Storages().Count(2, "sword"), first.Storages().Count(2, "sword"));
-  EXPECT_TRUE(second.Equipment().IsEquiped("helm"));
+  EXPECT_TRUE(second.Equipment().IsEquipped("helm"));
   EXPECT_EQ(second.Equipment().GetEquip(EquipType::Helm).DurabilityValue, 25);
   EXPECT_EQ(second.Get<MailStorageModule>()->GetAllItems().size(), 1u);
   // The loaded inventory is live: its module attached the definitions and its events.

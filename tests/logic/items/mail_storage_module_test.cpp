@@ -149,8 +149,8 @@ TEST(MailStorageModule, TakingPlacesEachKindWhereItBelongs) {
        }},
       // One stack's worth (5 a stack) per slot, into the first free slots.
       {"stone", 12, 7, [](const MailCore& m, uint32_t) { return m.c.Inventory().Count("stone") == 5; }},
-      {"helm", 1, -1, [](const MailCore& m, uint32_t) { return m.c.Equipment().IsEquiped("helm"); }},
-      {"sword", 1, -1, [](const MailCore& m, uint32_t) { return m.c.Equipment().IsWeaponEquiped("sword"); }},
+      {"helm", 1, -1, [](const MailCore& m, uint32_t) { return m.c.Equipment().IsEquipped("helm"); }},
+      {"sword", 1, -1, [](const MailCore& m, uint32_t) { return m.c.Equipment().IsWeaponEquipped("sword"); }},
       {"bag6", 1, -1, [](const MailCore& m, uint32_t) { return m.c.Inventory().GetMaxCapacity() == 16; }},
   };
   for (const Case& k : cases) {
@@ -198,7 +198,7 @@ TEST(MailStorageModule, AWeaponSwappedOutByAnEquipFromTheMailIsKept) {
     m.Add("sword", 1);
     m.heard.Names.clear();
     ASSERT_EQ(m.Run("TakeMailItem", 0), CommandResultCode::Success);
-    EXPECT_TRUE(m.c.Equipment().IsWeaponEquiped("sword"));
+    EXPECT_TRUE(m.c.Equipment().IsWeaponEquipped("sword"));
     EXPECT_FALSE(m.c.Storages().Contains(kTemporaryStorageId));
     if (!inventoryFull) {
       EXPECT_TRUE(m.Mails().empty());

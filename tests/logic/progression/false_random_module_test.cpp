@@ -47,7 +47,7 @@ TEST(FalseRandom, EachRollComparesOneDrawWithTheStreakAdjustedChance) {
       failures = want ? 0 : failures + 1;
       successes = want ? successes + 1 : 0;
       ASSERT_EQ(module.TemporaryRandomObjects()[0].RandomCounter, failures);
-      ASSERT_EQ(module.TemporaryRandomObjects()[0].SuccesResultInARow, successes);
+      ASSERT_EQ(module.TemporaryRandomObjects()[0].SuccessResultInARow, successes);
     }
   }
 }

@@ -96,9 +96,9 @@ TEST(Statistics, OneIdConditionsReadCountersOrLiveValues) {
   EXPECT_FALSE(s.CheckConditionByType(CompareType::NotEqual, "anything", 7, ActionType::TutorialCompleted));
   EXPECT_TRUE(s.CheckConditionByType(CompareType::GreaterEqual, "", 1, ActionType::PlayerLevel));
   EXPECT_EQ(s.CheckConditionByType(CompareType::Equal, "sword", 0, ActionType::ItemEquipped),
-            core.c.Equipment().IsEquiped("sword"));
+            core.c.Equipment().IsEquipped("sword"));
   EXPECT_NE(s.CheckConditionByType(CompareType::NotEqual, "sword", 0, ActionType::ItemEquipped),
-            core.c.Equipment().IsEquiped("sword"));
+            core.c.Equipment().IsEquipped("sword"));
   // The game's travel module answers where the player is: resting on the isle, then under way to it.
   auto& travel = static_cast<GlobalMapTravelModuleState&>(core.c.Get<GlobalMapTravelModule>()->ModuleState());
   EXPECT_TRUE(s.CheckConditionByType(CompareType::Equal, "home_location", 0, ActionType::CurrentIsland));

@@ -89,7 +89,7 @@ class CannibalWarchiefTest : public engine::test::EngineTest {
     return Place({-6, 0, -12}, [cooldown](CannibalWarchiefAI& ai) {
       ai._statesConfig = Settings([cooldown](CannibalWarchiefAIStates& s) {
         s._battleRoar.CooldownTime = cooldown;
-        s._battleRoar.HPTreshold = 1;
+        s._battleRoar.HPThreshold = 1;
         s._battleRoar.AddsCount = 2;
         s._battleRoar.SelfEffectId = "haste";
       });
@@ -112,11 +112,11 @@ TEST_F(CannibalWarchiefTest, NoSpecialBeforeItsCooldownFromTheStartAndOnlyWithin
     ai._statesConfig = Settings([](CannibalWarchiefAIStates& s) {
       s._heavyStrike.CooldownTime = 1000;
       s._battleRoar.CooldownTime = 20;
-      s._battleRoar.HPTreshold = 1;
+      s._battleRoar.HPThreshold = 1;
       s._battleRoar.AddsCount = 0;
       s._battleRoar.SelfEffectId = "haste";
       s._bladestorm.CooldownTime = 5;
-      s._bladestorm.HPTreshold = 0.5f;
+      s._bladestorm.HPThreshold = 0.5f;
     });
     ai.SetSpecialStates({W::HeavyStrike, W::BattleRoar, W::BladeStorm, W::Idle, W::Attack, W::Dead});
   });
@@ -393,7 +393,7 @@ TEST_F(CannibalWarchiefTest, TheBladeStormWindsUpThenHitsOncePerTickAndEndsAtThe
   warchief_test::Warchief boss = Place({0, 0, -12}, [](CannibalWarchiefAI& ai) {
     ai._statesConfig = Settings([](CannibalWarchiefAIStates& s) {
       s._bladestorm.CooldownTime = 100;
-      s._bladestorm.HPTreshold = 1;
+      s._bladestorm.HPThreshold = 1;
       s._bladestorm.CastTime = 1;
       s._bladestorm.DurationTime = 2;
       s._bladestorm.DamageTickTime = 0.5f;

@@ -76,7 +76,7 @@ TEST_F(SpentEnemyTest, AnEnemyWithoutHealthReadsAsSpentInEveryChoiceThatWeighsIt
           CannibalWarchiefAI& ai = *o.GetComponent<CannibalWarchiefAI>();
           auto settings = std::make_shared<CannibalWarchiefAIStates>(*CannibalWarchiefSettings());
           settings->_bladestorm.CooldownTime = 5;
-          settings->_bladestorm.HPTreshold = 0.5f;
+          settings->_bladestorm.HPThreshold = 0.5f;
           ai._statesConfig = settings;
           ai.SetSpecialStates({W::BladeStorm, W::Idle, W::Attack, W::Dead});
         });
@@ -86,7 +86,7 @@ TEST_F(SpentEnemyTest, AnEnemyWithoutHealthReadsAsSpentInEveryChoiceThatWeighsIt
           ai._botStates = {{BotAllStates::Idle}, {BotAllStates::CastSpikes}, {BotAllStates::Dead}};
           auto settings = std::make_shared<AIStatesAsset>(*ai._statesConfig);
           settings->CastSpikesStateConfig.CooldownTime = 0;
-          settings->CastSpikesStateConfig.HPTreshold = 30;
+          settings->CastSpikesStateConfig.HPThreshold = 30;
           settings->CastSpikesStateConfig.Chance = -1;  // every roll passes
           ai._statesConfig = settings;
         });

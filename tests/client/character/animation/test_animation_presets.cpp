@@ -60,16 +60,16 @@ TEST(AnimationPresetTest, EntryLookupByModeAndType) {
   const auto sword = std::to_string(static_cast<int>(ItemType::OnehandedSword));
   struct Case {
     ItemType Type;
-    EquipedWeaponMode Mode;
+    EquippedWeaponMode Mode;
     std::string Expected;
   };
   const Case cases[] = {
-      {ItemType::DualSword, EquipedWeaponMode::Dual, pair},          // every dual weapon shares PairWeapon
-      {ItemType::DualAxe, EquipedWeaponMode::Dual, pair},
-      {ItemType::DualCrossbow, EquipedWeaponMode::Dual, crossbow},   // but the dual crossbow has its own
-      {ItemType::OnehandedSword, EquipedWeaponMode::OneHanded, sword},
-      {ItemType::TwohandedAxe, EquipedWeaponMode::TwoHadned, hands},  // no entry: the first
-      {ItemType::PairWeapon, EquipedWeaponMode::OneHanded, pair},    // the type itself outside Dual
+      {ItemType::DualSword, EquippedWeaponMode::Dual, pair},          // every dual weapon shares PairWeapon
+      {ItemType::DualAxe, EquippedWeaponMode::Dual, pair},
+      {ItemType::DualCrossbow, EquippedWeaponMode::Dual, crossbow},   // but the dual crossbow has its own
+      {ItemType::OnehandedSword, EquippedWeaponMode::OneHanded, sword},
+      {ItemType::TwohandedAxe, EquippedWeaponMode::TwoHadned, hands},  // no entry: the first
+      {ItemType::PairWeapon, EquippedWeaponMode::OneHanded, pair},    // the type itself outside Dual
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.Type));
@@ -80,26 +80,26 @@ TEST(AnimationPresetTest, EntryLookupByModeAndType) {
   }
   // Without PairWeapon entries dual swords take the first entries.
   const auto noPair = PresetWith({ItemType::Hands});
-  EXPECT_EQ(Name(noPair.GetRandomDeath(ItemType::DualSword, EquipedWeaponMode::Dual, 1).ManClip), "death" + hands);
+  EXPECT_EQ(Name(noPair.GetRandomDeath(ItemType::DualSword, EquippedWeaponMode::Dual, 1).ManClip), "death" + hands);
 }
 
 TEST(AnimationPresetTest, UnsupportedModesAndEmptyListsAreRefused) {
   const auto p = PresetWith({ItemType::Hands});
-  EXPECT_THROW(p.GetRandomDeath(ItemType::Hands, EquipedWeaponMode::Bow, 1), ArgumentOutOfRangeError);
-  EXPECT_THROW(p.GetSafeMoveAnimations(ItemType::Hands, EquipedWeaponMode::Bow), ArgumentOutOfRangeError);
-  EXPECT_THROW(p.GetInteractionAnimations(ItemType::Hands, EquipedWeaponMode::Bow), ArgumentOutOfRangeError);
+  EXPECT_THROW(p.GetRandomDeath(ItemType::Hands, EquippedWeaponMode::Bow, 1), ArgumentOutOfRangeError);
+  EXPECT_THROW(p.GetSafeMoveAnimations(ItemType::Hands, EquippedWeaponMode::Bow), ArgumentOutOfRangeError);
+  EXPECT_THROW(p.GetInteractionAnimations(ItemType::Hands, EquippedWeaponMode::Bow), ArgumentOutOfRangeError);
   // The attack draw skips the search for such a mode and takes the first entry.
-  EXPECT_NO_THROW(p.GetRandomAttack(ItemType::Hands, EquipedWeaponMode::Bow, nullptr, Gender::Male, 1));
+  EXPECT_NO_THROW(p.GetRandomAttack(ItemType::Hands, EquippedWeaponMode::Bow, nullptr, Gender::Male, 1));
   Object object;
-  EXPECT_THROW(object.GetPreset(EquipedWeaponMode::Bow), ArgumentOutOfRangeError);
-  EXPECT_EQ(&object.GetPreset(EquipedWeaponMode::TwoHadned), &object.AnimationPresets.TwoHandedPreset);
-  EXPECT_EQ(&object.GetPreset(EquipedWeaponMode::OneHanded), &object.AnimationPresets.OneHandedPreset);
+  EXPECT_THROW(object.GetPreset(EquippedWeaponMode::Bow), ArgumentOutOfRangeError);
+  EXPECT_EQ(&object.GetPreset(EquippedWeaponMode::TwoHadned), &object.AnimationPresets.TwoHandedPreset);
+  EXPECT_EQ(&object.GetPreset(EquippedWeaponMode::OneHanded), &object.AnimationPresets.OneHandedPreset);
   // An empty list or entry is an error, never a read past the end.
   const Object::AnimationPreset empty;
-  EXPECT_THROW(empty.GetRandomAttack(ItemType::Hands, EquipedWeaponMode::Unarmed, nullptr, Gender::Male, 1), std::out_of_range);
+  EXPECT_THROW(empty.GetRandomAttack(ItemType::Hands, EquippedWeaponMode::Unarmed, nullptr, Gender::Male, 1), std::out_of_range);
   Object::AnimationPreset noClips = p;
   noClips.DeathPreset[0].Animations.clear();
-  EXPECT_THROW(noClips.GetRandomDeath(ItemType::Hands, EquipedWeaponMode::Unarmed, 1), std::out_of_range);
+  EXPECT_THROW(noClips.GetRandomDeath(ItemType::Hands, EquippedWeaponMode::Unarmed, 1), std::out_of_range);
 }
 
 TEST(AnimationPresetTest, AttackDrawNeverRepeatsWhenThereIsAChoice) {
@@ -107,22 +107,22 @@ TEST(AnimationPresetTest, AttackDrawNeverRepeatsWhenThereIsAChoice) {
   Object::AnimationPreset two;
   two.Attacks = {{ItemType::Hands, {{a, nullptr}, {b, nullptr}}}};
   for (int seed = 0; seed < 50; ++seed) {
-    EXPECT_EQ(two.GetRandomAttack(ItemType::Hands, EquipedWeaponMode::Unarmed, a, Gender::Male, seed).ManClip, b);
-    EXPECT_EQ(two.GetRandomAttack(ItemType::Hands, EquipedWeaponMode::Unarmed, b, Gender::Male, seed).ManClip, a);
+    EXPECT_EQ(two.GetRandomAttack(ItemType::Hands, EquippedWeaponMode::Unarmed, a, Gender::Male, seed).ManClip, b);
+    EXPECT_EQ(two.GetRandomAttack(ItemType::Hands, EquippedWeaponMode::Unarmed, b, Gender::Male, seed).ManClip, a);
   }
   // One clip: returned even when it is the previous one.
   Object::AnimationPreset one;
   one.Attacks = {{ItemType::Hands, {{a, nullptr}}}};
-  EXPECT_EQ(one.GetRandomAttack(ItemType::Hands, EquipedWeaponMode::Unarmed, a, Gender::Male, 3).ManClip, a);
+  EXPECT_EQ(one.GetRandomAttack(ItemType::Hands, EquippedWeaponMode::Unarmed, a, Gender::Male, 3).ManClip, a);
   // The same seed and inputs give the same clip on every call (every switcher of a rig).
   Object::AnimationPreset three;
   three.Attacks = {{ItemType::Hands, {{a, nullptr}, {b, nullptr}, {c, nullptr}}}};
   three.DeathPreset = {{ItemType::Hands, {{a, nullptr}, {b, nullptr}, {c, nullptr}}}};
   for (int seed = 0; seed < 20; ++seed) {
-    EXPECT_EQ(&three.GetRandomAttack(ItemType::Hands, EquipedWeaponMode::Unarmed, nullptr, Gender::Male, seed),
-              &three.GetRandomAttack(ItemType::Hands, EquipedWeaponMode::Unarmed, nullptr, Gender::Male, seed));
-    EXPECT_EQ(&three.GetRandomDeath(ItemType::Hands, EquipedWeaponMode::Unarmed, seed),
-              &three.GetRandomDeath(ItemType::Hands, EquipedWeaponMode::Unarmed, seed));
+    EXPECT_EQ(&three.GetRandomAttack(ItemType::Hands, EquippedWeaponMode::Unarmed, nullptr, Gender::Male, seed),
+              &three.GetRandomAttack(ItemType::Hands, EquippedWeaponMode::Unarmed, nullptr, Gender::Male, seed));
+    EXPECT_EQ(&three.GetRandomDeath(ItemType::Hands, EquippedWeaponMode::Unarmed, seed),
+              &three.GetRandomDeath(ItemType::Hands, EquippedWeaponMode::Unarmed, seed));
   }
 }
 
@@ -131,12 +131,12 @@ TEST(AnimationPresetTest, AttackDrawEndsWhenEveryClipResolvesToThePreviousOne) {
   // Two entries whose female versions are the same clip: for a woman, nothing differs.
   Object::AnimationPreset p;
   p.Attacks = {{ItemType::Hands, {{man1, woman}, {man2, woman}}}};
-  const auto& drawn = p.GetRandomAttack(ItemType::Hands, EquipedWeaponMode::Unarmed, woman, Gender::Female, 9);
+  const auto& drawn = p.GetRandomAttack(ItemType::Hands, EquippedWeaponMode::Unarmed, woman, Gender::Female, 9);
   EXPECT_EQ(drawn.GetClip(Gender::Female), woman);
   // All missing for the gender with no previous clip: ends too.
   Object::AnimationPreset missing;
   missing.Attacks = {{ItemType::Hands, {{nullptr, nullptr}, {nullptr, nullptr}, {nullptr, nullptr}}}};
-  EXPECT_EQ(missing.GetRandomAttack(ItemType::Hands, EquipedWeaponMode::Unarmed, nullptr, Gender::Male, 4).ManClip,
+  EXPECT_EQ(missing.GetRandomAttack(ItemType::Hands, EquippedWeaponMode::Unarmed, nullptr, Gender::Male, 4).ManClip,
             nullptr);
   // When only one clip differs and the bounded draws miss it, it is still found.
   Object::AnimationPreset mostlySame;
@@ -144,7 +144,7 @@ TEST(AnimationPresetTest, AttackDrawEndsWhenEveryClipResolvesToThePreviousOne) {
   mostlySame.Attacks = {{ItemType::Hands, std::vector<GenderedAnimationClip>(40, {woman, nullptr})}};
   mostlySame.Attacks[0].Attacks.push_back({other, nullptr});
   for (int seed = 0; seed < 30; ++seed) {
-    EXPECT_EQ(mostlySame.GetRandomAttack(ItemType::Hands, EquipedWeaponMode::Unarmed, woman, Gender::Male, seed).ManClip,
+    EXPECT_EQ(mostlySame.GetRandomAttack(ItemType::Hands, EquippedWeaponMode::Unarmed, woman, Gender::Male, seed).ManClip,
               other);
   }
 }
@@ -153,11 +153,11 @@ TEST(InventoryAnimationSwitcherConfigTest, IdleLookupHasNoPairWeaponStandIn) {
   const auto pair = Clip("pair"), first = Clip("first"), sword = Clip("sword");
   InventoryAnimationSwitcherConfig config;
   config.DualPreset.IdleAnimations = {{ItemType::Hands, first}, {ItemType::PairWeapon, pair}};
-  EXPECT_EQ(config.GetIdle(EquipedWeaponMode::Dual, ItemType::DualSword), first);
+  EXPECT_EQ(config.GetIdle(EquippedWeaponMode::Dual, ItemType::DualSword), first);
   config.DualPreset.IdleAnimations.push_back({ItemType::DualSword, sword});
-  EXPECT_EQ(config.GetIdle(EquipedWeaponMode::Dual, ItemType::DualSword), sword);
-  EXPECT_THROW(config.GetPreset(EquipedWeaponMode::Bow), ArgumentOutOfRangeError);
-  EXPECT_THROW(config.GetIdle(EquipedWeaponMode::Unarmed, ItemType::Hands), std::out_of_range);
+  EXPECT_EQ(config.GetIdle(EquippedWeaponMode::Dual, ItemType::DualSword), sword);
+  EXPECT_THROW(config.GetPreset(EquippedWeaponMode::Bow), ArgumentOutOfRangeError);
+  EXPECT_THROW(config.GetIdle(EquippedWeaponMode::Unarmed, ItemType::Hands), std::out_of_range);
 }
 
 }  // namespace

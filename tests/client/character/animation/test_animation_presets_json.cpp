@@ -34,8 +34,8 @@ std::string Refusal(const std::string& text) {
 TEST(AnimationPresetsJsonTest, TheBundledPresetsRead) {
   const AnimationPresetsDocument doc = ReadAnimationPresets(Bundled("PlayerAnimations.json"), "PlayerAnimations");
   ASSERT_TRUE(doc.Character && doc.Inventory);
-  const auto& dual = doc.Character->GetPreset(EquipedWeaponMode::Dual);
-  const auto& attack = dual.GetRandomAttack(ItemType::DualSword, EquipedWeaponMode::Dual, nullptr, Gender::Female, 1);
+  const auto& dual = doc.Character->GetPreset(EquippedWeaponMode::Dual);
+  const auto& attack = dual.GetRandomAttack(ItemType::DualSword, EquippedWeaponMode::Dual, nullptr, Gender::Female, 1);
   ASSERT_TRUE(attack.WomanClip);
   EXPECT_EQ(attack.WomanClip->Name.rfind("Dual_Attack", 0), 0u);
   // Strike and swing events sit at the clips' key frames.

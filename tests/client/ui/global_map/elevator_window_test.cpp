@@ -139,7 +139,7 @@ TEST_F(ElevatorWindowTest, TheColumnNumbersTheLobbyAndFloorsDarkensTheCurrentSce
   ElevatorWindow& window = Open("tower_elevator");
   EXPECT_EQ(Column(window), (std::vector<std::string>{"I*", "II dark", "III", "IV"}));
   EXPECT_FALSE(window.FloorButtons()[1]->_button->IsInteractable());
-  EXPECT_TRUE(window.FloorButtons()[1]->_durkMask->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(window.FloorButtons()[1]->_darkMask->GetGameObject().ActiveSelf());
   EXPECT_EQ(window.Selected()->Id, "tower_lobby");
   SavePicture("elevator_window");
 

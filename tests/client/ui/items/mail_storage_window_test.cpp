@@ -15,6 +15,7 @@
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/items/mail_storage_ui.h"
 #include "client/ui/items/mail_storage_view.h"
+#include "client/ui/items/storage_view_common.h"
 #include "client/ui/quests/reward_element.h"
 #include "client/ui/shop/shop_ui.h"
 #include "client/ui/shop/shop_ui_toggles.h"
@@ -118,6 +119,14 @@ TEST_F(MailStorageWindowTest, NewestMailOnTopIsSelectedTwoFramesAfterDrawing) {
   // The time left: the minutes plus one; an unlimited mail shows none.
   EXPECT_EQ(Row(window, 0)._remainingTime->GetText(), "Left: 0d 01:31");
   EXPECT_FALSE(Row(window, 1)._remainingTime->GetGameObject().ActiveSelf());
+  // The selected mail's picture stands clear of its name panel and of its description's text.
+  MailItemDescription& description = *window._mailItemDescription;
+  const auto rectOf = [](const engine::Component& part) {
+    return part.GetGameObject().GetComponent<engine::RectTransform>()->WorldRect();
+  };
+  const engine::Rect picture = rectOf(*description._image);
+  EXPECT_FALSE(picture.Overlaps(rectOf(*description._descriptionPanel))) << "the name panel covers the picture";
+  EXPECT_FALSE(picture.Overlaps(rectOf(*description._fullDesc))) << "the description runs over the picture";
   std::cout << "the mail inbox: " << SavePicture("mail_inbox") << "\n";
 }
 
