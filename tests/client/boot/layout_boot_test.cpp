@@ -159,7 +159,7 @@ class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithPa
   std::vector<Fault> NewFaults(const std::string& screen, const std::vector<Fault>& faults) {
     std::vector<Fault> fresh;
     for (const Fault& f : faults) {
-      const std::size_t known = testsupport::FindKnownLayoutFault(screen, f);
+      const std::size_t known = testsupport::FindKnownLayoutFault(screen, f, LanguageName());
       if (known == testsupport::kUnknownLayoutFault) {
         fresh.push_back(f);
       } else {
@@ -186,8 +186,8 @@ class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithPa
     const std::vector<testsupport::KnownLayoutFault>& known = testsupport::KnownLayoutFaults();
     for (std::size_t i = 0; i < known.size(); ++i) {
       const testsupport::KnownLayoutFault& k = known[i];
-      if (checked.count(std::string(k.Screen)) == 0 || seenKnown.count(i) != 0) continue;
-      ADD_FAILURE() << "the known fault of " << k.Screen << " (" << ui::layout::KindName(k.Kind) << " \"" << k.First << "\" / \""
+      if (!testsupport::KnownInLanguage(k, LanguageName()) || checked.count(std::string(k.Screen)) == 0 || seenKnown.count(i) != 0) continue;
+      ADD_FAILURE() << "the known fault of " << k.Screen << " in " << LanguageName() << " (" << ui::layout::KindName(k.Kind) << " \"" << k.First << "\" / \""
                     << k.Second << "\") no longer occurs: strike it off KnownLayoutFaults()";
     }
   }
@@ -210,6 +210,7 @@ class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithPa
   std::string Prefix() const {
     return GetParam() == Language::en ? std::string() : std::to_string(static_cast<int>(GetParam())) + "_";
   }
+  std::string_view LanguageName() const { return ui::GameLocalization::LanguageName(GetParam()); }
   void InLanguage() {
     if (GetParam() != Language::en) ui::GameLocalization::Of(world).ChangeLanguage(GetParam());
   }
@@ -1184,7 +1185,7 @@ class TextFitBootTest : public ::testing::TestWithParam<Language> {
       if (f.Kind != FaultKind::TextCut && f.Kind != FaultKind::TextOffScreen) continue;
       // A fault of the layout itself, in every language, is on KnownLayoutFaults() (held there by the
       // English check).
-      if (testsupport::FindKnownLayoutFault(screen, f) != testsupport::kUnknownLayoutFault) continue;
+      if (testsupport::FindKnownLayoutFault(screen, f, ui::GameLocalization::LanguageName(GetParam())) != testsupport::kUnknownLayoutFault) continue;
       report += testsupport::DescribeFaults(name, {f});
     }
   }
