@@ -8,6 +8,7 @@
 #include "client/ui/build/build_buttons.h"
 #include "client/ui/build/build_mode_panel.h"
 #include "client/ui/build/building_ui.h"
+#include "client/ui/craft/craft_progress_bar_template.h"
 #include "client/ui/craft/in_hand_recipe_view.h"
 #include "client/ui/craft/requirement_item.h"
 #include "client/ui/notification_view.h"
@@ -233,18 +234,7 @@ void BuildCraftPanel(RectTransform& root, BuildingUI& window) {
       &Label(Anchored(open, "Description", {0, 1}, {190, -76}, {480, 40}), "Label", 24, TextAnchor::MiddleLeft);
   view._productStats = &Rich(Anchored(open, "Stats", {0, 1}, {190, -116}, {480, 30}), 24);
   for (int i = 0; i < 3; ++i) view._requirementItems.emplace_back(&CraftRequirement(open, i));
-  RectTransform& bar = Anchored(open, "ProgressBar", {0.5f, 0}, {0, 20}, {1000, 16});
-  FlatImage(bar, panel_colors::kDark);
-  engine::Image& fill = FlatImage(Stretched(bar, "Fill"), panel_colors::kGreen);
-  fill.SetType(engine::Image::Type::Filled);
-  fill.SetFillAmount(0.0f);
-  RectTransform& slider = Anchored(bar, "Slider", {0, 0.5f}, {0, 0}, {12, 28});
-  FlatImage(slider, Color::White());
-  auto& progress = bar.GetGameObject().AddComponent<InHandProgressBar>();
-  progress._progressBar = &fill;
-  progress._slider = &slider;
-  progress._rectTransform = &bar;
-  view._progressBar = &progress;
+  view._progressBar = &CraftProgressBar(open, {0, 20}, {1000, 16}, {12, 28});
   view._craftBtn = &TextButton(open, "CraftButton", {1, 1}, {-20, -30}, {260, 90}, panel_colors::kGreen, label);
   label->SetText("craft_btn_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
