@@ -110,25 +110,10 @@ BuildModePanel& BuildList(RectTransform& root) {
   RectTransform& list = Anchored(root, "List", {0.5f, 0}, {0, kListHeight / 2}, {1080, kListHeight});
   FlatImage(list, kPanel, true);
   list.GetGameObject().AddComponent<engine::RectMask2D>();
-  RectTransform& content = Anchored(list, "Content", {0, 0.5f}, {0, 0}, {10, kListHeight});
-  content.SetPivot({0, 0.5f});
-  auto& row = content.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
-  row.SetChildControlHeight(false);
-  row.SetChildControlWidth(false);
-  row.SetChildForceExpandHeight(false);
-  row.SetChildForceExpandWidth(false);
-  row.SetChildAlignment(TextAnchor::MiddleLeft);
-  row.SetSpacing(14);
-  row.SetPadding({16, 16, 15, 15});
-  content.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetHorizontalFit(
-      engine::ContentSizeFitter::FitMode::PreferredSize);
+  RectTransform* content = nullptr;
+  engine::ScrollRect& scroll = SideScrollingRow(list, kListHeight, 14, {16, 16, 15, 15}, content);
   // Off is a state of the list: nothing chosen, no preview.
-  content.GetGameObject().AddComponent<engine::ToggleGroup>().SetAllowSwitchOff(true);
-  auto& scroll = list.GetGameObject().AddComponent<engine::ScrollRect>();
-  scroll.SetContent(&content);
-  scroll.SetViewport(&list);
-  scroll.SetVertical(false);
-  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
+  content->GetGameObject().AddComponent<engine::ToggleGroup>().SetAllowSwitchOff(true);
   RectTransform& templates = Anchored(list, "Templates", {0, 0.5f}, {0, 0}, {10, 10});
   templates.GetGameObject().SetActive(false);
   auto& panel = list.GetGameObject().AddComponent<BuildModePanel>();
