@@ -99,7 +99,9 @@ CraftRecipe& BuildRecipeCell(RectTransform& parent) {
   special.GetTransform().SetSiblingIndex(icon.GetGameObject().GetTransform().GetSiblingIndex());
   auto& specialImage = special.GetGameObject().AddComponent<engine::Image>();
   specialImage.SetRaycastTarget(false);
-  engine::Text& name = Label(Anchored(rect, "Name", {0.5f, 0}, {0, 26}, {220, 44}), "Label", 24, TextAnchor::MiddleCenter);
+  // A name of two long words (many languages' "wooden club") takes two smaller lines.
+  engine::Text& name =
+      ShrinkToFit(Label(Anchored(rect, "Name", {0.5f, 0}, {0, 26}, {220, 44}), "Label", 24, TextAnchor::MiddleCenter), 16);
   RectTransform& lock = Anchored(rect, "Lock", {0, 1}, {36, -36}, {48, 48});
   FlatImage(lock, panel_colors::kLock);
   RectTransform& highlight = Anchored(rect, "Highlight", {0.5f, 0}, {0, 4}, {230, 8});
