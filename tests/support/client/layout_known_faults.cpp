@@ -9,8 +9,6 @@ const std::vector<KnownLayoutFault>& KnownLayoutFaults() {
   // Texts that a translation makes longer, or a script whose lines stand taller (Thai), than the
   // box sized for them.
   static const std::vector<KnownLayoutFault> known = {
-      {"ru", "AchievementsUI", FaultKind::TextCut, "AchievementsUI/List/Content/AchievementTemplate/Description", ""},
-      {"fr", "AchievementsUI", FaultKind::TextCut, "AchievementsUI/List/Content/AchievementTemplate/Description", ""},
       {"th", "AchievementsUI", FaultKind::TextCut, "AchievementsUI/List/Content/AchievementTemplate/Title/Label", ""},
       {"th", "DiaryUI", FaultKind::TextCut, "DiaryUI/ChapterProgress/Title/Label", ""},
       {"th", "DiaryUI", FaultKind::TextCut, "DiaryUI/ChapterTitle/Label", ""},
