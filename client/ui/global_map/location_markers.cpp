@@ -1,5 +1,9 @@
 #include "client/ui/global_map/location_markers.h"
 
+#include <cstdint>
+#include <functional>
+#include <utility>
+
 #include "client/core/core_subscriptions.h"
 #include "client/core/core_reach.h"
 #include "client/events/in_game_event_manager.h"
@@ -44,6 +48,29 @@ const GlobalMapTravelModule* TravelOf(engine::World& world) {
   return cmd != nullptr ? MemberOf<GlobalMapTravelModuleCmd>(*cmd).operator->() : nullptr;
 }
 
+// A marker's name follows the player's language: one listener however often the marker is set up,
+// dropped when the marker goes (the texts may already be gone at shutdown).
+void ListenToLanguage(engine::World& world, bool& listening, uint64_t& connection, std::function<void()> relabel) {
+  if (listening) return;
+  connection = GameLocalization::Of(world).OnLocalizationChanged().Add(std::move(relabel));
+  listening = true;
+}
+
+void StopListeningToLanguage(engine::World& world, bool& listening, uint64_t connection) {
+  if (!listening) return;
+  listening = false;
+  if (GameLocalization* texts = world.Statics().Find<GameLocalization>()) texts->OnLocalizationChanged().Remove(connection);
+}
+
+// Centres the marker over where the main camera shows the object; nothing without a camera.
+void PlaceOver(engine::Behaviour& marker, const engine::Transform& object) {
+  const engine::Camera* camera = engine::Camera::Main(marker.GetWorld());
+  auto* rect = marker.GetGameObject().GetComponent<engine::RectTransform>();
+  if (camera == nullptr || rect == nullptr) return;
+  const engine::Vector3 at = camera->WorldToScreenPoint(object.Position());
+  CentreRectAt(*rect, {at.x, at.y});
+}
+
 }  // namespace
 
 // ---- the name ----
@@ -55,17 +82,12 @@ void LocationNameIndicator::Setup(const Location* location, global_map::AreaLoca
     button->OnClick().RemoveAllListeners();
     button->OnClick().AddListener([this] { OnClick(); });
   }
-  if (!listening_) {
-    language_ = GameLocalization::Of(GetWorld()).OnLocalizationChanged().Add([this] { Relabel(); });
-    listening_ = true;
-  }
+  ListenToLanguage(GetWorld(), listening_, language_, [this] { Relabel(); });
   Relabel();
 }
 
 void LocationNameIndicator::OnDisable() {
-  if (!listening_) return;
-  listening_ = false;
-  if (GameLocalization* texts = GetWorld().Statics().Find<GameLocalization>()) texts->OnLocalizationChanged().Remove(language_);
+  StopListeningToLanguage(GetWorld(), listening_, language_);
 }
 
 void LocationNameIndicator::Relabel() {
@@ -342,12 +364,7 @@ void LocationUi::OnTravelStateUpdate(const RaftTravelStateUpdateEvent& e) {
 }
 
 void LocationUi::PlaceOverIsland() {
-  const global_map::AreaLocation* island = island_.Get();
-  const engine::Camera* camera = engine::Camera::Main(GetWorld());
-  auto* rect = GetGameObject().GetComponent<engine::RectTransform>();
-  if (island == nullptr || camera == nullptr || rect == nullptr) return;
-  const engine::Vector3 at = camera->WorldToScreenPoint(island->GetTransform().Position());
-  CentreRectAt(*rect, {at.x, at.y});
+  if (const global_map::AreaLocation* island = island_.Get()) PlaceOver(*this, island->GetTransform());
 }
 
 void LocationUi::LateUpdate() {
@@ -406,10 +423,7 @@ void FakeLocationUi::Setup(global_map::FakeLocation& fakeLocation) {
     button->OnClick().RemoveAllListeners();
     button->OnClick().AddListener([this] { OnClick(); });
   }
-  if (!listening_) {
-    language_ = GameLocalization::Of(GetWorld()).OnLocalizationChanged().Add([this] { Relabel(); });
-    listening_ = true;
-  }
+  ListenToLanguage(GetWorld(), listening_, language_, [this] { Relabel(); });
   Relabel();
 }
 
@@ -424,18 +438,11 @@ void FakeLocationUi::Relabel() {
 }
 
 void FakeLocationUi::OnDisable() {
-  if (!listening_) return;
-  listening_ = false;
-  if (GameLocalization* texts = GetWorld().Statics().Find<GameLocalization>()) texts->OnLocalizationChanged().Remove(language_);
+  StopListeningToLanguage(GetWorld(), listening_, language_);
 }
 
 void FakeLocationUi::LateUpdate() {
-  const global_map::FakeLocation* fake = fake_.Get();
-  const engine::Camera* camera = engine::Camera::Main(GetWorld());
-  auto* rect = GetGameObject().GetComponent<engine::RectTransform>();
-  if (fake == nullptr || camera == nullptr || rect == nullptr) return;
-  const engine::Vector3 at = camera->WorldToScreenPoint(fake->GetTransform().Position());
-  CentreRectAt(*rect, {at.x, at.y});
+  if (const global_map::FakeLocation* fake = fake_.Get()) PlaceOver(*this, fake->GetTransform());
 }
 
 void FakeLocationUi::OnClick() {
