@@ -56,6 +56,12 @@ const std::string* BuffIdOf(engine::World& world, int32_t hash) {
   return &buff->Id;
 }
 
+// The buff's id when the event is for the effects of the body the panel follows.
+const std::string* FollowedBuffId(engine::World& world, const ITemporaryEffectHandler* followed, int32_t containerId, int32_t buffHash) {
+  if (followed == nullptr || followed->GetEffectContainerID() != containerId) return nullptr;
+  return BuffIdOf(world, buffHash);
+}
+
 BotController* BodyOf(AimingTarget* target) {
   return target != nullptr ? target->GetComponentInParent<BotController>(true) : nullptr;
 }
@@ -264,17 +270,13 @@ void BotStatusShower::OnBotDamage(const BotDamageEvent& e) {
 }
 
 void BotStatusShower::OnBuffAddStack(const BuffAddStackEvent& e) {
-  ITemporaryEffectHandler* handler = _temporaryEffectHandler.Get();
-  if (handler == nullptr || handler->GetEffectContainerID() != e.ContainerID) return;
-  const std::string* id = BuffIdOf(GetWorld(), e.BuffId.Value);
+  const std::string* id = FollowedBuffId(GetWorld(), _temporaryEffectHandler.Get(), e.ContainerID, e.BuffId.Value);
   ITargetEffectsRow* row = _temporaryEffectsUI.Get();
   if (id != nullptr && row != nullptr) row->AddBuffViewStack(*id);
 }
 
 void BotStatusShower::OnBuffRemoveStack(const BuffRemoveStackEvent& e) {
-  ITemporaryEffectHandler* handler = _temporaryEffectHandler.Get();
-  if (handler == nullptr || handler->GetEffectContainerID() != e.ContainerID) return;
-  const std::string* id = BuffIdOf(GetWorld(), e.BuffId.Value);
+  const std::string* id = FollowedBuffId(GetWorld(), _temporaryEffectHandler.Get(), e.ContainerID, e.BuffId.Value);
   ITargetEffectsRow* row = _temporaryEffectsUI.Get();
   if (id != nullptr && row != nullptr) row->RemoveBuffViewStack(*id);
 }
@@ -367,9 +369,8 @@ void TargetStatsShower::OnBotHealthChanged(const BotHealthChangedEvent& e) {
 }
 
 const std::string* TargetStatsShower::BuffIdFor(int32_t containerId, int32_t buffHash) {
-  const BotTemporaryEffectHandler* handler = _temporaryEffectHandler.Get();
-  if (handler == nullptr || handler->GetEffectContainerID() != containerId || _tempEffectsUi.Get() == nullptr) return nullptr;
-  return BuffIdOf(GetWorld(), buffHash);
+  if (_tempEffectsUi.Get() == nullptr) return nullptr;
+  return FollowedBuffId(GetWorld(), _temporaryEffectHandler.Get(), containerId, buffHash);
 }
 
 void TargetStatsShower::OnBuffAdd(const BuffAddEvent& e) {

@@ -34,6 +34,13 @@ bool BoostActive(engine::World& world) {
   return facade != nullptr && MemberOf<ExpBoostModuleCmd>(*facade)->IsActive();
 }
 
+// The player's level as the HUD prints it; null before the game has a core.
+const std::string* LevelNumber(engine::World& world) {
+  Commands* facade = reach::Facade(world);
+  if (facade == nullptr) return nullptr;
+  return &IntToStringCacher::GetString(world, MemberOf<ExperienceModuleCmd>(*facade)->GetLvl());
+}
+
 }  // namespace
 
 // ---- PlayerLvl --------------------------------------------------------------------------------
@@ -60,11 +67,9 @@ void PlayerLvl::OnDisable() {
 }
 
 void PlayerLvl::Redraw() {
-  Commands* facade = reach::Facade(GetWorld());
-  if (facade == nullptr || !_playerLvlText) return;
-  const int level = MemberOf<ExperienceModuleCmd>(*facade)->GetLvl();
-  const std::string& number = IntToStringCacher::GetString(GetWorld(), level);
-  ShowText(*_playerLvlText, addLvlLine ? number + "\n" + GameLocalization::Of(GetWorld()).Localize("hud_level_line_key") : number);
+  const std::string* number = LevelNumber(GetWorld());
+  if (number == nullptr || !_playerLvlText) return;
+  ShowText(*_playerLvlText, addLvlLine ? *number + "\n" + GameLocalization::Of(GetWorld()).Localize("hud_level_line_key") : *number);
 }
 
 void PlayerLvl::Update() {
@@ -84,11 +89,9 @@ void ViewPlayerLvlIndicator::OnDisable() {
 }
 
 void ViewPlayerLvlIndicator::Redraw() {
-  Commands* facade = reach::Facade(GetWorld());
-  if (facade == nullptr || !_playerLvlText) return;
-  const int level = MemberOf<ExperienceModuleCmd>(*facade)->GetLvl();
-  ShowText(*_playerLvlText,
-           "<color=#FDFDFD><size=60>" + IntToStringCacher::GetString(GetWorld(), level) + "</size></color>\nlvl");
+  const std::string* number = LevelNumber(GetWorld());
+  if (number == nullptr || !_playerLvlText) return;
+  ShowText(*_playerLvlText, "<color=#FDFDFD><size=60>" + *number + "</size></color>\nlvl");
 }
 
 void ViewPlayerLvlIndicator::Update() {

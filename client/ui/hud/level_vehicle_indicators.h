@@ -33,6 +33,9 @@ namespace cairn::ui::hud {
 
 class StatIndicatorNew;
 
+// The level's colour while an experience boost runs, on both level indicators.
+inline constexpr engine::Color kXpBoostLevelColor{0.28235295f, 0.45490196f, 0.019607844f, 1.0f};
+
 class PlayerLvl final : public engine::Behaviour {
  public:
   PlayerLvl() = default;
@@ -40,7 +43,7 @@ class PlayerLvl final : public engine::Behaviour {
 
   bool addLvlLine = true;  // "7\nLVL" (the word in the player's language) rather than "7"
   engine::Ref<engine::Text> _lvlLine;  // optional: the label tinted during a boost
-  engine::Color _xpBoostLvlLineTextColor{0.28235295f, 0.45490196f, 0.019607844f, 1.0f};
+  engine::Color _xpBoostLvlLineTextColor = kXpBoostLevelColor;
 
   const Lifetime& GetLifetime() const { return _lifetime; }
 
@@ -69,7 +72,7 @@ class ViewPlayerLvlIndicator final : public engine::Behaviour {
 
   engine::Ref<engine::Text> _playerLvlText;
   engine::Color _defaultColor = engine::Color::White();
-  engine::Color _xpBoostColor{0.28235295f, 0.45490196f, 0.019607844f, 1.0f};
+  engine::Color _xpBoostColor = kXpBoostLevelColor;
 
   const Lifetime& GetLifetime() const { return _lifetime; }
 
