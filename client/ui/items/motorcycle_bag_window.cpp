@@ -233,6 +233,7 @@ void MotorcycleChargePanelElementView::MoveToInventorySlot(IStoragableSlot& targ
 
 MotorcycleBagPanelView::MotorcycleBagPanelView(const MotorcycleBagPanelView& original)
     : engine::Behaviour(original),
+      MotorcyclePanelHooks(),  // a copy tells no window yet
       _bagElementTemplate(original._bagElementTemplate),
       _bagElementLockedTemplate(original._bagElementLockedTemplate),
       _separateButton(original._separateButton),
@@ -374,6 +375,7 @@ void MotorcycleBagPanelView::DeleteSelectedItem() {
 
 MotorcycleChargePanelView::MotorcycleChargePanelView(const MotorcycleChargePanelView& original)
     : engine::Behaviour(original),
+      MotorcyclePanelHooks(),  // a copy tells no window yet
       _fuelElement(original._fuelElement),
       _afterChargeIndicatorSlider(original._afterChargeIndicatorSlider),
       _sliderPointerImage(original._sliderPointerImage),

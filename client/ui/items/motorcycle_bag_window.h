@@ -113,7 +113,15 @@ class MotorcycleChargePanelElementView final : public StorageElementView {
   WithIdItemHashName _motorcycleID;
 };
 
-class MotorcycleBagPanelView final : public engine::Behaviour {
+// What a panel of the motorcycle window tells the window: a cell chosen, a drag begun, a cell
+// double-tapped (its item goes back to the inventory).
+struct MotorcyclePanelHooks {
+  std::function<void()> OnElementSelected = [] {};
+  std::function<void()> OnDragStarted = [] {};
+  std::function<void(IGameItemReceiver&, const GameItemDef*)> OnDoubleClick = [](IGameItemReceiver&, const GameItemDef*) {};
+};
+
+class MotorcycleBagPanelView final : public engine::Behaviour, public MotorcyclePanelHooks {
  public:
   MotorcycleBagPanelView() = default;
   MotorcycleBagPanelView(const MotorcycleBagPanelView& original);
@@ -124,10 +132,6 @@ class MotorcycleBagPanelView final : public engine::Behaviour {
   engine::Ref<engine::Text> _separateButtonText;
   engine::Ref<engine::Button> _deleteButton;
   engine::Ref<engine::RectTransform> _elementsContainer;
-
-  std::function<void()> OnElementSelected = [] {};
-  std::function<void()> OnDragStarted = [] {};
-  std::function<void(IGameItemReceiver&, const GameItemDef*)> OnDoubleClick = [](IGameItemReceiver&, const GameItemDef*) {};
 
   void Initialize(const MotorcycleSettings& settings, WithIdItemHashName motorcycleId);
   void Redraw();
@@ -154,7 +158,7 @@ class MotorcycleBagPanelView final : public engine::Behaviour {
   int _locked = 0;
 };
 
-class MotorcycleChargePanelView final : public engine::Behaviour {
+class MotorcycleChargePanelView final : public engine::Behaviour, public MotorcyclePanelHooks {
  public:
   MotorcycleChargePanelView() = default;
   MotorcycleChargePanelView(const MotorcycleChargePanelView& original);
@@ -166,10 +170,6 @@ class MotorcycleChargePanelView final : public engine::Behaviour {
   engine::Ref<engine::Image> _afterChargeIndicatorImage;
   engine::Ref<engine::Button> _chargeButton;
   engine::Ref<engine::Button> _dischargeButton;
-
-  std::function<void()> OnElementSelected = [] {};
-  std::function<void()> OnDragStarted = [] {};
-  std::function<void(IGameItemReceiver&, const GameItemDef*)> OnDoubleClick = [](IGameItemReceiver&, const GameItemDef*) {};
 
   void Initialize(const MotorcycleSettings& settings, WithIdItemHashName motorcycleId);
   void Redraw();
