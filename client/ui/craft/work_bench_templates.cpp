@@ -19,7 +19,6 @@
 #include "client/ui/items/ui_game_item_touch_handler.h"
 #include "client/ui/panel_colors.h"
 #include "client/ui/raft_colors.h"
-#include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/time_format.h"
 #include "client/ui/ui_window.h"
@@ -84,12 +83,12 @@ RefineryItemTouchHandler& Slot(engine::RectTransform& parent, const std::string&
   return slot;
 }
 
-engine::Button& KeyButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
-                          engine::Color color, engine::Ref<engine::Text>& label) {
+// A button whose caption the window writes (a price, a time, a state), kept in `caption`.
+engine::Button& CaptionButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                              engine::Color color, engine::Ref<engine::Text>& caption) {
   engine::Text* text = nullptr;
-  engine::Button& button = TextButton(parent, name, {0.5f, 1}, at, size, color, text);
-  ShrinkToFit(*text);
-  label = text;
+  engine::Button& button = KeyButton(parent, name, {0.5f, 1}, at, size, color, "", &text);
+  caption = text;
   return button;
 }
 
@@ -107,7 +106,7 @@ engine::Image& Gauge(engine::RectTransform& parent, const std::string& name, eng
 
 SpeedUpByCoins& CoinsButton(engine::RectTransform& parent, engine::Vector2 at) {
   engine::Ref<engine::Text> label;
-  engine::Button& button = KeyButton(parent, "SpeedUpCoins", at, {280, 100}, kCoins, label);
+  engine::Button& button = CaptionButton(parent, "SpeedUpCoins", at, {280, 100}, kCoins, label);
   engine::RectTransform& labelRect = *label->GetComponent<engine::RectTransform>();
   labelRect.SetAnchorMin({0, 0.5f});
   labelRect.SetAnchorMax({1, 1});
@@ -129,7 +128,7 @@ SpeedUpByCoins& CoinsButton(engine::RectTransform& parent, engine::Vector2 at) {
 
 SpeedUpByAds& AdvertButton(engine::RectTransform& parent, engine::Vector2 at) {
   engine::Ref<engine::Text> label;
-  engine::Button& button = KeyButton(parent, "SpeedUpAds", at, {280, 100}, kAdverts, label);
+  engine::Button& button = CaptionButton(parent, "SpeedUpAds", at, {280, 100}, kAdverts, label);
   auto& ads = button.GetGameObject().AddComponent<SpeedUpByAds>();
   ads.speedUpButton = &button;
   ads._speedUpAdsButtonText = label;
@@ -225,10 +224,10 @@ CurrentRecipeCategoryPanel& CurrentCategory(engine::RectTransform& parent, engin
   engine::RectTransform& boost = Anchored(rect, "BoostTime", {0.5f, 0}, {40, 4}, {440, 32});
   panel._boostTimeText = &ShrinkToFit(Label(boost, "Label", 26, engine::TextAnchor::MiddleLeft));
   engine::Ref<engine::Text> price;
-  panel._changeCategoryBtn = &KeyButton(rect, "Change", {380, -10}, {220, 80}, kCoins, price);
+  panel._changeCategoryBtn = &CaptionButton(rect, "Change", {380, -10}, {220, 80}, kCoins, price);
   panel._changeCategoryPriceText = price;
   engine::Ref<engine::Text> list;
-  panel._openCategoriesUiBtn = &KeyButton(rect, "Categories", {-400, -10}, {160, 80}, panel_colors::kGrey, list);
+  panel._openCategoriesUiBtn = &CaptionButton(rect, "Categories", {-400, -10}, {160, 80}, panel_colors::kGrey, list);
   list->SetText("...");
   return panel;
 }
@@ -310,9 +309,9 @@ void BuildWorkBenchWindow(engine::GameObject& root) {
   comparer._label = &compareText;
   view._slots._itemsComparer = &comparer;
 
-  view._takeButton = &KeyButton(panelRect, "Take", {420, -250}, {180, 100}, kStorageButton, view._takeButtonText);
-  view._whatCreatesButton = &KeyButton(panelRect, "WhatCreates", {60, -620}, {280, 90}, panel_colors::kGrey, view._whatCreatesButtonText);
-  view._upgradeButton = &KeyButton(panelRect, "Upgrade", {360, -620}, {280, 90}, kStorageButton, view._upgradeButtonText);
+  view._takeButton = &CaptionButton(panelRect, "Take", {420, -250}, {180, 100}, kStorageButton, view._takeButtonText);
+  view._whatCreatesButton = &CaptionButton(panelRect, "WhatCreates", {60, -620}, {280, 90}, panel_colors::kGrey, view._whatCreatesButtonText);
+  view._upgradeButton = &CaptionButton(panelRect, "Upgrade", {360, -620}, {280, 90}, kStorageButton, view._upgradeButtonText);
   view._speedUpAbstractButtons.emplace_back(CoinsButton(panelRect, {60, -500}));
   view._speedUpAbstractButtons.emplace_back(AdvertButton(panelRect, {360, -500}));
   auto& lines = panelRect.GetGameObject().AddComponent<WorkBenchLinesRendererController>();
@@ -348,16 +347,10 @@ void BuildParsingWindow(engine::GameObject& root) {
   view._descriptionText = &Label(descriptionRect, "Label", 32, engine::TextAnchor::MiddleCenter);
   view._currentCategoryInCraft = &CategoryLine(panelRect, "CategoryInCraft", {140, -390});
   view._currentCategoryPanel = &CurrentCategory(panelRect, {0, -600});
-  engine::Ref<engine::Text> takeLabel;
-  view._takeButton = &KeyButton(panelRect, "Take", {-300, -500}, {280, 100}, kStorageButton, takeLabel);
-  takeLabel->SetText("complete_craft_key");
-  takeLabel->GetGameObject().AddComponent<LocalizedLabel>();
+  view._takeButton = &KeyButton(panelRect, "Take", {0.5f, 1}, {-300, -500}, {280, 100}, kStorageButton, "complete_craft_key");
   view._speedUpAbstractButtons.emplace_back(CoinsButton(panelRect, {60, -500}));
   view._speedUpAbstractButtons.emplace_back(AdvertButton(panelRect, {360, -500}));
-  engine::Ref<engine::Text> upgradeLabel;
-  view._upgradeButton = &KeyButton(panelRect, "Upgrade", {-400, -70}, {200, 80}, kStorageButton, upgradeLabel);
-  upgradeLabel->SetText("upgrade_furniture_btn_key");
-  upgradeLabel->GetGameObject().AddComponent<LocalizedLabel>();
+  view._upgradeButton = &KeyButton(panelRect, "Upgrade", {0.5f, 1}, {-400, -70}, {200, 80}, kStorageButton, "upgrade_furniture_btn_key");
   auto& glow = panelRect.GetGameObject().AddComponent<LinesGlowRendererController>();
   glow._activeCopy = &panelRect.GetGameObject().AddComponent<ActiveStateCopy>();
   glow._renderTo = &glowImage;

@@ -7,7 +7,6 @@
 #include "client/ui/items/storage_window_parts.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
 #include "client/ui/raft_colors.h"
-#include "client/ui/shell/localized_label.h"
 #include "client/ui/panel_colors.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_window.h"
@@ -44,21 +43,9 @@ Cell& MakeCell(engine::RectTransform& parent, const std::string& name, engine::V
   return cell;
 }
 
-engine::Button& KeyButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
-                          engine::Color color, const std::string& key, engine::Text** caption = nullptr) {
-  engine::Text* label = nullptr;
-  engine::Button& button = TextButton(parent, name, {0.5f, 1}, at, size, color, label);
-  label->SetText(key);
-  ShrinkToFit(*label);
-  if (caption != nullptr) *caption = label;
-  else label->GetGameObject().AddComponent<LocalizedLabel>();
-  return button;
-}
-
 }  // namespace motorcycle_bag
 
 void BuildMotorcycleBagWindow(engine::GameObject& root) {
-  using motorcycle_bag::KeyButton;
   using motorcycle_bag::kCellSide;
   engine::RectTransform& rect = StorageWindowRoot(root);
   auto& window = root.AddComponent<MotorcycleBagWindow>();
@@ -70,7 +57,7 @@ void BuildMotorcycleBagWindow(engine::GameObject& root) {
   StoragePicture(healthBar, panel_colors::kDark);
   window._healthIndicator = &StoragePicture(Stretched(healthBar, "Fill"), RaftColors::LightRed);
   window._healthIndicator->SetType(engine::Image::Type::Filled);
-  window._globalMapButton = &KeyButton(rect, "GlobalMap", {-400, -420}, {220, 80}, kStorageButton, "motorcycle_go_key");
+  window._globalMapButton = &KeyButton(rect, "GlobalMap", {0.5f, 1}, {-400, -420}, {220, 80}, kStorageButton, "motorcycle_go_key");
 
   // The bag: the cells in rows of four, then the locked placeholders.
   engine::RectTransform& bagRect = Stretched(rect, "Bag");
@@ -91,9 +78,9 @@ void BuildMotorcycleBagWindow(engine::GameObject& root) {
   locked.GetGameObject().SetActive(false);
   bag._bagElementLockedTemplate = &locked.GetGameObject();
   engine::Text* separate = nullptr;
-  bag._separateButton = &KeyButton(bagRect, "Separate", {20, -510}, {240, 80}, kStorageButton, "separate_key", &separate);
+  bag._separateButton = &KeyButton(bagRect, "Separate", {0.5f, 1}, {20, -510}, {240, 80}, kStorageButton, "", &separate);
   bag._separateButtonText = separate;
-  bag._deleteButton = &KeyButton(bagRect, "Delete", {280, -510}, {240, 80}, kStorageDelete, "delete_key");
+  bag._deleteButton = &KeyButton(bagRect, "Delete", {0.5f, 1}, {280, -510}, {240, 80}, kStorageDelete, "delete_key");
   window._bagPanel = &bag;
 
   // The fuel cell and the charge bars.
@@ -116,8 +103,8 @@ void BuildMotorcycleBagWindow(engine::GameObject& root) {
   slider.SetHandleRect(&handle);
   slider.SetInteractable(false);
   charge._afterChargeIndicatorSlider = &slider;
-  charge._chargeButton = &KeyButton(chargeRect, "ChargeButton", {-60, -740}, {260, 80}, panel_colors::kGreen, "motorcycle_charge_key");
-  charge._dischargeButton = &KeyButton(chargeRect, "DischargeButton", {240, -740}, {260, 80}, kStorageButton, "motorcycle_discharge_key");
+  charge._chargeButton = &KeyButton(chargeRect, "ChargeButton", {0.5f, 1}, {-60, -740}, {260, 80}, panel_colors::kGreen, "motorcycle_charge_key");
+  charge._dischargeButton = &KeyButton(chargeRect, "DischargeButton", {0.5f, 1}, {240, -740}, {260, 80}, kStorageButton, "motorcycle_discharge_key");
   window._chargePanel = &charge;
 
   window._characterPanelParent = &Anchored(rect, "CharacterInventory", {0.5f, 0}, {0, 10}, {640, 940});

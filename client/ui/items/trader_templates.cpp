@@ -46,15 +46,6 @@ engine::Text& KeyLabel(engine::RectTransform& parent, const std::string& name, e
   return label;
 }
 
-engine::Button& KeyButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
-                          engine::Color color, const std::string& key) {
-  engine::Text* label = nullptr;
-  engine::Button& button = TextButton(parent, name, {0.5f, 1}, at, size, color, label);
-  label->SetText(key);
-  label->GetGameObject().AddComponent<LocalizedLabel>();
-  return button;
-}
-
 ResourcesTradeGoodsElement& GoodsSlot(engine::RectTransform& parent, int index) {
   engine::RectTransform& rect =
       Anchored(parent, "Goods" + std::to_string(index), {0.5f, 1}, {-250.0f + 250.0f * static_cast<float>(index), -390}, {200, 210});
@@ -163,7 +154,7 @@ void BuildResourcesTraderWindow(engine::GameObject& root) {
   auto& storage = sideRect.GetGameObject().AddComponent<TradeStorageUI>();
   const int capacity = 4;
   for (int i = 0; i < capacity; ++i) storage._inventoryElements.emplace_back(&PaymentCell(sideRect, i));
-  storage._splitButton = &KeyButton(sideRect, "Split", {390, -835}, {240, 90}, kStorageButton, "separate_key");
+  storage._splitButton = &KeyButton(sideRect, "Split", {0.5f, 1}, {390, -835}, {240, 90}, kStorageButton, "separate_key");
   side._tradeStorage = &storage;
   engine::RectTransform& noResources = Anchored(sideRect, "NoResources", {0.5f, 1}, {0, -710}, {880, 60});
   KeyText(noResources, "Text", "trader_no_resources_key", 30, engine::TextAnchor::MiddleCenter);
@@ -171,8 +162,8 @@ void BuildResourcesTraderWindow(engine::GameObject& root) {
 
   engine::RectTransform& buttonsRect = Anchored(sideRect, "PurchaseButtons", {0.5f, 1}, {-80, -835}, {420, 90});
   auto& buttons = buttonsRect.GetGameObject().AddComponent<PurchaseButtonsUI>();
-  buttons._purchaseBtn = &KeyButton(buttonsRect, "Buy", {0, 0}, {420, 90}, panel_colors::kGreen, "trader_buy_key");
-  buttons._canNotPurchaseBtn = &KeyButton(buttonsRect, "CanNotBuy", {0, 0}, {420, 90}, panel_colors::kGrey, "trader_buy_key");
+  buttons._purchaseBtn = &KeyButton(buttonsRect, "Buy", {0.5f, 1}, {0, 0}, {420, 90}, panel_colors::kGreen, "trader_buy_key");
+  buttons._canNotPurchaseBtn = &KeyButton(buttonsRect, "CanNotBuy", {0.5f, 1}, {0, 0}, {420, 90}, panel_colors::kGrey, "trader_buy_key");
   // On one spot: what can be bought shows one of them, so the refusal waits until it is known.
   buttons._canNotPurchaseBtn->GetGameObject().SetActive(false);
   side._purchaseButtons = &buttons;
