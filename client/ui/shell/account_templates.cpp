@@ -36,24 +36,28 @@ engine::RectTransform& AccountRoot(engine::GameObject& root) {
   return rect;
 }
 
+// A light field the player types into (a code, a name): dark plain text, no markup taken.
+engine::InputField& TypingField(engine::RectTransform& panel, engine::Vector2 at, engine::Vector2 size, int font,
+                                engine::TextAnchor alignment) {
+  engine::RectTransform& fieldRect = Anchored(panel, "Input", {0.5f, 0.5f}, at, size);
+  FlatImage(fieldRect, panel_colors::kInputField, true);
+  engine::Text& typed = Label(fieldRect, "Text", font, alignment);
+  typed.SetColor(panel_colors::kDark);
+  typed.SetSupportRichText(false);
+  auto& input = fieldRect.GetGameObject().AddComponent<engine::InputField>();
+  input.SetTextComponent(&typed);
+  return input;
+}
+
 void BuildGameResetView(engine::GameObject& root) {
   engine::RectTransform& rect = AccountRoot(root);
   FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0.7f}, true);
   auto& window = root.AddComponent<GameResetView>();
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 640});
   FlatImage(panel, panel_colors::kDialogPanel, true);
-  engine::Text& title = Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {780, 80}), "Text", 40, engine::TextAnchor::MiddleCenter);
-  title.SetText("game_reset_code_key");
-  title.GetGameObject().AddComponent<LocalizedLabel>();
+  KeyText(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {780, 80}), "Text", "game_reset_code_key", 40);
   window._description = &Label(Anchored(panel, "Code", {0.5f, 1}, {0, -170}, {780, 100}), "Text", 72, engine::TextAnchor::MiddleCenter);
-  engine::RectTransform& fieldRect = Anchored(panel, "Input", {0.5f, 0.5f}, {0, -20}, {500, 100});
-  FlatImage(fieldRect, panel_colors::kInputField, true);
-  engine::Text& typed = Label(fieldRect, "Text", 48, engine::TextAnchor::MiddleCenter);
-  typed.SetColor(panel_colors::kDark);
-  typed.SetSupportRichText(false);
-  auto& input = fieldRect.GetGameObject().AddComponent<engine::InputField>();
-  input.SetTextComponent(&typed);
-  window._inputText = &input;
+  window._inputText = &TypingField(panel, {0, -20}, {500, 100}, 48, engine::TextAnchor::MiddleCenter);
   engine::Text* label = nullptr;
   window._cancelButton = &TextButton(panel, "CancelButton", {0.5f, 0}, {0, 70}, {360, 110}, panel_colors::kDialogGrey, label);
   label->SetText("cancel_key");
@@ -69,9 +73,7 @@ void BuildWriteDevelopersPopUp(engine::GameObject& root) {
   auto& popUp = root.AddComponent<WriteDevelopersPopUp>();
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 520});
   FlatImage(panel, panel_colors::kDialogPanel, true);
-  engine::Text& text = Label(Anchored(panel, "Text", {0.5f, 1}, {0, -140}, {780, 200}), "Text", 38, engine::TextAnchor::MiddleCenter);
-  text.SetText("write_developers_description_key");
-  text.GetGameObject().AddComponent<LocalizedLabel>();
+  KeyText(Anchored(panel, "Text", {0.5f, 1}, {0, -140}, {780, 200}), "Text", "write_developers_description_key", 38);
   engine::Text* label = nullptr;
   popUp._writeDevelopersBtn = &TextButton(panel, "WriteButton", {0.5f, 0}, {0, 70}, {420, 110}, panel_colors::kDialogGreen, label);
   label->SetText("write_developers_key");
@@ -102,22 +104,11 @@ constexpr const char* kInactiveButtonIcon = "name-button-inactive";
 
 template <class TW>
 engine::RectTransform& NameEntry(engine::GameObject& root, TW& window) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = AccountRoot(root);
   FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0.6f}, true);
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 520});
   FlatImage(panel, panel_colors::kDialogPanel, true);
-  engine::RectTransform& fieldRect = Anchored(panel, "Input", {0.5f, 0.5f}, {0, 40}, {760, 100});
-  FlatImage(fieldRect, panel_colors::kInputField, true);
-  engine::Text& typed = Label(fieldRect, "Text", 40, engine::TextAnchor::MiddleLeft);
-  typed.SetColor(panel_colors::kDark);
-  typed.SetSupportRichText(false);
-  auto& input = fieldRect.GetGameObject().AddComponent<engine::InputField>();
-  input.SetTextComponent(&typed);
-  window._inputText = &input;
+  window._inputText = &TypingField(panel, {0, 40}, {760, 100}, 40, engine::TextAnchor::MiddleLeft);
   engine::Text* label = nullptr;
   window._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, panel_colors::kDialogGrey, label);
   label->SetText("X");
@@ -136,10 +127,7 @@ void BuildChangeNameView(engine::GameObject& root) { NameEntry(root, root.AddCom
 void BuildChangeNickNameView(engine::GameObject& root) {
   auto& window = root.AddComponent<ChangeNickNameView>();
   engine::RectTransform& panel = NameEntry(root, window);
-  engine::Text& notice = Label(Anchored(panel, "CanNotUse", {0.5f, 0}, {0, 70}, {760, 110}), "Text", 34,
-                               engine::TextAnchor::MiddleCenter);
-  notice.SetText("nickname_cannot_use_key");
-  notice.GetGameObject().AddComponent<LocalizedLabel>();
+  engine::Text& notice = KeyText(Anchored(panel, "CanNotUse", {0.5f, 0}, {0, 70}, {760, 110}), "Text", "nickname_cannot_use_key", 34);
   window._canNotUseThisNickNameObject = &notice.GetGameObject().GetTransform().Parent()->GetGameObject();
 }
 
