@@ -1,9 +1,8 @@
 #include "client/ui/craft/parsing_work_bench.h"
 
 #include "client/core/core_reach.h"
-#include "client/core/game_core.h"
+#include "client/core/core_subscriptions.h"
 #include "client/ui/craft/work_bench_slot.h"
-#include "client/events/in_game_event_manager.h"
 #include "client/ui/craft/recipe_category_panels.h"
 #include "client/ui/craft/speed_up_buttons.h"
 #include "client/ui/craft/work_bench_window.h"
@@ -13,7 +12,6 @@
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/time_format.h"
 #include "client/ui/ui_windows_manager.h"
-#include "core/events/event_handler.h"
 #include "core/events/logic_events.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -155,20 +153,10 @@ void ParsingView::OnEnable() {
   _needTakeCraftResultsText = texts.TryLocalize(kNeedTakeKey);
   _parsingDescriptionText = texts.TryLocalize(kParsingKey);
   _needChangeCraftIngredientText = texts.TryLocalize(kNeedChangeKey);
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || subscribed_) return;
-  core->GameEvents().SubscribeTo(BindEventHandler<&ParsingView::OnStorageChange>(this));
-  core->GameEvents().SubscribeTo(BindEventHandler<&ParsingView::OnBenchesUpdate>(this));
-  subscribed_ = true;
+  reach::Subscribe<&ParsingView::OnStorageChange, &ParsingView::OnBenchesUpdate>(*this, subscribed_);
 }
 
-void ParsingView::OnDisable() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || !subscribed_) return;
-  core->GameEvents().UnSubscribeTo(BindEventHandler<&ParsingView::OnStorageChange>(this));
-  core->GameEvents().UnSubscribeTo(BindEventHandler<&ParsingView::OnBenchesUpdate>(this));
-  subscribed_ = false;
-}
+void ParsingView::OnDisable() { reach::Unsubscribe<&ParsingView::OnStorageChange, &ParsingView::OnBenchesUpdate>(*this, subscribed_); }
 
 void ParsingView::OnStorageChange(const StorageChangeEvent&) { TakeItemActiveCheck(); }
 
@@ -203,11 +191,7 @@ void ParsingWindow::Awake() {
 
 void ParsingWindow::Start() {
   BindCloseButton(_closeBtn.Get(), GetGameObject());
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core != nullptr && !subscribedForLife_) {
-    core->GameEvents().SubscribeTo(BindEventHandler<&ParsingWindow::OnBenchesUpdate>(this));
-    subscribedForLife_ = true;
-  }
+  reach::Subscribe<&ParsingWindow::OnBenchesUpdate>(*this, subscribedForLife_);
 }
 
 void ParsingWindow::SetParameters(const ParsingWorkBenchData& parameters) {
@@ -226,21 +210,11 @@ void ParsingWindow::SetParameters(const ParsingWorkBenchData& parameters) {
   _isSetup = true;
 }
 
-void ParsingWindow::OnEnable() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || subscribed_) return;
-  core->GameEvents().SubscribeTo(BindEventHandler<&ParsingWindow::OnUpgrade>(this));
-  core->GameEvents().SubscribeTo(BindEventHandler<&ParsingWindow::OnRecipeOpen>(this));
-  subscribed_ = true;
-}
+void ParsingWindow::OnEnable() { reach::Subscribe<&ParsingWindow::OnUpgrade, &ParsingWindow::OnRecipeOpen>(*this, subscribed_); }
 
 void ParsingWindow::OnDisable() {
   _isSetup = false;
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || !subscribed_) return;
-  core->GameEvents().UnSubscribeTo(BindEventHandler<&ParsingWindow::OnUpgrade>(this));
-  core->GameEvents().UnSubscribeTo(BindEventHandler<&ParsingWindow::OnRecipeOpen>(this));
-  subscribed_ = false;
+  reach::Unsubscribe<&ParsingWindow::OnUpgrade, &ParsingWindow::OnRecipeOpen>(*this, subscribed_);
 }
 
 void ParsingWindow::OnBenchesUpdate(const WorkBenchModuleUpdateEvent&) {

@@ -1,9 +1,8 @@
 #include "client/ui/craft/work_bench_window.h"
 
 #include "client/core/core_reach.h"
-#include "client/core/game_core.h"
+#include "client/core/core_subscriptions.h"
 #include "client/ui/craft/work_bench_slot.h"
-#include "client/events/in_game_event_manager.h"
 #include "client/ui/craft/speed_up_buttons.h"
 #include "client/ui/craft/work_bench_lines.h"
 #include "client/ui/craft/what_creates_ui.h"
@@ -18,7 +17,6 @@
 #include "client/ui/window_keys.h"
 #include "client/world/building/build_manager.h"
 #include "core/defs/definitions.h"
-#include "core/events/event_handler.h"
 #include "core/events/logic_events.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/game_object.h"
@@ -244,20 +242,10 @@ void RefineryView::Localize() {
 
 void RefineryView::OnEnable() {
   Localize();
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || subscribed_) return;
-  core->GameEvents().SubscribeTo(BindEventHandler<&RefineryView::OnStorageChange>(this));
-  core->GameEvents().SubscribeTo(BindEventHandler<&RefineryView::OnBenchesUpdate>(this));
-  subscribed_ = true;
+  reach::Subscribe<&RefineryView::OnStorageChange, &RefineryView::OnBenchesUpdate>(*this, subscribed_);
 }
 
-void RefineryView::OnDisable() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || !subscribed_) return;
-  core->GameEvents().UnSubscribeTo(BindEventHandler<&RefineryView::OnStorageChange>(this));
-  core->GameEvents().UnSubscribeTo(BindEventHandler<&RefineryView::OnBenchesUpdate>(this));
-  subscribed_ = false;
-}
+void RefineryView::OnDisable() { reach::Unsubscribe<&RefineryView::OnStorageChange, &RefineryView::OnBenchesUpdate>(*this, subscribed_); }
 
 void RefineryView::OnStorageChange(const StorageChangeEvent&) { TakeItemActiveCheck(); }
 
@@ -313,11 +301,7 @@ void WorkBenchWindow::Awake() {
 
 void WorkBenchWindow::Start() {
   BindCloseButton(_closeBtn.Get(), GetGameObject());
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core != nullptr && !subscribedForLife_) {
-    core->GameEvents().SubscribeTo(BindEventHandler<&WorkBenchWindow::OnBenchesUpdate>(this));
-    subscribedForLife_ = true;
-  }
+  reach::Subscribe<&WorkBenchWindow::OnBenchesUpdate>(*this, subscribedForLife_);
 }
 
 void WorkBenchWindow::ShowFor(int32_t fabriqueId) {
@@ -342,21 +326,11 @@ void WorkBenchWindow::HandleBackButton() {
   else GetGameObject().SetActive(false);
 }
 
-void WorkBenchWindow::OnEnable() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || subscribed_) return;
-  core->GameEvents().SubscribeTo(BindEventHandler<&WorkBenchWindow::OnUpgrade>(this));
-  core->GameEvents().SubscribeTo(BindEventHandler<&WorkBenchWindow::OnRecipeOpen>(this));
-  subscribed_ = true;
-}
+void WorkBenchWindow::OnEnable() { reach::Subscribe<&WorkBenchWindow::OnUpgrade, &WorkBenchWindow::OnRecipeOpen>(*this, subscribed_); }
 
 void WorkBenchWindow::OnDisable() {
   _isSetuped = false;
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || !subscribed_) return;
-  core->GameEvents().UnSubscribeTo(BindEventHandler<&WorkBenchWindow::OnUpgrade>(this));
-  core->GameEvents().UnSubscribeTo(BindEventHandler<&WorkBenchWindow::OnRecipeOpen>(this));
-  subscribed_ = false;
+  reach::Unsubscribe<&WorkBenchWindow::OnUpgrade, &WorkBenchWindow::OnRecipeOpen>(*this, subscribed_);
 }
 
 void WorkBenchWindow::OnBenchesUpdate(const WorkBenchModuleUpdateEvent&) {
