@@ -150,8 +150,8 @@ void BuildMailStorageUI(engine::GameObject& root) {
   RectTransform& header = StorageHeader(rect, window._closeButton);
   StorageKeyLabel(header, "Title", "mail_storage_title_key", 48, engine::TextAnchor::MiddleCenter);
   engine::Text* listLabel = nullptr;
-  engine::Button& list = TextButton(header, "ListViewButton", {0, 0.5f}, {110, 0}, {180, 90}, kStorageButton, listLabel);
-  listLabel->SetText("mail_list_view_btn_key");
+  engine::Button& list = TextButton(header, "ListViewButton", {0, 0.5f}, {110, 0}, {240, 90}, kStorageButton, listLabel);
+  ShrinkToFit(*listLabel).SetText("mail_list_view_btn_key");
   listLabel->GetGameObject().AddComponent<LocalizedLabel>();
   window._listViewButton = &list;
   RectTransform* content = nullptr;

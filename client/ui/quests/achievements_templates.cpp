@@ -59,9 +59,11 @@ AchievementElement& BuildRow(engine::RectTransform& parent) {
   RectTransform& titleRect = Anchored(rect, "Title", {0, 1}, {20, -10}, {560, 50});
   titleRect.SetPivot({0, 1});
   row._title = &Label(titleRect, "Label", 32, engine::TextAnchor::MiddleLeft);
-  RectTransform& descRect = Anchored(rect, "Description", {0, 1}, {20, -66}, {560, 46});
+  // Room for two lines above the stars, where a language's task runs longer than the row is wide.
+  RectTransform& descRect = Anchored(rect, "Description", {0, 1}, {20, -62}, {560, 60});
   descRect.SetPivot({0, 1});
   auto& desc = descRect.GetGameObject().AddComponent<engine::RichText>();
+  desc.SetWordWrap(true);
   desc.SetFontSize(26);
   desc.SetAlignment(engine::TextAnchor::MiddleLeft);
   desc.SetRaycastTarget(false);
