@@ -135,7 +135,7 @@ void BuildPlayerInventory(engine::GameObject& root) {
   engine::RectTransform& health = PlaceInventoryScreenWidgets(rect, header);
   // The title takes the room between the gear score and the health line, so a long word in some
   // language stops short of the health's figures.
-  ShrinkToFit(StorageKeyLabel(Between(header, gear, health, "Title", 90, 10), "Label", "inventory_key", 46, TextAnchor::MiddleCenter));
+  ShrinkToFit(KeyText(Between(header, gear, health, "Title", 90, 10), "Label", "inventory_key", 46));
 
   // The equipment: armour on the left, hands and bag on the right, the avatar between them, the
   // fast slots and trinkets below.
@@ -194,7 +194,7 @@ void BuildPlayerInventory(engine::GameObject& root) {
   engine::RectTransform& noBagIcon = Anchored(noBagCell, "Icon", {0.5f, 0.5f}, {0, 0}, {110, 110});
   window._noBagElement.Image = &StoragePicture(noBagIcon, {1, 1, 1, 0.6f});
   engine::RectTransform& noBagText = Sized(noBagLine, "Hint", {960 - 170 - 30, 120});
-  ShrinkToFit(StorageKeyLabel(noBagText, "Label", "no_bag_craft_key", 32, TextAnchor::MiddleLeft));
+  ShrinkToFit(KeyText(noBagText, "Label", "no_bag_craft_key", 32, TextAnchor::MiddleLeft));
   window._noBagElement.Root = &noBag.GetGameObject();
 
   ActionButtons(rect, window, true, 1040);

@@ -134,8 +134,6 @@ constexpr engine::Vector2 kTabSize{295, 90};
 PetsViewButtonsGroup::PetsViewBtn BuildTab(RectTransform& strip, const std::string& name, const std::string& key) {
   PetsViewButtonsGroup::PetsViewBtn tab;
   engine::Button& button = KeyButton(strip, name, {0.5f, 0.5f}, {0, 0}, kTabSize, kTile, key);
-  // A tab's name stays on its one line, smaller where a language runs long.
-  ShrinkToFit(*button.GetComponentInChildren<engine::Text>(true));
   RectTransform& on = Anchored(*button.GetComponent<RectTransform>(), "On", {0.5f, 0}, {0, 6}, {kTabSize.x, 12});
   FlatImage(on, kSlotSelected);
   RectTransform& off = Anchored(*button.GetComponent<RectTransform>(), "Off", {0.5f, 0}, {0, 6}, {kTabSize.x, 12});
