@@ -8,26 +8,6 @@ const std::vector<KnownLayoutFault>& KnownLayoutFaults() {
   using ui::layout::FaultKind;
   // Texts that a translation makes longer than the box sized for them.
   static const std::vector<KnownLayoutFault> known = {
-      {"es", "GameResetView", FaultKind::TextCut, "GameResetView/Panel/Title/Text", ""},
-      {"ru", "GameResetView", FaultKind::TextCut, "GameResetView/Panel/Title/Text", ""},
-      {"it", "GameResetView", FaultKind::TextCut, "GameResetView/Panel/Title/Text", ""},
-      {"fr", "GameResetView", FaultKind::TextCut, "GameResetView/Panel/Title/Text", ""},
-      {"ja", "GameResetView", FaultKind::TextCut, "GameResetView/Panel/Title/Text", ""},
-      {"id", "GameResetView", FaultKind::TextCut, "GameResetView/Panel/Title/Text", ""},
-      {"vi", "MailStorageUI", FaultKind::TextCut, "MailStorageUI/Header/ListViewButton/Text", ""},
-      {"pt", "NewContentUI", FaultKind::TextHidden, "NewContentUI/Panel/Title/Text", "NewContentUI/Panel/CloseButton"},
-      {"ru", "NewContentUI", FaultKind::TextHidden, "NewContentUI/Panel/Title/Text", "NewContentUI/Panel/CloseButton"},
-      {"fr", "NewContentUI", FaultKind::TextHidden, "NewContentUI/Panel/Title/Text", "NewContentUI/Panel/CloseButton"},
-      {"pl", "NewContentUI", FaultKind::TextHidden, "NewContentUI/Panel/Title/Text", "NewContentUI/Panel/CloseButton"},
-      {"vi", "NewContentUI", FaultKind::TextHidden, "NewContentUI/Panel/Title/Text", "NewContentUI/Panel/CloseButton"},
-      {"id", "NewContentUI", FaultKind::TextHidden, "NewContentUI/Panel/Title/Text", "NewContentUI/Panel/CloseButton"},
-      {"vi", "NewContentUI", FaultKind::TextOverText, "NewContentUI/Panel/Title/Text", "NewContentUI/Panel/CloseButton/Text"},
-      {"id", "NewContentUI", FaultKind::TextOverText, "NewContentUI/Panel/Title/Text", "NewContentUI/Panel/CloseButton/Text"},
-      {"ru", "PlayerInventoryUI", FaultKind::TextOverText, "PlayerInventoryUI/Header/Title", "PlayerInventoryUI/Header/Health/Text"},
-      {"ja", "PlayerInventoryUI", FaultKind::TextOverText, "PlayerInventoryUI/Header/Title", "PlayerInventoryUI/Header/Health/Text"},
-      {"ru", "PlayerInventoryUI_selected", FaultKind::TextOverText, "PlayerInventoryUI/Header/Title", "PlayerInventoryUI/Header/Health/Text"},
-      {"ja", "PlayerInventoryUI_selected", FaultKind::TextOverText, "PlayerInventoryUI/Header/Title", "PlayerInventoryUI/Header/Health/Text"},
-      {"fr", "RewardForOnlineUI", FaultKind::TextCut, "RewardForOnlineUI/Panel/RenewTimer/Label", ""},
   };
   return known;
 }
