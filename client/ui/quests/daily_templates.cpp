@@ -49,12 +49,8 @@ std::shared_ptr<const engine::Sprite> Placeholder(const std::string& name) {
   return std::make_shared<engine::Sprite>(name, nullptr, engine::Rect{0, 0, 64, 64});
 }
 
-RectTransform& FullScreen(GameObject& root) {
-  auto& rect = root.AddComponent<RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+RectTransform& BackdropRoot(GameObject& root) {
+  engine::RectTransform& rect = FullScreen(root);
   FlatImage(rect, kBackdrop, true);
   return rect;
 }
@@ -94,7 +90,7 @@ DailyRewardElement& BuildDayCell(RectTransform& parent) {
 }
 
 void BuildDailyRewardWindow(GameObject& root) {
-  RectTransform& rect = FullScreen(root);
+  RectTransform& rect = BackdropRoot(root);
   auto& window = root.AddComponent<DailyRewardView>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {1000, 900});
   FlatImage(panel, kPanel, true);
@@ -254,7 +250,7 @@ DailyMarathonProgressBar& BuildMarathonBar(RectTransform& parent) {
 }
 
 void BuildDailyQuestWindow(GameObject& root) {
-  RectTransform& rect = FullScreen(root);
+  RectTransform& rect = BackdropRoot(root);
   auto& window = root.AddComponent<DailyQuestUI>();
   window._toggles = &BuildQuestTabBar(rect);
 
@@ -342,7 +338,7 @@ RewardForOnlineElement& BuildOnlineMarker(RectTransform& bar, int index, float a
 }
 
 void BuildRewardForOnlineWindow(GameObject& root) {
-  RectTransform& rect = FullScreen(root);
+  RectTransform& rect = BackdropRoot(root);
   auto& window = root.AddComponent<RewardForOnlineUI>();
   window._toggles = &BuildQuestTabBar(rect);
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 1}, {0, -kQuestContentTop}, {1000, 900});

@@ -281,11 +281,7 @@ DiaryRewardsPopUp& BuildAllRewardsPopUp(RectTransform& root) {
 }
 
 void BuildDiaryWindow(GameObject& root) {
-  auto& rect = root.AddComponent<RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   FlatImage(rect, kBackdrop, true);
   auto& window = root.AddComponent<DiaryUI>();
   window._toggles = &BuildQuestTabBar(rect);

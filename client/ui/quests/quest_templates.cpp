@@ -314,11 +314,7 @@ void BuildInfoPanel(RectTransform& root, QuestUI& window) {
 }
 
 void BuildQuestWindow(GameObject& root) {
-  auto& rect = root.AddComponent<RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   FlatImage(rect, kBackdrop, true);
   auto& window = root.AddComponent<QuestUI>();
   window._toggles = &BuildTabBar(rect);

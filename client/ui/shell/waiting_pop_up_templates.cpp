@@ -27,11 +27,7 @@ engine::RichText& RichLabel(engine::RectTransform& parent, const std::string& na
 }
 
 void BuildWaitingPopUp(engine::GameObject& root) {
-  engine::RectTransform& rootRect = root.AddComponent<engine::RectTransform>();
-  rootRect.SetAnchorMin({0, 0});
-  rootRect.SetAnchorMax({1, 1});
-  rootRect.SetOffsetMin({0, 0});
-  rootRect.SetOffsetMax({0, 0});
+  engine::RectTransform& rootRect = FullScreen(root);
   engine::Image& background = root.AddComponent<engine::Image>();
   background.SetColor(engine::Color{0, 0, 0, 0});
   WaitingPopUp& popUp = root.AddComponent<WaitingPopUp>();
