@@ -177,26 +177,28 @@ engine::ControllerPtr RefineryController() {
   return engine::AnimatorController::Build(std::move(d));
 }
 
-// The running dismantling's category line: icon, name, level, boosted mark and experience bar.
+// The running dismantling's category line: icon, then the name with the level and the boosted
+// mark at its right end above the experience bar. The name takes the width the marks leave it.
 RecipeCategoryElement& CategoryLine(engine::RectTransform& parent, const std::string& objectName, engine::Vector2 at) {
   engine::RectTransform& rect = Anchored(parent, objectName, {0.5f, 1}, at, {720, 80});
   StoragePicture(rect, panel_colors::kRow);
   auto& element = rect.GetGameObject().AddComponent<RecipeCategoryElement>();
-  engine::RectTransform& icon = Anchored(rect, "Icon", {0, 0.5f}, {45, 0}, {64, 64});
+  engine::RectTransform& icon = Anchored(rect, "Icon", {0, 0.5f}, {16, 0}, {64, 64});
   element._categoryIcon = &StoragePicture(icon, engine::Color::White());
-  engine::RectTransform& name = Anchored(rect, "Name", {0, 1}, {260, -20}, {320, 40});
-  element._categoryName = &Label(name, "Label", 30, engine::TextAnchor::MiddleLeft);
-  engine::RectTransform& level = Anchored(rect, "Level", {1, 1}, {-40, -20}, {70, 40});
+  // From the right: the level, the "x2" and its icon, each on the line's top half.
+  engine::RectTransform& level = Anchored(rect, "Level", {1, 1}, {-12, -6}, {70, 40});
   element._categoryLvlText = &Label(level, "Label", 30, engine::TextAnchor::MiddleCenter);
-  engine::RectTransform& boosted = Anchored(rect, "Boosted", {1, 1}, {-150, -20}, {140, 40});
+  engine::RectTransform& boosted = Anchored(rect, "Boosted", {1, 1}, {-90, -6}, {60, 40});
   element._boostedText = &Label(boosted, "Label", 26, engine::TextAnchor::MiddleCenter);
   element._boostedText->SetText("x2");
   element._boostedText->SetColor(RaftColors::Yellow);
-  engine::RectTransform& boostedIcon = Anchored(rect, "BoostedIcon", {1, 1}, {-290, -25}, {30, 30});
+  engine::RectTransform& boostedIcon = Anchored(rect, "BoostedIcon", {1, 1}, {-156, -11}, {30, 30});
   element._boostedIcon = &StoragePicture(boostedIcon, RaftColors::Yellow);
+  engine::RectTransform& name = Anchored(rect, "Name", {0, 1}, {96, -6}, {424, 42});
+  element._categoryName = &ShrinkToFit(Label(name, "Label", 30, engine::TextAnchor::MiddleLeft));
   engine::Text* number = nullptr;
   auto& bar = rect.GetGameObject().AddComponent<RecipeCategoryExpIndicator>();
-  bar._statIndicator = &hud::LayeredBar(rect, "Exp", {100, -52}, {560, 20}, RaftColors::LightGreen, RaftColors::Green, number);
+  bar._statIndicator = &hud::LayeredBar(rect, "Exp", {96, -54}, {612, 18}, RaftColors::LightGreen, RaftColors::Green, number);
   element._recipeCategoryExpIndicator = &bar;
   return element;
 }
@@ -209,18 +211,19 @@ CurrentRecipeCategoryPanel& CurrentCategory(engine::RectTransform& parent, engin
   auto group = [&](const char* name, engine::Ref<engine::Image>& icon, engine::Ref<engine::Text>& label, engine::Ref<engine::Text>& level) -> engine::CanvasGroup& {
     // Centred, so that its rest is local position zero.
     engine::RectTransform& data = Anchored(rect, name, {0.5f, 0.5f}, {0, 0}, {520, 90});
-    engine::RectTransform& iconRect = Anchored(data, "Icon", {0, 0.5f}, {45, 0}, {70, 70});
+    engine::RectTransform& iconRect = Anchored(data, "Icon", {0, 0.5f}, {10, 0}, {64, 64});
     icon = &StoragePicture(iconRect, engine::Color::White());
-    engine::RectTransform& nameRect = Anchored(data, "Name", {0, 0.5f}, {280, 10}, {320, 44});
-    label = &Label(nameRect, "Label", 32, engine::TextAnchor::MiddleLeft);
-    engine::RectTransform& levelRect = Anchored(data, "Level", {0, 0.5f}, {470, 10}, {80, 44});
+    // The name and level on the upper half; the boost time runs below them.
+    engine::RectTransform& nameRect = Anchored(data, "Name", {0, 0.5f}, {80, 20}, {340, 40});
+    label = &ShrinkToFit(Label(nameRect, "Label", 32, engine::TextAnchor::MiddleLeft));
+    engine::RectTransform& levelRect = Anchored(data, "Level", {0, 0.5f}, {430, 20}, {80, 40});
     level = &Label(levelRect, "Label", 32, engine::TextAnchor::MiddleCenter);
     return data.GetGameObject().AddComponent<engine::CanvasGroup>();
   };
   panel._currentData = &group("CurrentData", panel._categoryIcon, panel._categoryName, panel._categoryLvlText);
   panel._copyData = &group("CopyData", panel._fakeCategoryIcon, panel._fakeCategoryName, panel._fakeCategoryLvlText);
-  engine::RectTransform& boost = Anchored(rect, "BoostTime", {0.5f, 0}, {0, 20}, {480, 36});
-  panel._boostTimeText = &Label(boost, "Label", 26, engine::TextAnchor::MiddleLeft);
+  engine::RectTransform& boost = Anchored(rect, "BoostTime", {0.5f, 0}, {40, 4}, {440, 32});
+  panel._boostTimeText = &ShrinkToFit(Label(boost, "Label", 26, engine::TextAnchor::MiddleLeft));
   engine::Ref<engine::Text> price;
   panel._changeCategoryBtn = &KeyButton(rect, "Change", {380, -10}, {220, 80}, kCoins, price);
   panel._changeCategoryPriceText = price;

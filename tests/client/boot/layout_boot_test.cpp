@@ -7,9 +7,10 @@
 // (client/ui/layout_rules.h). A fault names the screen, both elements and their rectangles, and
 // the picture it saved.
 //
-// The language is the test's parameter, so the same check reads every document's texts; the
-// windows that show what they are given (a pet, a shop entry, a loot box, a premium reward, the
-// coin confirmation) and the daily quests with their marathon run in every language.
+// The language is the test's parameter, so the same check reads every document's texts: every
+// case runs in all sixteen. A case boots its own game (a third of a second), so a screen starts
+// from what it needs (a first landing's offer, a new game's tutorial) and a case's scene changes
+// leave the others alone; the registered windows are opened one after another in one game.
 //
 // testsupport::KnownLayoutFaults() lists the faults not mended yet, each by its screen and its
 // elements. A listed fault that no longer occurs fails the test too, so the list can only shrink.
@@ -158,7 +159,7 @@ class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithPa
   std::vector<Fault> NewFaults(const std::string& screen, const std::vector<Fault>& faults) {
     std::vector<Fault> fresh;
     for (const Fault& f : faults) {
-      const std::size_t known = testsupport::FindKnownLayoutFault(screen, f);
+      const std::size_t known = testsupport::FindKnownLayoutFault(screen, f, LanguageName());
       if (known == testsupport::kUnknownLayoutFault) {
         fresh.push_back(f);
       } else {
@@ -185,8 +186,8 @@ class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithPa
     const std::vector<testsupport::KnownLayoutFault>& known = testsupport::KnownLayoutFaults();
     for (std::size_t i = 0; i < known.size(); ++i) {
       const testsupport::KnownLayoutFault& k = known[i];
-      if (checked.count(std::string(k.Screen)) == 0 || seenKnown.count(i) != 0) continue;
-      ADD_FAILURE() << "the known fault of " << k.Screen << " (" << ui::layout::KindName(k.Kind) << " \"" << k.First << "\" / \""
+      if (!testsupport::KnownInLanguage(k, LanguageName()) || checked.count(std::string(k.Screen)) == 0 || seenKnown.count(i) != 0) continue;
+      ADD_FAILURE() << "the known fault of " << k.Screen << " in " << LanguageName() << " (" << ui::layout::KindName(k.Kind) << " \"" << k.First << "\" / \""
                     << k.Second << "\") no longer occurs: strike it off KnownLayoutFaults()";
     }
   }
@@ -209,6 +210,7 @@ class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithPa
   std::string Prefix() const {
     return GetParam() == Language::en ? std::string() : std::to_string(static_cast<int>(GetParam())) + "_";
   }
+  std::string_view LanguageName() const { return ui::GameLocalization::LanguageName(GetParam()); }
   void InLanguage() {
     if (GetParam() != Language::en) ui::GameLocalization::Of(world).ChangeLanguage(GetParam());
   }
@@ -1128,7 +1130,10 @@ TEST_P(ShownContentLayoutTest, TheDailyMarathonsChestsStandAlongTheBarAtTheirThr
   ExpectAgreedAndClean(game);
 }
 
-INSTANTIATE_TEST_SUITE_P(English, LayoutBootTest, ::testing::Values(Language::en));
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, LayoutBootTest, ::testing::ValuesIn(ui::GameLocalization::AllLanguageTypes()),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                           return std::string(ui::GameLocalization::LanguageName(info.param));
+                         });
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, ShownContentLayoutTest, ::testing::ValuesIn(ui::GameLocalization::AllLanguageTypes()),
                          [](const ::testing::TestParamInfo<Language>& info) {
                            return std::string(ui::GameLocalization::LanguageName(info.param));
@@ -1180,7 +1185,7 @@ class TextFitBootTest : public ::testing::TestWithParam<Language> {
       if (f.Kind != FaultKind::TextCut && f.Kind != FaultKind::TextOffScreen) continue;
       // A fault of the layout itself, in every language, is on KnownLayoutFaults() (held there by the
       // English check).
-      if (testsupport::FindKnownLayoutFault(screen, f) != testsupport::kUnknownLayoutFault) continue;
+      if (testsupport::FindKnownLayoutFault(screen, f, ui::GameLocalization::LanguageName(GetParam())) != testsupport::kUnknownLayoutFault) continue;
       report += testsupport::DescribeFaults(name, {f});
     }
   }

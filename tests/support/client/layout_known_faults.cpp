@@ -5,14 +5,80 @@
 namespace cairn::testsupport {
 
 const std::vector<KnownLayoutFault>& KnownLayoutFaults() {
-  static const std::vector<KnownLayoutFault> known = {};
+  using ui::layout::FaultKind;
+  // Texts that a translation makes longer, or a script whose lines stand taller (Thai), than the
+  // box sized for them.
+  static const std::vector<KnownLayoutFault> known = {
+      {"ru", "AchievementsUI", FaultKind::TextCut, "AchievementsUI/List/Content/AchievementTemplate/Description", ""},
+      {"fr", "AchievementsUI", FaultKind::TextCut, "AchievementsUI/List/Content/AchievementTemplate/Description", ""},
+      {"th", "AchievementsUI", FaultKind::TextCut, "AchievementsUI/List/Content/AchievementTemplate/Title/Label", ""},
+      {"th", "DiaryUI", FaultKind::TextCut, "DiaryUI/ChapterProgress/Title/Label", ""},
+      {"th", "DiaryUI", FaultKind::TextCut, "DiaryUI/ChapterTitle/Label", ""},
+      {"th", "EnclosureFeederUI", FaultKind::TextCut, "EnclosureFeederUI/FoodFeeder/Remains/Label", ""},
+      {"id", "EnclosureFeederUI", FaultKind::TextCut, "EnclosureFeederUI/Tabs/FeederTab/Text", ""},
+      {"th", "EnclosureFeederUI", FaultKind::TextCut, "EnclosureFeederUI/WaterFeeder/Remains/Label", ""},
+      {"id", "EnclosureUI", FaultKind::TextCut, "EnclosureUI/Tabs/FeederTab/Text", ""},
+      {"es", "GameResetView", FaultKind::TextCut, "GameResetView/Panel/Title/Text", ""},
+      {"ru", "GameResetView", FaultKind::TextCut, "GameResetView/Panel/Title/Text", ""},
+      {"it", "GameResetView", FaultKind::TextCut, "GameResetView/Panel/Title/Text", ""},
+      {"fr", "GameResetView", FaultKind::TextCut, "GameResetView/Panel/Title/Text", ""},
+      {"ja", "GameResetView", FaultKind::TextCut, "GameResetView/Panel/Title/Text", ""},
+      {"id", "GameResetView", FaultKind::TextCut, "GameResetView/Panel/Title/Text", ""},
+      {"ru", "GlobalMapUI_under_way", FaultKind::TextCut, "GlobalMapUI/SpeedUp/Text", ""},
+      {"pl", "GlobalMapUI_under_way", FaultKind::TextCut, "GlobalMapUI/SpeedUp/Text", ""},
+      {"vi", "GlobalMapUI_under_way", FaultKind::TextCut, "GlobalMapUI/SpeedUp/Text", ""},
+      {"id", "GlobalMapUI_under_way", FaultKind::TextCut, "GlobalMapUI/SpeedUp/Text", ""},
+      {"tr", "GlobalMapUI_under_way", FaultKind::TextCut, "GlobalMapUI/SpeedUp/Text", ""},
+      {"th", "InHandCraftView", FaultKind::TextCut, "InHandCraftView/Detail/Name/Label", ""},
+      {"es", "InHandCraftView", FaultKind::TextCut, "InHandCraftView/List/Content/SurvivalGroup/Grid/RecipeCell/Name/Label", ""},
+      {"pt", "InHandCraftView", FaultKind::TextCut, "InHandCraftView/List/Content/SurvivalGroup/Grid/RecipeCell/Name/Label", ""},
+      {"it", "InHandCraftView", FaultKind::TextCut, "InHandCraftView/List/Content/SurvivalGroup/Grid/RecipeCell/Name/Label", ""},
+      {"id", "InHandCraftView", FaultKind::TextCut, "InHandCraftView/List/Content/SurvivalGroup/Grid/RecipeCell/Name/Label", ""},
+      {"es", "InHandCraftView", FaultKind::TextCut, "InHandCraftView/List/Content/WeaponGroup/Grid/RecipeCell/Name/Label", ""},
+      {"pt", "InHandCraftView", FaultKind::TextCut, "InHandCraftView/List/Content/WeaponGroup/Grid/RecipeCell/Name/Label", ""},
+      {"ru", "InHandCraftView", FaultKind::TextCut, "InHandCraftView/List/Content/WeaponGroup/Grid/RecipeCell/Name/Label", ""},
+      {"pl", "InHandCraftView", FaultKind::TextCut, "InHandCraftView/List/Content/WeaponGroup/Grid/RecipeCell/Name/Label", ""},
+      {"th", "LocationPopUp", FaultKind::TextCut, "LocationPopUp/Panel/ResetOnLeave/Label/Label", ""},
+      {"th", "LootboxWindow", FaultKind::TextCut, "LootboxWindow/Panel/RewardStrip/Caption/Label", ""},
+      {"th", "LootboxWindow", FaultKind::TextCut, "LootboxWindow/Panel/Title/Label", ""},
+      {"vi", "MailStorageUI", FaultKind::TextCut, "MailStorageUI/Header/ListViewButton/Text", ""},
+      {"pt", "NewContentUI", FaultKind::TextHidden, "NewContentUI/Panel/Title/Text", "NewContentUI/Panel/CloseButton"},
+      {"ru", "NewContentUI", FaultKind::TextHidden, "NewContentUI/Panel/Title/Text", "NewContentUI/Panel/CloseButton"},
+      {"fr", "NewContentUI", FaultKind::TextHidden, "NewContentUI/Panel/Title/Text", "NewContentUI/Panel/CloseButton"},
+      {"pl", "NewContentUI", FaultKind::TextHidden, "NewContentUI/Panel/Title/Text", "NewContentUI/Panel/CloseButton"},
+      {"vi", "NewContentUI", FaultKind::TextHidden, "NewContentUI/Panel/Title/Text", "NewContentUI/Panel/CloseButton"},
+      {"id", "NewContentUI", FaultKind::TextHidden, "NewContentUI/Panel/Title/Text", "NewContentUI/Panel/CloseButton"},
+      {"vi", "NewContentUI", FaultKind::TextOverText, "NewContentUI/Panel/Title/Text", "NewContentUI/Panel/CloseButton/Text"},
+      {"id", "NewContentUI", FaultKind::TextOverText, "NewContentUI/Panel/Title/Text", "NewContentUI/Panel/CloseButton/Text"},
+      {"th", "OtherStorageUI_selected", FaultKind::TextCut, "OtherStorageUI/PlayerSide/DescriptionPlace/Description/Name/Label", ""},
+      {"th", "PackOrLootboxBigWindow", FaultKind::TextCut, "PackOrLootboxBigWindow/Panel/Title/Label", ""},
+      {"th", "PackOrLootboxWindow", FaultKind::TextCut, "PackOrLootboxWindow/Panel/Title/Label", ""},
+      {"th", "PetsMainUI", FaultKind::TextCut, "PetsMainUI/Storages/CompanionStorage/Title/Label", ""},
+      {"th", "PetsMainUI", FaultKind::TextCut, "PetsMainUI/Storages/GuardStorage/Title/Label", ""},
+      {"th", "PetsMainUI", FaultKind::TextCut, "PetsMainUI/Storages/MainStorage/Title/Label", ""},
+      {"id", "PetsMainUI", FaultKind::TextCut, "PetsMainUI/Tabs/FeederTab/Text", ""},
+      {"ru", "PlayerInventoryUI", FaultKind::TextOverText, "PlayerInventoryUI/Header/Title", "PlayerInventoryUI/Header/Health/Text"},
+      {"ja", "PlayerInventoryUI", FaultKind::TextOverText, "PlayerInventoryUI/Header/Title", "PlayerInventoryUI/Header/Health/Text"},
+      {"th", "PlayerInventoryUI_selected", FaultKind::TextCut, "PlayerInventoryUI/Description/Name/Label", ""},
+      {"ru", "PlayerInventoryUI_selected", FaultKind::TextOverText, "PlayerInventoryUI/Header/Title", "PlayerInventoryUI/Header/Health/Text"},
+      {"ja", "PlayerInventoryUI_selected", FaultKind::TextOverText, "PlayerInventoryUI/Header/Title", "PlayerInventoryUI/Header/Health/Text"},
+      {"fr", "RewardForOnlineUI", FaultKind::TextCut, "RewardForOnlineUI/Panel/RenewTimer/Label", ""},
+      {"th", "RewardForOnlineUI", FaultKind::TextCut, "RewardForOnlineUI/Panel/Rewards/Bar/Marker0/Time/Label", ""},
+      {"th", "RewardForOnlineUI", FaultKind::TextCut, "RewardForOnlineUI/Panel/Rewards/Bar/Marker1/Time/Label", ""},
+      {"th", "SpecialOfferPopUp", FaultKind::TextCut, "SpecialOfferPopUp/Panel/OfferElement/Name/Label", ""},
+      {"th", "WorkBenchView", FaultKind::TextCut, "WorkBenchView/RefineryView/FuelLeft/Label", ""},
+  };
   return known;
 }
 
-std::size_t FindKnownLayoutFault(std::string_view screen, const ui::layout::Fault& fault) {
+bool KnownInLanguage(const KnownLayoutFault& known, std::string_view language) {
+  return known.Language.empty() || known.Language == language;
+}
+
+std::size_t FindKnownLayoutFault(std::string_view screen, const ui::layout::Fault& fault, std::string_view language) {
   const std::vector<KnownLayoutFault>& known = KnownLayoutFaults();
   const auto found = std::find_if(known.begin(), known.end(), [&](const KnownLayoutFault& k) {
-    return k.Screen == screen && k.Kind == fault.Kind && k.First == fault.First && k.Second == fault.Second;
+    return KnownInLanguage(k, language) && k.Screen == screen && k.Kind == fault.Kind && k.First == fault.First && k.Second == fault.Second;
   });
   return found == known.end() ? kUnknownLayoutFault : static_cast<std::size_t>(found - known.begin());
 }

@@ -12,7 +12,8 @@
 namespace cairn::testsupport {
 
 struct KnownLayoutFault {
-  std::string_view Screen;  // the window's key
+  std::string_view Language;  // the document's name ("th"), or empty for a fault in every language
+  std::string_view Screen;    // the window's key
   ui::layout::FaultKind Kind;
   std::string_view First;
   std::string_view Second;
@@ -20,8 +21,12 @@ struct KnownLayoutFault {
 
 const std::vector<KnownLayoutFault>& KnownLayoutFaults();
 
-// The index of `fault` on KnownLayoutFaults() for the screen, or npos when it is not known.
+// The index of `fault` on KnownLayoutFaults() for the screen in that language, or npos when it is
+// not known. An entry for every language matches in each; a language's own entry only in it.
 inline constexpr std::size_t kUnknownLayoutFault = static_cast<std::size_t>(-1);
-std::size_t FindKnownLayoutFault(std::string_view screen, const ui::layout::Fault& fault);
+std::size_t FindKnownLayoutFault(std::string_view screen, const ui::layout::Fault& fault, std::string_view language = {});
+
+// Whether the entry is one of that language's (its own, or one for every language).
+bool KnownInLanguage(const KnownLayoutFault& known, std::string_view language);
 
 }  // namespace cairn::testsupport

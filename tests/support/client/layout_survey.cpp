@@ -1,7 +1,9 @@
 #include "tests/support/client/layout_survey.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/app/application.h"
@@ -190,7 +192,9 @@ std::vector<ui::layout::Fault> CheckScreen(engine::World& world, const std::vect
   const engine::Screen& size = world.App().Screen();
   std::vector<ui::layout::Fault> faults =
       ui::layout::Check(elements, Rect{0, 0, static_cast<float>(size.Width()), static_cast<float>(size.Height())});
-  if (faults.empty()) return faults;
+  // CAIRN_LAYOUT_PICTURES=all saves the clean screens too, to look at a fix.
+  const char* pictures = std::getenv("CAIRN_LAYOUT_PICTURES");
+  if (faults.empty() && (pictures == nullptr || std::string_view(pictures) != "all")) return faults;
   engine::ui::UiPicture picture = engine::ui::DrawUiPicture(world);
   for (const ui::layout::Fault& f : faults) {
     Outline(picture, f.FirstBox, 0xffff2020u);
