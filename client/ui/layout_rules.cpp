@@ -5,6 +5,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/text/utf8.h"
+
 namespace cairn::ui::layout {
 namespace {
 
@@ -39,6 +41,24 @@ bool KeyLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
 bool KeyChar(char c) { return KeyLetter(c) || (c >= '0' && c <= '9') || c == '.'; }
 bool HexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
+// A letter, digit or mark of a script that writes spaces between its words.
+bool SpacedWordChar(char32_t c) {
+  if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9')) return true;
+  const std::pair<char32_t, char32_t> ranges[] = {
+      {0x00C0, 0x024F},  // Latin with accents (less × and ÷, below)
+      {0x0300, 0x036F},  // combining marks
+      {0x0370, 0x03FF},  // Greek
+      {0x0400, 0x052F},  // Cyrillic
+      {0x0900, 0x097F},  // Devanagari
+      {0x1100, 0x11FF},  // Hangul jamo
+      {0x1E00, 0x1EFF},  // Latin for Vietnamese
+      {0x3130, 0x318F},  // Hangul compatibility jamo
+      {0xAC00, 0xD7AF},  // Hangul syllables
+  };
+  if (c == 0x00D7 || c == 0x00F7) return false;
+  return std::any_of(std::begin(ranges), std::end(ranges), [c](const auto& r) { return c >= r.first && c <= r.second; });
+}
+
 // The nearest element that is `a` or above it and also `b` or above it, or -1.
 int CommonAncestor(const std::vector<Element>& elements, int a, int b) {
   for (std::size_t steps = 0; a >= 0 && steps <= elements.size(); ++steps) {
@@ -60,6 +80,14 @@ bool OwnPicture(const std::vector<Element>& elements, const std::vector<engine::
 }
 
 }  // namespace
+
+bool BreakSplitsAWord(std::string_view text, std::size_t at) {
+  if (at == 0 || at >= text.size()) return false;
+  std::size_t before = at - 1;
+  // Back to the first byte of the character that ends the line above.
+  while (before > 0 && (static_cast<unsigned char>(text[before]) & 0xC0u) == 0x80u) --before;
+  return SpacedWordChar(utf8::DecodeAt(text, before).CodePoint) && SpacedWordChar(utf8::DecodeAt(text, at).CodePoint);
+}
 
 bool ShowsRawKey(std::string_view text) {
   if (text == "#") return true;

@@ -520,7 +520,6 @@ TextLayout TextGenerator::Populate(std::string_view text, const TextSettings& se
   const float size = static_cast<float>(out.FontSize);
   const auto m = impl_->MeasureAt(size, settings);
   out.LineCountAll = m.Spans.size();
-  out.BrokeWord = m.BrokeWord;
   out.Width = m.Width * size;
   out.Height = m.Height * size;
   const float boxW = settings.GenerationExtents.x;

@@ -108,10 +108,6 @@ struct TextLayout {
   float Height = 0.0f;             // all lines, also those truncated
   Rect Bounds;                     // the ink of the lines shown
   bool Fits = false;               // every line within the box's width and height
-  // A word was cut between two of its letters across lines, where no break may fall: the word
-  // was wider than the box. A break the script's own rules allow (between Chinese or Japanese
-  // characters, between Thai words) is no cut word.
-  bool BrokeWord = false;
 };
 
 // Lays texts out on a font set. Keeps the shaping of the last text it saw, so measuring one text

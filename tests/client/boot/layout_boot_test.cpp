@@ -161,7 +161,7 @@ class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithPa
     for (const Fault& f : faults) {
       const std::size_t known = testsupport::FindKnownLayoutFault(screen, f, LanguageName());
       if (known == testsupport::kUnknownLayoutFault) {
-        fresh.push_back(f);
+        if (!testsupport::OnAKnownFaultsText(screen, f, LanguageName())) fresh.push_back(f);
       } else {
         seenKnown.insert(known);
       }

@@ -159,6 +159,42 @@ TEST(LayoutRules, ARawKeyIsAHashBeforeAKeysLetters) {
   for (const auto& [text, raw] : cases) EXPECT_EQ(ShowsRawKey(text), raw) << text;
 }
 
+// Where a line broke, by the text and the byte its next line starts at: inside a word of a script
+// that spaces its words it is a split word, between the characters of a script that does not (or
+// after a space or a hyphen) it is how the language breaks.
+TEST(LayoutRules, ABreakSplitsAWordOnlyWhereTheLanguageSpacesItsWords) {
+  struct Break {
+    const char* what;
+    std::string text;
+    std::string nextLine;  // what the line after the break begins with
+    bool splits;
+  };
+  const std::vector<Break> cases = {
+      {"French inside a word", "Construire", "ire", true},
+      {"French at a space", "Nouveau niveau", "niveau", false},
+      {"after a hyphen", "porte-monnaie", "monnaie", false},
+      {"accented letters either side", "Fabriquée", "ée", true},
+      {"Russian inside a word", "Инвентарь", "тарь", true},
+      {"Vietnamese inside a word", "Tiếng Việt", "ệt", true},
+      {"Korean inside a word", "인벤토리 열기", "토리 열기", true},
+      {"Hindi inside a word", "सूची खोलें", "ची खोलें", true},
+      {"digits of one number", "100000 coins", "000 coins", true},
+      {"Japanese between characters", "インベントリを開く", "トリを開く", false},
+      {"Chinese between characters", "打开背包查看物品", "查看物品", false},
+      {"Thai between words", "ภาษาไทยภาษาไทย", "ภาษาไทย", false},
+      {"a Latin name after Japanese", "装備Bag", "Bag", false},
+      {"after a line break", "Two\nlines", "lines", false},
+      {"after a slash", "100/100", "100", false},
+  };
+  for (const Break& c : cases) {
+    const std::size_t at = c.text.rfind(c.nextLine);
+    ASSERT_NE(at, std::string::npos) << c.what;
+    EXPECT_EQ(BreakSplitsAWord(c.text, at), c.splits) << c.what;
+  }
+  EXPECT_FALSE(BreakSplitsAWord("word", 0)) << "the first line breaks nothing";
+  EXPECT_FALSE(BreakSplitsAWord("word", 4)) << "past the end";
+}
+
 TEST(LayoutRules, AFaultNamesBothElementsAndTheirRectangles) {
   const std::vector<Fault> faults = Check({Tap("Settings/Logging", {100, 100, 200, 100}), Solid("Settings/SignOut", {120, 90, 300, 120})}, kScreen);
   ASSERT_EQ(faults.size(), 1u);

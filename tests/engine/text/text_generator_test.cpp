@@ -279,32 +279,6 @@ TEST_F(TextGeneratorTest, BestFitKeepsEveryWordWholeWhereASmallerSizeAllows) {
   EXPECT_TRUE(split.Fits);
 }
 
-// Whether a line had to fall inside a word, where the language allows no break: the layout check
-// reads it to find a word split between its letters. Scripts without spaces break between
-// characters (Chinese, Japanese) or between words (Thai) by their own rules, which cuts no word.
-TEST_F(TextGeneratorTest, ALayoutSaysWhetherItCutAWordBetweenItsLetters) {
-  struct Case {
-    const char* what;
-    std::string text;
-    std::string fits;  // the box is as wide as this text's unwrapped width, and a little more
-    bool broke;
-  };
-  const std::vector<Case> cases = {
-      {"a word wider than its box", "Construire", "Constru", true},
-      {"one line", "Construire", "Construire", false},
-      {"two words on two lines", "Nouveau niveau", "Nouveau", false},
-      {"a long word after a short one", "Le compagnon", "Le compa", true},
-      {"Japanese between its characters", "インベントリを開く", "インベン", false},
-      {"Chinese between its characters", "打开背包查看物品", "打开背", false},
-      {"Thai between its words", "ภาษาไทยภาษาไทย", "ภาษาไทย", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto layout = generator.Populate(c.text, Box(Width(c.fits) + 1.0f, 1000));
-    EXPECT_EQ(layout.BrokeWord, c.broke) << ::testing::PrintToString(LineTexts(c.text, layout));
-  }
-}
-
 TEST_F(TextGeneratorTest, PreferredSizesAndTruncation) {
   const std::string text = "alpha beta gamma delta";
   EXPECT_FLOAT_EQ(generator.PreferredWidth(text, Box(50, 50)), Width(text));  // never wrapped

@@ -144,7 +144,9 @@ std::vector<ui::layout::Element> SurveyScreen(engine::World& world, const std::v
           const bool wide = text->HorizontalOverflow() == engine::HorizontalWrapMode::Wrap && layout.Width > local.width + 1.0f;
           e.TextFits = !truncated && !wide;
           // Rich and tagged texts never split a word (a word too wide stands alone on its line).
-          e.WordSplit = layout.BrokeWord;
+          for (std::size_t k = 1; k < layout.Lines.size(); ++k) {
+            e.WordSplit = e.WordSplit || ui::layout::BreakSplitsAWord(e.Text, layout.Lines[k].Start);
+          }
           inkOf(layout.Bounds);
         }
       } else if (const auto* rich = dynamic_cast<const engine::RichText*>(graphic); rich != nullptr && !rich->GetParsedText().empty()) {
