@@ -41,7 +41,9 @@ bool KeyLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
 bool KeyChar(char c) { return KeyLetter(c) || (c >= '0' && c <= '9') || c == '.'; }
 bool HexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-// A letter, digit or mark of a script that writes spaces between its words.
+// A letter, digit or mark of a script that writes spaces between its words and breaks lines only
+// there. Korean spaces its words too, but its lines break between any two syllables, as the text
+// generator breaks them (and as Korean is set by default), so Hangul is not one of these.
 bool SpacedWordChar(char32_t c) {
   if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9')) return true;
   const std::pair<char32_t, char32_t> ranges[] = {
@@ -50,10 +52,7 @@ bool SpacedWordChar(char32_t c) {
       {0x0370, 0x03FF},  // Greek
       {0x0400, 0x052F},  // Cyrillic
       {0x0900, 0x097F},  // Devanagari
-      {0x1100, 0x11FF},  // Hangul jamo
       {0x1E00, 0x1EFF},  // Latin for Vietnamese
-      {0x3130, 0x318F},  // Hangul compatibility jamo
-      {0xAC00, 0xD7AF},  // Hangul syllables
   };
   if (c == 0x00D7 || c == 0x00F7) return false;
   return std::any_of(std::begin(ranges), std::end(ranges), [c](const auto& r) { return c >= r.first && c <= r.second; });
@@ -68,15 +67,17 @@ int CommonAncestor(const std::vector<Element>& elements, int a, int b) {
   return -1;
 }
 
-// A picture drawn before a text is the text's own when it is the text's background (an ancestor)
-// or the face of the group that holds both: a group mostly taken by the picture, such as a
-// button and its image or a cell and its icon. Within a larger group (a window, a panel holding a
-// figure and rows beside it) the picture is something else the text was laid over.
-bool OwnPicture(const std::vector<Element>& elements, const std::vector<engine::Rect>& visible, int text, int picture) {
+// A picture drawn before a text is the text's own when it is the text's background (an ancestor),
+// the face of the group that holds both (a group mostly taken by the picture: a button and its
+// image), or a picture of the text's own group that the text is placed wholly on (a cell's icon
+// and the count in its corner). A text that runs onto a picture from beside it, or over a picture
+// of another group (stat rows over the figure above them), was laid over something else.
+bool OwnPicture(const std::vector<Element>& elements, const std::vector<engine::Rect>& visible, int text, int picture,
+                const engine::Rect& ink) {
   if (IsWithin(elements, text, picture)) return true;
   const int group = CommonAncestor(elements, text, picture);
-  if (group < 0) return false;
-  return Area(visible[picture]) * 2.0f >= Area(visible[group]);
+  if (group >= 0 && Area(visible[picture]) * 2.0f >= Area(visible[group])) return true;
+  return elements[text].Parent == elements[picture].Parent && Within(ink, visible[picture]);
 }
 
 }  // namespace
@@ -150,7 +151,7 @@ std::vector<Fault> Check(const std::vector<Element>& elements, engine::Rect scre
         // whatever lies further back.
         for (int j = i - 1; j >= 0; --j) {
           if (!shown[j] || !LieOver(ink, visible[j])) continue;
-          if (elements[j].Picture && !OwnPicture(elements, visible, i, j)) {
+          if (elements[j].Picture && !OwnPicture(elements, visible, i, j, ink)) {
             add(FaultKind::TextOverPicture, i, j, ink, visible[j]);
             break;  // the front-most picture is enough to name
           }

@@ -76,10 +76,11 @@ engine::Rect VisibleBox(const Element& element);
 // (the key was empty).
 bool ShowsRawKey(std::string_view text);
 // Whether a line that starts at byte `at` of the text splits a word: the characters either side
-// of the break are both letters (or digits) of a script that puts spaces between its words
-// (Latin, Cyrillic, Greek, Devanagari, Hangul). Chinese, Japanese and Thai write no spaces and
-// break between characters or words by their own rules, so a break beside one of theirs splits
-// nothing; nor does a break after a space, a hyphen or a line break.
+// of the break are both letters (or digits) of a script that puts spaces between its words and
+// breaks only there (Latin, Cyrillic, Greek, Devanagari). Chinese, Japanese and Thai write no
+// spaces and break between characters or words by their own rules, and Korean breaks between
+// any two syllables, so a break beside one of theirs splits nothing; nor does a break after a
+// space, a hyphen or a line break.
 bool BreakSplitsAWord(std::string_view text, std::size_t at);
 // Whether `ancestor` is `element` or lies above it.
 bool IsWithin(const std::vector<Element>& elements, int element, int ancestor);

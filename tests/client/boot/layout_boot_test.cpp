@@ -466,7 +466,7 @@ TEST_P(LayoutBootTest, TheHudReadsCleanlyInAFightWithTheTargetPanelShowing) {
 
   // Killed in the fight: the death pop-up, as the logic's death opens it.
   MemberOf<PlayerDamageReceiveModuleCmd>(*game.cmd).ProceedCrystalDamage(MemberOf<PlayerHealthModuleCmd>(*game.cmd)->GetHealth() + 1.0f,
-                                                                         "the layout check");
+                                                                         "crab_key");
   ASSERT_TRUE(RunUntil([&] { return windows.IsActive<ui::DeadPopUp>(); }, 300)) << "the death opens its pop-up";
   RunFor(0.5f);  // slid in
   Check("DeadPopUp", windows.Get<ui::DeadPopUp>()->GetGameObject());

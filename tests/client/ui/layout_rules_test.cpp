@@ -130,6 +130,11 @@ TEST(LayoutRules, FindWhatAPlayerSeesAndNothingElse) {
         Picture("Window/Cell/Icon", {515, 115, 120, 120}, 4), Words("Window/Cell/Count", {560, 100, 90, 40}, {590, 105, 50, 30}, 4),
         Picture("Window/Banner", {0, 1500, 1080, 300}, 0), Words("Window/Banner/Title", {0, 1500, 1080, 300}, {300, 1600, 480, 80}, 7)},
        {}},
+      {"a count placed on its reward's icon; the reward's name running onto the icon from beside it",
+       {Solid("Window", kScreen), Box("Window/Reward", {100, 100, 600, 150}, 0), Picture("Window/Reward/Icon", {100, 100, 150, 150}, 1),
+        Words("Window/Reward/Count", {180, 100, 70, 40}, {200, 105, 45, 30}, 1),
+        Words("Window/Reward/Name", {220, 150, 400, 50}, {225, 155, 200, 40}, 1)},
+       {{FaultKind::TextOverPicture, "Window/Reward/Name", "Window/Reward/Icon"}}},
       {"a text on its own panel, which stands over a picture further back",
        {Picture("Backdrop", {0, 0, 1080, 1920}), Solid("Panel", {100, 100, 800, 800}),
         Words("Panel/Text", {100, 100, 800, 100}, {150, 120, 500, 60}, 1)},
@@ -160,8 +165,9 @@ TEST(LayoutRules, ARawKeyIsAHashBeforeAKeysLetters) {
 }
 
 // Where a line broke, by the text and the byte its next line starts at: inside a word of a script
-// that spaces its words it is a split word, between the characters of a script that does not (or
-// after a space or a hyphen) it is how the language breaks.
+// that breaks only between words it is a split word; between the characters of a script that
+// breaks anywhere (Chinese, Japanese, Korean's syllables) or Thai's words, or after a space or a
+// hyphen, it is how the language breaks.
 TEST(LayoutRules, ABreakSplitsAWordOnlyWhereTheLanguageSpacesItsWords) {
   struct Break {
     const char* what;
@@ -176,7 +182,7 @@ TEST(LayoutRules, ABreakSplitsAWordOnlyWhereTheLanguageSpacesItsWords) {
       {"accented letters either side", "Fabriquée", "ée", true},
       {"Russian inside a word", "Инвентарь", "тарь", true},
       {"Vietnamese inside a word", "Tiếng Việt", "ệt", true},
-      {"Korean inside a word", "인벤토리 열기", "토리 열기", true},
+      {"Korean between syllables, as Korean is set", "인벤토리 열기", "토리 열기", false},
       {"Hindi inside a word", "सूची खोलें", "ची खोलें", true},
       {"digits of one number", "100000 coins", "000 coins", true},
       {"Japanese between characters", "インベントリを開く", "トリを開く", false},
