@@ -2,6 +2,7 @@
 
 #include "client/ui/panel_colors.h"
 #include "client/ui/pop_up.h"
+#include "client/ui/shell/localized_label.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
@@ -143,14 +144,34 @@ engine::Image& FlatPicture(engine::RectTransform& parent, const std::string& nam
   return FlatImage(Anchored(parent, name, anchor, at, size), color);
 }
 
-engine::ScrollRect& ScrollingList(engine::RectTransform& viewport, engine::RectTransform& content, bool vertical) {
+engine::Text& KeyText(engine::RectTransform& parent, const std::string& name, const std::string& key, int size,
+                      engine::TextAnchor alignment) {
+  engine::Text& text = Label(parent, name, size, alignment);
+  text.SetText(key);
+  text.GetGameObject().AddComponent<LocalizedLabel>();
+  return text;
+}
+
+engine::Button& KeyButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
+                          engine::Vector2 size, engine::Color colour, const std::string& key, engine::Text** caption) {
+  engine::Text* label = nullptr;
+  engine::Button& button = TextButton(parent, name, anchor, at, size, colour, label);
+  ShrinkToFit(*label);
+  label->SetText(key);
+  if (!key.empty()) label->GetGameObject().AddComponent<LocalizedLabel>();
+  if (caption != nullptr) *caption = label;
+  return button;
+}
+
+engine::ScrollRect& ScrollingList(engine::RectTransform& viewport, engine::RectTransform& content, bool vertical,
+                                  engine::RectTransform* dragArea) {
   auto& fitter = content.GetGameObject().AddComponent<engine::ContentSizeFitter>();
   if (vertical) {
     fitter.SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
   } else {
     fitter.SetHorizontalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
   }
-  auto& scroll = viewport.GetGameObject().AddComponent<engine::ScrollRect>();
+  auto& scroll = (dragArea != nullptr ? *dragArea : viewport).GetGameObject().AddComponent<engine::ScrollRect>();
   scroll.SetContent(&content);
   scroll.SetViewport(&viewport);
   if (vertical) {
@@ -160,6 +181,13 @@ engine::ScrollRect& ScrollingList(engine::RectTransform& viewport, engine::RectT
   }
   scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
   return scroll;
+}
+
+engine::ScrollRect& SideScrollingRow(engine::RectTransform& viewport, float height, float spacing, engine::RectPadding padding,
+                                     engine::RectTransform*& content, engine::RectTransform* dragArea) {
+  content = &Row(viewport, "Content", {0, 0.5f}, {0, 0}, {10, height}, spacing, engine::TextAnchor::MiddleLeft);
+  content->GetGameObject().GetComponent<engine::HorizontalLayoutGroup>()->SetPadding(padding);
+  return ScrollingList(viewport, *content, false, dragArea);
 }
 
 engine::RectTransform& DropDownList(engine::Dropdown& dropdown, int shown, int fontSize, engine::Color list, engine::Color row) {

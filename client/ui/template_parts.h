@@ -27,6 +27,7 @@ class GameObject;
 class RectTransform;
 class ScrollRect;
 class Text;
+struct RectPadding;
 }  // namespace cairn::engine
 
 namespace cairn::ui {
@@ -72,13 +73,27 @@ engine::Text& Label(engine::RectTransform& parent, const std::string& name, int 
 // The label shrinks, down to minSize, where its text in some language is too long for its box,
 // rather than being cut.
 engine::Text& ShrinkToFit(engine::Text& label, int minSize = 18);
+// A label that shows the text of `key` in the player's language, again whenever it changes.
+engine::Text& KeyText(engine::RectTransform& parent, const std::string& name, const std::string& key, int size,
+                      engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// A coloured button whose centred caption shows `key`'s text (shrunk where a language's is too
+// long for it); an empty key leaves the caption to the code, given back through `caption`.
+engine::Button& KeyButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
+                          engine::Vector2 size, engine::Color colour, const std::string& key, engine::Text** caption = nullptr);
 // A coloured button with a centred label (given back through label).
 engine::Button& TextButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor,
                            engine::Vector2 at, engine::Vector2 size, engine::Color color, engine::Text*& label);
 
 // The viewport scrolls the content (up and down, or side to side), stopping at its ends; the
-// content's length follows its children, so the list ends at its last row.
-engine::ScrollRect& ScrollingList(engine::RectTransform& viewport, engine::RectTransform& content, bool vertical = true);
+// content's length follows its children, so the list ends at its last row. The drags are taken
+// by `dragArea` where given (a frame around the viewport), else by the viewport.
+engine::ScrollRect& ScrollingList(engine::RectTransform& viewport, engine::RectTransform& content, bool vertical = true,
+                                  engine::RectTransform* dragArea = nullptr);
+// A strip of cells that scrolls side to side in `viewport`: its content ("Content", `height` tall,
+// given back through `content`) lays its children from the left, `spacing` apart inside
+// `padding`, and is as long as they make it.
+engine::ScrollRect& SideScrollingRow(engine::RectTransform& viewport, float height, float spacing, engine::RectPadding padding,
+                                     engine::RectTransform*& content, engine::RectTransform* dragArea = nullptr);
 // The list a drop-down opens under itself (without one a tap on it opens nothing): rows of the
 // drop-down's own size, `shown` of them in view and the rest scrolled to, each a tap target with
 // a centred label.

@@ -10,7 +10,6 @@
 #include "client/ui/items/item_cell_template.h"
 #include "client/ui/panel_colors.h"
 #include "client/ui/pop_up.h"
-#include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_windows_manager.h"
 #include "engine/app/application.h"
@@ -43,22 +42,6 @@ RectTransform& FullScreen(engine::GameObject& root) {
   rect.SetOffsetMin({0, 0});
   rect.SetOffsetMax({0, 0});
   return rect;
-}
-
-engine::Text& KeyText(RectTransform& parent, const std::string& name, const std::string& key, int size) {
-  engine::Text& text = Label(parent, name, size, TextAnchor::MiddleCenter);
-  text.SetText(key);
-  text.GetGameObject().AddComponent<LocalizedLabel>();
-  return text;
-}
-
-engine::Button& KeyButton(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size,
-                          Color colour, const std::string& key) {
-  engine::Text* label = nullptr;
-  engine::Button& button = TextButton(parent, name, anchor, at, size, colour, label);
-  label->SetText(key);
-  if (!key.empty()) label->GetGameObject().AddComponent<LocalizedLabel>();
-  return button;
 }
 
 engine::Button& CloseButton(RectTransform& panel) {
@@ -103,25 +86,9 @@ void BuildLevelUpPopUp(engine::GameObject& root) {
   RectTransform& list = Anchored(panel, "List", {0.5f, 0.5f}, {0, 0}, {880, 260});
   FlatImage(list, {0.1f, 0.12f, 0.15f, 1}, true);
   list.GetGameObject().AddComponent<engine::RectMask2D>();
-  RectTransform& content = Anchored(list, "Content", {0, 0.5f}, {0, 0}, {10, 240});
-  content.SetPivot({0, 0.5f});
-  auto& row = content.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
-  row.SetChildControlHeight(false);
-  row.SetChildControlWidth(false);
-  row.SetChildForceExpandHeight(false);
-  row.SetChildForceExpandWidth(false);
-  row.SetChildAlignment(TextAnchor::MiddleLeft);
-  row.SetSpacing(20);
-  row.SetPadding({20, 20, 20, 20});
-  content.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetHorizontalFit(
-      engine::ContentSizeFitter::FitMode::PreferredSize);
-  content.GetGameObject().AddComponent<engine::ToggleGroup>();
-  auto& scroll = list.GetGameObject().AddComponent<engine::ScrollRect>();
-  scroll.SetContent(&content);
-  scroll.SetViewport(&list);
-  scroll.SetVertical(false);
-  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
-  popUp._scrollRect = &scroll;
+  RectTransform* content = nullptr;
+  popUp._scrollRect = &SideScrollingRow(list, 240, 20, {20, 20, 20, 20}, content);
+  content->GetGameObject().AddComponent<engine::ToggleGroup>();
   RectTransform& templates = Anchored(panel, "Templates", {0.5f, 0.5f}, {0, 0}, {10, 10});
   templates.GetGameObject().SetActive(false);
   popUp._elementTemplate = &BuildProductCell(templates);

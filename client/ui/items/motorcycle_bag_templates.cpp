@@ -87,7 +87,7 @@ void BuildMotorcycleBagWindow(engine::GameObject& root) {
   bag._bagElementTemplate = &cellTemplate.GetGameObject();
   engine::RectTransform& locked = Anchored(bagRect, "LockedTemplate", {0.5f, 1}, {0, 0}, {kCellSide, kCellSide});
   StoragePicture(locked, {0.14f, 0.15f, 0.18f, 1});
-  StorageKeyLabel(locked, "Text", "motorcycle_locked_slot_key", 26, engine::TextAnchor::MiddleCenter);
+  KeyText(locked, "Text", "motorcycle_locked_slot_key", 26, engine::TextAnchor::MiddleCenter);
   locked.GetGameObject().SetActive(false);
   bag._bagElementLockedTemplate = &locked.GetGameObject();
   engine::Text* separate = nullptr;

@@ -10,7 +10,6 @@
 #include "client/ui/quests/daily_reward_view.h"
 #include "client/ui/quests/quest_templates.h"
 #include "client/ui/quests/reward_for_online_ui.h"
-#include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/windows/toggle_group_quest.h"
@@ -48,23 +47,6 @@ constexpr Color kAmberAds{0.72f, 0.5f, 0.18f, 1};
 
 std::shared_ptr<const engine::Sprite> Placeholder(const std::string& name) {
   return std::make_shared<engine::Sprite>(name, nullptr, engine::Rect{0, 0, 64, 64});
-}
-
-engine::Text& KeyText(RectTransform& parent, const std::string& name, const std::string& key, int size) {
-  engine::Text& text = Label(parent, name, size, engine::TextAnchor::MiddleCenter);
-  text.SetText(key);
-  text.GetGameObject().AddComponent<LocalizedLabel>();
-  return text;
-}
-
-engine::Button& KeyButton(RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
-                          engine::Vector2 size, Color color, const std::string& key) {
-  engine::Text* label = nullptr;
-  engine::Button& button = TextButton(parent, name, anchor, at, size, color, label);
-  ShrinkToFit(*label);
-  label->SetText(key);
-  label->GetGameObject().AddComponent<LocalizedLabel>();
-  return button;
 }
 
 RectTransform& FullScreen(GameObject& root) {
@@ -121,21 +103,9 @@ void BuildDailyRewardWindow(GameObject& root) {
   RectTransform& strip = Anchored(panel, "Strip", {0.5f, 1}, {0, -140}, {940, kDayH + 40});
   FlatImage(strip, kBackdrop, true);
   strip.GetGameObject().AddComponent<engine::RectMask2D>();
-  RectTransform& content = Anchored(strip, "Content", {0, 0.5f}, {0, 0}, {10, kDayH + 20});
-  auto& row = content.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
-  row.SetChildControlWidth(false);
-  row.SetChildControlHeight(false);
-  row.SetChildForceExpandWidth(false);
-  row.SetChildForceExpandHeight(false);
-  row.SetChildAlignment(engine::TextAnchor::MiddleLeft);
-  row.SetSpacing(16);
-  row.SetPadding({12, 12, 10, 10});
-  content.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetHorizontalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
-  auto& scroll = strip.GetGameObject().AddComponent<engine::ScrollRect>();
-  scroll.SetContent(&content);
-  scroll.SetViewport(&strip);
-  scroll.SetVertical(false);
-  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
+  RectTransform* contentRect = nullptr;
+  engine::ScrollRect& scroll = SideScrollingRow(strip, kDayH + 20, 16, {12, 12, 10, 10}, contentRect);
+  RectTransform& content = *contentRect;
   RectTransform& frame = Anchored(strip, "FakeSelectionFrame", {0, 0.5f}, {0, 0}, {kDayW + 12, kDayH + 12});
   frame.SetPivot({0.5f, 0.5f});
   FlatImage(frame, {kGold.r, kGold.g, kGold.b, 0.35f});

@@ -44,10 +44,7 @@ using panel_colors::kTab;
 constexpr float kRowWidth = 1000;
 
 engine::Text& KeyLabel(RectTransform& parent, const std::string& name, const std::string& key, int size) {
-  engine::Text& text = ShrinkToFit(Label(parent, name, size, engine::TextAnchor::MiddleCenter));
-  text.SetText(key);
-  text.GetGameObject().AddComponent<LocalizedLabel>();
-  return text;
+  return ShrinkToFit(KeyText(parent, name, key, size));
 }
 
 engine::RichText& RichLabel(RectTransform& parent, const std::string& name, float size) {
