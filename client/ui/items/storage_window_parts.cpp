@@ -114,11 +114,13 @@ void ActionButtons(engine::RectTransform& parent, InventoryViewAbstract& view, b
   const engine::Vector2 size{step - 20, 110};
   engine::Text* label = nullptr;
   view._useButton = &TextButton(parent, "UseButton", {0.5f, 0}, {x(0), 80}, size, kStorageButton, label);
-  view._useButtonText = label;
+  // The captions shrink rather than split a long word between its letters.
+  view._useButtonText = &ShrinkToFit(*label);
   view._separateButton = &TextButton(parent, "SeparateButton", {0.5f, 0}, {x(1), 80}, size, kStorageButton, label);
-  view._separateButtonText = label;
+  view._separateButtonText = &ShrinkToFit(*label);
   if (fastSlot) {
     view._equipToFastUsageBtn = &TextButton(parent, "FastSlotButton", {0.5f, 0}, {x(2), 80}, size, kStorageButton, label);
+    ShrinkToFit(*label);
     label->SetText("fast_slot_key");
     label->GetGameObject().AddComponent<LocalizedLabel>();
   }
