@@ -108,7 +108,7 @@ void BuildMotorcycleBagWindow(engine::GameObject& root) {
   charge._afterChargeIndicatorImage = &after;
   engine::Image& current = StoragePicture(Stretched(bars, "Current"), panel_colors::kGreen);
   current.SetType(engine::Image::Type::Filled);
-  charge._curentIndicatorImage = &current;
+  charge._currentIndicatorImage = &current;
   engine::RectTransform& sliderRect = Anchored(chargeRect, "Preview", {0.5f, 1}, {80, -690}, {600, 24});
   engine::RectTransform& handle = Anchored(sliderRect, "Pointer", {0, 0.5f}, {0, 0}, {16, 30});
   charge._sliderPointerImage = &StoragePicture(handle, kStorageSelected);
