@@ -70,10 +70,14 @@ int CommonAncestor(const std::vector<Element>& elements, int a, int b) {
 // A picture drawn before a text is the text's own when it is the text's background (an ancestor),
 // a picture of the same group (a cell's icon and the count in its corner, a reward's icon and its
 // name: one thing composed by its template), or the face of the group that holds both (a group
-// mostly taken by the picture: a button and its image). A text over a picture of another group
-// (stat rows over the figure above them) was laid over something else.
-bool OwnPicture(const std::vector<Element>& elements, const std::vector<engine::Rect>& visible, int text, int picture) {
+// mostly taken by the picture: a button and its image). A text of another group that stands only
+// partly on the picture is a badge at its edge (a count on its box's corner); one printed wholly
+// inside a picture of another group (stat rows over the figure above them) was laid over
+// something else.
+bool OwnPicture(const std::vector<Element>& elements, const std::vector<engine::Rect>& visible, int text, int picture,
+                const engine::Rect& ink) {
   if (IsWithin(elements, text, picture) || elements[text].Parent == elements[picture].Parent) return true;
+  if (!Within(ink, visible[picture])) return true;
   const int group = CommonAncestor(elements, text, picture);
   return group >= 0 && Area(visible[picture]) * 2.0f >= Area(visible[group]);
 }
@@ -149,7 +153,7 @@ std::vector<Fault> Check(const std::vector<Element>& elements, engine::Rect scre
         // whatever lies further back.
         for (int j = i - 1; j >= 0; --j) {
           if (!shown[j] || !LieOver(ink, visible[j])) continue;
-          if (elements[j].Picture && !OwnPicture(elements, visible, i, j)) {
+          if (elements[j].Picture && !OwnPicture(elements, visible, i, j, ink)) {
             add(FaultKind::TextOverPicture, i, j, ink, visible[j]);
             break;  // the front-most picture is enough to name
           }
