@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "client/ui/panel_colors.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/shop/loot_box_grid.h"
 #include "client/ui/template_parts.h"
 #include "engine/scene/game_object.h"
@@ -20,16 +20,15 @@ LootBoxGridElement& MakeLootBoxGridCell(engine::RectTransform& parent, const std
   engine::RectTransform& cell = Anchored(parent, name, {0.5f, 0.5f}, {0, 0}, {size, size});
   FlatImage(cell, {0.22f, 0.24f, 0.28f, 1}, true);
   auto& group = cell.GetGameObject().AddComponent<engine::CanvasGroup>();
-  engine::Image& rarity = FlatImage(Anchored(cell, "Rarity", {0.5f, 0}, {0, 6}, {size - 16, 8}), panel_colors::kRarityFrame);
-  engine::Image& icon = FlatImage(Anchored(cell, "Icon", {0.5f, 0.5f}, {0, 6}, {size - 36, size - 36}), engine::Color::White());
-  engine::Text& count = Label(Anchored(cell, "Count", {1, 0}, {-size / 3, 24}, {size - 20, 36}), "Label", 28, engine::TextAnchor::LowerRight);
+  // A possible drop is shown as it would be won, whole: no durability bar.
+  const ItemCellParts parts = BuildItemCellParts(cell, size, {.Durability = false});
   engine::Text& more = Label(Anchored(cell, "More", {0.5f, 0.5f}, {0, 0}, {size, size / 2}), "Label", 34, engine::TextAnchor::MiddleCenter);
   auto& element = cell.GetGameObject().AddComponent<LootBoxGridElement>();
-  element._itemImg = &icon;
-  element._countLabel = &count;
+  element._itemImg = parts.Icon;
+  element._countLabel = parts.Count;
   element._moreRewardText = &more;
   element._canvasGroup = &group;
-  element._rarityIcon = &rarity;
+  element._rarityIcon = parts.Rarity;
   return element;
 }
 
