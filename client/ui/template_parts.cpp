@@ -153,14 +153,15 @@ engine::Image& FlatPicture(engine::RectTransform& parent, const std::string& nam
   return FlatImage(Anchored(parent, name, anchor, at, size), color);
 }
 
-engine::ScrollRect& ScrollingList(engine::RectTransform& viewport, engine::RectTransform& content, bool vertical) {
+engine::ScrollRect& ScrollingList(engine::RectTransform& viewport, engine::RectTransform& content, bool vertical,
+                                  engine::RectTransform* dragArea) {
   auto& fitter = content.GetGameObject().AddComponent<engine::ContentSizeFitter>();
   if (vertical) {
     fitter.SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
   } else {
     fitter.SetHorizontalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
   }
-  auto& scroll = viewport.GetGameObject().AddComponent<engine::ScrollRect>();
+  auto& scroll = (dragArea != nullptr ? *dragArea : viewport).GetGameObject().AddComponent<engine::ScrollRect>();
   scroll.SetContent(&content);
   scroll.SetViewport(&viewport);
   if (vertical) {
@@ -170,6 +171,13 @@ engine::ScrollRect& ScrollingList(engine::RectTransform& viewport, engine::RectT
   }
   scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
   return scroll;
+}
+
+engine::ScrollRect& SideScrollingRow(engine::RectTransform& viewport, float height, float spacing, engine::RectPadding padding,
+                                     engine::RectTransform*& content, engine::RectTransform* dragArea) {
+  content = &Row(viewport, "Content", {0, 0.5f}, {0, 0}, {10, height}, spacing, engine::TextAnchor::MiddleLeft);
+  content->GetGameObject().GetComponent<engine::HorizontalLayoutGroup>()->SetPadding(padding);
+  return ScrollingList(viewport, *content, false, dragArea);
 }
 
 engine::RectTransform& DropDownList(engine::Dropdown& dropdown, int shown, int fontSize, engine::Color list, engine::Color row) {

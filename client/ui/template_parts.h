@@ -28,6 +28,7 @@ class RectTransform;
 class RichText;
 class ScrollRect;
 class Text;
+struct RectPadding;
 }  // namespace cairn::engine
 
 namespace cairn::ui {
@@ -80,8 +81,15 @@ engine::Button& TextButton(engine::RectTransform& parent, const std::string& nam
                            engine::Vector2 at, engine::Vector2 size, engine::Color color, engine::Text*& label);
 
 // The viewport scrolls the content (up and down, or side to side), stopping at its ends; the
-// content's length follows its children, so the list ends at its last row.
-engine::ScrollRect& ScrollingList(engine::RectTransform& viewport, engine::RectTransform& content, bool vertical = true);
+// content's length follows its children, so the list ends at its last row. The drags are taken
+// by `dragArea` where given (a frame around the viewport), else by the viewport.
+engine::ScrollRect& ScrollingList(engine::RectTransform& viewport, engine::RectTransform& content, bool vertical = true,
+                                  engine::RectTransform* dragArea = nullptr);
+// A strip of cells that scrolls side to side in `viewport`: its content ("Content", `height` tall,
+// given back through `content`) lays its children from the left, `spacing` apart inside
+// `padding`, and is as long as they make it.
+engine::ScrollRect& SideScrollingRow(engine::RectTransform& viewport, float height, float spacing, engine::RectPadding padding,
+                                     engine::RectTransform*& content, engine::RectTransform* dragArea = nullptr);
 // The list a drop-down opens under itself (without one a tap on it opens nothing): rows of the
 // drop-down's own size, `shown` of them in view and the rest scrolled to, each a tap target with
 // a centred label.

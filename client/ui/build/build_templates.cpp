@@ -8,6 +8,7 @@
 #include "client/ui/build/build_buttons.h"
 #include "client/ui/build/build_mode_panel.h"
 #include "client/ui/build/building_ui.h"
+#include "client/ui/craft/craft_progress_bar_template.h"
 #include "client/ui/craft/in_hand_recipe_view.h"
 #include "client/ui/craft/requirement_item.h"
 #include "client/ui/notification_view.h"
@@ -109,25 +110,10 @@ BuildModePanel& BuildList(RectTransform& root) {
   RectTransform& list = Anchored(root, "List", {0.5f, 0}, {0, kListHeight / 2}, {1080, kListHeight});
   FlatImage(list, kPanel, true);
   list.GetGameObject().AddComponent<engine::RectMask2D>();
-  RectTransform& content = Anchored(list, "Content", {0, 0.5f}, {0, 0}, {10, kListHeight});
-  content.SetPivot({0, 0.5f});
-  auto& row = content.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
-  row.SetChildControlHeight(false);
-  row.SetChildControlWidth(false);
-  row.SetChildForceExpandHeight(false);
-  row.SetChildForceExpandWidth(false);
-  row.SetChildAlignment(TextAnchor::MiddleLeft);
-  row.SetSpacing(14);
-  row.SetPadding({16, 16, 15, 15});
-  content.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetHorizontalFit(
-      engine::ContentSizeFitter::FitMode::PreferredSize);
+  RectTransform* content = nullptr;
+  engine::ScrollRect& scroll = SideScrollingRow(list, kListHeight, 14, {16, 16, 15, 15}, content);
   // Off is a state of the list: nothing chosen, no preview.
-  content.GetGameObject().AddComponent<engine::ToggleGroup>().SetAllowSwitchOff(true);
-  auto& scroll = list.GetGameObject().AddComponent<engine::ScrollRect>();
-  scroll.SetContent(&content);
-  scroll.SetViewport(&list);
-  scroll.SetVertical(false);
-  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
+  content->GetGameObject().AddComponent<engine::ToggleGroup>().SetAllowSwitchOff(true);
   RectTransform& templates = Anchored(list, "Templates", {0, 0.5f}, {0, 0}, {10, 10});
   templates.GetGameObject().SetActive(false);
   auto& panel = list.GetGameObject().AddComponent<BuildModePanel>();
@@ -233,18 +219,7 @@ void BuildCraftPanel(RectTransform& root, BuildingUI& window) {
       &Label(Anchored(open, "Description", {0, 1}, {190, -76}, {480, 40}), "Label", 24, TextAnchor::MiddleLeft);
   view._productStats = &Rich(Anchored(open, "Stats", {0, 1}, {190, -116}, {480, 30}), 24);
   for (int i = 0; i < 3; ++i) view._requirementItems.emplace_back(&CraftRequirement(open, i));
-  RectTransform& bar = Anchored(open, "ProgressBar", {0.5f, 0}, {0, 20}, {1000, 16});
-  FlatImage(bar, panel_colors::kDark);
-  engine::Image& fill = FlatImage(Stretched(bar, "Fill"), panel_colors::kGreen);
-  fill.SetType(engine::Image::Type::Filled);
-  fill.SetFillAmount(0.0f);
-  RectTransform& slider = Anchored(bar, "Slider", {0, 0.5f}, {0, 0}, {12, 28});
-  FlatImage(slider, Color::White());
-  auto& progress = bar.GetGameObject().AddComponent<InHandProgressBar>();
-  progress._progressBar = &fill;
-  progress._slider = &slider;
-  progress._rectTransform = &bar;
-  view._progressBar = &progress;
+  view._progressBar = &CraftProgressBar(open, {0, 20}, {1000, 16}, {12, 28});
   view._craftBtn = &TextButton(open, "CraftButton", {1, 1}, {-20, -30}, {260, 90}, panel_colors::kGreen, label);
   label->SetText("craft_btn_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();

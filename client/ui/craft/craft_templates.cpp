@@ -6,6 +6,7 @@
 #include "client/tutorial/tutorial_hud_steps.h"
 #include "client/ui/craft/craft_element_layout.h"
 #include "client/ui/craft/in_hand_craft_view.h"
+#include "client/ui/craft/craft_progress_bar_template.h"
 #include "client/ui/craft/in_hand_recipe_view.h"
 #include "client/ui/craft/requirement_item.h"
 #include "client/ui/craft/requires_sources_view.h"
@@ -98,7 +99,9 @@ CraftRecipe& BuildRecipeCell(RectTransform& parent) {
   special.GetTransform().SetSiblingIndex(icon.GetGameObject().GetTransform().GetSiblingIndex());
   auto& specialImage = special.GetGameObject().AddComponent<engine::Image>();
   specialImage.SetRaycastTarget(false);
-  engine::Text& name = Label(Anchored(rect, "Name", {0.5f, 0}, {0, 26}, {220, 44}), "Label", 24, TextAnchor::MiddleCenter);
+  // A name of two long words (many languages' "wooden club") takes two smaller lines.
+  engine::Text& name =
+      ShrinkToFit(Label(Anchored(rect, "Name", {0.5f, 0}, {0, 26}, {220, 44}), "Label", 24, TextAnchor::MiddleCenter), 16);
   RectTransform& lock = Anchored(rect, "Lock", {0, 1}, {36, -36}, {48, 48});
   FlatImage(lock, panel_colors::kLock);
   RectTransform& highlight = Anchored(rect, "Highlight", {0.5f, 0}, {0, 4}, {230, 8});
@@ -164,18 +167,7 @@ InHandRecipeView& BuildDetail(RectTransform& root) {
     view._requirementItems.emplace_back(
         &BuildRequirementLine(panel, "Requirement" + std::to_string(i), {20, -240.0f - i * 92.0f}, 1000));
   }
-  RectTransform& bar = Anchored(panel, "ProgressBar", {0.5f, 0}, {0, 160}, {1000, 26});
-  FlatImage(bar, panel_colors::kDark);
-  engine::Image& fill = FlatImage(Stretched(bar, "Fill"), panel_colors::kGreen);
-  fill.SetType(engine::Image::Type::Filled);
-  fill.SetFillAmount(0.0f);
-  RectTransform& slider = Anchored(bar, "Slider", {0, 0.5f}, {0, 0}, {16, 40});
-  FlatImage(slider, Color::White());
-  auto& progress = bar.GetGameObject().AddComponent<InHandProgressBar>();
-  progress._progressBar = &fill;
-  progress._slider = &slider;
-  progress._rectTransform = &bar;
-  view._progressBar = &progress;
+  view._progressBar = &CraftProgressBar(panel, {0, 160}, {1000, 26}, {16, 40});
   engine::Text* label = nullptr;
   view._craftBtn = &ColourButton(panel, "CraftButton", {0, 80}, panel_colors::kGreen, "craft_btn_key", label);
   view._sourcesBtn = &ColourButton(panel, "SourcesButton", {0, 80}, panel_colors::kAmber, "where_to_find_btn_key", label);

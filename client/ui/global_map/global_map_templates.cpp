@@ -136,10 +136,13 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   auto& aimUi = aim.GetGameObject().AddComponent<AimOnPlayerUI>();
   aimUi._button = &aim.GetGameObject().AddComponent<engine::Button>();
 
-  // Above the bottom row during a trip not yet run.
+  // Above the bottom row during a trip not yet run. The offer with its price runs long in some
+  // languages: the button takes most of the row's width and the offer shrinks where it still would
+  // not fit.
   engine::Text* speedUpLabel = nullptr;
-  engine::Button& speedUp = TextButton(rect, "SpeedUp", {0.5f, 0.0f}, {0, kBottom + kButtonsH + kGap}, {480, 110},
+  engine::Button& speedUp = TextButton(rect, "SpeedUp", {0.5f, 0.0f}, {0, kBottom + kButtonsH + kGap}, {720, 110},
                                        panel_colors::kTravelGreen, speedUpLabel);
+  ShrinkToFit(*speedUpLabel);
   speedUp.GetGameObject().SetActive(false);
   auto& speedUpUi = rect.GetGameObject().AddComponent<SpeedUpTravelUIButton>();
   speedUpUi._button = &speedUp;

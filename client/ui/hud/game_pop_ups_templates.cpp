@@ -103,25 +103,9 @@ void BuildLevelUpPopUp(engine::GameObject& root) {
   RectTransform& list = Anchored(panel, "List", {0.5f, 0.5f}, {0, 0}, {880, 260});
   FlatImage(list, {0.1f, 0.12f, 0.15f, 1}, true);
   list.GetGameObject().AddComponent<engine::RectMask2D>();
-  RectTransform& content = Anchored(list, "Content", {0, 0.5f}, {0, 0}, {10, 240});
-  content.SetPivot({0, 0.5f});
-  auto& row = content.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
-  row.SetChildControlHeight(false);
-  row.SetChildControlWidth(false);
-  row.SetChildForceExpandHeight(false);
-  row.SetChildForceExpandWidth(false);
-  row.SetChildAlignment(TextAnchor::MiddleLeft);
-  row.SetSpacing(20);
-  row.SetPadding({20, 20, 20, 20});
-  content.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetHorizontalFit(
-      engine::ContentSizeFitter::FitMode::PreferredSize);
-  content.GetGameObject().AddComponent<engine::ToggleGroup>();
-  auto& scroll = list.GetGameObject().AddComponent<engine::ScrollRect>();
-  scroll.SetContent(&content);
-  scroll.SetViewport(&list);
-  scroll.SetVertical(false);
-  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
-  popUp._scrollRect = &scroll;
+  RectTransform* content = nullptr;
+  popUp._scrollRect = &SideScrollingRow(list, 240, 20, {20, 20, 20, 20}, content);
+  content->GetGameObject().AddComponent<engine::ToggleGroup>();
   RectTransform& templates = Anchored(panel, "Templates", {0.5f, 0.5f}, {0, 0}, {10, 10});
   templates.GetGameObject().SetActive(false);
   popUp._elementTemplate = &BuildProductCell(templates);

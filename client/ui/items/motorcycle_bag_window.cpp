@@ -482,22 +482,7 @@ void MotorcycleBagWindow::Awake() {
 
 CharacterTradeInventoryUI* MotorcycleBagWindow::CharacterPanel() {
   if (_characterPanel) return _characterPanel.Get();
-  engine::World& world = GetWorld();
-  engine::RectTransform* parent = _characterPanelParent.Get();
-  engine::GameObject* made = world.App().Resources().Load<engine::GameObject>("UI/CharacterTradeInventoryUI");
-  if (made == nullptr || parent == nullptr) {
-    world.Log().LogError("the motorcycle window has no character trade panels (\"UI/CharacterTradeInventoryUI\")");
-    return nullptr;
-  }
-  engine::GameObject& panels = world.Instantiate(*made, &parent->GetTransform());
-  if (auto* rect = panels.GetComponent<engine::RectTransform>()) {
-    rect->SetAnchorMin({0.5f, 0.5f});
-    rect->SetAnchorMax({0.5f, 0.5f});
-    rect->SetAnchoredPosition({0, 0});
-    rect->GetTransform().SetLocalScale({0.62f, 0.62f, 1});
-  }
-  panels.SetActive(true);
-  _characterPanel = panels.GetComponent<CharacterTradeInventoryUI>();
+  _characterPanel = PlaceCharacterTradePanels(GetWorld(), _characterPanelParent.Get(), "motorcycle window");
   return _characterPanel.Get();
 }
 

@@ -282,4 +282,21 @@ void InventoryViewRefinery::SwitchStorage(int offset) {
   OnSwitchStorage.Invoke(_currentStorageId);
 }
 
+CharacterTradeInventoryUI* PlaceCharacterTradePanels(engine::World& world, engine::RectTransform* parent, std::string_view window) {
+  engine::GameObject* made = world.App().Resources().Load<engine::GameObject>("UI/CharacterTradeInventoryUI");
+  if (made == nullptr || parent == nullptr) {
+    world.Log().LogError("the " + std::string(window) + " has no character trade panels (\"UI/CharacterTradeInventoryUI\")");
+    return nullptr;
+  }
+  engine::GameObject& panels = world.Instantiate(*made, &parent->GetTransform());
+  if (auto* rect = panels.GetComponent<engine::RectTransform>()) {
+    rect->SetAnchorMin({0.5f, 0.5f});
+    rect->SetAnchorMax({0.5f, 0.5f});
+    rect->SetAnchoredPosition({0, 0});
+    rect->GetTransform().SetLocalScale({0.62f, 0.62f, 1});
+  }
+  panels.SetActive(true);
+  return panels.GetComponent<CharacterTradeInventoryUI>();
+}
+
 }  // namespace cairn::ui

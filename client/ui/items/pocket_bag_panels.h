@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/ui/items/inventory_view_abstract.h"
@@ -35,6 +36,7 @@ class Image;
 class RectTransform;
 class ScrollRect;
 class Sprite;
+class World;
 }  // namespace engine
 }  // namespace cairn
 
@@ -147,6 +149,11 @@ engine::GameObject& MakeBagViewTemplate(engine::RectTransform& parent);
 // The other storage's bag (StorageBagView): the same column, its name row a button with the
 // storage's icon at its end.
 engine::GameObject& MakeStorageBagViewTemplate(engine::RectTransform& parent);
+
+// The player's trade panels made from their template in the middle of `parent`, at the scale the
+// trade windows show them; none, with an error naming `window`, when the template or the parent
+// is missing.
+CharacterTradeInventoryUI* PlaceCharacterTradePanels(engine::World& world, engine::RectTransform* parent, std::string_view window);
 
 // Registers the two views' templates, "UI/CharacterTradeInventoryUI" and
 // "UI/InventoryViewRefinery", that their host windows place.

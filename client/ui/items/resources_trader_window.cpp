@@ -20,7 +20,6 @@
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
 #include "core/events/logic_events.h"
-#include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
@@ -395,22 +394,7 @@ ResourcesTraderWindow::ResourcesTraderWindow(const ResourcesTraderWindow& origin
 
 CharacterTradeInventoryUI* ResourcesTraderWindow::CharacterInventory() {
   if (_characterInventory) return _characterInventory.Get();
-  engine::World& world = GetWorld();
-  engine::RectTransform* parent = _characterInventoryParent.Get();
-  engine::GameObject* made = world.App().Resources().Load<engine::GameObject>("UI/CharacterTradeInventoryUI");
-  if (made == nullptr || parent == nullptr) {
-    world.Log().LogError("the resources trader window has no character trade panels (\"UI/CharacterTradeInventoryUI\")");
-    return nullptr;
-  }
-  engine::GameObject& panels = world.Instantiate(*made, &parent->GetTransform());
-  if (auto* rect = panels.GetComponent<engine::RectTransform>()) {
-    rect->SetAnchorMin({0.5f, 0.5f});
-    rect->SetAnchorMax({0.5f, 0.5f});
-    rect->SetAnchoredPosition({0, 0});
-    rect->GetTransform().SetLocalScale({0.62f, 0.62f, 1});
-  }
-  panels.SetActive(true);
-  _characterInventory = panels.GetComponent<CharacterTradeInventoryUI>();
+  _characterInventory = PlaceCharacterTradePanels(GetWorld(), _characterInventoryParent.Get(), "resources trader window");
   return _characterInventory.Get();
 }
 

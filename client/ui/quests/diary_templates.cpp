@@ -71,17 +71,6 @@ void Badge(RectTransform& parent, CounterUnit*& out) {
   out = &badge;
 }
 
-engine::HorizontalLayoutGroup& Row(RectTransform& rect, float spacing, engine::TextAnchor alignment) {
-  auto& row = rect.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
-  row.SetChildControlWidth(false);
-  row.SetChildControlHeight(false);
-  row.SetChildForceExpandWidth(false);
-  row.SetChildForceExpandHeight(false);
-  row.SetChildAlignment(alignment);
-  row.SetSpacing(spacing);
-  return row;
-}
-
 // One reward cell: slot, rarity, icon, count, lock and check mark, and the item's hint.
 DiaryRewardElement& BuildDiaryRewardCell(RectTransform& parent, const std::string& name) {
   RectTransform& rect = Anchored(parent, name, {0.5f, 0.5f}, {0, 0}, {kCellSize, kCellSize});
@@ -107,9 +96,7 @@ DiaryRewardElement& BuildDiaryRewardCell(RectTransform& parent, const std::strin
 DiaryRewards& BuildRewardRow(RectTransform& parent, float y) {
   RectTransform& rect = Anchored(parent, "Rewards", {0, 1}, {20, y}, {kWidth - 80, kCellSize + 10});
   rect.SetPivot({0, 1});
-  RectTransform& cells = Anchored(rect, "Cells", {0, 0.5f}, {0, 0}, {kRowCells * (kCellSize + 12), kCellSize});
-  cells.SetPivot({0, 0.5f});
-  Row(cells, 12, engine::TextAnchor::MiddleLeft);
+  RectTransform& cells = Row(rect, "Cells", {0, 0.5f}, {0, 0}, {kRowCells * (kCellSize + 12), kCellSize}, 12, engine::TextAnchor::MiddleLeft);
   auto& row = rect.GetGameObject().AddComponent<DiaryRewards>();
   for (int i = 0; i < kRowCells; ++i) row._rewardsElements.emplace_back(BuildDiaryRewardCell(cells, "Cell" + std::to_string(i)));
   engine::Text* caption = nullptr;
@@ -193,16 +180,9 @@ void BuildStrip(RectTransform& root, RectTransform& templates, DiaryUI& window) 
   FlatImage(strip, kPanel);
   RectTransform& viewport = Anchored(strip, "Viewport", {0.5f, 0.5f}, {0, 0}, {kWidth - 200, 110});
   viewport.GetGameObject().AddComponent<engine::RectMask2D>();
-  RectTransform& content = Anchored(viewport, "Content", {0, 0.5f}, {0, 0}, {10, 100});
-  content.SetPivot({0, 0.5f});
-  Row(content, 16, engine::TextAnchor::MiddleLeft);
-  content.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetHorizontalFit(
-      engine::ContentSizeFitter::FitMode::PreferredSize);
-  auto& scroll = strip.GetGameObject().AddComponent<engine::ScrollRect>();
-  scroll.SetContent(&content);
-  scroll.SetViewport(&viewport);
-  scroll.SetVertical(false);
-  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
+  RectTransform* contentRect = nullptr;
+  engine::ScrollRect& scroll = SideScrollingRow(viewport, 100, 16, {}, contentRect, &strip);
+  RectTransform& content = *contentRect;
   engine::Text* leftLabel = nullptr;
   engine::Text* rightLabel = nullptr;
   engine::Button& left = TextButton(strip, "MoveLeft", {0, 0.5f}, {45, 0}, {80, 100}, kCell, leftLabel);
