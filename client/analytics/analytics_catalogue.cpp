@@ -124,7 +124,7 @@ bool PutTradeChange(const AnalyticsManager& m, int32_t tradeId, AnalyticsParams&
   Commands* facade = m.Facade();
   if (facade == nullptr || !MemberOf<BrokenFactoriesModuleCmd>(*facade)->TradeExist(tradeId)) return false;
   Put(p, "prebuildID",
-      WorkBenchDefId(m, MemberOf<BrokenFactoriesModuleCmd>(*facade)->GetFabriqueIdBytTradeId(tradeId)));
+      WorkBenchDefId(m, MemberOf<BrokenFactoriesModuleCmd>(*facade)->GetFabriqueIdByTradeId(tradeId)));
   std::string info;
   if (const TradeNeeds* needs = MemberOf<ItemsTradeModuleCmd>(*facade)->GetInfo(tradeId)) {
     for (const auto& need : *needs) {

@@ -30,7 +30,7 @@ void AppendRows1(std::vector<AnalyticsCatalogueRow>& rows) {
       CAIRN_ID_ROW(ConsumableUseEvent, "ItemID", ConsumableId, "CONSUMABLE_USE"),
       CAIRN_ID_ROW(BoostExpAddEvent, "ItemID", BoostItemId, "EXP_BOOST_USE"),
       CAIRN_ID_ROW(ApplyBuildEvent, "BuildID", ItemID, "BUILDING_BUILD"),
-      CAIRN_ID_ROW(UpgrageBuildEvent, "BuildID", ItemID, "BUILDING_UPGRADE"),
+      CAIRN_ID_ROW(UpgradeBuildEvent, "BuildID", ItemID, "BUILDING_UPGRADE"),
   });
 }
 

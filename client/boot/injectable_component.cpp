@@ -1,8 +1,7 @@
 #include "client/boot/injectable_component.h"
 
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
-#include "client/events/in_game_event_manager.h"
-#include "core/events/event_handler.h"
 #include "engine/scene/world.h"
 
 namespace cairn {
@@ -19,21 +18,23 @@ void InjectableComponent::Awake() {
   coreInstance_ = GameCore::Instance(world);
   if (!HasInjectMethod()) {
     world.Log().LogWarning("No method found for inject " + self);
-  } else {
-    const bool initialized = coreInstance_ && coreInstance_->IsInitialized();
-    if (TryInject(initialized)) {
-      injected_ = true;
-      OnInjected();
-    } else if (!initialized) {
-      world.Log().LogWarning("not found needed types to inject to " + self + ", will be try after core initialize");
-      if (coreInstance_) coreInstance_->GameEvents().SubscribeTo(BindEventHandler<&InjectableComponent::OnGameCoreInitialize>(this));
-    }
+  } else if (!(coreInstance_ != nullptr && coreInstance_->IsInitialized()) && TryInject(false)) {
+    MarkInjected();  // found before the start-up has ended
+  } else if (SetUpNowOrOnCoreInitialize<&InjectableComponent::OnGameCoreInitialize>(
+                 *this, [this] { InjectFromFinalContainer(); }) != CoreStart::SetUpNow) {
+    // Services registered only by the end of the start-up come with the core's initialisation.
+    world.Log().LogWarning("not found needed types to inject to " + self + ", will be try after core initialize");
   }
   OnAwake();
 }
 
-void InjectableComponent::OnGameCoreInitialize(const GameCoreInitializeEvent&) {
-  if (injected_ || !TryInject(true)) return;
+void InjectableComponent::OnGameCoreInitialize(const GameCoreInitializeEvent&) { InjectFromFinalContainer(); }
+
+void InjectableComponent::InjectFromFinalContainer() {
+  if (!injected_ && TryInject(true)) MarkInjected();
+}
+
+void InjectableComponent::MarkInjected() {
   injected_ = true;
   OnInjected();
 }

@@ -59,6 +59,10 @@ class InjectableComponent : public engine::Behaviour {
   void LogInjected();
 
  private:
+  // With the core initialised: every service is there, or the missing one throws.
+  void InjectFromFinalContainer();
+  void MarkInjected();
+
   GameCore* coreInstance_ = nullptr;
   bool injected_ = false;
   Lifetime lifetime_;

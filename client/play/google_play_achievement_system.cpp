@@ -187,7 +187,7 @@ bool GooglePlayAchievementSystem::ApplyCompletion(const std::string& taskId) {
   const std::string context = "Этап '" + taskId + "' завершён";
   // Applied only when the step reaches the service (the cache keeps it from there).
   IAchievement* known = nullptr;
-  const bool reaches = IsServiceReady(world_) && Service(world_)->TryGetAchievment(mapping->GpgsId, known);
+  const bool reaches = IsServiceReady(world_) && Service(world_)->TryGetAchievement(mapping->GpgsId, known);
   if (mapping->Increment < 1) Unlock(mapping->GpgsId, context);
   else Increment(mapping->GpgsId, mapping->Increment, context);
   if (!reaches) return false;
@@ -222,7 +222,7 @@ void GooglePlayAchievementSystem::Increment(const std::string& gpgsId, std::int3
     return;
   }
   IAchievement* achievement = nullptr;
-  if (!Service(world_)->TryGetAchievment(gpgsId, achievement)) {
+  if (!Service(world_)->TryGetAchievement(gpgsId, achievement)) {
     Err(context + ": Increment '" + gpgsId + kNotConfigured);
     return;
   }
@@ -241,7 +241,7 @@ void GooglePlayAchievementSystem::Unlock(const std::string& gpgsId, const std::s
     return;
   }
   IAchievement* achievement = nullptr;
-  if (!Service(world_)->TryGetAchievment(gpgsId, achievement)) {
+  if (!Service(world_)->TryGetAchievement(gpgsId, achievement)) {
     Err(context + ": Unlock '" + gpgsId + kNotConfigured);
     return;
   }

@@ -136,7 +136,7 @@ void RateUsController::OnDailyQuestReward(const DailyQuestMarathonRewardTakeEven
 
 void RateUsController::OnApplyBuild(const ApplyBuildEvent& e) { CheckTriggers(RateUsTriggerType::Building, e.ItemID); }
 
-void RateUsController::OnUpgradeBuild(const UpgrageBuildEvent& e) { CheckTriggers(RateUsTriggerType::Building, e.ItemID); }
+void RateUsController::OnUpgradeBuild(const UpgradeBuildEvent& e) { CheckTriggers(RateUsTriggerType::Building, e.ItemID); }
 
 void RateUsController::OnFactoryRecovery(const FactoryRecoveryEvent& e) {
   Commands* commands = ui::hud::Facade(GetWorld());

@@ -37,7 +37,7 @@ struct OtherStorageCloseEvent;
 struct RateUsEvent;
 class RateUsTrigger;
 struct TakeRewardForOnlineEvent;
-struct UpgrageBuildEvent;
+struct UpgradeBuildEvent;
 enum class RateUsTriggerType : int32_t;
 
 namespace ui {
@@ -81,7 +81,7 @@ class RateUsController final : public SingletonComponent<RateUsController> {
   void OnStorageClose(const OtherStorageCloseEvent& e);
   void OnDailyQuestReward(const DailyQuestMarathonRewardTakeEvent& e);
   void OnApplyBuild(const ApplyBuildEvent& e);
-  void OnUpgradeBuild(const UpgrageBuildEvent& e);
+  void OnUpgradeBuild(const UpgradeBuildEvent& e);
   void OnFactoryRecovery(const FactoryRecoveryEvent& e);
   void OnAnswer(const RateUsEvent& e);
 

@@ -244,7 +244,7 @@ void SoundController::OnConsumableUse(const ConsumableUseEvent& e) {
 
 void SoundController::OnLevelUp(const LevelUpEvent&) { PlaySound("Level_Up_1"); }
 void SoundController::OnQuestCompleted(const QuestCompletedEvent&) { PlaySound("Quest_Completed"); }
-void SoundController::OnQuestTaken(const QuestTakedEvent&) { PlaySound("Quest_New"); }
+void SoundController::OnQuestTaken(const QuestTakenEvent&) { PlaySound("Quest_New"); }
 void SoundController::OnTakeAllLoot(const OnTakeAllLootFromOtherStorage&) { PlaySound("Loot_pickup"); }
 void SoundController::OnCraftStart(const work_bench_events::CraftStartEvent&) { PlaySound("StartCraft"); }
 

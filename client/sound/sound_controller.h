@@ -39,7 +39,7 @@ struct ApplyBuildEvent;
 struct ConsumableUseEvent;
 struct LevelUpEvent;
 struct QuestCompletedEvent;
-struct QuestTakedEvent;
+struct QuestTakenEvent;
 struct OnTakeAllLootFromOtherStorage;
 struct OnHitEvent;
 struct OnWeaponSwingEvent;
@@ -102,7 +102,7 @@ class SoundController final : public SingletonComponent<SoundController> {
   void OnConsumableUse(const ConsumableUseEvent& e);
   void OnLevelUp(const LevelUpEvent&);
   void OnQuestCompleted(const QuestCompletedEvent&);
-  void OnQuestTaken(const QuestTakedEvent&);
+  void OnQuestTaken(const QuestTakenEvent&);
   void OnTakeAllLoot(const OnTakeAllLootFromOtherStorage&);
   void OnCraftStart(const work_bench_events::CraftStartEvent&);
   void OnHit(const OnHitEvent& e);

@@ -2,6 +2,7 @@
 
 #include "client/ui/panel_colors.h"
 #include "client/ui/pop_up.h"
+#include "client/ui/shell/localized_label.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
@@ -151,6 +152,25 @@ engine::Button& TextButton(engine::RectTransform& parent, const std::string& nam
 engine::Image& FlatPicture(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
                            engine::Vector2 size, engine::Color color) {
   return FlatImage(Anchored(parent, name, anchor, at, size), color);
+}
+
+engine::Text& KeyText(engine::RectTransform& parent, const std::string& name, const std::string& key, int size,
+                      engine::TextAnchor alignment) {
+  engine::Text& text = Label(parent, name, size, alignment);
+  text.SetText(key);
+  text.GetGameObject().AddComponent<LocalizedLabel>();
+  return text;
+}
+
+engine::Button& KeyButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
+                          engine::Vector2 size, engine::Color colour, const std::string& key, engine::Text** caption) {
+  engine::Text* label = nullptr;
+  engine::Button& button = TextButton(parent, name, anchor, at, size, colour, label);
+  ShrinkToFit(*label);
+  label->SetText(key);
+  if (!key.empty()) label->GetGameObject().AddComponent<LocalizedLabel>();
+  if (caption != nullptr) *caption = label;
+  return button;
 }
 
 engine::ScrollRect& ScrollingList(engine::RectTransform& viewport, engine::RectTransform& content, bool vertical,

@@ -76,6 +76,13 @@ engine::RichText& RichLabel(engine::RectTransform& parent, const std::string& na
 // The label shrinks, down to minSize, where its text in some language is too long for its box,
 // rather than being cut.
 engine::Text& ShrinkToFit(engine::Text& label, int minSize = 18);
+// A label that shows the text of `key` in the player's language, again whenever it changes.
+engine::Text& KeyText(engine::RectTransform& parent, const std::string& name, const std::string& key, int size,
+                      engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// A coloured button whose centred caption shows `key`'s text (shrunk where a language's is too
+// long for it); an empty key leaves the caption to the code, given back through `caption`.
+engine::Button& KeyButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
+                          engine::Vector2 size, engine::Color colour, const std::string& key, engine::Text** caption = nullptr);
 // A coloured button with a centred label (given back through label).
 engine::Button& TextButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor,
                            engine::Vector2 at, engine::Vector2 size, engine::Color color, engine::Text*& label);

@@ -91,18 +91,23 @@ concept PushedWithoutData = CataloguedEvent<T> && std::is_default_constructible_
 #define CAIRN_EVENT(...) \
   CAIRN_EVENT_SELECT(__VA_ARGS__, CAIRN_EVENT_NESTED, CAIRN_EVENT_TOP, unused)(__VA_ARGS__)
 
-#define CAIRN_EVENT_TOP(Type, Namespace)                                                  \
-  using EventMarker = ::cairn::IEvent;                                                    \
-  using EventSelf = Type;                                                                 \
-  static constexpr ::std::string_view EventNamespace = Namespace;                         \
-  static constexpr ::std::string_view EventName = #Type;                                  \
-  static_assert(::cairn::IsInEventCatalogue(Namespace, #Type),              \
-                "the event catalogue has no event type " Namespace "." #Type)
+#define CAIRN_EVENT_TOP(Type, Namespace) CAIRN_EVENT_STORED_AS(Type, Namespace, #Type)
 
-#define CAIRN_EVENT_NESTED(Type, Namespace, Owner)                                        \
+// A top-level event type whose catalogue name is spelt otherwise than the type: saves, logs,
+// analytics and peers hold the catalogue's spelling, so it cannot change, while the type keeps a
+// name a reader can search for. The stored spelling is written here and in the catalogue only:
+//
+//   struct BagChangeEvent {
+//     ...
+//     CAIRN_EVENT_STORED_AS(BagChangeEvent, "CommonModules", "BugChangeEvent");
+//   };
+#define CAIRN_EVENT_STORED_AS(Type, Namespace, StoredName)                                \
   using EventMarker = ::cairn::IEvent;                                                    \
   using EventSelf = Type;                                                                 \
   static constexpr ::std::string_view EventNamespace = Namespace;                         \
-  static constexpr ::std::string_view EventName = #Owner "." #Type;                       \
-  static_assert(::cairn::IsInEventCatalogue(Namespace, #Owner "." #Type),   \
-                "the event catalogue has no event type " Namespace "." #Owner "." #Type)
+  static constexpr ::std::string_view EventName = StoredName;                             \
+  static_assert(::cairn::IsInEventCatalogue(Namespace, StoredName),                       \
+                "the event catalogue has no event type " Namespace "." StoredName)
+
+#define CAIRN_EVENT_NESTED(Type, Namespace, Owner) \
+  CAIRN_EVENT_STORED_AS(Type, Namespace, #Owner "." #Type)

@@ -9,7 +9,8 @@
 //
 // A row names its type by namespace and name as the rest of the game knows them (saves, logs,
 // analytics): `"CommonModules", "WorkBenchesModule.CraftCompleteEvent"` is the event nested in
-// `WorkBenchesModule`. Spelling is the game's own, `UpgrageBuildEvent` included.
+// `WorkBenchesModule`. Spelling is the stored one, `UpgrageBuildEvent` included; a type whose
+// name is spelt otherwise names its row with CAIRN_EVENT_STORED_AS.
 
 #include <cstddef>
 #include <cstdint>

@@ -115,8 +115,9 @@ struct RegionUpdateEvent {
 struct RegisterSessionStartEvent {
   CAIRN_EVENT(RegisterSessionStartEvent, "CommonModules");
 };
-struct RemoveBuffWhithConsumableEvent {
-  CAIRN_EVENT(RemoveBuffWhithConsumableEvent, "CommonModules");
+struct RemoveBuffWithConsumableEvent {
+  CAIRN_EVENT_STORED_AS(RemoveBuffWithConsumableEvent, "CommonModules",
+                        "RemoveBuffWhithConsumableEvent");
 };
 struct RenewDailyQuestsModuleEvent {
   CAIRN_EVENT(RenewDailyQuestsModuleEvent, "CommonModules");

@@ -58,7 +58,7 @@ void FabriqueContainerController::Remove(FabriqueContainer& c) {
 void FabriqueContainerController::Upgrade(FabriqueContainer& c) {
   const int32_t bench = c.FabriqueID;
   SwitchToUpgrade(c, [&] { benches_->ChangeFactoryName(bench, c.ItemConfigID); });
-  events_->PushEvent(UpgrageFactoryEvent{bench});
+  events_->PushEvent(UpgradeFactoryEvent{bench});
 }
 
 const std::vector<ISingleFurnitureContainerModifier*>* SingleFurnitureContainerController::GetModifiers(

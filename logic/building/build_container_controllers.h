@@ -50,8 +50,8 @@ class BuildContainerControllerCommon {
     const std::string oldId = c.ItemConfigID;
     c.ItemConfigID = Def(c).UpgradeItem;
     afterSwitch();
-    events_->PushEvent(ChangeBuildContainerCofigIDEvent{c.ContainerID, oldId, c.ItemConfigID});
-    events_->PushEvent(UpgrageBuildEvent{c.ContainerID, c.ItemConfigID});
+    events_->PushEvent(ChangeBuildContainerConfigIDEvent{c.ContainerID, oldId, c.ItemConfigID});
+    events_->PushEvent(UpgradeBuildEvent{c.ContainerID, c.ItemConfigID});
   }
 
   const IDefinitions* definitions_;

@@ -675,7 +675,7 @@ void BuildModuleStateController::SetItemID(int32_t containerID, const std::strin
   MultitypeBuildContainer& c = GetBuildContainer(containerID);
   const std::string old = c.ItemConfigID;
   c.ItemConfigID = itemID;
-  s_.Events->PushEvent(ChangeBuildContainerCofigIDEvent{containerID, old, itemID});
+  s_.Events->PushEvent(ChangeBuildContainerConfigIDEvent{containerID, old, itemID});
 }
 
 Dictionary<std::string, int32_t> BuildModuleStateController::GetUpgradePrice(int32_t containerId) const {

@@ -185,20 +185,21 @@ struct ChangeBuildContainerRotationEvent {
   int32_t NewRotation = 0;
   CAIRN_EVENT(ChangeBuildContainerRotationEvent, "CommonModules");
 };
-struct ChangeBuildContainerCofigIDEvent {
+struct ChangeBuildContainerConfigIDEvent {
   int32_t ContainerID = 0;
   std::string OldConfigID;
   std::string NewConfigID;
-  CAIRN_EVENT(ChangeBuildContainerCofigIDEvent, "CommonModules");
+  CAIRN_EVENT_STORED_AS(ChangeBuildContainerConfigIDEvent, "CommonModules",
+                        "ChangeBuildContainerCofigIDEvent");
 };
-struct UpgrageBuildEvent {
+struct UpgradeBuildEvent {
   int32_t ContainerID = 0;
   std::string ItemID;  // the new config id
-  CAIRN_EVENT(UpgrageBuildEvent, "CommonModules");
+  CAIRN_EVENT_STORED_AS(UpgradeBuildEvent, "CommonModules", "UpgrageBuildEvent");
 };
-struct UpgrageFactoryEvent {
+struct UpgradeFactoryEvent {
   int32_t FactoryId = 0;  // the work bench
-  CAIRN_EVENT(UpgrageFactoryEvent, "CommonModules");
+  CAIRN_EVENT_STORED_AS(UpgradeFactoryEvent, "CommonModules", "UpgrageFactoryEvent");
 };
 struct OnBoxContainerInteractionEvent {
   std::string ConfigId;

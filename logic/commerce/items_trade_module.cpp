@@ -103,11 +103,11 @@ void ItemsTradeModule::UnRegisterTrade(int32_t tradeId) {
   UnRegisterTradeData(tradeId);
 }
 
-bool ItemsTradeModule::CompleteTrade(int32_t tradeIndx) {
-  if (!IsCompleted(tradeIndx)) return false;
-  RemoveTrade(tradeIndx);
-  events_->PushEvent(ItemsTradeCompleteEvent{tradeIndx});
-  events_->PushEvent(ItemsTradeChangeEvent{tradeIndx});
+bool ItemsTradeModule::CompleteTrade(int32_t tradeIndex) {
+  if (!IsCompleted(tradeIndex)) return false;
+  RemoveTrade(tradeIndex);
+  events_->PushEvent(ItemsTradeCompleteEvent{tradeIndex});
+  events_->PushEvent(ItemsTradeChangeEvent{tradeIndex});
   return true;
 }
 

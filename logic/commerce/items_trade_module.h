@@ -98,7 +98,7 @@ class ItemsTradeModule final : public SerializableModuleBase<TradeStateModule> {
   void UnRegisterTrade(int32_t tradeId);
   // False with nothing changed while the trade is incomplete. Otherwise removes it and pushes
   // change, complete, change; true. Throws KeyNotFoundError for an id that is not registered.
-  bool CompleteTrade(int32_t tradeIndx);
+  bool CompleteTrade(int32_t tradeIndex);
   // Hands units of one stack to the trade until the stack is empty or the item's need is met,
   // then pushes ItemsTradeChangeEvent. A stack that is empty or of an item the trade does not
   // need changes nothing and pushes nothing. Throws for a trade that is not registered.

@@ -57,7 +57,7 @@ void BrokenFactoriesModule::DiscardBrokenFabrique(int32_t fabriqueId) {
   trades_->UnRegisterTradeData(tradeId);
 }
 
-int32_t BrokenFactoriesModule::GetFabriqueIdBytTradeId(int32_t tradeId) const {
+int32_t BrokenFactoriesModule::GetFabriqueIdByTradeId(int32_t tradeId) const {
   const int32_t* bench = State().ReversedContracts.Find(tradeId);
   return bench == nullptr ? -1 : *bench;
 }

@@ -64,7 +64,7 @@ class BrokenFactoriesModule final : public SerializableModuleBase<BrokenFactorie
   bool WasFabriqueBroken(int32_t fabriqueId) const { return State().CompletedContracts.ContainsKey(fabriqueId); }
   // Throws KeyNotFoundError for a bench without an open contract.
   int32_t GetTradeIdByFabrique(int32_t id) const { return State().Contracts.At(id); }
-  int32_t GetFabriqueIdBytTradeId(int32_t tradeId) const;
+  int32_t GetFabriqueIdByTradeId(int32_t tradeId) const;
   bool TradeExist(int32_t tradeId) const { return State().ReversedContracts.ContainsKey(tradeId); }
   bool IsBrokenFactoryTradeEmpty(int32_t fabriqueId) const;
   const PreBuilds* GetBuildDef(const std::string& fabriqueConfigId) const;

@@ -15,11 +15,10 @@
 
 namespace cairn {
 
-// The bag slot changed: Stack is its new content, empty when the bag was taken off. (The name
-// is the game's own.)
-struct BugChangeEvent {
+// The bag slot changed: Stack is its new content, empty when the bag was taken off.
+struct BagChangeEvent {
   GameItemsStack Stack;
-  CAIRN_EVENT(BugChangeEvent, "CommonModules");
+  CAIRN_EVENT_STORED_AS(BagChangeEvent, "CommonModules", "BugChangeEvent");
 };
 
 // An item with this id has just been put into an equipment slot.

@@ -138,7 +138,7 @@ void EquipmentModule::Move(int32_t storage, int32_t slot, EquipType type) {
   storages_->Swap(storage, kEquipment, slot, static_cast<int32_t>(type));
 }
 
-void EquipmentModule::PushBagChange() { events_->PushEvent(BugChangeEvent{Slot(EquipType::Bag)}); }
+void EquipmentModule::PushBagChange() { events_->PushEvent(BagChangeEvent{Slot(EquipType::Bag)}); }
 
 void EquipmentModule::OnBagChangedEvent() { PushBagChange(); }
 

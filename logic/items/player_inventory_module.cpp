@@ -95,7 +95,7 @@ void PlayerInventoryModule::OnStorageChange(const StorageChangeEvent& e) {
   if (e.InventoryId == PlayerInventoryId) events_->PushEvent(PlayerStorageChangedEvent{});
 }
 
-void PlayerInventoryModule::OnBugChange(const BugChangeEvent& e) {
+void PlayerInventoryModule::OnBugChange(const BagChangeEvent& e) {
   GameItemStorage& items = Items();
   if (e.Stack.IsEmpty()) {
     if (items.MaxCapacity == PocketSize) return;

@@ -115,7 +115,7 @@ class PlayerInventoryModule final
   void OnItemAdd(std::optional<std::string_view> id, int32_t count);
   void OnItemRemoved(std::optional<std::string_view> id, int32_t count);
   void OnStorageChange(const StorageChangeEvent& e);
-  void OnBugChange(const BugChangeEvent& e);
+  void OnBugChange(const BagChangeEvent& e);
 
   EventManager* events_;
   Lifetime lifetime_;  // last: it ends before the other members go

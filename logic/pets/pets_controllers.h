@@ -167,7 +167,7 @@ class PetsEnclosureController {
 
  private:
   void OnApply(const ApplyBuildEvent& e) { CheckEnclosureBuilding(e.ItemID); }
-  void OnUpgrade(const UpgrageBuildEvent& e) { CheckEnclosureBuilding(e.ItemID); }
+  void OnUpgrade(const UpgradeBuildEvent& e) { CheckEnclosureBuilding(e.ItemID); }
   void OnRemove(const RemoveBuildEvent& e);
   const SingleFurnitureDef* EnclosureFurniture(const std::string& itemId) const;
 

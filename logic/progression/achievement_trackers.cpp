@@ -468,7 +468,7 @@ class UpgradeBuildTracker final : public TypedTracker<AchievementTaskTypes::Upgr
   }
 
  private:
-  void OnBuildUpgrade(const UpgrageBuildEvent& e) {
+  void OnBuildUpgrade(const UpgradeBuildEvent& e) {
     if (!AchievementFilterPasses(Def().Param1, e.ItemID)) return;
     Counter() += 1;
     NotifyChange();
@@ -512,7 +512,7 @@ class BuildElementTracker final : public TypedTracker<AchievementTaskTypes::Buil
     const FactoryDef* factory = info ? info->Def() : nullptr;
     if (factory != nullptr) Count(factory->Id, 0, true, false);
   }
-  void OnUpgrade(const UpgrageBuildEvent&) { Recount(); }
+  void OnUpgrade(const UpgradeBuildEvent&) { Recount(); }
 
   void Recount() {
     Counter() = 0;

@@ -40,7 +40,7 @@ struct HarvestItemEvent;
 struct IslandReachedEvent;
 struct ApplyBuildEvent;
 struct RemoveBuildEvent;
-struct UpgrageBuildEvent;
+struct UpgradeBuildEvent;
 struct FactoryRecoveryEvent;
 namespace in_hand_craft_events { struct CraftCompleteEvent; }
 namespace work_bench_events {

@@ -244,7 +244,7 @@ void QuestModule::SetQuestState(QuestParameterType type, const std::string& ques
     case QuestParameterType::IsTaken:
       if (state) {
         State().Get(id).LastTakeTimeStamp = time_->GetTimeStamp();
-        events_->PushEvent(QuestTakedEvent{&quest});
+        events_->PushEvent(QuestTakenEvent{&quest});
       }
       State().Get(id).IsTaken = state;
       break;
@@ -427,7 +427,7 @@ void QuestModule::OnFactoryRecovery(const FactoryRecoveryEvent&) { Rescan(); }
 void QuestModule::OnExperience(const XPUpdateEvent& e) {
   if (!e.IsMaxLvl) Rescan();
 }
-void QuestModule::OnUpgradeBuild(const UpgrageBuildEvent&) { Rescan(); }
+void QuestModule::OnUpgradeBuild(const UpgradeBuildEvent&) { Rescan(); }
 
 void CheckQuestDefinitions(const IDefinitions& definitions) {
   std::unordered_map<std::string, bool> quests;

@@ -42,7 +42,7 @@ class MoneyModule;
 class RewardCollectModule;
 class StatisticModule;
 struct FactoryRecoveryEvent;
-struct UpgrageBuildEvent;
+struct UpgradeBuildEvent;
 struct XPUpdateEvent;
 
 enum class QuestTakeRewardErrorType : int32_t { None = 0, QuestNotCompleted = 1 };
@@ -59,9 +59,9 @@ struct QuestCompletedEvent {
   const QuestConfig* Quest = nullptr;
   CAIRN_EVENT(QuestCompletedEvent, "CommonModules");
 };
-struct QuestTakedEvent {
+struct QuestTakenEvent {
   const QuestConfig* Quest = nullptr;
-  CAIRN_EVENT(QuestTakedEvent, "CommonModules");
+  CAIRN_EVENT_STORED_AS(QuestTakenEvent, "CommonModules", "QuestTakedEvent");
 };
 struct QuestRewardTakenEvent {
   const QuestConfig* Quest = nullptr;
@@ -174,7 +174,7 @@ class QuestModule final : public SerializableModuleBase<QuestContainer>, public 
   void OnFactoryRecovery(const FactoryRecoveryEvent& e);
   // Below the level cap: a quest gated on the level is taken at the level-up.
   void OnExperience(const XPUpdateEvent& e);
-  void OnUpgradeBuild(const UpgrageBuildEvent& e);
+  void OnUpgradeBuild(const UpgradeBuildEvent& e);
 
   const IDefinitions* definitions_;
   EventManager* events_;

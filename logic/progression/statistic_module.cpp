@@ -415,7 +415,7 @@ void StatisticModule::OnBoxContainerInteraction(const OnBoxContainerInteractionE
   StoreStatitic(ActionType::Interact, e.ConfigId, 1);
 }
 void StatisticModule::OnApplyBuild(const ApplyBuildEvent& e) { StoreStatitic(ActionType::Build, e.ItemID, 1); }
-void StatisticModule::OnUpgradeBuild(const UpgrageBuildEvent& e) {
+void StatisticModule::OnUpgradeBuild(const UpgradeBuildEvent& e) {
   StoreStatitic(ActionType::UpgradeBuildTo, e.ItemID, 1);
 }
 void StatisticModule::OnRedirectItemUse(const RedirectItemUseEvent& e) { StoreStatitic(ActionType::Use, e.Id, 1); }

@@ -66,7 +66,7 @@ struct PremiumPurchaseEvent;
 struct PremiumActivateEvent;
 struct OnBoxContainerInteractionEvent;
 struct ApplyBuildEvent;
-struct UpgrageBuildEvent;
+struct UpgradeBuildEvent;
 struct RedirectItemUseEvent;
 struct RateUsEvent;
 struct SpecialOfferStartEvent;
@@ -190,7 +190,7 @@ class StatisticModule final : public SerializableModuleBase<Statistic> {
   void OnPremiumActivate(const PremiumActivateEvent& e);
   void OnBoxContainerInteraction(const OnBoxContainerInteractionEvent& e);
   void OnApplyBuild(const ApplyBuildEvent& e);
-  void OnUpgradeBuild(const UpgrageBuildEvent& e);
+  void OnUpgradeBuild(const UpgradeBuildEvent& e);
   void OnRedirectItemUse(const RedirectItemUseEvent& e);
   // The special offers; fails (std::logic_error) while the game has none.
   SpecialOfferModule& Offers() const;

@@ -181,7 +181,7 @@ void BuffsModule::OnConsumableUse(const ConsumableUseEvent& e) {
     LogDebug(logger_.Get(), "Add buff " + id + " fromconsumable " + consumable->Id);
     AddBuff(WithIdItemHashName(id), _buffsContainersPlayer, modifier);
   }
-  if (removed) events_->PushEvent(RemoveBuffWhithConsumableEvent{});
+  if (removed) events_->PushEvent(RemoveBuffWithConsumableEvent{});
 }
 
 void BuffsModule::OnEnterLocation(const OnEnterLocationEvent&) { ClearBotContainers(); }

@@ -140,7 +140,7 @@ class DecorAbilitiesModule final : public ISharedModule, public IDecorAbilities 
  private:
   void OnApply(const ApplyBuildEvent&) { FullRegen(); }
   void OnRemove(const RemoveBuildEvent&) { FullRegen(); }
-  void OnUpgrade(const UpgrageBuildEvent&) { FullRegen(); }
+  void OnUpgrade(const UpgradeBuildEvent&) { FullRegen(); }
 
   BuildingModule* building_;
   const IDefinitions* definitions_;

@@ -39,7 +39,7 @@ async::Task<bool> Answer(Call call) {
 
 IAchievement& IAchievementContainer::operator[](const std::string& identifier) const {
   IAchievement* found = nullptr;
-  if (!TryGetAchievment(identifier, found)) throw std::out_of_range("no achievement " + identifier);
+  if (!TryGetAchievement(identifier, found)) throw std::out_of_range("no achievement " + identifier);
   return *found;
 }
 
@@ -77,13 +77,13 @@ async::Task<void> GoogleBehaviour::Initialize(GeneralAchievementSettings setting
   co_return;
 }
 
-bool GoogleBehaviour::TryGetAchievment(const std::string& identifier, IAchievement*& achievement) const {
+bool GoogleBehaviour::TryGetAchievement(const std::string& identifier, IAchievement*& achievement) const {
   const auto found = googlePlayAchieves_.find(identifier);
   achievement = found != googlePlayAchieves_.end() ? found->second.get() : nullptr;
   return achievement != nullptr;
 }
 
-std::vector<IAchievement*> GoogleBehaviour::Achievments() const {
+std::vector<IAchievement*> GoogleBehaviour::Achievements() const {
   std::vector<IAchievement*> all;
   for (const std::string& id : order_) all.push_back(googlePlayAchieves_.at(id).get());
   return all;
@@ -119,12 +119,12 @@ std::string IncrementKey(std::string_view id) { return "Achievment_" + std::stri
 std::string ShouldRevealKey(std::string_view id) { return "Achievment_" + std::string(id) + "_shouldReveal"; }
 std::string ShouldUnlockKey(std::string_view id) { return "Achievment_" + std::string(id) + "_shouldUnlock"; }
 
-Achieve::Achieve(IAchievement& achievment, engine::PlayerPrefs& prefs)
-    : increment_(prefs, IncrementKey(achievment.Id())),
-      shouldReveal_(prefs, ShouldRevealKey(achievment.Id())),
-      shouldUnlock_(prefs, ShouldUnlockKey(achievment.Id())),
-      achievment_(achievment),
-      id_(achievment.Id()) {}
+Achieve::Achieve(IAchievement& achievement, engine::PlayerPrefs& prefs)
+    : increment_(prefs, IncrementKey(achievement.Id())),
+      shouldReveal_(prefs, ShouldRevealKey(achievement.Id())),
+      shouldUnlock_(prefs, ShouldUnlockKey(achievement.Id())),
+      achievement_(achievement),
+      id_(achievement.Id()) {}
 
 async::Task<void> Achieve::Initialize() {
   if (increment_.Value() > 0) co_await Increment(0);
@@ -138,7 +138,7 @@ async::Task<bool> Achieve::Increment(std::int32_t value) {
   const std::weak_ptr<bool> alive = alive_;
   bool taken = false;
   try {
-    taken = co_await achievment_.Increment(value + increment_.Value());
+    taken = co_await achievement_.Increment(value + increment_.Value());
   } catch (...) {
     if (!alive.expired()) increment_.SetValue(increment_.Value() + value);
     throw;
@@ -153,7 +153,7 @@ async::Task<bool> Achieve::Reveal() {
   const std::weak_ptr<bool> alive = alive_;
   bool taken = false;
   try {
-    taken = co_await achievment_.Reveal();
+    taken = co_await achievement_.Reveal();
   } catch (...) {
     if (!alive.expired()) shouldReveal_.SetValue(true);
     throw;
@@ -168,7 +168,7 @@ async::Task<bool> Achieve::Unlock() {
   const std::weak_ptr<bool> alive = alive_;
   bool taken = false;
   try {
-    taken = co_await achievment_.Unlock();
+    taken = co_await achievement_.Unlock();
   } catch (...) {
     if (!alive.expired()) shouldUnlock_.SetValue(true);
     throw;
@@ -183,7 +183,7 @@ async::Task<bool> Achieve::Unlock() {
 async::Task<void> CacheBehaviour::Initialize(GeneralAchievementSettings) {
   cacheAchieves_.clear();
   order_.clear();
-  for (IAchievement* achievement : achievmentContainer_.Achievments()) {
+  for (IAchievement* achievement : achievementContainer_.Achievements()) {
     auto cached = std::make_unique<achievement_cache::Achieve>(*achievement, prefs_);
     achievement_cache::Achieve& replay = *cached;
     order_.push_back(achievement->Id());
@@ -192,13 +192,13 @@ async::Task<void> CacheBehaviour::Initialize(GeneralAchievementSettings) {
   }
 }
 
-bool CacheBehaviour::TryGetAchievment(const std::string& identifier, IAchievement*& achievement) const {
+bool CacheBehaviour::TryGetAchievement(const std::string& identifier, IAchievement*& achievement) const {
   const auto found = cacheAchieves_.find(identifier);
   achievement = found != cacheAchieves_.end() ? found->second.get() : nullptr;
   return achievement != nullptr;
 }
 
-std::vector<IAchievement*> CacheBehaviour::Achievments() const {
+std::vector<IAchievement*> CacheBehaviour::Achievements() const {
   std::vector<IAchievement*> all;
   for (const std::string& id : order_) all.push_back(cacheAchieves_.at(id).get());
   return all;
@@ -218,29 +218,29 @@ async::Task<bool> AchievementService::Initialize() {
     if (world_ == nullptr) throw std::logic_error("[AchievementService] the cache needs the player preferences");
     cache_ = std::make_unique<CacheBehaviour>(*behaviour_, world_->App().Prefs());
     co_await cache_->Initialize(settings_);
-    achievmentContainer_ = cache_.get();
+    achievementContainer_ = cache_.get();
   } else {
-    achievmentContainer_ = behaviour_.get();
+    achievementContainer_ = behaviour_.get();
   }
   SetState(ServiceState::Success);
   co_return true;
 }
 
 IAchievement& AchievementService::operator[](const std::string& id) const {
-  if (achievmentContainer_ == nullptr) throw std::out_of_range("no achievement " + id + " before initialisation");
-  return (*achievmentContainer_)[id];
+  if (achievementContainer_ == nullptr) throw std::out_of_range("no achievement " + id + " before initialisation");
+  return (*achievementContainer_)[id];
 }
 
-bool AchievementService::TryGetAchievment(const std::string& id, IAchievement*& achievement) const {
+bool AchievementService::TryGetAchievement(const std::string& id, IAchievement*& achievement) const {
   achievement = nullptr;
-  return achievmentContainer_ != nullptr && achievmentContainer_->TryGetAchievment(id, achievement);
+  return achievementContainer_ != nullptr && achievementContainer_->TryGetAchievement(id, achievement);
 }
 
 void AchievementService::Step(const std::vector<std::string>& achievements,
                               const std::function<async::Task<bool>(IAchievement&)>& step) {
   for (const std::string& name : achievements) {
     IAchievement* achievement = nullptr;
-    if (TryGetAchievment(name, achievement)) {
+    if (TryGetAchievement(name, achievement)) {
       static_cast<void>(LetRun(step(*achievement)));
     } else if (world_ != nullptr) {
       world_->Log().LogException(std::string(log) + " Error:  achievement with id " + name + " not found");

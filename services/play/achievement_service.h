@@ -56,11 +56,11 @@ class IAchievement {
 class IAchievementContainer {
  public:
   virtual ~IAchievementContainer() = default;
-  virtual bool TryGetAchievment(const std::string& identifier, IAchievement*& achievement) const = 0;
+  virtual bool TryGetAchievement(const std::string& identifier, IAchievement*& achievement) const = 0;
   // std::out_of_range for a name it does not hold.
   IAchievement& operator[](const std::string& identifier) const;
   // In the container's order.
-  virtual std::vector<IAchievement*> Achievments() const = 0;
+  virtual std::vector<IAchievement*> Achievements() const = 0;
 };
 
 class IAchievementInitializable {
@@ -108,8 +108,8 @@ class GoogleBehaviour final : public IAchievementBehaviour {
 
   // A later entry of a name replaces an earlier one.
   async::Task<void> Initialize(GeneralAchievementSettings settings) override;
-  bool TryGetAchievment(const std::string& identifier, IAchievement*& achievement) const override;
-  std::vector<IAchievement*> Achievments() const override;
+  bool TryGetAchievement(const std::string& identifier, IAchievement*& achievement) const override;
+  std::vector<IAchievement*> Achievements() const override;
   bool CanShowUI() const override { return true; }
   void ShowUI() override;
   // The platform is activated and a player is signed in.
@@ -152,14 +152,15 @@ class PrefsBool {
 
 namespace achievement_cache {
 
-// "Achievment_<Id>_increment", "..._shouldReveal", "..._shouldUnlock".
+// "Achievment_<Id>_increment", "..._shouldReveal", "..._shouldUnlock": the stored preference keys,
+// spelt as players' devices already hold them.
 std::string IncrementKey(std::string_view id);
 std::string ShouldRevealKey(std::string_view id);
 std::string ShouldUnlockKey(std::string_view id);
 
 class Achieve final : public IAchievement {
  public:
-  Achieve(IAchievement& achievment, engine::PlayerPrefs& prefs);
+  Achieve(IAchievement& achievement, engine::PlayerPrefs& prefs);
   const std::string& Id() const override { return id_; }
   // Replays what is owed: the increment, then the reveal, then the unlock.
   async::Task<void> Initialize();
@@ -173,7 +174,7 @@ class Achieve final : public IAchievement {
   PrefsInt increment_;
   PrefsBool shouldReveal_;
   PrefsBool shouldUnlock_;
-  IAchievement& achievment_;
+  IAchievement& achievement_;
   std::string id_;
   async::AsyncGate gate_;
   // Tells a step whose platform answer comes after the service went (a reload) to leave this be.
@@ -184,14 +185,14 @@ class Achieve final : public IAchievement {
 
 class CacheBehaviour final : public IAchievementContainer, public IAchievementInitializable {
  public:
-  CacheBehaviour(IAchievementContainer& achievmentContainer, engine::PlayerPrefs& prefs)
-      : achievmentContainer_(achievmentContainer), prefs_(prefs) {}
+  CacheBehaviour(IAchievementContainer& achievementContainer, engine::PlayerPrefs& prefs)
+      : achievementContainer_(achievementContainer), prefs_(prefs) {}
   async::Task<void> Initialize(GeneralAchievementSettings settings) override;
-  bool TryGetAchievment(const std::string& identifier, IAchievement*& achievement) const override;
-  std::vector<IAchievement*> Achievments() const override;
+  bool TryGetAchievement(const std::string& identifier, IAchievement*& achievement) const override;
+  std::vector<IAchievement*> Achievements() const override;
 
  private:
-  IAchievementContainer& achievmentContainer_;
+  IAchievementContainer& achievementContainer_;
   engine::PlayerPrefs& prefs_;
   std::vector<std::string> order_;
   std::map<std::string, std::unique_ptr<achievement_cache::Achieve>> cacheAchieves_;
@@ -213,7 +214,7 @@ class AchievementService final : public AbstractService {
 
   // std::out_of_range for a name it does not hold, or before Initialize.
   IAchievement& operator[](const std::string& id) const;
-  bool TryGetAchievment(const std::string& id, IAchievement*& achievement) const;
+  bool TryGetAchievement(const std::string& id, IAchievement*& achievement) const;
   // Each found name's step is started in order (none waits for another name's); a name not
   // found is logged as an exception and the rest go on.
   void IncrementGroup(const std::vector<std::string>& achievements, std::int32_t increment);
@@ -226,7 +227,7 @@ class AchievementService final : public AbstractService {
   void Step(const std::vector<std::string>& achievements, const std::function<async::Task<bool>(IAchievement&)>& step);
 
   std::shared_ptr<IAchievementBehaviour> behaviour_;
-  IAchievementContainer* achievmentContainer_ = nullptr;
+  IAchievementContainer* achievementContainer_ = nullptr;
   std::unique_ptr<CacheBehaviour> cache_;
   bool cacheProgress_ = false;
   GeneralAchievementSettings settings_;

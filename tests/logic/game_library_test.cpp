@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <set>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "core/events/event_catalogue.h"
 #include "core/events/logic_events.h"
 #include "core/logic/modules_changes_tracker.h"
+#include "logic/building/building_state.h"
 #include "logic/commerce/items_trade_module.h"
 #include "logic/commerce/money_module.h"
 #include "logic/items/equipment_events.h"
@@ -25,6 +27,7 @@
 #include "logic/items/storages_names_module.h"
 #include "logic/items/storages_sorting_module.h"
 #include "logic/progression/fake_interaction_module.h"
+#include "logic/progression/quest_module.h"
 #include "logic/survival/driver_modules.h"
 #include "serialization/core/composite_resolver_serializer.h"
 #include "serialization/json/json_save_file_utility.h"
@@ -105,7 +108,7 @@ struct EventList {};
 // core/events/logic_events.h). Including every declaring header in this one file refuses a
 // second declaration of a type at compile time; the names must also differ between types.
 using GameEvents = EventList<StorageChangeEvent, OnGetItemEvent, StorageRemoveEvent, RenameStorageEvent,
-                             BugChangeEvent, PlayerInventoryItemAddEvent, PlayerInventoryItemRemovedEvent,
+                             BagChangeEvent, PlayerInventoryItemAddEvent, PlayerInventoryItemRemovedEvent,
                              OnAddToPlayerInventoryEvent, PlayerStorageChangedEvent, EquipmentChangeEvent,
                              FastUsageSlotChangeEvent, RegisterSessionStartEvent, MoneyChangeEvent,
                              SpendMoneyFalseEvent, ItemsTradeChangeEvent, ItemsTradeCompleteEvent,
@@ -119,6 +122,32 @@ std::set<std::string> NamesOf(EventList<Events...>) {
 
 TEST(GameLibrary, EachEventTypeIsDeclaredOnceUnderItsOwnName) {
   EXPECT_EQ(NamesOf(GameEvents{}).size(), 17u);
+}
+
+// Six event types carry a name a reader searches for while saves, logs, analytics and peers hold
+// the catalogue's older spelling; the expected spellings are the catalogue's, as the game's design
+// lists them letter for letter.
+TEST(GameLibrary, EventTypesRenamedForReadersKeepTheirStoredNames) {
+  struct Case {
+    std::string_view stored;
+    std::string_view declared;
+  };
+  const Case cases[] = {
+      {"BugChangeEvent", BagChangeEvent::EventName},
+      {"UpgrageBuildEvent", UpgradeBuildEvent::EventName},
+      {"UpgrageFactoryEvent", UpgradeFactoryEvent::EventName},
+      {"QuestTakedEvent", QuestTakenEvent::EventName},
+      {"RemoveBuffWhithConsumableEvent", RemoveBuffWithConsumableEvent::EventName},
+      {"ChangeBuildContainerCofigIDEvent", ChangeBuildContainerConfigIDEvent::EventName},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.declared, c.stored);
+    EXPECT_NE(FindEventCatalogueRow("CommonModules", c.stored), nullptr) << c.stored;
+  }
+  static_assert(AgreesWithEventCatalogue<BagChangeEvent>() && AgreesWithEventCatalogue<UpgradeBuildEvent>() &&
+                AgreesWithEventCatalogue<UpgradeFactoryEvent>() && AgreesWithEventCatalogue<QuestTakenEvent>() &&
+                AgreesWithEventCatalogue<RemoveBuffWithConsumableEvent>() &&
+                AgreesWithEventCatalogue<ChangeBuildContainerConfigIDEvent>());
 }
 
 }  // namespace

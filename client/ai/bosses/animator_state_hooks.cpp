@@ -77,14 +77,14 @@ void AttackStateBehaviour::OnStateMachineExit(engine::Animator& animator, std::i
 
 // ---- BotAttackStateBehaviour ----
 
-const std::int32_t BotAttackStateBehaviour::AttackInProcces = engine::Animator::StringToHash("AttackInProcces");
+const std::int32_t BotAttackStateBehaviour::AttackInProcess = engine::Animator::StringToHash("AttackInProcces");
 
 void BotAttackStateBehaviour::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {
-  animator.SetBool(AttackInProcces, true);
+  animator.SetBool(AttackInProcess, true);
 }
 
 void BotAttackStateBehaviour::OnStateMachineExit(engine::Animator& animator, std::int32_t) {
-  animator.SetBool(AttackInProcces, false);
+  animator.SetBool(AttackInProcess, false);
   animator.SetBool(AnimatorHashes::isAttack, false);
 }
 

@@ -62,7 +62,7 @@ class AttackStateBehaviour final : public engine::StateHook {
 
 class BotAttackStateBehaviour final : public engine::StateHook {
  public:
-  static const std::int32_t AttackInProcces;
+  static const std::int32_t AttackInProcess;  // the animator's "AttackInProcces"
   void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state, int layerIndex) override;
   void OnStateMachineExit(engine::Animator& animator, std::int32_t stateMachinePathHash) override;
 };

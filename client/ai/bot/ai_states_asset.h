@@ -146,7 +146,7 @@ class AIStatesAsset {
     float Damage = 0, Accuracy = 0, AttackRangeMax = 0, AttackRangeMin = 0, JumpSpeed = 0;
     float AfterCastWaitTime = 1;
     engine::LayerMask JumpCheckLayerMask{0};
-    float MaxJumpHight = 1.5f;
+    float MaxJumpHeight = 1.5f;
     float DistanceToJumpEnd = 1.5f;
     float DamageDistance = 2;
   };

@@ -321,7 +321,7 @@ bool TigerJumpState::HasJumpObstacle(engine::Vector3 endPoint) const {
   const auto& config = bot.StatesConfig().TigerJumpStateConfig;
   const engine::Vector3 own = bot.Position();
   return engine::PhysicsWorld::Of(bot.GetWorld())
-      .Raycast(own + engine::Vector3{0.0f, config.MaxJumpHight, 0.0f}, UnitTowards(own, endPoint),
+      .Raycast(own + engine::Vector3{0.0f, config.MaxJumpHeight, 0.0f}, UnitTowards(own, endPoint),
                engine::Vector3::Distance(own, endPoint), config.JumpCheckLayerMask, engine::QueryTriggerInteraction::Ignore)
       .has_value();
 }

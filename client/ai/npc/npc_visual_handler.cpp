@@ -76,7 +76,7 @@ engine::Animator* NPCVisualHandler::Anim() const { return _animator.Get(); }
 
 bool NPCVisualHandler::AttackInProcess() const {
   const engine::Animator* anim = _animator.Get();
-  return anim != nullptr && anim->GetBool(AnimatorHashes::AttackInProcces);
+  return anim != nullptr && anim->GetBool(AnimatorHashes::AttackInProcess);
 }
 
 void NPCVisualHandler::Activate() {

@@ -5,6 +5,7 @@
 
 #include "client/ai/bosses/animator_state_hooks.h"
 #include "client/character/animation/animator_hashes.h"
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "core/events/client_events.h"
@@ -247,14 +248,10 @@ void MainGameAnimationSwitcher::Start() {
     switcher.ChangeWeaponHandler(attack);
     switcher.ChangeIdleAnimations(idle);
   });
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core != nullptr) {
-    InGameEventManager& events = core->GameEvents();
-    if (core->IsInitialized()) {
-      UpdateAnimsByPreset();
-    } else {
-      events.SubscribeTo(BindEventHandler<&MainGameAnimationSwitcher::OnGameCoreInitialize>(this));
-    }
+  if (SetUpNowOrOnCoreInitialize<&MainGameAnimationSwitcher::OnGameCoreInitialize>(*this, [this] {
+        UpdateAnimsByPreset();
+      }) != CoreStart::NoCore) {
+    InGameEventManager& events = GameCore::Instance(GetWorld())->GameEvents();
     events.SubscribeTo(BindEventHandler<&MainGameAnimationSwitcher::OnSwitchWeaponSlot>(this));
     events.SubscribeTo(BindEventHandler<&MainGameAnimationSwitcher::OnWeaponChange>(this));
     events.SubscribeTo(BindEventHandler<&MainGameAnimationSwitcher::OnChangeWeaponAnim>(this));
@@ -422,14 +419,12 @@ void MainInventoryCharacterAnimationSwitcher::Start() {
   context->AddOnBind([self](engine::Animator*, IAnimationSwitcher& switcher) {
     if (const MainInventoryCharacterAnimationSwitcher* main = self.Get()) switcher.UpdateAnimationsByPreset(main->seed_);
   });
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr) return;
-  InGameEventManager& events = core->GameEvents();
-  if (core->IsInitialized()) {
-    UpdateAnimsByPreset();
-  } else {
-    events.SubscribeTo(BindEventHandler<&MainInventoryCharacterAnimationSwitcher::OnGameCoreInitialize>(this));
+  if (SetUpNowOrOnCoreInitialize<&MainInventoryCharacterAnimationSwitcher::OnGameCoreInitialize>(*this, [this] {
+        UpdateAnimsByPreset();
+      }) == CoreStart::NoCore) {
+    return;
   }
+  InGameEventManager& events = GameCore::Instance(GetWorld())->GameEvents();
   events.SubscribeTo(BindEventHandler<&MainInventoryCharacterAnimationSwitcher::OnWeaponChange>(this));
   events.SubscribeTo(BindEventHandler<&MainInventoryCharacterAnimationSwitcher::OnSwitchWeaponSlot>(this));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The animator parameter and state names the character, enemy, vehicle and screen code drive,
 // each hashed once (the engine's name hash), so that every write passes an integer. Some fields
-// carry a name other than their own ("inStun", "JumpStart", "MotorcycleForward"): the controllers
-// were authored with those names.
+// carry a name other than their own ("inStun", "JumpStart", "MotorcycleForward", "AttackInProcces",
+// "UseInProcces"): the controllers were authored with those names.
 
 #include <cstdint>
 
@@ -28,8 +28,8 @@ struct AnimatorHashes {
   static inline const std::int32_t Impact = engine::Animator::StringToHash("Impact");
   static inline const std::int32_t Sneak = engine::Animator::StringToHash("Sneak");
   static inline const std::int32_t IsUse = engine::Animator::StringToHash("IsUse");
-  static inline const std::int32_t AttackInProcces = engine::Animator::StringToHash("AttackInProcces");
-  static inline const std::int32_t UseInProcces = engine::Animator::StringToHash("UseInProcces");
+  static inline const std::int32_t AttackInProcess = engine::Animator::StringToHash("AttackInProcces");
+  static inline const std::int32_t UseInProcess = engine::Animator::StringToHash("UseInProcces");
   static inline const std::int32_t AttackGround = engine::Animator::StringToHash("AttackGround");
   static inline const std::int32_t CastRage = engine::Animator::StringToHash("CastRage");
   static inline const std::int32_t UseID = engine::Animator::StringToHash("UseID");

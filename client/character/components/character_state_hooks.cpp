@@ -8,11 +8,11 @@
 namespace cairn {
 
 void BotAttackState::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {
-  animator.SetBool(AnimatorHashes::AttackInProcces, true);
+  animator.SetBool(AnimatorHashes::AttackInProcess, true);
 }
 
 void BotAttackState::OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {
-  animator.SetBool(AnimatorHashes::AttackInProcces, false);
+  animator.SetBool(AnimatorHashes::AttackInProcess, false);
 }
 
 void JumpLoopBehaviour::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {

@@ -8,7 +8,7 @@
 
 namespace cairn {
 
-// AttackInProcces while its state plays.
+// "AttackInProcces" (AnimatorHashes::AttackInProcess) while its state plays.
 class BotAttackState final : public engine::StateHook {
  public:
   void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state, int layerIndex) override;

@@ -80,7 +80,7 @@ void CharacterTransfer::OnTriggerEnter(engine::Collider&) {
   if (player != nullptr && end != nullptr) player->GetTransform().SetPosition(end->Position());
 }
 
-void CameraTriger::OnTriggerEnter(engine::Collider& other) {
+void CameraTrigger::OnTriggerEnter(engine::Collider& other) {
   if (!other.GetGameObject().CompareTag("DisableObject")) return;
   engine::MeshRenderer* r = other.GetGameObject().GetComponentInChildren<engine::MeshRenderer>(true);
   if (r == nullptr) return;
@@ -88,7 +88,7 @@ void CameraTriger::OnTriggerEnter(engine::Collider& other) {
   renderer_ = r;
 }
 
-void CameraTriger::OnTriggerExit(engine::Collider& other) {
+void CameraTrigger::OnTriggerExit(engine::Collider& other) {
   if (!other.GetGameObject().CompareTag("DisableObject")) return;
   if (engine::MeshRenderer* r = renderer_.Get()) r->SetEnabled(true);
 }

@@ -120,7 +120,7 @@ class CharacterTransfer final : public engine::Behaviour, public engine::Physics
 
 // Hides the first mesh renderer of what enters tagged "DisableObject", and shows it again when
 // such a collider leaves.
-class CameraTriger final : public engine::Behaviour, public engine::PhysicsReceiver {
+class CameraTrigger final : public engine::Behaviour, public engine::PhysicsReceiver {
  public:
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;

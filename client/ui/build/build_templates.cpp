@@ -51,14 +51,6 @@ constexpr Color kBlue{0.28f, 0.42f, 0.62f, 1};
 constexpr float kListHeight = 330;
 constexpr Vector2 kCellSize{200, 300};
 constexpr int kResourceLines = 3;
-
-engine::Text& KeyLabel(RectTransform& parent, const std::string& name, const std::string& key, int size) {
-  engine::Text& text = Label(parent, name, size, TextAnchor::MiddleCenter);
-  text.SetText(key);
-  text.GetGameObject().AddComponent<LocalizedLabel>();
-  return text;
-}
-
 engine::RichText& Rich(RectTransform& rect, int size) {
   auto& label = rect.GetGameObject().AddComponent<engine::RichText>();
   label.SetFontSize(static_cast<float>(size));
@@ -128,7 +120,7 @@ void BuildTab(RectTransform& bar, BuildMode mode, float x, const std::string& ke
   RectTransform& rect = Anchored(bar, std::string(EnumName(mode).value_or("Mode")) + "Tab", {0, 0.5f}, {x, 0}, {230, 100});
   FlatImage(rect, kTab, true);
   rect.GetGameObject().AddComponent<engine::Button>();
-  KeyLabel(rect, "Label", key, 30);
+  KeyText(rect, "Label", key, 30);
   auto& tab = rect.GetGameObject().AddComponent<BuildModeButton>();
   tab._buildMode = mode;
   tab._canvasGroup = &rect.GetGameObject().AddComponent<engine::CanvasGroup>();
@@ -139,7 +131,7 @@ TButton& ActionButton(RectTransform& row, const std::string& name, Color colour,
   RectTransform& rect = Anchored(row, name, {0.5f, 0.5f}, {0, 0}, {120, 120});
   FlatImage(rect, colour, true);
   rect.GetGameObject().AddComponent<engine::Button>();
-  KeyLabel(rect, "Label", caption, 24);
+  KeyText(rect, "Label", caption, 24);
   return rect.GetGameObject().AddComponent<TButton>();
 }
 

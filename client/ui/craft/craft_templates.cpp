@@ -51,15 +51,6 @@ constexpr Color kGrey{0.38f, 0.38f, 0.4f, 1};
 constexpr float kListWidth = 1040;
 constexpr int kColumns = 4;
 constexpr Vector2 kCellSize{230, 230};
-
-engine::Text& KeyText(RectTransform& parent, const std::string& name, const std::string& key, int size,
-                      TextAnchor anchor = TextAnchor::MiddleCenter) {
-  engine::Text& text = Label(parent, name, size, anchor);
-  text.SetText(key);
-  text.GetGameObject().AddComponent<LocalizedLabel>();
-  return text;
-}
-
 engine::RichText& Rich(RectTransform& rect, int size, TextAnchor anchor) {
   auto& label = rect.GetGameObject().AddComponent<engine::RichText>();
   label.SetFontSize(static_cast<float>(size));

@@ -248,7 +248,7 @@ void ParsingWindow::OnBenchesUpdate(const WorkBenchModuleUpdateEvent&) {
   if (ParsingView* view = _parsingView.Get()) view->UpdateState();
 }
 
-void ParsingWindow::OnUpgrade(const UpgrageFactoryEvent& event) {
+void ParsingWindow::OnUpgrade(const UpgradeFactoryEvent& event) {
   if (event.FactoryId == _factoryId) UiWindowsManager::Instance(GetWorld()).Hide<ParsingWorkBenchUI>();
 }
 

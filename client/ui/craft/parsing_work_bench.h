@@ -22,7 +22,7 @@
 namespace cairn {
 struct OnRecipeOpenEvent;
 struct StorageChangeEvent;
-struct UpgrageFactoryEvent;
+struct UpgradeFactoryEvent;
 struct WorkBenchModuleUpdateEvent;
 namespace engine {
 class Button;
@@ -101,7 +101,7 @@ class ParsingWindow final : public ParsingWorkBenchUI {
   bool IsSetup() const { return _isSetup; }
 
   void OnBenchesUpdate(const WorkBenchModuleUpdateEvent& event);
-  void OnUpgrade(const UpgrageFactoryEvent& event);
+  void OnUpgrade(const UpgradeFactoryEvent& event);
   void OnRecipeOpen(const OnRecipeOpenEvent& event);
   const Lifetime& GetLifetime() const { return lifetime_; }
 

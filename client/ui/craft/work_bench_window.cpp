@@ -364,7 +364,7 @@ void WorkBenchWindow::OnBenchesUpdate(const WorkBenchModuleUpdateEvent&) {
   if (RefineryView* view = _refineryView.Get()) view->UpdateState();
 }
 
-void WorkBenchWindow::OnUpgrade(const UpgrageFactoryEvent& event) {
+void WorkBenchWindow::OnUpgrade(const UpgradeFactoryEvent& event) {
   if (event.FactoryId == _factoryId) UiWindowsManager::Instance(GetWorld()).Hide<WorkBenchView>();
 }
 

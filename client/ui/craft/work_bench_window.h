@@ -22,7 +22,7 @@
 namespace cairn {
 struct OnRecipeOpenEvent;
 struct StorageChangeEvent;
-struct UpgrageFactoryEvent;
+struct UpgradeFactoryEvent;
 struct WorkBenchModuleUpdateEvent;
 namespace engine {
 class Animator;
@@ -124,7 +124,7 @@ class WorkBenchWindow final : public WorkBenchView, public IBackButtonHandler {
   bool IsSetuped() const { return _isSetuped; }
 
   void OnBenchesUpdate(const WorkBenchModuleUpdateEvent& event);
-  void OnUpgrade(const UpgrageFactoryEvent& event);
+  void OnUpgrade(const UpgradeFactoryEvent& event);
   void OnRecipeOpen(const OnRecipeOpenEvent& event);
   const Lifetime& GetLifetime() const { return lifetime_; }
 

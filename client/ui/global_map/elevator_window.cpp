@@ -80,7 +80,7 @@ void ElevatorWindow::SetParameters(const ElevatorWindowUIParameters& parameters)
   engine::World& world = GetWorld();
   const IDefinitions* definitions = hud::Definitions(world);
   _definition = definitions == nullptr ? nullptr : definitions->Get<LocationElevatorDef>(std::string_view(parameters.ElevatorId));
-  _curentLocation = nullptr;
+  _currentLocation = nullptr;
   if (_definition == nullptr) {
     world.Log().LogError("ElevatorWindowUI: no elevator \"" + parameters.ElevatorId + "\"");
     SetFloorButtons();
@@ -146,7 +146,7 @@ void ElevatorWindow::SetFloorButtonSelected(const Location& location) {
     if (ElevatorFloorButton* floor = button.Get())
       floor->SetSelected(floor->FloorLocation != nullptr && floor->FloorLocation->Id == location.Id);
   }
-  _curentLocation = &location;
+  _currentLocation = &location;
   if (_enterButton) _enterButton->SetInteractable(true);
   if (_title) _title->SetText(GameLocalization::Of(GetWorld()).TryLocalize(location.Id + "_key"));
   RedrawInfoPanels();
@@ -158,14 +158,14 @@ void ElevatorWindow::RedrawInfoPanels() {
     if (LocationViewElement* part = element.Get()) part->Setup(*this);
   }
   GameLocalization& texts = GameLocalization::Of(GetWorld());
-  if (_locationDescription) _locationDescription->SetText(texts.Localize(_curentLocation->Id + "_elevator_description"));
+  if (_locationDescription) _locationDescription->SetText(texts.Localize(_currentLocation->Id + "_elevator_description"));
   if (_locationLevelRequirements)
-    _locationLevelRequirements->SetText(texts.Localize(_curentLocation->Id + "_elevator_requirements"));
+    _locationLevelRequirements->SetText(texts.Localize(_currentLocation->Id + "_elevator_requirements"));
   if (_locationEnterBtn) _locationEnterBtn->SetText(texts.Localize("location_enter_btn_key"));
 }
 
 void ElevatorWindow::LoadLocation() {
-  if (_curentLocation == nullptr) return;
+  if (_currentLocation == nullptr) return;
   engine::World& world = GetWorld();
   const IDefinitions* definitions = hud::Definitions(world);
   if (definitions == nullptr) return;
@@ -173,9 +173,9 @@ void ElevatorWindow::LoadLocation() {
   bool isFromSubLoc = false;
   for (const Location* location : definitions->GetAll<Location>()) {
     isFromSubLoc = isFromSubLoc || (location->SceneName == scene && location->SubLocationOf.has_value() &&
-                                    *location->SubLocationOf == _curentLocation->Id);
+                                    *location->SubLocationOf == _currentLocation->Id);
   }
-  SceneLoader::LoadSceneByLocationId(world, _curentLocation->Id, isFromSubLoc);
+  SceneLoader::LoadSceneByLocationId(world, _currentLocation->Id, isFromSubLoc);
 }
 
 }  // namespace cairn::ui

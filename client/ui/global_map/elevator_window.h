@@ -70,8 +70,8 @@ class ElevatorWindow final : public ElevatorWindowUI, public ILocationView {
   std::vector<engine::Ref<LocationViewElement>> _elements;
 
   void SetParameters(const ElevatorWindowUIParameters& parameters) override;
-  bool HasLocation() const override { return _curentLocation != nullptr; }
-  const Location& GetLocation() const override { return *_curentLocation; }
+  bool HasLocation() const override { return _currentLocation != nullptr; }
+  const Location& GetLocation() const override { return *_currentLocation; }
   void Close() override;
   bool TravelEnabled() const override { return travelEnabled_; }
   void SetTravelEnabled(bool value) override { travelEnabled_ = value; }
@@ -82,7 +82,7 @@ class ElevatorWindow final : public ElevatorWindowUI, public ILocationView {
   static std::string GetFloorCountTitle(int value);
   void SetFloorButtonSelected(const Location& location);
   const std::vector<engine::Ref<ElevatorFloorButton>>& FloorButtons() const { return _floorButtons; }
-  const Location* Selected() const { return _curentLocation; }
+  const Location* Selected() const { return _currentLocation; }
   void LoadLocation();
 
  protected:
@@ -96,7 +96,7 @@ class ElevatorWindow final : public ElevatorWindowUI, public ILocationView {
   void RedrawInfoPanels();
 
   const LocationElevatorDef* _definition = nullptr;
-  const Location* _curentLocation = nullptr;
+  const Location* _currentLocation = nullptr;
   std::vector<engine::Ref<ElevatorFloorButton>> _floorButtons;
   bool travelEnabled_ = true;
   bool hasEnoughGearScore_ = true;

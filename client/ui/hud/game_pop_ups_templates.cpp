@@ -10,7 +10,6 @@
 #include "client/ui/items/item_cell_template.h"
 #include "client/ui/panel_colors.h"
 #include "client/ui/pop_up.h"
-#include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_windows_manager.h"
 #include "engine/app/application.h"
@@ -43,22 +42,6 @@ RectTransform& FullScreen(engine::GameObject& root) {
   rect.SetOffsetMin({0, 0});
   rect.SetOffsetMax({0, 0});
   return rect;
-}
-
-engine::Text& KeyText(RectTransform& parent, const std::string& name, const std::string& key, int size) {
-  engine::Text& text = Label(parent, name, size, TextAnchor::MiddleCenter);
-  text.SetText(key);
-  text.GetGameObject().AddComponent<LocalizedLabel>();
-  return text;
-}
-
-engine::Button& KeyButton(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size,
-                          Color colour, const std::string& key) {
-  engine::Text* label = nullptr;
-  engine::Button& button = TextButton(parent, name, anchor, at, size, colour, label);
-  label->SetText(key);
-  if (!key.empty()) label->GetGameObject().AddComponent<LocalizedLabel>();
-  return button;
 }
 
 engine::Button& CloseButton(RectTransform& panel) {

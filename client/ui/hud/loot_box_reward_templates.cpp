@@ -6,7 +6,6 @@
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/items/item_cell_template.h"
 #include "client/ui/panel_colors.h"
-#include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_window.h"
 #include "engine/resources/resources.h"
@@ -21,14 +20,6 @@ namespace cairn::ui::loot_box {
 namespace {
 
 constexpr engine::Vector2 kCellSize{170, 170};
-
-engine::Text& KeyLabel(engine::RectTransform& parent, const std::string& name, const std::string& key, int size) {
-  engine::Text& text = Label(parent, name, size, engine::TextAnchor::MiddleCenter);
-  text.SetText(key);
-  text.GetGameObject().AddComponent<LocalizedLabel>();
-  return text;
-}
-
 void BuildLootBoxWindow(engine::GameObject& root) {
   auto& rect = root.AddComponent<engine::RectTransform>();
   rect.SetAnchorMin({0, 0});
@@ -42,7 +33,7 @@ void BuildLootBoxWindow(engine::GameObject& root) {
   window._modalBlockerBtn = &blocker.GetGameObject().AddComponent<engine::Button>();
 
   engine::RectTransform& caption = Anchored(rect, "YourReward", {0.5f, 0.5f}, {0, 420}, {900, 110});
-  KeyLabel(caption, "Label", "your_reward_key", 56);
+  KeyText(caption, "Label", "your_reward_key", 56);
   window._yourRewardGo = &caption.GetGameObject();
 
   engine::RectTransform& moveTo = Anchored(rect, "MoveTo", {0.5f, 0.5f}, {0, 150}, {10, 10});
@@ -64,7 +55,7 @@ void BuildLootBoxWindow(engine::GameObject& root) {
   window._chestGo = &chest.GetGameObject();
 
   engine::RectTransform& close = Anchored(rect, "TapToClose", {0.5f, 0}, {0, 160}, {900, 80});
-  window._textClickToClose = &KeyLabel(close, "Label", "tap_to_close_key", 36);
+  window._textClickToClose = &KeyText(close, "Label", "tap_to_close_key", 36);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@
 #include "logic/items/item_types.h"
 
 namespace cairn {
-struct BugChangeEvent;
+struct BagChangeEvent;
 struct EquipmentChangeEvent;
 struct FastUsageSlotChangeEvent;
 struct WeaponChangeEvent;
@@ -87,7 +87,7 @@ class EquipmentSlot final : public engine::Behaviour, public IEquipmentSlot {
   void PlayGUISound();
 
   void OnEquipmentChange(const EquipmentChangeEvent&) { ConfigureByModule(); }
-  void OnBagChange(const BugChangeEvent&) { ConfigureByModule(); }
+  void OnBagChange(const BagChangeEvent&) { ConfigureByModule(); }
   void OnWeaponChange(const WeaponChangeEvent&) { ConfigureByModule(); }
   void OnFastSlotChange(const FastUsageSlotChangeEvent&) { ConfigureByModule(); }
   const Lifetime& GetLifetime() const { return lifetime_; }

@@ -149,7 +149,7 @@ void BuildMailStorageUI(engine::GameObject& root) {
   RectTransform& rect = StorageWindowRoot(root);
   auto& window = root.AddComponent<MailStorageUI>();
   RectTransform& header = StorageHeader(rect, window._closeButton);
-  StorageKeyLabel(header, "Title", "mail_storage_title_key", 48, engine::TextAnchor::MiddleCenter);
+  KeyText(header, "Title", "mail_storage_title_key", 48, engine::TextAnchor::MiddleCenter);
   engine::Text* listLabel = nullptr;
   engine::Button& list = TextButton(header, "ListViewButton", {0, 0.5f}, {110, 0}, {180, 90}, kStorageButton, listLabel);
   listLabel->SetText("mail_list_view_btn_key");
@@ -159,7 +159,7 @@ void BuildMailStorageUI(engine::GameObject& root) {
   window._scrollRect = &MailList(Anchored(rect, "Mails", {0.5f, 1}, {0, -170}, {1040, 1080}), content);
   window._contentRoot = content;
   RectTransform& empty = Anchored(rect, "Empty", {0.5f, 1}, {0, -600}, {900, 120});
-  StorageKeyLabel(empty, "Label", "mail_storage_empty_key", 40, engine::TextAnchor::MiddleCenter);
+  KeyText(empty, "Label", "mail_storage_empty_key", 40, engine::TextAnchor::MiddleCenter);
   window._emptyBg = &empty.GetGameObject();
   window._mailItemElementPrototype = &BuildMailRow(rect);
   engine::GameObject* area = nullptr;
@@ -185,7 +185,7 @@ ShopUIToggles& BuildShopTabs(RectTransform& window) {
     StoragePicture(rect, kStorageButton).SetRaycastTarget(true);
     auto& toggle = rect.GetGameObject().AddComponent<engine::Toggle>();
     rect.GetGameObject().AddComponent<engine::CanvasGroup>();
-    ShrinkToFit(StorageKeyLabel(rect, "Label", tab.Key, 24, engine::TextAnchor::MiddleCenter));
+    ShrinkToFit(KeyText(rect, "Label", tab.Key, 24, engine::TextAnchor::MiddleCenter));
     // The mail tab is the one this screen stands on. Its badge hangs over the tab's corner, clear
     // of the label in every language.
     if (tab.Type == Shop::ShopType::MailStorage) {
@@ -234,14 +234,14 @@ void BuildMailStorageView(engine::GameObject& root) {
   RectTransform& rect = StorageWindowRoot(root);
   auto& window = root.AddComponent<MailStorageView>();
   RectTransform& header = StorageHeader(rect, window._closeBtn);
-  StorageKeyLabel(header, "Title", "mail_storage_title_key", 48, engine::TextAnchor::MiddleCenter);
+  KeyText(header, "Title", "mail_storage_title_key", 48, engine::TextAnchor::MiddleCenter);
   ShopUIToggles& tabs = BuildShopTabs(rect);
   window._toggles = &tabs;
   RectTransform* content = nullptr;
   window._elementsScrollRect = &MailList(Below(rect, *tabs.GetComponent<RectTransform>(), "Mails", {1040, 1600}, 12), content);
   window._elementsContainer = content;
   RectTransform& empty = Anchored(rect, "Empty", {0.5f, 1}, {0, -700}, {900, 120});
-  StorageKeyLabel(empty, "Label", "mail_storage_empty_key", 40, engine::TextAnchor::MiddleCenter);
+  KeyText(empty, "Label", "mail_storage_empty_key", 40, engine::TextAnchor::MiddleCenter);
   window._bgPattern = &empty.GetGameObject();
   window._elementTemplate = &BuildMailSlot(rect);
 }

@@ -87,7 +87,7 @@ void BuildMotorcycleBagWindow(engine::GameObject& root) {
   bag._bagElementTemplate = &cellTemplate.GetGameObject();
   engine::RectTransform& locked = Anchored(bagRect, "LockedTemplate", {0.5f, 1}, {0, 0}, {kCellSide, kCellSide});
   StoragePicture(locked, {0.14f, 0.15f, 0.18f, 1});
-  StorageKeyLabel(locked, "Text", "motorcycle_locked_slot_key", 26, engine::TextAnchor::MiddleCenter);
+  KeyText(locked, "Text", "motorcycle_locked_slot_key", 26, engine::TextAnchor::MiddleCenter);
   locked.GetGameObject().SetActive(false);
   bag._bagElementLockedTemplate = &locked.GetGameObject();
   engine::Text* separate = nullptr;
@@ -108,7 +108,7 @@ void BuildMotorcycleBagWindow(engine::GameObject& root) {
   charge._afterChargeIndicatorImage = &after;
   engine::Image& current = StoragePicture(Stretched(bars, "Current"), panel_colors::kGreen);
   current.SetType(engine::Image::Type::Filled);
-  charge._curentIndicatorImage = &current;
+  charge._currentIndicatorImage = &current;
   engine::RectTransform& sliderRect = Anchored(chargeRect, "Preview", {0.5f, 1}, {80, -690}, {600, 24});
   engine::RectTransform& handle = Anchored(sliderRect, "Pointer", {0, 0.5f}, {0, 0}, {16, 30});
   charge._sliderPointerImage = &StoragePicture(handle, kStorageSelected);

@@ -377,7 +377,7 @@ MotorcycleChargePanelView::MotorcycleChargePanelView(const MotorcycleChargePanel
       _fuelElement(original._fuelElement),
       _afterChargeIndicatorSlider(original._afterChargeIndicatorSlider),
       _sliderPointerImage(original._sliderPointerImage),
-      _curentIndicatorImage(original._curentIndicatorImage),
+      _currentIndicatorImage(original._currentIndicatorImage),
       _afterChargeIndicatorImage(original._afterChargeIndicatorImage),
       _chargeButton(original._chargeButton),
       _dischargeButton(original._dischargeButton) {}
@@ -446,7 +446,7 @@ void MotorcycleChargePanelView::RedrawIndicators() {
     if (engine::Image* after = _afterChargeIndicatorImage.Get()) after->SetFillAmount(preview);
     if (engine::Slider* slider = _afterChargeIndicatorSlider.Get()) slider->SetValue(preview);
   }
-  if (engine::Image* current = _curentIndicatorImage.Get()) current->SetFillAmount(hud::BarFraction(static_cast<float>(charge), max));
+  if (engine::Image* current = _currentIndicatorImage.Get()) current->SetFillAmount(hud::BarFraction(static_cast<float>(charge), max));
 }
 
 void MotorcycleChargePanelView::TryCharge() {

@@ -162,7 +162,7 @@ class MotorcycleChargePanelView final : public engine::Behaviour {
   engine::Ref<MotorcycleChargePanelElementView> _fuelElement;
   engine::Ref<engine::Slider> _afterChargeIndicatorSlider;
   engine::Ref<engine::Image> _sliderPointerImage;
-  engine::Ref<engine::Image> _curentIndicatorImage;
+  engine::Ref<engine::Image> _currentIndicatorImage;
   engine::Ref<engine::Image> _afterChargeIndicatorImage;
   engine::Ref<engine::Button> _chargeButton;
   engine::Ref<engine::Button> _dischargeButton;

@@ -382,7 +382,7 @@ void OtherStorageWindow::OnTakeAll(const OnTakeAllLootFromOtherStorage& event) {
   if (MemberOf<StoragesModuleCmd>(OtherStorageCmd(GetWorld()))->IsStorageEmpty(event.OtherStorageId)) Close();
 }
 
-void OtherStorageWindow::OnUpgrade(const UpgrageBuildEvent&) { UiWindowsManager::Instance(GetWorld()).Hide<OtherStorageUI>(); }
+void OtherStorageWindow::OnUpgrade(const UpgradeBuildEvent&) { UiWindowsManager::Instance(GetWorld()).Hide<OtherStorageUI>(); }
 
 void OtherStorageWindow::OnRecipeOpen(const OnRecipeOpenEvent& event) {
   CraftUIHelper::HandleRecipeOpenEvent<OtherStorageUI>(GetWorld(), event);

@@ -29,7 +29,7 @@ class IDefinition;
 struct OnRecipeOpenEvent;
 struct OnTakeAllLootFromOtherStorage;
 struct RenameStorageEvent;
-struct UpgrageBuildEvent;
+struct UpgradeBuildEvent;
 }  // namespace cairn
 
 namespace cairn {
@@ -142,7 +142,7 @@ class OtherStorageWindow final : public OtherStorageUI, public IBackButtonHandle
   int StorageId() const { return _storageId; }
 
   void OnTakeAll(const OnTakeAllLootFromOtherStorage& event);
-  void OnUpgrade(const UpgrageBuildEvent& event);
+  void OnUpgrade(const UpgradeBuildEvent& event);
   void OnRecipeOpen(const OnRecipeOpenEvent& event);
   const Lifetime& GetLifetime() const { return lifetime_; }
 

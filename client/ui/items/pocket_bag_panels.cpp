@@ -158,7 +158,7 @@ void PocketAndBagPanels::ApplyScrollRule() {
   engine::Canvas::ForceUpdateCanvases(GetWorld());
 }
 
-void PocketAndBagPanels::OnBagChange(const BugChangeEvent&) {
+void PocketAndBagPanels::OnBagChange(const BagChangeEvent&) {
   if (_currentStorageId != 0) return;
   ApplyScrollRule();
   if (engine::ScrollRect* scroll = _scrollRect.Get()) UIExtensions::ForceLayoutRebuild(*this, *scroll, false);

@@ -29,7 +29,7 @@
 namespace cairn {
 class BuildableObject;
 struct BoxContainer;
-struct BugChangeEvent;
+struct BagChangeEvent;
 namespace engine {
 class GameObject;
 class Image;
@@ -65,7 +65,7 @@ class PocketAndBagPanels : public InventoryViewAbstract {
   int CurrentStorageId() const { return _currentStorageId; }
   const std::vector<engine::Ref<BagView>>& BagViews() const { return _bagViews; }
 
-  void OnBagChange(const BugChangeEvent& event);
+  void OnBagChange(const BagChangeEvent& event);
   const Lifetime& GetLifetime() const { return lifetime_; }
 
  protected:

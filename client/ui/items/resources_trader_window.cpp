@@ -115,7 +115,7 @@ void TraderMessageUI::OnEnable() {
   // A fade started while the line was hidden has just been stopped before it set its text: the
   // stored trigger's text is what the line says.
   if (engine::Text* label = _dealDescription.Get()) {
-    label->SetText(GameLocalization::Of(GetWorld()).Localize(TriggerTextKey(_curentPhraseTrigger)));
+    label->SetText(GameLocalization::Of(GetWorld()).Localize(TriggerTextKey(_currentPhraseTrigger)));
   }
   GameCore* core = GameCore::Instance(GetWorld());
   if (core == nullptr || subscribed_) return;
@@ -136,11 +136,11 @@ void TraderMessageUI::SayAboutAddedItem(const TrySendItemToTradeStorageEvent& ev
 }
 
 void TraderMessageUI::DoChangeDescription(bool immediately, ResourcesTraderPurchaseTrigger trigger) {
-  if (trigger == _curentPhraseTrigger) return;
+  if (trigger == _currentPhraseTrigger) return;
   engine::Text* label = _dealDescription.Get();
   engine::World& world = GetWorld();
   engine::Tweens::Of(world).Kill(this);
-  _curentPhraseTrigger = trigger;
+  _currentPhraseTrigger = trigger;
   const std::string text = GameLocalization::Of(world).Localize(TriggerTextKey(trigger));
   if (label == nullptr) return;
   if (immediately) label->SetText(text);
@@ -192,19 +192,19 @@ void ResourcesTraderTutorial::Show() {
   for (const engine::Ref<ResourcesTraderTutorialStage>& ref : _stages) {
     if (ResourcesTraderTutorialStage* stage = ref.Get()) stage->Hide();
   }
-  _curentStage = 0;
+  _currentStage = 0;
   if (!_stages.empty()) {
     if (ResourcesTraderTutorialStage* stage = _stages.front().Get()) stage->Show();
   }
 }
 
 void ResourcesTraderTutorial::NextStageClick() {
-  if (_curentStage < static_cast<int>(_stages.size())) {
-    if (ResourcesTraderTutorialStage* stage = _stages[static_cast<std::size_t>(_curentStage)].Get()) stage->Hide();
+  if (_currentStage < static_cast<int>(_stages.size())) {
+    if (ResourcesTraderTutorialStage* stage = _stages[static_cast<std::size_t>(_currentStage)].Get()) stage->Hide();
   }
-  ++_curentStage;
-  if (_curentStage < static_cast<int>(_stages.size())) {
-    if (ResourcesTraderTutorialStage* stage = _stages[static_cast<std::size_t>(_curentStage)].Get()) stage->Show();
+  ++_currentStage;
+  if (_currentStage < static_cast<int>(_stages.size())) {
+    if (ResourcesTraderTutorialStage* stage = _stages[static_cast<std::size_t>(_currentStage)].Get()) stage->Show();
     return;
   }
   if (ResourcesTraderModuleCmd* traders = Traders(GetWorld())) traders->SetTutorialComplete();

@@ -106,7 +106,7 @@ class TraderMessageUI final : public engine::Behaviour {
 
   void DoChangeDescription(bool immediately, ResourcesTraderPurchaseTrigger trigger);
   void SayAboutAddedItem(const TrySendItemToTradeStorageEvent& event);
-  ResourcesTraderPurchaseTrigger CurrentTrigger() const { return _curentPhraseTrigger; }
+  ResourcesTraderPurchaseTrigger CurrentTrigger() const { return _currentPhraseTrigger; }
   const Lifetime& GetLifetime() const { return lifetime_; }
 
  protected:
@@ -116,7 +116,7 @@ class TraderMessageUI final : public engine::Behaviour {
  private:
   void StopFades();
 
-  ResourcesTraderPurchaseTrigger _curentPhraseTrigger = ResourcesTraderPurchaseTrigger::NoGoodsChosen;
+  ResourcesTraderPurchaseTrigger _currentPhraseTrigger = ResourcesTraderPurchaseTrigger::NoGoodsChosen;
   bool subscribed_ = false;
   Lifetime lifetime_;
 };
@@ -144,7 +144,7 @@ class ResourcesTraderTutorial final : public engine::Behaviour {
   void TryShow();
   void Show();
   void NextStageClick();
-  int CurrentStage() const { return _curentStage; }
+  int CurrentStage() const { return _currentStage; }
 
  protected:
   void Awake() override;
@@ -152,7 +152,7 @@ class ResourcesTraderTutorial final : public engine::Behaviour {
  private:
   void Bind();
 
-  int _curentStage = 0;
+  int _currentStage = 0;
   bool bound_ = false;
 };
 

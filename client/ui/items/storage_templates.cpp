@@ -124,7 +124,7 @@ void BuildPlayerInventory(engine::GameObject& root) {
 
   engine::RectTransform& header = StorageHeader(rect, window._closeBtn);
   window._closeBtn->GetGameObject().AddComponent<PlayerInventoryUICloseBtn>();
-  StorageKeyLabel(header, "Title", "inventory_key", 46, TextAnchor::MiddleCenter);
+  KeyText(header, "Title", "inventory_key", 46, TextAnchor::MiddleCenter);
   engine::RectTransform& gear = Anchored(header, "GearScore", {0, 0.5f}, {110, 0}, {200, 80});
   auto& gearPanel = gear.GetGameObject().AddComponent<EquipStatValuePanel>();
   gearPanel._type = EquipPlayerStatsType::GearScore;
@@ -190,7 +190,7 @@ void BuildPlayerInventory(engine::GameObject& root) {
   engine::RectTransform& noBagIcon = Anchored(noBagCell, "Icon", {0.5f, 0.5f}, {0, 0}, {110, 110});
   window._noBagElement.Image = &StoragePicture(noBagIcon, {1, 1, 1, 0.6f});
   engine::RectTransform& noBagText = Sized(noBagLine, "Hint", {960 - 170 - 30, 120});
-  ShrinkToFit(StorageKeyLabel(noBagText, "Label", "no_bag_craft_key", 32, TextAnchor::MiddleLeft));
+  ShrinkToFit(KeyText(noBagText, "Label", "no_bag_craft_key", 32, TextAnchor::MiddleLeft));
   window._noBagElement.Root = &noBag.GetGameObject();
 
   ActionButtons(rect, window, true, 1040);

@@ -342,7 +342,7 @@ void StorageViewCommon::ShowInventory() {
   if (engine::ScrollRect* scroll = _scrollRect.Get()) UIExtensions::ForceLayoutRebuild(*this, *scroll, immediately);
 }
 
-void StorageViewCommon::OnBagChange(const BugChangeEvent&) {
+void StorageViewCommon::OnBagChange(const BagChangeEvent&) {
   if (_currentStorageId != 0) return;
   if (_onStorageUpdate) _onStorageUpdate();
   ApplyScrollRuleHere();

@@ -28,7 +28,7 @@
 namespace cairn {
 class GameItemDef;
 struct BoxContainer;
-struct BugChangeEvent;
+struct BagChangeEvent;
 namespace engine {
 class GameObject;
 class Image;
@@ -97,7 +97,7 @@ class StorageViewCommon : public InventoryViewAbstract {
   void ShowNextStorage();
   void ShowPreviousStorage();
 
-  void OnBagChange(const BugChangeEvent& event);
+  void OnBagChange(const BagChangeEvent& event);
   const Lifetime& GetLifetime() const { return lifetime_; }
 
   // The scroll rule for a storage of n slots.

@@ -42,14 +42,6 @@ engine::Image& StoragePicture(engine::RectTransform& rect, engine::Color color) 
   return image;
 }
 
-engine::Text& StorageKeyLabel(engine::RectTransform& parent, const std::string& name, const std::string& key, int size,
-                              engine::TextAnchor alignment) {
-  engine::Text& text = Label(parent, name, size, alignment);
-  text.SetText(key);
-  text.GetGameObject().AddComponent<LocalizedLabel>();
-  return text;
-}
-
 namespace {
 
 // The failed-use message's line along the bottom, over the action buttons.

@@ -38,9 +38,6 @@ engine::RectTransform& StorageWindowRoot(engine::GameObject& root);
 engine::RectTransform& StorageHeader(engine::RectTransform& window, engine::Ref<engine::Button>& closeButton);
 // A plain picture that lets touches through.
 engine::Image& StoragePicture(engine::RectTransform& rect, engine::Color color);
-// A label showing a localisation key's text.
-engine::Text& StorageKeyLabel(engine::RectTransform& parent, const std::string& name, const std::string& key, int size,
-                              engine::TextAnchor alignment);
 // A vertical scroll view anchored at the top centre, its content a column of bag views.
 engine::ScrollRect& BagsScroll(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
                                engine::RectTransform*& content);

@@ -53,8 +53,8 @@ TradeRequirement::TradeRequirement(const TradeRequirement& original)
       _countLabel(original._countLabel),
       _itemImage(original._itemImage) {}
 
-void TradeRequirement::Setup(const GameItemDef* itemDef, int tradeIndx) {
-  _tradeIndex = tradeIndx;
+void TradeRequirement::Setup(const GameItemDef* itemDef, int tradeIndex) {
+  _tradeIndex = tradeIndex;
   _item = itemDef;
   HintTouchHandler* hint = GetComponent<HintTouchHandler>();
   if (hint == nullptr) hint = &GetGameObject().AddComponent<HintTouchHandler>();

@@ -53,7 +53,7 @@ class TradeRequirement final : public engine::Behaviour, public IGameItemReceive
   engine::Ref<engine::RichText> _countLabel;
   engine::Ref<engine::Image> _itemImage;
 
-  void Setup(const GameItemDef* itemDef, int tradeIndx);
+  void Setup(const GameItemDef* itemDef, int tradeIndex);
   void Draw(int ownCount, int neededCount);
   void Colorize();
   void UnColorize();

@@ -102,7 +102,7 @@ void BuildResourcesTraderWindow(engine::GameObject& root) {
   engine::RectTransform& rect = StorageWindowRoot(root);
   auto& window = root.AddComponent<ResourcesTraderWindow>();
   engine::RectTransform& header = StorageHeader(rect, window._closeButton);
-  StorageKeyLabel(header, "Title", "resources_trader_title_key", 44, engine::TextAnchor::MiddleCenter);
+  KeyText(header, "Title", "resources_trader_title_key", 44, engine::TextAnchor::MiddleCenter);
 
   engine::RectTransform& sideRect = Stretched(rect, "TraderSide");
   auto& side = sideRect.GetGameObject().AddComponent<ResourcesTraderSideUI>();
@@ -166,7 +166,7 @@ void BuildResourcesTraderWindow(engine::GameObject& root) {
   storage._splitButton = &KeyButton(sideRect, "Split", {390, -835}, {240, 90}, kStorageButton, "separate_key");
   side._tradeStorage = &storage;
   engine::RectTransform& noResources = Anchored(sideRect, "NoResources", {0.5f, 1}, {0, -710}, {880, 60});
-  StorageKeyLabel(noResources, "Text", "trader_no_resources_key", 30, engine::TextAnchor::MiddleCenter);
+  KeyText(noResources, "Text", "trader_no_resources_key", 30, engine::TextAnchor::MiddleCenter);
   side._noResourcesPanel = &noResources.GetGameObject();
 
   engine::RectTransform& buttonsRect = Anchored(sideRect, "PurchaseButtons", {0.5f, 1}, {-80, -835}, {420, 90});
@@ -192,7 +192,7 @@ void BuildResourcesTraderWindow(engine::GameObject& root) {
     auto& stage = stageRect.GetGameObject().AddComponent<ResourcesTraderTutorialStage>();
     engine::RectTransform& note = Anchored(stageRect, "Note", {0.5f, 1}, at[i], {900, 160});
     StoragePicture(note, kBubble);
-    engine::Text& text = StorageKeyLabel(note, "Text", "resources_trader_tutorial_" + std::to_string(i + 1) + "_key", 34,
+    engine::Text& text = KeyText(note, "Text", "resources_trader_tutorial_" + std::to_string(i + 1) + "_key", 34,
                                          engine::TextAnchor::MiddleCenter);
     text.SetColor(panel_colors::kDark);
     note.GetGameObject().SetActive(false);
@@ -218,9 +218,9 @@ void BuildRevivalTraderWindow(engine::GameObject& root) {
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 760});
   FlatImage(panel, kStorageBack, true);
   auto& window = root.AddComponent<RevivalTraderWindow>();
-  StorageKeyLabel(Anchored(panel, "Title", {0.5f, 1}, {0, -40}, {760, 70}), "Text", "revival_trader_title_key", 42,
+  KeyText(Anchored(panel, "Title", {0.5f, 1}, {0, -40}, {760, 70}), "Text", "revival_trader_title_key", 42,
                   engine::TextAnchor::MiddleCenter);
-  StorageKeyLabel(Anchored(panel, "Description", {0.5f, 1}, {0, -120}, {860, 60}), "Text", "revival_trader_description_key",
+  KeyText(Anchored(panel, "Description", {0.5f, 1}, {0, -120}, {860, 60}), "Text", "revival_trader_description_key",
                   30, engine::TextAnchor::MiddleCenter);
   engine::Text* label = nullptr;
   window._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-50, -50}, {80, 80}, kStorageDelete, label);

@@ -31,10 +31,6 @@ inline constexpr engine::Color kGreen{0.25f, 0.6f, 0.3f, 1};
 inline constexpr engine::Color kRed{0.45f, 0.2f, 0.2f, 1};
 inline constexpr float kTileSize = 150;
 
-// A label whose text is the localised key.
-engine::Text& KeyText(engine::RectTransform& parent, const std::string& name, const std::string& key, int size);
-engine::Button& KeyButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor,
-                          engine::Vector2 at, engine::Vector2 size, engine::Color color, const std::string& key);
 // "X" at the panel's top right.
 engine::Button& CloseButton(engine::RectTransform& panel);
 void GenderMarks(engine::RectTransform& panel, engine::Vector2 at, engine::Ref<engine::GameObject>& female,

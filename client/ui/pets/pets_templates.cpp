@@ -8,7 +8,6 @@
 #include "client/ui/pets/pets_main_ui.h"
 #include "client/ui/pets/pets_template_parts.h"
 #include "client/ui/pets/pet_abilities_views.h"
-#include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_window.h"
 #include "engine/resources/resources.h"
@@ -28,24 +27,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::RectTransform;
 using engine::Vector2;
-
-
-engine::Text& KeyText(RectTransform& parent, const std::string& name, const std::string& key, int size) {
-  engine::Text& text = Label(parent, name, size, engine::TextAnchor::MiddleCenter);
-  text.SetText(key);
-  text.GetGameObject().AddComponent<LocalizedLabel>();
-  return text;
-}
-
-engine::Button& KeyButton(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size,
-                          Color color, const std::string& key) {
-  engine::Text* label = nullptr;
-  engine::Button& button = TextButton(parent, name, anchor, at, size, color, label);
-  label->SetText(key);
-  label->GetGameObject().AddComponent<LocalizedLabel>();
-  return button;
-}
-
 engine::Button& CloseButton(RectTransform& panel) {
   engine::Text* label = nullptr;
   engine::Button& close = TextButton(panel, "CloseButton", {1, 1}, {-50, -50}, {80, 80}, kRed, label);

@@ -250,7 +250,7 @@ void PlayerPhrasesShower::OnNoPetsProvision(const NoPetsProvisionEvent& e) {
   }
 }
 
-void PlayerPhrasesShower::OnRemoveBuff(const RemoveBuffWhithConsumableEvent&) { TryEnqueuePhrase("remove_effect_pool"); }
+void PlayerPhrasesShower::OnRemoveBuff(const RemoveBuffWithConsumableEvent&) { TryEnqueuePhrase("remove_effect_pool"); }
 void PlayerPhrasesShower::OnCrowdingOutBuff(const CrowdingOutBuffEvent&) { TryEnqueuePhrase("crowding_out_effects_pool"); }
 
 void PlayerPhrasesShower::OnAutoHarvestDisable(const AutoHarvestDisableEvent& e) {

@@ -42,7 +42,7 @@ struct ParameterQuestUpdatedEvent;
 struct PlayerStatsHealthChangedEvent;
 struct PlayerStatsStaminaChangedEvent;
 struct PlayerStorageChangedEvent;
-struct RemoveBuffWhithConsumableEvent;
+struct RemoveBuffWithConsumableEvent;
 struct SomethingBrokenEvent;
 struct SwitchLocationLeverEvent;
 struct CollectLocationResourceEvent;
@@ -90,7 +90,7 @@ class PlayerPhrasesShower final : public engine::Behaviour {
   void OnMotoNoFuelGetIn(const MotoNoFuelGetInEvent&);
   void OnMoveWithNoCharge(const TryMoveWithNoCharge&);
   void OnNoPetsProvision(const NoPetsProvisionEvent& e);
-  void OnRemoveBuff(const RemoveBuffWhithConsumableEvent&);
+  void OnRemoveBuff(const RemoveBuffWithConsumableEvent&);
   void OnCrowdingOutBuff(const CrowdingOutBuffEvent&);
   void OnAutoHarvestDisable(const auto_harvest_ui_events::AutoHarvestDisableEvent& e);
   void OnAutoHarvestEnabled(const auto_harvest_ui_events::AutoHarvestEnabledEvent&);

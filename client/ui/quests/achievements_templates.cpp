@@ -59,14 +59,19 @@ AchievementElement& BuildRow(engine::RectTransform& parent) {
   RectTransform& titleRect = Anchored(rect, "Title", {0, 1}, {20, -10}, {560, 50});
   titleRect.SetPivot({0, 1});
   row._title = &Label(titleRect, "Label", 32, engine::TextAnchor::MiddleLeft);
-  RectTransform& descRect = Anchored(rect, "Description", {0, 1}, {20, -66}, {560, 46});
+  // The description takes the band down to the stars: a long one (with its count) wraps onto a
+  // second, closer line rather than running under the rewards.
+  constexpr float kDescriptionTop = 66, kStarsTop = 124;
+  RectTransform& descRect = Anchored(rect, "Description", {0, 1}, {20, -kDescriptionTop}, {560, kStarsTop - kDescriptionTop});
   descRect.SetPivot({0, 1});
   auto& desc = descRect.GetGameObject().AddComponent<engine::RichText>();
   desc.SetFontSize(26);
   desc.SetAlignment(engine::TextAnchor::MiddleLeft);
+  desc.SetWordWrap(true);
+  desc.SetLineSpacing(0.9f);
   desc.SetRaycastTarget(false);
   row._desc = &desc;
-  RectTransform& stars = Anchored(rect, "Stars", {0, 1}, {20, -124}, {5 * 56, 50});
+  RectTransform& stars = Anchored(rect, "Stars", {0, 1}, {20, -kStarsTop}, {5 * 56, 50});
   stars.SetPivot({0, 1});
   for (int i = 0; i < kStarObjects; ++i) {
     RectTransform& star = Anchored(stars, "Star" + std::to_string(i), {0, 0.5f}, {28.0f + 56.0f * static_cast<float>(i), 0}, {48, 48});

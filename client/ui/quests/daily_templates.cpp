@@ -10,7 +10,6 @@
 #include "client/ui/quests/daily_reward_view.h"
 #include "client/ui/quests/quest_templates.h"
 #include "client/ui/quests/reward_for_online_ui.h"
-#include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/windows/toggle_group_quest.h"
@@ -48,23 +47,6 @@ constexpr Color kAmberAds{0.72f, 0.5f, 0.18f, 1};
 
 std::shared_ptr<const engine::Sprite> Placeholder(const std::string& name) {
   return std::make_shared<engine::Sprite>(name, nullptr, engine::Rect{0, 0, 64, 64});
-}
-
-engine::Text& KeyText(RectTransform& parent, const std::string& name, const std::string& key, int size) {
-  engine::Text& text = Label(parent, name, size, engine::TextAnchor::MiddleCenter);
-  text.SetText(key);
-  text.GetGameObject().AddComponent<LocalizedLabel>();
-  return text;
-}
-
-engine::Button& KeyButton(RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
-                          engine::Vector2 size, Color color, const std::string& key) {
-  engine::Text* label = nullptr;
-  engine::Button& button = TextButton(parent, name, anchor, at, size, color, label);
-  ShrinkToFit(*label);
-  label->SetText(key);
-  label->GetGameObject().AddComponent<LocalizedLabel>();
-  return button;
 }
 
 RectTransform& FullScreen(GameObject& root) {

@@ -48,15 +48,6 @@ constexpr float kStripHeight = 120;
 std::shared_ptr<const engine::Sprite> Picture(GameObject& root, const char* path) {
   return root.GetWorld().App().Resources().Load<engine::Sprite>(path);
 }
-
-engine::Text& KeyText(RectTransform& parent, const std::string& name, const std::string& key, int size,
-                      engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter) {
-  engine::Text& text = Label(parent, name, size, anchor);
-  text.SetText(key);
-  text.GetGameObject().AddComponent<LocalizedLabel>();
-  return text;
-}
-
 void Badge(RectTransform& parent, CounterUnit*& out) {
   RectTransform& rect = Anchored(parent, "Badge", {1, 1}, {-4, -4}, {36, 36});
   rect.SetPivot({1, 1});

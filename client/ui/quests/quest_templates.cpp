@@ -46,15 +46,6 @@ constexpr float kElementH = 110;
 constexpr float kTabBarHeight = 120;
 constexpr float kTabBadge = 40;
 constexpr float kLockW = 200;
-
-engine::Text& KeyLabel(RectTransform& parent, const std::string& name, const std::string& key, int size,
-                       engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter) {
-  engine::Text& text = Label(parent, name, size, anchor);
-  text.SetText(key);
-  text.GetGameObject().AddComponent<LocalizedLabel>();
-  return text;
-}
-
 engine::RichText& RichLabel(RectTransform& rect, int size, engine::TextAnchor anchor) {
   auto& label = rect.GetGameObject().AddComponent<engine::RichText>();
   label.SetFontSize(static_cast<float>(size));
@@ -107,7 +98,7 @@ void BuildTab(RectTransform& bar, QuestType type, float x) {
   FlatImage(highlight, panel_colors::kGold);
   // The caption keeps below the badge's band, so a count never hides a word.
   RectTransform& caption = Inset(rect, "Caption", 4, kTabBadge + 6, 4, 4);
-  ShrinkToFit(KeyLabel(caption, "Label", "quest_tab_" + name + "_key", 26));
+  ShrinkToFit(KeyText(caption, "Label", "quest_tab_" + name + "_key", 26));
   RectTransform& badgeRect = Anchored(rect, "Badge", {1, 1}, {-6, -6}, {kTabBadge, kTabBadge});
   badgeRect.SetPivot({1, 1});
   FlatImage(badgeRect, {0.85f, 0.2f, 0.2f, 1});
@@ -244,7 +235,7 @@ Panel& BuildRewardPanel(RectTransform& parent, RectTransform& templates, const s
   // The title's row keeps room for the premium panel's lock marker beside the title.
   RectTransform& top = Row(rect, "Top", {0.5f, 1}, {0, -20}, {width - 40, 60}, 16);
   titleRow = &top;
-  ShrinkToFit(KeyLabel(Sized(top, "Title", {width - 40 - kLockW - 16, 50}), "Label", titleKey, 30));
+  ShrinkToFit(KeyText(Sized(top, "Title", {width - 40 - kLockW - 16, 50}), "Label", titleKey, 30));
   RectTransform& cells = Anchored(rect, "Rewards", {0.5f, 1}, {0, -145}, {width - 40, 170});
   cells.SetPivot({0.5f, 0.5f});
   auto& row = cells.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
@@ -305,7 +296,7 @@ void BuildInfoPanel(RectTransform& root, QuestUI& window) {
   premium._lockAlpha = 0.45f;
   RectTransform& lockRect = Sized(*titleRow, "Locked", {kLockW, 56});
   FlatImage(lockRect, {0.5f, 0.38f, 0.12f, 1});
-  KeyLabel(lockRect, "Label", "quest_premium_locked_key", 26);
+  KeyText(lockRect, "Label", "quest_premium_locked_key", 26);
   premium._unlockBtn = &lockRect.GetGameObject();
 
   RectTransform& descrRect = Block(content, "Description", 300);

@@ -39,15 +39,6 @@ engine::RectTransform& WindowRoot(engine::GameObject& root) {
   return rect;
 }
 
-engine::Button& KeyButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
-                          engine::Vector2 size, engine::Color color, const char* key) {
-  engine::Text* label = nullptr;
-  engine::Button& button = TextButton(parent, name, anchor, at, size, color, label);
-  label->SetText(key);
-  label->GetGameObject().AddComponent<LocalizedLabel>();
-  return button;
-}
-
 CustomizationRenderSetter& AvatarPicture(engine::RectTransform& parent, const std::string& name, engine::Vector2 at,
                                          engine::Vector2 size, float offset) {
   engine::RectTransform& rect = Anchored(parent, name, {0.5f, 0.5f}, at, size);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "client/core/core_start.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/shell/game_item_extensions.h"
@@ -181,14 +182,12 @@ void ChangeNameBtn::Awake() {
 // ---- the nickname label ----
 
 void NickName::Start() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  if (core == nullptr || !core->HasGameEvents()) return;
-  if (core->IsInitialized()) {
-    StartRoutine(SetUp());
-  } else {
-    core->GameEvents().SubscribeTo(BindEventHandler<&NickName::OnGameCoreInitialize>(this));
+  // The name is asked for once the core can answer; a rename later arrives as its event.
+  if (SetUpNowOrOnCoreInitialize<&NickName::OnGameCoreInitialize>(*this, [this] { StartRoutine(SetUp()); }) ==
+      CoreStart::NoCore) {
+    return;
   }
-  core->GameEvents().SubscribeTo(BindEventHandler<&NickName::OnNicknameUpdated>(this));
+  GameCore::Instance(GetWorld())->GameEvents().SubscribeTo(BindEventHandler<&NickName::OnNicknameUpdated>(this));
 }
 
 void NickName::OnDestroy() {

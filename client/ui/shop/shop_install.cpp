@@ -45,10 +45,7 @@ using panel_colors::kTab;
 constexpr float kRowWidth = 1000;
 
 engine::Text& KeyLabel(RectTransform& parent, const std::string& name, const std::string& key, int size) {
-  engine::Text& text = ShrinkToFit(Label(parent, name, size, engine::TextAnchor::MiddleCenter));
-  text.SetText(key);
-  text.GetGameObject().AddComponent<LocalizedLabel>();
-  return text;
+  return ShrinkToFit(KeyText(parent, name, key, size));
 }
 
 // The buy button: its picture, the price (with the old price under it), the coin and advert

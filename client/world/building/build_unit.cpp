@@ -64,7 +64,7 @@ void PrebuildStates::SetState(bool isActive, bool canBuild) const {
   if (engine::GameObject* o = _canBuildObj.Get()) o->SetActive(isActive && canBuild);
 }
 
-void BuildedStates::SetState(bool isActive, bool isMarked) const {
+void BuiltStates::SetState(bool isActive, bool isMarked) const {
   if (engine::GameObject* o = _defaultObj.Get()) o->SetActive(isActive && !isMarked);
   if (engine::GameObject* o = _markedObj.Get()) o->SetActive(isActive && isMarked);
 }
@@ -87,7 +87,7 @@ BuildUnit::BuildUnit(const BuildUnit& original)
       _meshBuildings(original._meshBuildings),
       _hiddenObjectsInTranslucentMode(original._hiddenObjectsInTranslucentMode),
       _prebuildStates(original._prebuildStates),
-      _buildedStates(original._buildedStates),
+      _builtStates(original._builtStates),
       _checkVolumeLayers(original._checkVolumeLayers),
       _checkVolumeCollider(original._checkVolumeCollider),
       _checkVolumeColliderSizeMult(original._checkVolumeColliderSizeMult),
@@ -117,7 +117,7 @@ void BuildUnit::SetConfigId(const std::string& configId) {
 
 void BuildUnit::Awake() {
   if (_builtRenderers.empty()) {
-    if (engine::GameObject* look = _buildedStates.DefaultObj()) {
+    if (engine::GameObject* look = _builtStates.DefaultObj()) {
       for (engine::Renderer* r : look->GetComponentsInChildren<engine::Renderer>(false)) _builtRenderers.emplace_back(r);
     }
   }
@@ -427,14 +427,14 @@ void BuildUnit::MoveChildrenToOtherUnit(BuildUnit& otherUnit) {
 // ---- looks ----
 
 void BuildUnit::SetBuild(bool state) {
-  _buildedStates.SetState(state, false);
+  _builtStates.SetState(state, false);
   isBuilt_ = state;
   _prebuildStates.SetState(!state, CanBuildOnCurrentAnchor() == CanBuildResult::CanBuild);
 }
 
 void BuildUnit::SetMarked(bool state) {
   _prebuildStates.SetState(false, false);
-  _buildedStates.SetState(true, state);
+  _builtStates.SetState(true, state);
 }
 
 void BuildUnit::SetVisibleMode(VisibleMode mode, const std::shared_ptr<engine::Material>& translucentMaterial) {

@@ -53,7 +53,7 @@ struct PrebuildStates {
 };
 
 // The built look: the default object, or the marked one while selected.
-struct BuildedStates {
+struct BuiltStates {
   engine::Ref<engine::GameObject> _defaultObj;
   engine::Ref<engine::GameObject> _markedObj;
   engine::GameObject* DefaultObj() const { return _defaultObj.Get(); }
@@ -140,7 +140,7 @@ class BuildUnit final : public engine::Behaviour, public IBuildContainerHolder {
   std::vector<engine::Ref<engine::MeshRenderer>> _meshBuildings;
   std::vector<engine::Ref<engine::GameObject>> _hiddenObjectsInTranslucentMode;
   PrebuildStates _prebuildStates;
-  BuildedStates _buildedStates;
+  BuiltStates _builtStates;
   engine::LayerMask _checkVolumeLayers = engine::LayerMask::Everything();
   engine::Ref<engine::BoxCollider> _checkVolumeCollider;
   float _checkVolumeColliderSizeMult = 0.5f;

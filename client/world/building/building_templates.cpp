@@ -104,8 +104,8 @@ void BuildUnitTemplate(engine::GameObject& root, const BuildUnitShape& def) {
   engine::GameObject& can = Piece(root, "CanBuild", centre, size, Tinted("Build_Preview_mtl", {0.3f, 1, 0.4f, 0.5f}));
   engine::GameObject& cant = Piece(root, "CantBuild", centre, size, Tinted("Build_PreviewRefused_mtl", {1, 0.3f, 0.3f, 0.5f}));
   marked.SetActive(false);
-  unit._buildedStates._defaultObj = &look;
-  unit._buildedStates._markedObj = &marked;
+  unit._builtStates._defaultObj = &look;
+  unit._builtStates._markedObj = &marked;
   unit._prebuildStates._canBuildObj = &can;
   unit._prebuildStates._cantBuildObj = &cant;
   // The volume that must be free, a trigger so that units never block themselves.

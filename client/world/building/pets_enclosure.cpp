@@ -265,8 +265,8 @@ void BuildPen(engine::GameObject& root) {
   engine::World& world = root.GetWorld();
   root.SetLayer(kIslandObjectLayer);
   engine::GameObject* look = &root;
-  if (BuildUnit* unit = root.GetComponent<BuildUnit>(); unit != nullptr && unit->_buildedStates.DefaultObj() != nullptr)
-    look = unit->_buildedStates.DefaultObj();
+  if (BuildUnit* unit = root.GetComponent<BuildUnit>(); unit != nullptr && unit->_builtStates.DefaultObj() != nullptr)
+    look = unit->_builtStates.DefaultObj();
   // The pen's four rails round the spots.
   IslandObjectBox(*look, "FenceNorth", {0.0f, 0.5f, 2.8f}, {5.6f, 1.0f, 0.1f});
   IslandObjectBox(*look, "FenceSouth", {0.0f, 0.5f, -2.8f}, {5.6f, 1.0f, 0.1f});

@@ -51,7 +51,7 @@ void TimedUseInteraction::Push(const E& event) const {
 }
 
 void TimedUseInteraction::SetUseInProcess(AnimatorSyncContext& anim, bool on) const {
-  anim.ExecuteSetBool(AnimatorHashes::UseInProcces, on);
+  anim.ExecuteSetBool(AnimatorHashes::UseInProcess, on);
 }
 
 void TimedUseInteraction::StartTimedUse(AnimatorSyncContext& anim) {

@@ -83,7 +83,7 @@ std::vector<RowCase> RowCases1() {
       {"ConsumableUseEvent", Push(ConsumableUseEvent{"berry"}), {"CONSUMABLE_USE" + l + " ItemID=berry"}},
       {"BoostExpAddEvent", Push(BoostExpAddEvent{"boost", 1}), {"EXP_BOOST_USE" + l + " ItemID=boost"}},
       {"ApplyBuildEvent", Push(ApplyBuildEvent{3, "wall"}), {"BUILDING_BUILD" + l + " BuildID=wall"}},
-      {"UpgrageBuildEvent", Push(UpgrageBuildEvent{3, "wall2"}), {"BUILDING_UPGRADE" + l + " BuildID=wall2"}},
+      {"UpgrageBuildEvent", Push(UpgradeBuildEvent{3, "wall2"}), {"BUILDING_UPGRADE" + l + " BuildID=wall2"}},
       {"RemoveBuildEvent", Push(RemoveBuildEvent{3, "wall"}), {"BUILDING_REMOVE" + l + " BuildID=wall"}},
       {"OnCraftInBuildModeEvent", Push(OnCraftInBuildModeEvent{"bench"}), {"CRAFT_CONSTRUCTION_MODE" + l + " BuildID=bench"}},
       {"OnRecipeOpenEvent", Push(OnRecipeOpenEvent{"rope", false}), {"RECIPE_OPEN" + l + " RecipeID=rope"}},

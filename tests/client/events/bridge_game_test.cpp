@@ -143,7 +143,7 @@ TEST_F(BridgeGameTest, AViewFailingAfterASucceededCommandRaisesTheDeliveryErrorN
 }
 
 struct BagView {
-  void OnBagChange(const BugChangeEvent&) {}
+  void OnBagChange(const BagChangeEvent&) {}
   const Lifetime& GetLifetime() const { return lifetime; }
   Lifetime lifetime;
 };

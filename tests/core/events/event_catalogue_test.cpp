@@ -99,7 +99,7 @@ using DeclaredEvents = EventList<
     MotorcycleChargeChangedEvent, NeedFuelEvent, NotEnoughPlaceInInventoryEvent, OnDidavuOpenEvent,
     OnProcessRevivalTraderInteraction, PetStorageChanged, PetsAbilitiesChanged,
     PlayerStorageChangedEvent, PremiumDeactivateEvent, RegionUpdateEvent, RegisterSessionStartEvent,
-    RemoveBuffWhithConsumableEvent, RenewDailyQuestsModuleEvent, RenewRewardsForOnlineEvent,
+    RemoveBuffWithConsumableEvent, RenewDailyQuestsModuleEvent, RenewRewardsForOnlineEvent,
     ResetPlayerStatsEvent, ResourcesTraderModuleUpdate, ReturnPlayerMotorcycleOnHomeEvent,
     TakeDailyQuestMarathonRewardEvent, TryUseConsumableWhenFullSatiety, WaterSupplyChanged,
     WorkBenchModuleUpdateEvent, TutorialAnalyticsFullCompletedEvent, TutorialsLaunchEvent,

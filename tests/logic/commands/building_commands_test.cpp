@@ -249,7 +249,7 @@ struct UpgradeEvents {
     events.SubscribeTo(BindEventHandler<&UpgradeEvents::OnUpgrade>(this));
   }
   void OnSpend(const SpendForUpgradeEvent& e) { Seen.push_back(e.ConfigID + (e.IsSuccess ? " paid" : " not paid")); }
-  void OnUpgrade(const UpgrageBuildEvent& e) { Seen.push_back("upgraded to " + e.ItemID); }
+  void OnUpgrade(const UpgradeBuildEvent& e) { Seen.push_back("upgraded to " + e.ItemID); }
   const Lifetime& GetLifetime() const { return lifetime; }
   std::vector<std::string> Seen;
   Lifetime lifetime;

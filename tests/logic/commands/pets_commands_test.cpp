@@ -270,7 +270,7 @@ TEST(PetsCommands, TheEnclosureFollowsItsBuildingEvents) {
   EXPECT_EQ(g.Events.Take(), std::vector<std::string>{"StorageChanged"});
 
   // The same level again while it stands changes nothing.
-  g.core.Events().PushEvent(UpgrageBuildEvent{tile, "pet_enclosure_lvl_2"});
+  g.core.Events().PushEvent(UpgradeBuildEvent{tile, "pet_enclosure_lvl_2"});
   g.core.Events().PushEvent(ApplyBuildEvent{tile, "stone"});
   EXPECT_TRUE(g.Events.Take().empty());
   // Removed, the grade stays; built again at that level, the grade applies again.

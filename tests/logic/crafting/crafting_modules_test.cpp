@@ -198,7 +198,7 @@ TEST(BrokenFactories, ARepairCompletesOnlyThroughItsOwnTrade) {
   EXPECT_THROW(broken.RegisterBrokenFabrique(bench, "forge"), ArgumentOutOfRangeError);
   EXPECT_TRUE(broken.IsFabriqueBroken(bench));
   EXPECT_TRUE(broken.IsBrokenFactoryTradeEmpty(bench));
-  EXPECT_EQ(broken.GetFabriqueIdBytTradeId(trade), bench);
+  EXPECT_EQ(broken.GetFabriqueIdByTradeId(trade), bench);
   EXPECT_EQ(broken.GetBuildDef("forge")->Id, "forge_repair");
 
   // Another trade's completion changes nothing.

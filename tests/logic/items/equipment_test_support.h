@@ -10,7 +10,7 @@
 namespace cairn {
 class EventManager;
 struct ArmorChangeEvent;
-struct BugChangeEvent;
+struct BagChangeEvent;
 struct EquipEvent;
 struct EquipmentChangeEvent;
 struct FastUsageSlotChangeEvent;
@@ -38,7 +38,7 @@ class EquipmentEvents {
   void OnEquip(const EquipEvent&);
   void OnWeapon(const WeaponChangeEvent&);
   void OnArmor(const ArmorChangeEvent&);
-  void OnBag(const BugChangeEvent&);
+  void OnBag(const BagChangeEvent&);
   void OnFastSlot(const FastUsageSlotChangeEvent&);
   void OnEquipment(const EquipmentChangeEvent&);
   void OnGetAndEquip(const GetAndEquipItem&);

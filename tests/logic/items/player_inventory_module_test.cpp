@@ -45,7 +45,7 @@ TEST(PlayerInventoryModule, ANewGameHasTenEmptyPocketsAndNoBag) {
 TEST(PlayerInventoryModule, TheBagSlotWidensAndNarrowsTheInventory) {
   ItemsCore c;
   c.Recorder->Names.clear();
-  c.Events().PushEvent(BugChangeEvent{Stack("bag6")});
+  c.Events().PushEvent(BagChangeEvent{Stack("bag6")});
   EXPECT_EQ(c.Inventory().GetAllElements().size(), 16u);
   EXPECT_EQ(c.Recorder->Names, (Names{"PlayerStorageChanged", "StorageChange 0"}));
   EXPECT_TRUE(c.Inventory().CanRemoveBug());
@@ -55,18 +55,18 @@ TEST(PlayerInventoryModule, TheBagSlotWidensAndNarrowsTheInventory) {
   c.Inventory().SetAt(15, "stone", 2, 0, 0);
   c.Inventory().SetAt(13, "rope", 1, 0, 0);
   EXPECT_FALSE(c.Inventory().CanRemoveBug());
-  c.Events().PushEvent(BugChangeEvent{Stack("bag4")});
+  c.Events().PushEvent(BagChangeEvent{Stack("bag4")});
   EXPECT_EQ(c.Inventory().GetAllElements().size(), 14u);
   EXPECT_EQ(c.Inventory().Count("stone"), 0);  // slot 15 went with the bigger bag
   EXPECT_EQ(c.Inventory().Count("rope"), 1);
 
-  c.Events().PushEvent(BugChangeEvent{GameItemsStack::Create(SharedDefs().get())});
+  c.Events().PushEvent(BagChangeEvent{GameItemsStack::Create(SharedDefs().get())});
   EXPECT_EQ(c.Inventory().GetAllElements().size(), 10u);
   EXPECT_EQ(c.Inventory().GetMaxCapacity(), 10);
   c.Recorder->Names.clear();
-  c.Events().PushEvent(BugChangeEvent{GameItemsStack::Create(SharedDefs().get())});
+  c.Events().PushEvent(BagChangeEvent{GameItemsStack::Create(SharedDefs().get())});
   EXPECT_TRUE(c.Recorder->Names.empty());
-  EXPECT_THROW(c.Events().PushEvent(BugChangeEvent{Stack("stone")}), std::logic_error);
+  EXPECT_THROW(c.Events().PushEvent(BagChangeEvent{Stack("stone")}), std::logic_error);
 }
 
 TEST(PlayerInventoryModule, AddingNewUnitsCreditsThemAndAnnouncesEveryStep) {

@@ -183,8 +183,8 @@ std::vector<TrackerCase> TrackerCases() {
       {"upgrade: the listed buildings",
        {.Id = "t", .Type = 11, .Count = 2, .Param1 = {"wall_2"}},
        [](AchievementsCore& core) {
-         core.c.Events().PushEvent(UpgrageBuildEvent{7, "wall_2"});
-         core.c.Events().PushEvent(UpgrageBuildEvent{8, "roof_2"});
+         core.c.Events().PushEvent(UpgradeBuildEvent{7, "wall_2"});
+         core.c.Events().PushEvent(UpgradeBuildEvent{8, "roof_2"});
        },
        1, false},
       {"kill from start: counts the kills since",

@@ -269,7 +269,7 @@ TEST(Quests, AnUpgradeReRunsTheTakeCheckOnceEveryoneHasHeardIt) {
   ASSERT_FALSE(Flag(core, QuestParameterType::IsTaken, "built"));
   BuiltAfterTheAnnouncement raise{&core, {}};
   core.c.Events().SubscribeTo(BindEventHandler<&BuiltAfterTheAnnouncement::OnStats>(&raise));
-  core.c.Events().PushEvent(UpgrageBuildEvent{4, "wall_2"});
+  core.c.Events().PushEvent(UpgradeBuildEvent{4, "wall_2"});
   EXPECT_TRUE(Flag(core, QuestParameterType::IsTaken, "built"));
 }
 

@@ -65,7 +65,7 @@ TEST(StatisticsCountedEvents, EachEventAddsToItsActionAndId) {
       {"box interaction", [](EventManager& e) { e.PushEvent(OnBoxContainerInteractionEvent{"chest"}); },
        ActionType::Interact, "chest", 1},
       {"build", [](EventManager& e) { e.PushEvent(ApplyBuildEvent{4, "wall"}); }, ActionType::Build, "wall", 1},
-      {"upgrade", [](EventManager& e) { e.PushEvent(UpgrageBuildEvent{4, "wall_2"}); }, ActionType::UpgradeBuildTo,
+      {"upgrade", [](EventManager& e) { e.PushEvent(UpgradeBuildEvent{4, "wall_2"}); }, ActionType::UpgradeBuildTo,
        "wall_2", 1},
       {"redirected use", [](EventManager& e) { e.PushEvent(RedirectItemUseEvent{"map"}); }, ActionType::Use, "map", 1},
       {"rating", [](EventManager& e) { e.PushEvent(RateUsEvent{"rate", 5}); }, ActionType::RateUs, "5", 1},

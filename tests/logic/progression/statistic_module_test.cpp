@@ -203,7 +203,7 @@ TEST(Statistics, PurchasesPremiumOffersAndTheHomeBaseFeedTheCounters) {
   events.PushEvent(PremiumActivateEvent{"month", true});
   events.PushEvent(OnBoxContainerInteractionEvent{"chest"});
   events.PushEvent(ApplyBuildEvent{3, "floor"});
-  events.PushEvent(UpgrageBuildEvent{3, "floor_2"});
+  events.PushEvent(UpgradeBuildEvent{3, "floor_2"});
   events.PushEvent(RedirectItemUseEvent{"map"});
   events.PushEvent(SpecialOfferStartEvent{"sale"});
   events.PushEvent(SpecialOfferPurchaseEvent{"sale"});

@@ -64,7 +64,7 @@ class BuffEvents {
   void Remove(const BuffRemoveEvent& e) { names.push_back("Remove " + Of(e.BuffId, e.ContainerID)); }
   void CanNotAdd(const BuffCanNotAddEvent& e) { names.push_back("CanNotAdd " + Of(e.BuffId, e.ContainerID)); }
   void Crowding(const CrowdingOutBuffEvent&) { names.push_back("CrowdingOut"); }
-  void RemovedByConsumable(const RemoveBuffWhithConsumableEvent&) { names.push_back("RemovedByConsumable"); }
+  void RemovedByConsumable(const RemoveBuffWithConsumableEvent&) { names.push_back("RemovedByConsumable"); }
   void PeriodTick(const PeriodBuffTick& e) {
     names.push_back("Tick " + e.Buff->Id + " " + std::to_string(e.ContainerId) + " x" + std::to_string(e.Count));
   }

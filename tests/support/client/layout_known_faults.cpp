@@ -9,15 +9,11 @@ const std::vector<KnownLayoutFault>& KnownLayoutFaults() {
   // Texts that a translation makes longer, or a script whose lines stand taller (Thai), than the
   // box sized for them.
   static const std::vector<KnownLayoutFault> known = {
-      {"ru", "AchievementsUI", FaultKind::TextCut, "AchievementsUI/List/Content/AchievementTemplate/Description", ""},
-      {"fr", "AchievementsUI", FaultKind::TextCut, "AchievementsUI/List/Content/AchievementTemplate/Description", ""},
       {"th", "AchievementsUI", FaultKind::TextCut, "AchievementsUI/List/Content/AchievementTemplate/Title/Label", ""},
       {"th", "DiaryUI", FaultKind::TextCut, "DiaryUI/ChapterProgress/Title/Label", ""},
       {"th", "DiaryUI", FaultKind::TextCut, "DiaryUI/ChapterTitle/Label", ""},
       {"th", "EnclosureFeederUI", FaultKind::TextCut, "EnclosureFeederUI/FoodFeeder/Remains/Label", ""},
-      {"id", "EnclosureFeederUI", FaultKind::TextCut, "EnclosureFeederUI/Tabs/FeederTab/Text", ""},
       {"th", "EnclosureFeederUI", FaultKind::TextCut, "EnclosureFeederUI/WaterFeeder/Remains/Label", ""},
-      {"id", "EnclosureUI", FaultKind::TextCut, "EnclosureUI/Tabs/FeederTab/Text", ""},
       {"es", "GameResetView", FaultKind::TextCut, "GameResetView/Panel/Title/Text", ""},
       {"ru", "GameResetView", FaultKind::TextCut, "GameResetView/Panel/Title/Text", ""},
       {"it", "GameResetView", FaultKind::TextCut, "GameResetView/Panel/Title/Text", ""},
@@ -43,7 +39,6 @@ const std::vector<KnownLayoutFault>& KnownLayoutFaults() {
       {"th", "PetsMainUI", FaultKind::TextCut, "PetsMainUI/Storages/CompanionStorage/Title/Label", ""},
       {"th", "PetsMainUI", FaultKind::TextCut, "PetsMainUI/Storages/GuardStorage/Title/Label", ""},
       {"th", "PetsMainUI", FaultKind::TextCut, "PetsMainUI/Storages/MainStorage/Title/Label", ""},
-      {"id", "PetsMainUI", FaultKind::TextCut, "PetsMainUI/Tabs/FeederTab/Text", ""},
       {"ru", "PlayerInventoryUI", FaultKind::TextOverText, "PlayerInventoryUI/Header/Title", "PlayerInventoryUI/Header/Health/Text"},
       {"ja", "PlayerInventoryUI", FaultKind::TextOverText, "PlayerInventoryUI/Header/Title", "PlayerInventoryUI/Header/Health/Text"},
       {"th", "PlayerInventoryUI_selected", FaultKind::TextCut, "PlayerInventoryUI/Description/Name/Label", ""},

@@ -106,7 +106,7 @@ std::string WorldObjectsTest::Flags() {
   const auto add = [&](const char* name, std::int32_t hash) {
     if (anim->ExecuteForMainGetBool(hash)) on += on.empty() ? name : std::string(" ") + name;
   };
-  add("UseInProcces", AnimatorHashes::UseInProcces);
+  add("UseInProcces", AnimatorHashes::UseInProcess);
   add("PickUp", AnimatorHashes::PickUp);
   add("InDialogue", AnimatorHashes::InDialogue);
   return on;

@@ -34,7 +34,7 @@ void EquipmentEvents::OnWeapon(const WeaponChangeEvent& e) {
 
 void EquipmentEvents::OnArmor(const ArmorChangeEvent&) { Names.push_back("ArmorChange"); }
 
-void EquipmentEvents::OnBag(const BugChangeEvent& e) {
+void EquipmentEvents::OnBag(const BagChangeEvent& e) {
   const auto id = e.Stack.ItemId();
   Names.push_back("BugChange " + (e.Stack.IsEmpty() || !id ? std::string("empty") : std::string(*id)));
 }

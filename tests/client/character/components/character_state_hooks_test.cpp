@@ -79,9 +79,9 @@ class CharacterStateHooksTest : public engine::test::EngineTest {
 TEST_F(CharacterStateHooksTest, TheAttackFlagFollowsItsState) {
   engine::Animator& anim = Rig(engine::MakeHookFactory<BotAttackState>("BotAttackState"), {});
   Enter(anim);
-  EXPECT_TRUE(anim.GetBool(AnimatorHashes::AttackInProcces));
+  EXPECT_TRUE(anim.GetBool(AnimatorHashes::AttackInProcess));
   Leave(anim);
-  EXPECT_FALSE(anim.GetBool(AnimatorHashes::AttackInProcces));
+  EXPECT_FALSE(anim.GetBool(AnimatorHashes::AttackInProcess));
 }
 
 TEST_F(CharacterStateHooksTest, TheJumpLoopFlagDropsWhenItsMachineIsLeft) {

@@ -146,7 +146,7 @@ TEST_F(SceneTriggersTest, AnythingEnteringTheTransferMovesThePlayerToTheEnd) {
 }
 
 TEST_F(SceneTriggersTest, TheCameraTriggerHidesOnlyTaggedObjectsUntilTheyLeave) {
-  Zone().AddComponent<CameraTriger>();
+  Zone().AddComponent<CameraTrigger>();
   engine::GameObject& rock = Mover("Rock");
   engine::MeshRenderer& rockMesh = rock.AddComponent<engine::MeshRenderer>();
   engine::GameObject& wall = Mover("Wall", "DisableObject");

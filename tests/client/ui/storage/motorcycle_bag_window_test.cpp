@@ -129,7 +129,7 @@ TEST_F(MotorcycleBagWindowTest, StacksMoveByDoubleTapAndDragAndTheFuelChargesAnd
   EXPECT_EQ(Count(toFuel, Id<&MotorcycleModule::TryMoveInventoryElementToBagStorageFirstFreeSlot>()), 0);
   EXPECT_GE(Count(toFuel, Id<&MotorcycleModule::TryGetFuelStack>()), 1) << "the fuel check is a recorded command";
   EXPECT_EQ(Fuel(), "fuel_can x3");
-  EXPECT_FLOAT_EQ(charge._curentIndicatorImage->GetFillAmount(), 0.5f);
+  EXPECT_FLOAT_EQ(charge._currentIndicatorImage->GetFillAmount(), 0.5f);
   EXPECT_TRUE(charge._afterChargeIndicatorImage->GetGameObject().ActiveSelf());
   EXPECT_FLOAT_EQ(charge._afterChargeIndicatorImage->GetFillAmount(), 0.75f);
   EXPECT_TRUE(charge._chargeButton->Interactable());
@@ -151,7 +151,7 @@ TEST_F(MotorcycleBagWindowTest, StacksMoveByDoubleTapAndDragAndTheFuelChargesAnd
   EXPECT_FALSE(charge._chargeButton->Interactable());
   EXPECT_FALSE(charge._afterChargeIndicatorImage->GetGameObject().ActiveSelf());
   EXPECT_FALSE(charge._sliderPointerImage->GetGameObject().ActiveSelf());
-  EXPECT_FLOAT_EQ(charge._curentIndicatorImage->GetFillAmount(), 1.0f);
+  EXPECT_FLOAT_EQ(charge._currentIndicatorImage->GetFillAmount(), 1.0f);
   SavePicture("motorcycle_bag");
   Sent([&] { TapOn(*charge._dischargeButton->GetComponent<engine::RectTransform>()); });
   EXPECT_EQ(Motorcycles()->GetChargeValue(bike), 75);

@@ -126,7 +126,7 @@ TEST_F(UsableInteractionsTest, EachKindRaisesItsCallbacksEventsAndFlagsStepBySte
       {"a box cancelled while idle: no long-use end, but ended and the flag cleared",
        [&]() -> User::IUsable& { return Make<BoxInteraction>(); },
        [&](User::IUsable& u) {
-         return std::vector<UseStep>{{[&] { anim->ExecuteSetBool(AnimatorHashes::UseInProcces, true); }, {}, "UseInProcces"},
+         return std::vector<UseStep>{{[&] { anim->ExecuteSetBool(AnimatorHashes::UseInProcess, true); }, {}, "UseInProcces"},
                                      {[&] { Cancel(u); }, {"end"}, ""}};
        }},
       {"a dialogue without a chain ends at once",
