@@ -1,5 +1,8 @@
 #include "client/ui/template_parts.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "client/ui/panel_colors.h"
 #include "client/ui/pop_up.h"
 #include "client/ui/shell/localized_label.h"
@@ -25,6 +28,36 @@ engine::RectTransform& Anchored(engine::RectTransform& parent, const std::string
   rect.SetAnchoredPosition(at);
   rect.SetSizeDelta(size);
   return rect;
+}
+
+namespace {
+
+// An element's left and right edges across its parent, measured from the parent's left: it is
+// anchored at one point, its pivot's share of its width left of its anchored position.
+std::pair<float, float> EdgesAcross(const engine::RectTransform& rect, float parentWidth) {
+  const float left = rect.AnchorMin().x * parentWidth + rect.GetAnchoredPosition().x - rect.Pivot().x * rect.SizeDelta().x;
+  return {left, left + rect.SizeDelta().x};
+}
+
+}  // namespace
+
+engine::Text& TitleClearOf(engine::RectTransform& panel, const engine::RectTransform& corner, const std::string& name, float top,
+                           float height, int fontSize) {
+  constexpr float kClear = 20;
+  const float width = panel.Size().x;
+  const auto [left, right] = EdgesAcross(corner, width);
+  // The button's inner edge, measured in from the side it stands at; the other side keeps as far
+  // in, so the title stays centred on the panel.
+  const float inset = left + right > width ? width - left : right;
+  return ShrinkToFit(BoxedLabel(panel, name, {0.5f, 1}, {0, -top}, {std::max(0.0f, width - 2 * (inset + kClear)), height}, fontSize));
+}
+
+engine::RectTransform& Between(engine::RectTransform& parent, const engine::RectTransform& left, const engine::RectTransform& right,
+                               const std::string& name, float height, float gap) {
+  const float width = parent.Size().x;
+  const float from = EdgesAcross(left, width).second + gap;
+  const float to = EdgesAcross(right, width).first - gap;
+  return Anchored(parent, name, {0, 0.5f}, {from, 0}, {std::max(0.0f, to - from), height});
 }
 
 namespace {

@@ -58,6 +58,17 @@ engine::RectTransform& Below(engine::RectTransform& parent, const engine::RectTr
 // phone and a short one alike. Nothing hangs Below it.
 engine::RectTransform& BelowDownTo(engine::RectTransform& parent, const engine::RectTransform& above, const std::string& name,
                                    float width, float gap, float bottom);
+// A title hanging `top` under the panel's top, centred, as wide as the panel leaves once both
+// sides keep clear of `corner` (its close button, anchored in a top corner): a translation too
+// long for one line takes a second where `height` holds two, or shrinks, and never runs under
+// the button.
+engine::Text& TitleClearOf(engine::RectTransform& panel, const engine::RectTransform& corner, const std::string& name, float top,
+                           float height, int fontSize);
+// An element `height` high across the room left between two siblings on one line (`left` and
+// `right`, each anchored at a point of the parent), `gap` clear of each, at the parent's middle
+// height: a header's title between what stands beside it.
+engine::RectTransform& Between(engine::RectTransform& parent, const engine::RectTransform& left, const engine::RectTransform& right,
+                               const std::string& name, float height, float gap);
 // An element of a size for a row, column or grid to place.
 engine::RectTransform& Sized(engine::RectTransform& parent, const std::string& name, engine::Vector2 size);
 // An element that fills its parent.

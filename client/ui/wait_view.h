@@ -9,6 +9,7 @@
 
 namespace cairn::engine {
 class Image;
+class Resources;
 class Sprite;
 }  // namespace cairn::engine
 
@@ -82,5 +83,8 @@ class AsyncSpriteChanger final : public engine::Behaviour {
   engine::Ref<WaitingUIUnit> waitingUnit_;
   SpriteTask spriteLoadTask_;
 };
+
+// Registers the spinner window's template "UI/WaitView" and its wheel's picture.
+void RegisterWaitView(engine::Resources& resources);
 
 }  // namespace cairn::ui

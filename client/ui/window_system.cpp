@@ -6,37 +6,14 @@
 #include "client/ui/wait_view.h"
 #include "client/ui/yes_no_dialog.h"
 #include "engine/resources/resources.h"
-#include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
-#include "engine/ui/graphics.h"
-#include "engine/ui/rect_transform.h"
 
 namespace cairn::ui {
-namespace {
-
-// A dimmed screen with a wheel turning clockwise in its middle.
-void BuildWaitView(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  root.AddComponent<engine::Image>().SetColor(engine::Color{0, 0, 0, 0.5f});
-  engine::RectTransform& wheel = engine::ui::CreateElement(rect, "Wheel");
-  wheel.SetSizeDelta({160, 160});
-  auto& image = wheel.GetGameObject().AddComponent<engine::Image>();
-  image.SetSprite(root.GetWorld().App().Resources().Load<engine::Sprite>("UI/Sprites/wait_wheel"));
-  image.SetRaycastTarget(false);
-  root.AddComponent<WaitView>().SetUp(&wheel.GetTransform(), 360.0f);
-}
-
-}  // namespace
 
 void InstallWindowSystem(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   RegisterYesNoDialog(resources);
-  resources.AddTemplate("UI/WaitView", BuildWaitView);
-  resources.AddPicture("UI/Sprites/wait_wheel", 64, 64);
+  RegisterWaitView(resources);
   WindowTypes::Of(world).Register<WaitView>();
   if (dynamic_cast<WindowSystemBootstrapUi*>(&BootstrapUi::Of(world)) == nullptr) {
     BootstrapUi::Set(world, std::make_shared<WindowSystemBootstrapUi>(world));

@@ -1,15 +1,11 @@
 #include "client/ui/hud/level_up_notification.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/items/craft_ui_helper.h"
 #include "client/ui/shell/game_localization.h"
-#include "client/ui/shell/localized_label.h"
-#include "client/ui/hud/hud_template.h"
-#include "client/ui/template_parts.h"
 #include "client/ui/ui_extensions.h"
 #include "client/ui/window_by_key.h"
 #include "core/events/event_handler.h"
@@ -171,60 +167,6 @@ void LayoutElementSwitcher::Awake() { _layoutElement = &GetGameObject().GetOrAdd
 
 void LayoutElementSwitcher::LateUpdate() {
   if (engine::LayoutElement* entry = _layoutElement.Get()) entry->SetIgnoreLayout(GetTransform().ChildCount() == 0);
-}
-
-// ---- the HUD's pieces ----
-
-void AddLevelUpNotification(engine::GameObject& hudRoot) {
-  auto* hud = hudRoot.GetComponent<engine::RectTransform>();
-  if (hud == nullptr) throw std::logic_error("the HUD's root has no rectangle");
-
-  // Built inactive, so that the pieces wake with their parts set. The banner fills its place.
-  engine::RectTransform& bannerPlace = RequireHudPlace(hudRoot, kHudLevelUpBanner);
-  const engine::Vector2 size = bannerPlace.SizeDelta();
-  engine::RectTransform& holder = Stretched(bannerPlace, "LevelUpNotification");
-  holder.GetGameObject().SetActive(false);
-  auto& banner = holder.GetGameObject().AddComponent<LevelUpUINotification>();
-  engine::RectTransform& root = Stretched(holder, "Root");
-  banner._root = &root;
-  banner._rootCanvasGroup = &root.GetGameObject().AddComponent<engine::CanvasGroup>();
-  // The background grows in inside the ornament's frame; the texts stand inside the background.
-  constexpr float kFrame = 20;
-  const engine::Vector2 background{size.x - 2 * kFrame, size.y - 3 * kFrame};
-  engine::RectTransform& bg = Anchored(root, "Background", {0.5f, 0.5f}, {0, 0}, background);
-  FlatImage(bg, {0.12f, 0.2f, 0.3f, 0.92f});
-  banner._lvlUpBg = &bg;
-  engine::RectTransform& ornament = Anchored(root, "Ornament", {0.5f, 0.5f}, {0, 0}, {size.x - kFrame, size.y - 2 * kFrame});
-  banner._ornament = &ornament.GetGameObject().AddComponent<engine::CanvasGroup>();
-  // The bars widen from the level's sides out to the background's edge.
-  constexpr float kLevelWidth = 160;
-  constexpr float kArrowWidest = 140;
-  const float arrowAt = kLevelWidth / 2 + kArrowWidest / 2;
-  for (float x : {-arrowAt, arrowAt}) {
-    engine::RectTransform& arrow = Anchored(ornament, x < 0 ? "ArrowLeft" : "ArrowRight", {0.5f, 0.5f}, {x, 40}, {kArrowWidest, 16});
-    FlatImage(arrow, {0.95f, 0.8f, 0.3f, 1});
-    banner._arrows.emplace_back(&arrow);
-  }
-  const float textWidth = background.x - 2 * kFrame;
-  banner._newLvlText = &ShrinkToFit(Label(Anchored(root, "Caption", {0.5f, 0.5f}, {0, 90}, {textWidth, 80}), "Label", 44,
-                                          engine::TextAnchor::MiddleCenter));
-  banner._lvlText = &Label(Anchored(root, "Level", {0.5f, 0.5f}, {0, 0}, {kLevelWidth, 110}), "Label", 90,
-                           engine::TextAnchor::MiddleCenter);
-  engine::RectTransform& line = Anchored(root, "Recipes", {0.5f, 0.5f}, {0, -100}, {textWidth, 60});
-  banner._recipeTextBg = &FlatImage(line, {0.3f, 0.55f, 0.3f, 0.9f});
-  banner._recipesText = &ShrinkToFit(Label(line, "Label", 30, engine::TextAnchor::MiddleCenter));
-
-  engine::RectTransform& place = Stretched(RequireHudPlace(hudRoot, kHudNewLevelButton), "NewLevel");
-  place.GetGameObject().SetActive(false);
-  engine::Text* label = nullptr;
-  engine::Button& button = TextButton(place, "Button", {0.5f, 0.5f}, {0, 0}, {100, 100}, {0.85f, 0.62f, 0.2f, 1}, label);
-  ShrinkToFit(*label).SetText("lvl_up_btn_key");
-  label->GetGameObject().AddComponent<LocalizedLabel>();
-  auto& newLevel = place.GetGameObject().AddComponent<NewLevelBtn>();
-  newLevel._root = button.GetComponent<engine::RectTransform>();
-  newLevel._button = &button;
-  holder.GetGameObject().SetActive(true);
-  place.GetGameObject().SetActive(true);
 }
 
 }  // namespace cairn::ui

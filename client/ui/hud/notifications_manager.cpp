@@ -146,6 +146,8 @@ void NotificationsManager::AttachControllers(engine::World& world, engine::GameO
   Statics(world).ControllersRoot = &root;
 }
 
+void NotificationControllersRoot::Awake() { NotificationsManager::AttachControllers(GetWorld(), GetGameObject()); }
+
 void NotificationsManager::OnAwake() {
   BuildDefinitions();
   NotificationsStatics& statics = Statics(GetWorld());

@@ -150,11 +150,7 @@ void BuildMailStorageUI(engine::GameObject& root) {
   auto& window = root.AddComponent<MailStorageUI>();
   RectTransform& header = StorageHeader(rect, window._closeButton);
   KeyText(header, "Title", "mail_storage_title_key", 48, engine::TextAnchor::MiddleCenter);
-  engine::Text* listLabel = nullptr;
-  engine::Button& list = TextButton(header, "ListViewButton", {0, 0.5f}, {110, 0}, {180, 90}, kStorageButton, listLabel);
-  listLabel->SetText("mail_list_view_btn_key");
-  listLabel->GetGameObject().AddComponent<LocalizedLabel>();
-  window._listViewButton = &list;
+  window._listViewButton = &KeyButton(header, "ListViewButton", {0, 0.5f}, {110, 0}, {240, 90}, kStorageButton, "mail_list_view_btn_key");
   RectTransform* content = nullptr;
   window._scrollRect = &MailList(Anchored(rect, "Mails", {0.5f, 1}, {0, -170}, {1040, 1080}), content);
   window._contentRoot = content;

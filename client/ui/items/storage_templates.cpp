@@ -91,9 +91,10 @@ void BuildFigure(engine::RectTransform& parent, EquipPlayerStatsType type, engin
   value = &Label(textRect, "Label", 34, engine::TextAnchor::MiddleLeft);
 }
 
-// The health line and level beside the title, the motorcycle button below the figure.
-static void PlaceInventoryScreenWidgets(engine::RectTransform& window, engine::RectTransform& header) {
-  // Right of the centred title, left of the level and the close button.
+// The health line and level beside the title, the motorcycle button below the figure; gives back
+// the health line, which the title keeps clear of.
+static engine::RectTransform& PlaceInventoryScreenWidgets(engine::RectTransform& window, engine::RectTransform& header) {
+  // Right of the title, left of the level and the close button.
   engine::RectTransform& hpRect = Anchored(header, "Health", {1, 0.5f}, {-250, 8}, {160, 50});
   auto& hp = hpRect.GetGameObject().AddComponent<SatietyAndHpView>();
   hp._hp = &Label(hpRect, "Text", 34, engine::TextAnchor::MiddleCenter);
@@ -116,6 +117,7 @@ static void PlaceInventoryScreenWidgets(engine::RectTransform& window, engine::R
   bikeButton._button = &bike;
   bikeButton._icon = &StoragePicture(Anchored(*bike.GetComponent<engine::RectTransform>(), "Icon", {0.5f, 0.5f}, {0, 0}, {90, 50}),
                                      engine::Color::White());
+  return hpRect;
 }
 
 void BuildPlayerInventory(engine::GameObject& root) {
@@ -124,14 +126,16 @@ void BuildPlayerInventory(engine::GameObject& root) {
 
   engine::RectTransform& header = StorageHeader(rect, window._closeBtn);
   window._closeBtn->GetGameObject().AddComponent<PlayerInventoryUICloseBtn>();
-  KeyText(header, "Title", "inventory_key", 46, TextAnchor::MiddleCenter);
   engine::RectTransform& gear = Anchored(header, "GearScore", {0, 0.5f}, {110, 0}, {200, 80});
   auto& gearPanel = gear.GetGameObject().AddComponent<EquipStatValuePanel>();
   gearPanel._type = EquipPlayerStatsType::GearScore;
   gearPanel._valueText = &Label(gear, "Value", 38, engine::TextAnchor::MiddleLeft);
   engine::RectTransform& iconRect = Anchored(header, "StorageIcon", {0, 0.5f}, {40, 0}, {60, 60});
   window.storageIcon = &StoragePicture(iconRect, engine::Color::White());
-  PlaceInventoryScreenWidgets(rect, header);
+  engine::RectTransform& health = PlaceInventoryScreenWidgets(rect, header);
+  // The title takes the room between the gear score and the health line, so a long word in some
+  // language stops short of the health's figures.
+  ShrinkToFit(KeyText(Between(header, gear, health, "Title", 90, 10), "Label", "inventory_key", 46));
 
   // The equipment: armour on the left, hands and bag on the right, the avatar between them, the
   // fast slots and trinkets below.

@@ -113,13 +113,15 @@ void ActionButtons(engine::RectTransform& parent, InventoryViewAbstract& view, b
   auto x = [&](int i) { return -width / 2 + step * (static_cast<float>(i) + 0.5f); };
   const engine::Vector2 size{step - 20, 110};
   engine::Text* label = nullptr;
+  // The actions' names shrink where a language's word is wider than the button, rather than
+  // breaking between its letters.
   view._useButton = &TextButton(parent, "UseButton", {0.5f, 0}, {x(0), 80}, size, kStorageButton, label);
-  view._useButtonText = label;
+  view._useButtonText = &ShrinkToFit(*label);
   view._separateButton = &TextButton(parent, "SeparateButton", {0.5f, 0}, {x(1), 80}, size, kStorageButton, label);
-  view._separateButtonText = label;
+  view._separateButtonText = &ShrinkToFit(*label);
   if (fastSlot) {
     view._equipToFastUsageBtn = &TextButton(parent, "FastSlotButton", {0.5f, 0}, {x(2), 80}, size, kStorageButton, label);
-    label->SetText("fast_slot_key");
+    ShrinkToFit(*label).SetText("fast_slot_key");
     label->GetGameObject().AddComponent<LocalizedLabel>();
   }
   view._deleteButton = &TextButton(parent, "DeleteButton", {0.5f, 0}, {x(count - 1), 80}, size, kStorageDelete, label);

@@ -362,8 +362,9 @@ void BuildRewardForOnlineWindow(GameObject& root) {
   window._takeRewardButton = &KeyButton(area, "TakeButton", {0.5f, 0}, {0, 150}, {420, 110}, kGreen, "reward_for_online_take_key");
   window._onlineTimeText =
       &Label(Anchored(panel, "OnlineTime", {0.5f, 0}, {0, 60}, {900, 60}), "Label", 36, engine::TextAnchor::MiddleCenter);
+  // The waiting line and its timer stay on one line, smaller where a language runs long.
   window._updateTimerText =
-      &Label(Anchored(panel, "RenewTimer", {0.5f, 0.5f}, {0, 0}, {900, 80}), "Label", 40, engine::TextAnchor::MiddleCenter);
+      &ShrinkToFit(Label(Anchored(panel, "RenewTimer", {0.5f, 0.5f}, {0, 0}, {900, 80}), "Label", 40, engine::TextAnchor::MiddleCenter));
   window._progressBar = &fill;
   window._rewardsRoot = &barRect;
   window._anyNotTakenStateCanvasGroup = &group;

@@ -7,8 +7,6 @@
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/quests/quest_group_toggle.h"
 #include "client/ui/shell/game_item_extensions.h"
-#include "client/ui/hud/hud_template.h"
-#include "client/ui/template_parts.h"
 #include "client/ui/ui_widgets.h"
 #include "client/ui/window_by_key.h"
 #include "client/ui/window_keys.h"
@@ -20,7 +18,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/rich_text.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/diary_module_cmd.h"
 #include "logic/commands/members/quest_module_cmd.h"
@@ -164,32 +161,5 @@ void RewardItemVsCount::OnPointerDown(engine::PointerEventData&) {
 }
 
 void RewardItemVsCount::OnPointerUp(engine::PointerEventData&) { HintView::Hide(GetWorld()); }
-
-// ---- the HUD's button ----
-
-void AddHudQuestButton(engine::GameObject& hudRoot) {
-  engine::Text* label = nullptr;
-  engine::Button& button = TextButton(RequireHudPlace(hudRoot, kHudButtons), "QuestsButton", {0.5f, 0.5f}, {0, 0},
-                                      {kHudButtonSize, kHudButtonSize}, {0.2f, 0.26f, 0.33f, 0.95f}, label);
-  label->SetText("?");
-  // Its parts are wired before it wakes.
-  button.GetGameObject().SetActive(false);
-  auto& rect = *button.GetGameObject().GetComponent<engine::RectTransform>();
-  engine::RectTransform& badgeRect = Anchored(rect, "Badge", {1, 1}, {-8, -8}, {44, 44});
-  badgeRect.SetPivot({1, 1});
-  FlatImage(badgeRect, {0.85f, 0.2f, 0.2f, 1});
-  auto& badge = badgeRect.GetGameObject().AddComponent<CounterUnit>();
-  auto& text = Stretched(badgeRect, "Text").GetGameObject().AddComponent<engine::RichText>();
-  text.SetFontSize(30);
-  text.SetAlignment(engine::TextAnchor::MiddleCenter);
-  text.SetRaycastTarget(false);
-  badge._text = &text;
-  auto& view = button.GetGameObject().AddComponent<ViewButton>();
-  view._type = UIElementType::QuestsBtn;
-  view._btn = &button;
-  view._counterUnit = &badge;
-  button.GetGameObject().AddComponent<QuestBtnCounterUnit>()._counterUnit = &badge;
-  button.GetGameObject().SetActive(true);
-}
 
 }  // namespace cairn::ui

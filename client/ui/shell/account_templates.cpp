@@ -42,7 +42,12 @@ void BuildGameResetView(engine::GameObject& root) {
   auto& window = root.AddComponent<GameResetView>();
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 640});
   FlatImage(panel, panel_colors::kDialogPanel, true);
-  engine::Text& title = Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {780, 80}), "Text", 40, engine::TextAnchor::MiddleCenter);
+  engine::Text* label = nullptr;
+  // In the panel's corner; the title keeps clear of it, on two lines where a language runs long.
+  engine::Button& close = TextButton(panel, "CloseButton", {1, 1}, {-10, -10}, {70, 70}, panel_colors::kDialogGrey, label);
+  label->SetText("X");
+  engine::Text& title = TitleClearOf(panel, *close.GetComponent<engine::RectTransform>(), "Title", 30, 120, 40);
+  window._closeButton = &close;
   title.SetText("game_reset_code_key");
   title.GetGameObject().AddComponent<LocalizedLabel>();
   window._description = &Label(Anchored(panel, "Code", {0.5f, 1}, {0, -170}, {780, 100}), "Text", 72, engine::TextAnchor::MiddleCenter);
@@ -54,13 +59,9 @@ void BuildGameResetView(engine::GameObject& root) {
   auto& input = fieldRect.GetGameObject().AddComponent<engine::InputField>();
   input.SetTextComponent(&typed);
   window._inputText = &input;
-  engine::Text* label = nullptr;
   window._cancelButton = &TextButton(panel, "CancelButton", {0.5f, 0}, {0, 70}, {360, 110}, panel_colors::kDialogGrey, label);
   label->SetText("cancel_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
-  // In the panel's corner, clear of the title.
-  window._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-10, -10}, {70, 70}, panel_colors::kDialogGrey, label);
-  label->SetText("X");
 }
 
 void BuildWriteDevelopersPopUp(engine::GameObject& root) {

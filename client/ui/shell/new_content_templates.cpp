@@ -29,7 +29,12 @@ void BuildNewContentUI(engine::GameObject& root) {
   auto& popUp = root.AddComponent<NewContentUI>();
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {940, 760});
   FlatImage(panel, panel_colors::kDialogPanel, true);
-  engine::Text& title = Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {860, 80}), "Text", 44, engine::TextAnchor::MiddleCenter);
+  engine::Text* label = nullptr;
+  engine::Button& close = TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, panel_colors::kDialogGrey, label);
+  label->SetText("X");
+  // Clear of the close button, on two lines where a language runs long.
+  engine::Text& title = TitleClearOf(panel, *close.GetComponent<engine::RectTransform>(), "Title", 30, 130, 44);
+  popUp._closeButton = &close;
   title.SetText("new_content_title_key");
   title.GetGameObject().AddComponent<LocalizedLabel>();
   engine::RectTransform& view = Anchored(panel, "Scroll", {0.5f, 0.5f}, {0, 30}, {860, 300});
@@ -42,12 +47,9 @@ void BuildNewContentUI(engine::GameObject& root) {
   loot_box::RewardElement& cell = loot_box::MakeRewardCell(content, "ElementTemplate", {100, 0}, {180, 180});
   cell.GetGameObject().SetActive(false);
   popUp._elementTemplate = &cell;
-  engine::Text* label = nullptr;
   popUp._openMainBtn = &TextButton(panel, "OpenMailButton", {0.5f, 0}, {0, 80}, {420, 110}, panel_colors::kDialogGreen, label);
   label->SetText("shop_mail_btn_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
-  popUp._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, panel_colors::kDialogGrey, label);
-  label->SetText("X");
   DialogMotion(popUp, panel, background);
 }
 

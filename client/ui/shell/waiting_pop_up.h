@@ -36,6 +36,11 @@ class WaitingPopUp final : public UiWindow<WaitingPopUp, PopUp> {
   void NegativeResult(const std::string& resultKey, std::function<void()> action = {});
   bool Waiting() const { return _waiting; }
 
+  // Its pictures among the item icons: the spinner's, and the success and failure marks.
+  static constexpr const char* kWaitIcon = "wait-pb";
+  static constexpr const char* kOkIcon = "green-ok-icon";
+  static constexpr const char* kFailIcon = "red-cross-icon";
+
   // Set by the template's builder.
   struct Parts {
     engine::Ref<engine::RichText> ResultTitle;

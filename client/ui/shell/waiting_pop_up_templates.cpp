@@ -1,0 +1,65 @@
+#include "client/ui/shell/waiting_pop_up.h"
+
+#include <string>
+
+#include "client/ui/shell/game_item_extensions.h"
+#include "client/ui/template_parts.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text.h"
+
+namespace cairn::ui {
+
+namespace {
+
+engine::RichText& RichLabel(engine::RectTransform& parent, const std::string& name, float size) {
+  engine::RichText& label = Stretched(parent, name).GetGameObject().AddComponent<engine::RichText>();
+  label.SetFontSize(size);
+  label.SetAlignment(engine::TextAnchor::MiddleCenter);
+  label.SetColor(engine::Color::White());
+  label.SetRaycastTarget(false);
+  return label;
+}
+
+void BuildWaitingPopUp(engine::GameObject& root) {
+  engine::RectTransform& rootRect = root.AddComponent<engine::RectTransform>();
+  rootRect.SetAnchorMin({0, 0});
+  rootRect.SetAnchorMax({1, 1});
+  rootRect.SetOffsetMin({0, 0});
+  rootRect.SetOffsetMax({0, 0});
+  engine::Image& background = root.AddComponent<engine::Image>();
+  background.SetColor(engine::Color{0, 0, 0, 0});
+  WaitingPopUp& popUp = root.AddComponent<WaitingPopUp>();
+  WaitingPopUp::Parts& parts = popUp.GetParts();
+
+  engine::RectTransform& panel = Anchored(rootRect, "Panel", {0.5f, 0.5f}, {0, 0}, {820, 760});
+  panel.GetGameObject().AddComponent<engine::Image>().SetColor(engine::Color{0.16f, 0.19f, 0.24f, 1.0f});
+  parts.ResultTitle = &RichLabel(Anchored(panel, "Title", {0.5f, 1}, {0, -30}, {760, 90}), "Text", 48);
+  engine::RectTransform& picture = Anchored(panel, "Picture", {0.5f, 0.5f}, {0, 60}, {220, 220});
+  engine::Image& image = picture.GetGameObject().AddComponent<engine::Image>();
+  image.SetType(engine::Image::Type::Filled);
+  image.SetFillMethod(engine::Image::FillMethod::Radial360);
+  image.SetRaycastTarget(false);
+  parts.ResultImage = &image;
+  parts.ResultDescription = &RichLabel(Anchored(panel, "Description", {0.5f, 0}, {0, 190}, {760, 90}), "Text", 36);
+  engine::Text* okText = nullptr;
+  parts.OkButton = &TextButton(panel, "OkButton", {0.5f, 0}, {0, 40}, {360, 110}, engine::Color{0.25f, 0.62f, 0.32f, 1}, okText);
+  okText->SetText("OK");
+
+  DialogMotion(popUp, panel, background, 140);
+}
+
+}  // namespace
+
+void RegisterWaitingPopUp(engine::Resources& resources) {
+  for (const char* icon : {WaitingPopUp::kWaitIcon, WaitingPopUp::kOkIcon, WaitingPopUp::kFailIcon}) {
+    resources.AddPicture(std::string(GameItemExtensions::kItemAtlasFolder) + icon);
+  }
+  resources.AddTemplate("UI/WaitingPopUp", BuildWaitingPopUp);
+}
+
+}  // namespace cairn::ui
