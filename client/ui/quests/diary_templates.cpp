@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/ui/hints/hint_view.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/panel_colors.h"
 #include "client/ui/quests/diary_progress.h"
 #include "client/ui/quests/diary_rewards_pop_up.h"
@@ -65,17 +66,16 @@ void Badge(RectTransform& parent, CounterUnit*& out) {
 DiaryRewardElement& BuildDiaryRewardCell(RectTransform& parent, const std::string& name) {
   RectTransform& rect = Anchored(parent, name, {0.5f, 0.5f}, {0, 0}, {kCellSize, kCellSize});
   engine::Image& slot = FlatImage(rect, kCell, true);
-  engine::Image& rarity = FlatImage(Stretched(rect, "Rarity"), panel_colors::kRarityFrame);
-  engine::Image& icon = FlatImage(Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 4}, {84, 84}), Color::White());
-  engine::Text& count = Label(Anchored(rect, "Count", {1, 0}, {-8, 4}, {90, 34}), "Label", 26, engine::TextAnchor::LowerRight);
+  // A reward has no durability yet.
+  const ItemCellParts parts = BuildItemCellParts(rect, kCellSize, {.Durability = false});
   engine::Image& lock = FlatImage(Anchored(rect, "Lock", {0, 1}, {22, -22}, {36, 36}), {0.25f, 0.2f, 0.45f, 1});
   engine::Image& check = FlatImage(Anchored(rect, "Check", {1, 1}, {-22, -22}, {36, 36}), {0.35f, 0.85f, 0.35f, 1});
   auto& hint = rect.GetGameObject().AddComponent<HintTouchHandler>();
   auto& cell = rect.GetGameObject().AddComponent<DiaryRewardElement>();
-  cell._itemImg = &icon;
-  cell._countLabel = &count;
+  cell._itemImg = parts.Icon;
+  cell._countLabel = parts.Count;
   cell._iconLock = &lock;
-  cell._rarityImage = &rarity;
+  cell._rarityImage = parts.Rarity;
   cell._hintTouchHandler = &hint;
   cell._checkBox = &check;
   cell._slotImg = &slot;

@@ -135,6 +135,8 @@ void BuildSettingsUI(engine::GameObject& root) {
     engine::Button& button = TextButton(panel, name, {0.5f, 0}, at, size, color, label);
     label->SetText(key);
     label->GetGameObject().AddComponent<LocalizedLabel>();
+    // Shrinks rather than split a long word ("Конфиденциальность") between its letters.
+    ShrinkToFit(*label);
     return button;
   };
   window._rulesButton = &keyButton("RulesButton", {-240, 370}, {440, 100}, panel_colors::kDialogGrey, "privacy_policy_key");
