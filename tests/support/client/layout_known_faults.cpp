@@ -24,4 +24,13 @@ std::size_t FindKnownLayoutFault(std::string_view screen, const ui::layout::Faul
   return found == known.end() ? kUnknownLayoutFault : static_cast<std::size_t>(found - known.begin());
 }
 
+bool OnAKnownFaultsText(std::string_view screen, const ui::layout::Fault& fault, std::string_view language) {
+  using ui::layout::FaultKind;
+  if (fault.Kind != FaultKind::WordSplit && fault.Kind != FaultKind::TextOverPicture) return false;
+  const std::vector<KnownLayoutFault>& known = KnownLayoutFaults();
+  return std::any_of(known.begin(), known.end(), [&](const KnownLayoutFault& k) {
+    return KnownInLanguage(k, language) && k.Screen == screen && k.First == fault.First;
+  });
+}
+
 }  // namespace cairn::testsupport
