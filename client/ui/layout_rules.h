@@ -4,6 +4,12 @@
 //
 //   - a text is cut, or its ink runs outside its box or off the screen;
 //   - a text is hidden under a box drawn after it, or its ink runs into another text's;
+//   - a word is split between its letters across two lines (a break the script's own rules
+//     allow, between Japanese or Chinese characters or Thai words, splits no word);
+//   - a text shows a localization key raw ("#inventory_key"): its document lacks the key;
+//   - a text is printed over a picture drawn before it that is not its own: not an ancestor of
+//     it, nor the face of the small group holding both (a label on its button's image, a count on
+//     its cell's icon are its own; stat rows over the figure beside them are not);
 //   - an element that takes taps lies (partly) off the screen;
 //   - an element that takes taps is covered by a later element that catches rays, which is not
 //     one of its own (a badge, label or overlay below it) and not a modal laid over everything
@@ -13,6 +19,7 @@
 // Touching edges and a slack of a few pixels are not faults: the rules look for what a person sees.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/shapes.h"
@@ -31,17 +38,31 @@ struct Element {
   bool Opaque = false;            // a box drawn solid enough to hide what lies under it
   bool Modal = false;             // a blocker meant to lie over everything below it
   bool IsText = false;
+  std::string Text;               // the text as shown
   bool TextFits = true;           // the generator laid every line whole within the box
+  bool WordSplit = false;         // the generator had to cut a word between its letters
+  bool Picture = false;           // an opaque image that shows a picture, not a flat panel
   engine::Rect Ink;               // the text's ink, screen pixels
   bool Placed = false;            // a row, column, cell or tab of its parent's layout
 };
 
-enum class FaultKind { TextCut, TextOffScreen, TextHidden, TextOverText, OffScreen, Covered, SiblingsIntersect };
+enum class FaultKind {
+  TextCut,
+  TextOffScreen,
+  TextHidden,
+  TextOverText,
+  OffScreen,
+  Covered,
+  SiblingsIntersect,
+  WordSplit,
+  RawKey,
+  TextOverPicture,
+};
 
 struct Fault {
   FaultKind Kind = FaultKind::TextCut;
   std::string First;   // the element at fault (the covered one, the cut text)
-  std::string Second;  // the other element, or empty
+  std::string Second;  // the other element, or empty (a raw key: the text shown)
   engine::Rect FirstBox;
   engine::Rect SecondBox;
 };
@@ -51,6 +72,16 @@ inline constexpr float kOverlapSlack = 4.0f;
 
 // The part of the element a player can see: its box within its masks (empty when none is left).
 engine::Rect VisibleBox(const Element& element);
+// Whether the text shows a localization key raw: a word "#" plus a key's first letter, or "#" alone
+// (the key was empty).
+bool ShowsRawKey(std::string_view text);
+// Whether a line that starts at byte `at` of the text splits a word: the characters either side
+// of the break are both letters (or digits) of a script that puts spaces between its words and
+// breaks only there (Latin, Cyrillic, Greek, Devanagari). Chinese, Japanese and Thai write no
+// spaces and break between characters or words by their own rules, and Korean breaks between
+// any two syllables, so a break beside one of theirs splits nothing; nor does a break after a
+// space, a hyphen or a line break.
+bool BreakSplitsAWord(std::string_view text, std::size_t at);
 // Whether `ancestor` is `element` or lies above it.
 bool IsWithin(const std::vector<Element>& elements, int element, int ancestor);
 // The faults of a screen: `elements` back to front, `screen` the screen's rectangle.

@@ -13,6 +13,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/toggle.h"
 
@@ -150,6 +151,15 @@ engine::Image& FlatImage(engine::RectTransform& rect, engine::Color color, bool 
 engine::Text& Label(engine::RectTransform& parent, const std::string& name, int size, engine::TextAnchor alignment) {
   engine::Text& label = Stretched(parent, name).GetGameObject().AddComponent<engine::Text>();
   label.SetFontSize(size);
+  label.SetAlignment(alignment);
+  label.SetColor(engine::Color::White());
+  label.SetRaycastTarget(false);
+  return label;
+}
+
+engine::RichText& RichLabel(engine::RectTransform& parent, const std::string& name, int size, engine::TextAnchor alignment) {
+  auto& label = Stretched(parent, name).GetGameObject().AddComponent<engine::RichText>();
+  label.SetFontSize(static_cast<float>(size));
   label.SetAlignment(alignment);
   label.SetColor(engine::Color::White());
   label.SetRaycastTarget(false);

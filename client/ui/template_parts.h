@@ -25,6 +25,7 @@ class Dropdown;
 class Image;
 class GameObject;
 class RectTransform;
+class RichText;
 class ScrollRect;
 class Text;
 struct RectPadding;
@@ -81,6 +82,8 @@ engine::Image& FlatPicture(engine::RectTransform& parent, const std::string& nam
                            engine::Vector2 size, engine::Color color);
 // A white label filling its parent, not a ray-cast target.
 engine::Text& Label(engine::RectTransform& parent, const std::string& name, int size, engine::TextAnchor alignment);
+// The same for a text with tags (colours, sizes) or one whose colour is tweened.
+engine::RichText& RichLabel(engine::RectTransform& parent, const std::string& name, int size, engine::TextAnchor alignment);
 // The label shrinks, down to minSize, where its text in some language is too long for its box,
 // rather than being cut.
 engine::Text& ShrinkToFit(engine::Text& label, int minSize = 18);

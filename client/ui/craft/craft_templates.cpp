@@ -114,11 +114,14 @@ CraftRecipe& BuildRecipeCell(RectTransform& parent) {
 RequirementItem& BuildRequirementLine(RectTransform& parent, const std::string& name, Vector2 at, float width) {
   RectTransform& rect = TopLeft(parent, name, at, {width, 84});
   FlatImage(rect, panel_colors::kCell, true);
-  auto& rarity = FlatImage(Anchored(rect, "Rarity", {0, 0.5f}, {46, 0}, {76, 76}), panel_colors::kRarityFrame);
-  RectTransform& iconRect = Anchored(rect, "Icon", {0, 0.5f}, {46, 0}, {64, 64});
+  constexpr float kFrameLeft = 46, kFrame = 76, kGap = 14;
+  auto& rarity = FlatImage(Anchored(rect, "Rarity", {0, 0.5f}, {kFrameLeft, 0}, {kFrame, kFrame}), panel_colors::kRarityFrame);
+  RectTransform& iconRect = Anchored(rect, "Icon", {0, 0.5f}, {kFrameLeft, 0}, {64, 64});
   auto& icon = iconRect.GetGameObject().AddComponent<engine::Image>();
   icon.SetRaycastTarget(false);
-  engine::Text& label = Label(TopLeft(rect, "Name", {100, 0}, {width - 300, 84}), "Label", 30, TextAnchor::MiddleLeft);
+  // The name starts past the item's frame: it ran onto the icon.
+  constexpr float kNameLeft = kFrameLeft + kFrame + kGap;
+  engine::Text& label = Label(TopLeft(rect, "Name", {kNameLeft, 0}, {width - 200 - kNameLeft, 84}), "Label", 30, TextAnchor::MiddleLeft);
   RectTransform& countRect = Anchored(rect, "Count", {1, 0.5f}, {-100, 0}, {190, 84});
   auto& line = rect.GetGameObject().AddComponent<RequirementItem>();
   line._itemImage = &icon;

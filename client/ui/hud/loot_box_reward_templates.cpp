@@ -21,11 +21,7 @@ namespace {
 
 constexpr engine::Vector2 kCellSize{170, 170};
 void BuildLootBoxWindow(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   auto& window = root.AddComponent<LootBoxRewardWindow>();
 
   engine::RectTransform& blocker = Stretched(rect, "TapArea");
@@ -61,10 +57,13 @@ void BuildLootBoxWindow(engine::GameObject& root) {
 }  // namespace
 
 RewardElement& MakeRewardCell(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size) {
-  engine::RectTransform& cell = Anchored(parent, name, {0.5f, 0.5f}, at, size);
+  return BuildRewardCell(Anchored(parent, name, {0.5f, 0.5f}, at, size), size.x);
+}
+
+RewardElement& BuildRewardCell(engine::RectTransform& cell, float side) {
   FlatImage(cell, panel_colors::kCell);
   // The rarity frame is its own object: the rarity helper hides it for an item without a rarity.
-  const ItemCellParts parts = BuildItemCellParts(cell, size.x, {});
+  const ItemCellParts parts = BuildItemCellParts(cell, side, {});
   auto& element = cell.GetGameObject().AddComponent<RewardElement>();
   element._itemIcon = parts.Icon;
   element._count = parts.Count;

@@ -158,5 +158,7 @@ class LootBoxRewardWindow final : public UiWindow<LootBoxRewardWindow>, public I
 void InstallLootBoxWindow(engine::World& world);
 // A won item's cell of the size, built in code, for the windows that list items this way.
 RewardElement& MakeRewardCell(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size);
+// The same cell's face and parts on an element already placed, a square of the side.
+RewardElement& BuildRewardCell(engine::RectTransform& cell, float side);
 
 }  // namespace cairn::ui::loot_box

@@ -1,5 +1,6 @@
 #include "client/ui/items/item_cell_template.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -30,6 +31,8 @@ constexpr float kCountWidth = 0.6f;
 constexpr float kCountHeight = 0.22f;
 constexpr float kCountBottom = 0.11f;
 constexpr float kCountFont = 0.19f;
+// A long count shrinks to this at most, or to the cell's own size where that is smaller.
+constexpr int kCountMinFont = 18;
 constexpr float kBarWidth = 0.86f;
 constexpr float kBarHeight = 0.065f;
 constexpr float kBarBottom = 0.04f;
@@ -78,10 +81,16 @@ ItemCellParts BuildItemCellParts(engine::RectTransform& cell, float side, const 
     parts.Properties = &group;
   }
   if (options.Count) {
-    engine::RectTransform& count =
-        Anchored(cell, "Count", {1, 0}, {-margin, side * kCountBottom}, {side * kCountWidth, side * kCountHeight});
+    const engine::Vector2 countAt{-margin, side * kCountBottom};
+    const engine::Vector2 countSize{side * kCountWidth, side * kCountHeight};
+    if (options.CountBack) parts.CountBack = &FlatImage(Anchored(cell, "CountBack", {1, 0}, countAt, countSize), kItemCellCountBack);
+    engine::RectTransform& count = Anchored(cell, "Count", {1, 0}, countAt, countSize);
     const int font = static_cast<int>(std::lround(side * kCountFont));
-    parts.Count = &ShrinkToFit(Label(count, "Label", font, engine::TextAnchor::LowerRight));
+    if (options.RichCount) {
+      parts.RichCount = &RichLabel(count, "Label", font, engine::TextAnchor::LowerRight);
+    } else {
+      parts.Count = &ShrinkToFit(Label(count, "Label", font, engine::TextAnchor::LowerRight), std::min(font, kCountMinFont));
+    }
   }
   if (options.Durability) {
     engine::RectTransform& bar =

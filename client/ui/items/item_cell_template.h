@@ -23,6 +23,7 @@ namespace cairn::engine {
 class GameObject;
 class Image;
 class RectTransform;
+class RichText;
 class Text;
 }  // namespace cairn::engine
 
@@ -38,6 +39,10 @@ struct ItemCellOptions {
   bool Effects = false;
   bool Properties = false;
   bool Count = true;
+  // The count as rich text, for cells whose count may carry tags or tween its colour (rewards).
+  bool RichCount = false;
+  // A dark box behind the count, its own element so that it can hide while the count is empty.
+  bool CountBack = false;
   bool Durability = true;
   // The darkening sweep and seconds over a consumable cooling down (pockets, fast slots).
   bool Cooldown = false;
@@ -51,6 +56,8 @@ struct ItemCellParts {
   std::vector<engine::Image*> Effects;
   ItemSpecialPropertiesGroup* Properties = nullptr;
   engine::Text* Count = nullptr;
+  engine::RichText* RichCount = nullptr;  // made instead of Count when asked for
+  engine::Image* CountBack = nullptr;
   engine::GameObject* DurabilityBar = nullptr;
   engine::Image* DurabilityFill = nullptr;
   CooldownIndicator* Cooldown = nullptr;
@@ -58,6 +65,8 @@ struct ItemCellParts {
 
 // The cooldown's sweep over a cell, unless the consumable names its own colour.
 inline constexpr engine::Color kItemCellCooldown{0, 0, 0, 0.5f};
+// The box behind a count that asks for one.
+inline constexpr engine::Color kItemCellCountBack{0, 0, 0, 0.55f};
 
 // The effect and property icons a cell has room for.
 inline constexpr int kItemCellEffects = 3;

@@ -132,7 +132,7 @@ void MailItemElement::UpdateData() {
   if (hasDurability && _durabilityImage) {
     const float fill = 1.0f - mail->NormalizedDurabilityReduce;
     _durabilityImage->SetFillAmount(fill);
-    _durabilityImage->SetColor(engine::Color{1.0f - fill, fill, 0.2f, 1.0f});
+    _durabilityImage->SetColor(_gradient.Evaluate(fill));
   }
   if (CounterUnit* poi = _poi.Get()) poi->SetActive(mail->NeedSeeChanges);
   if (_notEnoughNotif) _notEnoughNotif->SetActive(!canTake);

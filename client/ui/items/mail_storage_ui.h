@@ -18,6 +18,7 @@
 #include "core/events/lifetime.h"
 #include "engine/math/color.h"
 #include "engine/scene/component.h"
+#include "engine/tween/gradient.h"
 #include "engine/ui/ui_events.h"
 #include "logic/items/mail_storage_module.h"
 
@@ -71,6 +72,7 @@ class MailItemElement final : public engine::Behaviour, public engine::PointerCl
   engine::Color _standardButtonColor = kStorageButton;
   engine::Ref<engine::GameObject> _durabilitiGo;
   engine::Ref<engine::Image> _durabilityImage;
+  engine::Gradient _gradient;  // the durability bar's colour by its fill
   engine::Ref<engine::Text> _buttonText;
   engine::Ref<CounterUnit> _poi;
   engine::Ref<ItemSpecialPropertiesGroup> _specialProperties;  // optional

@@ -36,12 +36,11 @@ using engine::Color;
 using engine::RectTransform;
 using engine::Vector2;
 
-constexpr Color kBadge{0.9f, 0.2f, 0.2f, 1};
 constexpr float kMailCellSide = 140;
 
 CounterUnit& Badge(RectTransform& parent, Vector2 anchor, Vector2 at) {
   RectTransform& rect = Anchored(parent, "Badge", anchor, at, {40, 40});
-  FlatImage(rect, kBadge);
+  FlatImage(rect, panel_colors::kBadgeRed);
   auto& badge = rect.GetGameObject().AddComponent<CounterUnit>();
   auto& text = Stretched(rect, "Label").GetGameObject().AddComponent<engine::RichText>();
   text.SetFontSize(28);
@@ -90,6 +89,7 @@ MailItemElement& BuildMailRow(RectTransform& parent) {
   row._count = parts.Count;
   row._durabilitiGo = parts.DurabilityBar;
   row._durabilityImage = parts.DurabilityFill;
+  row._gradient = DurabilityGradient();
   parts.DurabilityFill->SetFillMethod(engine::Image::FillMethod::Horizontal);
   row._itemName = &Label(Anchored(rect, "Name", {0, 1}, {400, -50}, {330, 50}), "Label", 32, engine::TextAnchor::MiddleLeft);
   row._remainingTime = &Label(Anchored(rect, "TimeLeft", {0, 0}, {400, 45}, {330, 44}), "Label", 26, engine::TextAnchor::MiddleLeft);
@@ -192,6 +192,9 @@ ShopUIToggles& BuildShopTabs(RectTransform& window) {
   return toggles;
 }
 
+// The mail list's item cells, four to a row.
+constexpr float kSlotCellSide = 136;
+
 MailObjectSlot& BuildMailSlot(RectTransform& parent) {
   RectTransform& rect = Anchored(parent, "MailSlotTemplate", {0.5f, 0.5f}, {0, 0}, {1000, 230});
   StoragePicture(rect, panel_colors::kRow).SetRaycastTarget(true);
@@ -209,9 +212,8 @@ MailObjectSlot& BuildMailSlot(RectTransform& parent) {
   slot._lifeTimeText = &rich("TimeLeft", {820, -34}, {200, 44}, 26);
   RectTransform& cells = Anchored(rect, "Items", {0, 0}, {330, 90}, {640, 140});
   for (int k = 0; k < 4; ++k) {
-    RewardElement& cell = MakeRewardElement(cells, "Item" + std::to_string(k));
+    RewardElement& cell = MakeRewardElement(cells, "Item" + std::to_string(k), kSlotCellSide);
     cell.GetComponent<RectTransform>()->SetAnchoredPosition({-240.0f + static_cast<float>(k) * 160.0f, 0});
-    cell.GetTransform().SetLocalScale({0.85f, 0.85f, 1});
     slot._rewardElements.emplace_back(&cell);
   }
   engine::Text* label = nullptr;

@@ -154,8 +154,9 @@ void BuildPlayerInventory(engine::GameObject& root) {
     engine::RectTransform& cell = BuildEquipmentSlot(rect, row[i], {-450.0f + 150.0f * static_cast<float>(i), -880}, 136);
     if (i == 3) rowMiddle = &cell;
   }
-  // The player's figure, turned by a drag across it.
-  engine::RectTransform& avatar = Anchored(rect, "Avatar", {0.5f, 1}, {0, -380}, {520, 420});
+  // The player's figure, turned by a drag across it, standing above the combat figures' rows
+  // (its feet lay under them) at its picture's aspect.
+  engine::RectTransform& avatar = Anchored(rect, "Avatar", {0.5f, 1}, {0, -380}, {334, 270});
   auto& figure = avatar.GetGameObject().AddComponent<engine::RawImage>();
   figure.SetColor(engine::Color::White());
   avatar.GetGameObject().AddComponent<InventoryRenderSetter>()._renderInventoryAvatar =
@@ -220,11 +221,7 @@ namespace {
 constexpr engine::Color kField{0.92f, 0.9f, 0.84f, 1.0f};
 
 void BuildRenameStorageView(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   auto& view = root.AddComponent<RenameStorageView>();
   engine::RectTransform& shade = Stretched(rect, "Background");
   engine::Image& background = FlatImage(shade, engine::Color::Clear(), true);

@@ -10,6 +10,7 @@
 #include "client/character/rendering/inventory_avatar.h"
 #include "client/character/rendering/lighting_profile.h"
 #include "client/ui/hud/hud_simple_widgets.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/items/pocket_bag_panels.h"
 #include "client/ui/items/storage_window_parts.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
@@ -266,9 +267,11 @@ FeederInventoryElement& BuildFeederSlot(RectTransform& parent) {
   RectTransform& inactive = Stretched(rect, "Inactive");
   FlatImage(Anchored(inactive, "Empty", {0.5f, 0.5f}, {0, 0}, {60, 60}), {0.2f, 0.22f, 0.26f, 1});
   auto& slot = rect.GetGameObject().AddComponent<FeederInventoryElement>();
-  slot._rarityIcon = &FlatImage(Anchored(active, "Rarity", {0.5f, 0.5f}, {0, 0}, {136, 136}), panel_colors::kRarityFrame);
-  slot._icon = &FlatImage(Anchored(active, "Icon", {0.5f, 0.5f}, {0, 10}, {96, 96}), Color::White());
-  slot._count = &Label(Anchored(active, "Count", {1, 0}, {-8, 18}, {100, 36}), "Label", 28, engine::TextAnchor::LowerRight);
+  // A feeder holds food and water, which have no durability.
+  const ItemCellParts parts = BuildItemCellParts(active, kTileSize, {.Durability = false});
+  slot._rarityIcon = parts.Rarity;
+  slot._icon = parts.Icon;
+  slot._count = parts.Count;
   auto& touch = rect.GetGameObject().AddComponent<UIGameItemTouchHandler>();
   touch._draggableImage = slot._icon.Get();
   slot._touchHandler = &touch;
@@ -358,8 +361,12 @@ RequirementItem& BuildRequirementRow(RectTransform& parent, int i) {
   RectTransform& rect = Anchored(parent, "Requirement" + std::to_string(i), {0.5f, 1}, {-170.0f + 340.0f * i, -20}, {300, 90});
   FlatImage(rect, kTile);
   auto& line = rect.GetGameObject().AddComponent<RequirementItem>();
-  line._rarityImage = &FlatImage(Anchored(rect, "Rarity", {0, 0.5f}, {10, 0}, {76, 76}), panel_colors::kRarityFrame);
-  line._itemImage = &FlatImage(Anchored(rect, "Icon", {0, 0.5f}, {14, 0}, {68, 68}), Color::White());
+  // The item's cell at the row's left, its count written beside it.
+  constexpr float kItemCell = 90;
+  const ItemCellParts parts =
+      BuildItemCellParts(Anchored(rect, "Item", {0, 0.5f}, {0, 0}, {kItemCell, kItemCell}), kItemCell, {.Count = false, .Durability = false});
+  line._rarityImage = parts.Rarity;
+  line._itemImage = parts.Icon;
   auto& count = Anchored(rect, "Count", {1, 0.5f}, {-10, 0}, {190, 70}).GetGameObject().AddComponent<engine::RichText>();
   count.SetFontSize(32);
   count.SetAlignment(engine::TextAnchor::MiddleRight);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/ui/hints/hint_view.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/panel_colors.h"
 #include "client/ui/quests/diary_progress.h"
 #include "client/ui/quests/diary_rewards_pop_up.h"
@@ -50,7 +51,7 @@ std::shared_ptr<const engine::Sprite> Picture(GameObject& root, const char* path
 void Badge(RectTransform& parent, CounterUnit*& out) {
   RectTransform& rect = Anchored(parent, "Badge", {1, 1}, {-4, -4}, {36, 36});
   rect.SetPivot({1, 1});
-  FlatImage(rect, {0.85f, 0.2f, 0.2f, 1});
+  FlatImage(rect, panel_colors::kBadgeRed);
   auto& badge = rect.GetGameObject().AddComponent<CounterUnit>();
   auto& text = Stretched(rect, "Text").GetGameObject().AddComponent<engine::RichText>();
   text.SetFontSize(24);
@@ -65,17 +66,16 @@ void Badge(RectTransform& parent, CounterUnit*& out) {
 DiaryRewardElement& BuildDiaryRewardCell(RectTransform& parent, const std::string& name) {
   RectTransform& rect = Anchored(parent, name, {0.5f, 0.5f}, {0, 0}, {kCellSize, kCellSize});
   engine::Image& slot = FlatImage(rect, kCell, true);
-  engine::Image& rarity = FlatImage(Stretched(rect, "Rarity"), panel_colors::kRarityFrame);
-  engine::Image& icon = FlatImage(Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 4}, {84, 84}), Color::White());
-  engine::Text& count = Label(Anchored(rect, "Count", {1, 0}, {-8, 4}, {90, 34}), "Label", 26, engine::TextAnchor::LowerRight);
+  // A reward has no durability yet.
+  const ItemCellParts parts = BuildItemCellParts(rect, kCellSize, {.Durability = false});
   engine::Image& lock = FlatImage(Anchored(rect, "Lock", {0, 1}, {22, -22}, {36, 36}), {0.25f, 0.2f, 0.45f, 1});
   engine::Image& check = FlatImage(Anchored(rect, "Check", {1, 1}, {-22, -22}, {36, 36}), {0.35f, 0.85f, 0.35f, 1});
   auto& hint = rect.GetGameObject().AddComponent<HintTouchHandler>();
   auto& cell = rect.GetGameObject().AddComponent<DiaryRewardElement>();
-  cell._itemImg = &icon;
-  cell._countLabel = &count;
+  cell._itemImg = parts.Icon;
+  cell._countLabel = parts.Count;
   cell._iconLock = &lock;
-  cell._rarityImage = &rarity;
+  cell._rarityImage = parts.Rarity;
   cell._hintTouchHandler = &hint;
   cell._checkBox = &check;
   cell._slotImg = &slot;
@@ -258,7 +258,7 @@ DiaryRewardsPopUp& BuildAllRewardsPopUp(RectTransform& root) {
   column.SetSpacing(16);
   engine::ScrollRect& scroll = ScrollingList(viewport, content);
   engine::Text* closeLabel = nullptr;
-  engine::Button& close = TextButton(panel, "CloseButton", {1, 1}, {-50, -50}, {80, 80}, {0.45f, 0.2f, 0.2f, 1}, closeLabel);
+  engine::Button& close = TextButton(panel, "CloseButton", {1, 1}, {-50, -50}, {80, 80}, panel_colors::kCloseRed, closeLabel);
   closeLabel->SetText("X");
   RectTransform& templates = Anchored(panel, "Templates", {0.5f, 1}, {0, 0}, {920, 10});
   auto& popUp = rect.GetGameObject().AddComponent<DiaryRewardsPopUp>();
@@ -281,11 +281,7 @@ DiaryRewardsPopUp& BuildAllRewardsPopUp(RectTransform& root) {
 }
 
 void BuildDiaryWindow(GameObject& root) {
-  auto& rect = root.AddComponent<RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   FlatImage(rect, kBackdrop, true);
   auto& window = root.AddComponent<DiaryUI>();
   window._toggles = &BuildQuestTabBar(rect);

@@ -1,7 +1,9 @@
 #include "client/ui/quests/reward_element.h"
 
+#include <cmath>
+
 #include "client/core/game_core.h"
-#include "client/ui/panel_colors.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_extensions.h"
@@ -165,36 +167,32 @@ void NamedRewardElement::SetRewardName(const std::string& name) {
   if (label.HasTarget()) label.SetText(name);
 }
 
-RewardElement& MakeRewardElement(engine::RectTransform& parent, const std::string& name) {
-  engine::RectTransform& cell = Anchored(parent, name, {0.5f, 0.5f}, {0, 0}, {160, 160});
-  auto image = [](engine::RectTransform& rect, engine::Color color) -> engine::Image& {
-    auto& made = rect.GetGameObject().AddComponent<engine::Image>();
-    made.SetColor(color);
-    made.SetRaycastTarget(false);
-    return made;
-  };
-  engine::Image& rarity = image(Stretched(cell, "Rarity"), panel_colors::kRarityFrame);
-  engine::Image& icon = image(Anchored(cell, "Icon", {0.5f, 0.5f}, {0, 6}, {120, 120}), engine::Color::White());
-  engine::RectTransform& countRect = Anchored(cell, "CountBg", {1, 0}, {-6, 6}, {90, 40});
-  engine::Image& countBg = image(countRect, {0, 0, 0, 0.55f});
-  auto label = [](engine::RectTransform& rect, int size) -> engine::RichText& {
-    auto& made = Stretched(rect, "Label").GetGameObject().AddComponent<engine::RichText>();
-    made.SetFontSize(static_cast<float>(size));
-    made.SetColor(engine::Color::White());
-    made.SetRaycastTarget(false);
-    return made;
-  };
-  engine::RichText& count = label(countRect, 28);
-  engine::Image& lock = image(Anchored(cell, "Lock", {0, 1}, {8, -8}, {44, 44}), engine::Color::White());
+namespace {
+
+// The lock and the more-rewards text as shares of the cell's side.
+constexpr float kLockMargin = 0.05f;
+constexpr float kLockSide = 0.27f;
+constexpr float kMoreFont = 0.3f;
+
+}  // namespace
+
+RewardElement& MakeRewardElement(engine::RectTransform& parent, const std::string& name, float side) {
+  engine::RectTransform& cell = Anchored(parent, name, {0.5f, 0.5f}, {0, 0}, {side, side});
+  // A reward is shown as it will be won: no durability bar, and its count in rich text, over a
+  // box of its own that hides while the count is empty.
+  const ItemCellParts parts = BuildItemCellParts(cell, side, {.RichCount = true, .CountBack = true, .Durability = false});
+  // The lock stands in the corner the cells keep for their marks.
+  const float margin = side * kLockMargin;
+  engine::Image& lock = FlatImage(Anchored(cell, "Lock", {0, 1}, {margin, -margin}, {side * kLockSide, side * kLockSide}),
+                                  engine::Color::White());
   lock.GetGameObject().SetActive(false);
-  engine::RichText& more = label(Stretched(cell, "More"), 48);
   auto& element = cell.GetGameObject().AddComponent<RewardElement>();
-  element._itemImg = &icon;
-  element._countLabel = &count;
-  element._moreRewardText = &more;
-  element._countBg = &countBg;
+  element._itemImg = parts.Icon;
+  element._countLabel = parts.RichCount;
+  element._moreRewardText = &RichLabel(cell, "More", static_cast<int>(std::lround(side * kMoreFont)), engine::TextAnchor::MiddleCenter);
+  element._countBg = parts.CountBack;
   element._lockIcon = &lock;
-  element._rarityImage = &rarity;
+  element._rarityImage = parts.Rarity;
   return element;
 }
 

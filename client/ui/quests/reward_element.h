@@ -89,9 +89,9 @@ class NamedRewardElement final : public RewardElement {
   void SetRewardName(const std::string& name) override;
 };
 
-// The reward cell of the reward lists, built under the parent: a 160 x 160 cell with its rarity
-// background, icon, count on a background, lock and more-rewards text; a template for the
-// lists to copy.
-RewardElement& MakeRewardElement(engine::RectTransform& parent, const std::string& name);
+// The reward cell of the reward lists, built under the parent: a square of the side with the
+// item cell's rarity frame, icon and count on a box, a lock and the more-rewards text; a
+// template for the lists to copy.
+RewardElement& MakeRewardElement(engine::RectTransform& parent, const std::string& name, float side = 160);
 
 }  // namespace cairn::ui

@@ -27,15 +27,6 @@ namespace cairn::ui {
 
 namespace {
 
-engine::RectTransform& AccountRoot(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  return rect;
-}
-
 // A light field the player types into (a code, a name): dark plain text, no markup taken.
 engine::InputField& TypingField(engine::RectTransform& panel, engine::Vector2 at, engine::Vector2 size, int font,
                                 engine::TextAnchor alignment) {
@@ -50,7 +41,7 @@ engine::InputField& TypingField(engine::RectTransform& panel, engine::Vector2 at
 }
 
 void BuildGameResetView(engine::GameObject& root) {
-  engine::RectTransform& rect = AccountRoot(root);
+  engine::RectTransform& rect = FullScreen(root);
   FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0.7f}, true);
   auto& window = root.AddComponent<GameResetView>();
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 640});
@@ -71,7 +62,7 @@ void BuildGameResetView(engine::GameObject& root) {
 }
 
 void BuildWriteDevelopersPopUp(engine::GameObject& root) {
-  engine::RectTransform& rect = AccountRoot(root);
+  engine::RectTransform& rect = FullScreen(root);
   engine::Image& background = FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0}, true);
   auto& popUp = root.AddComponent<WriteDevelopersPopUp>();
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 520});
@@ -107,7 +98,7 @@ constexpr const char* kInactiveButtonIcon = "name-button-inactive";
 
 template <class TW>
 engine::RectTransform& NameEntry(engine::GameObject& root, TW& window) {
-  engine::RectTransform& rect = AccountRoot(root);
+  engine::RectTransform& rect = FullScreen(root);
   FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0.6f}, true);
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 520});
   FlatImage(panel, panel_colors::kDialogPanel, true);

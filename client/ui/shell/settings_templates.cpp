@@ -86,11 +86,7 @@ ToggleLogging& Switch(engine::RectTransform& row, const std::string& name) {
 }
 
 void BuildSettingsUI(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   auto& window = root.AddComponent<SettingsUI>();
   engine::RectTransform& backdrop = Stretched(rect, "Background");
   FlatImage(backdrop, {0, 0, 0, 0.7f}, true);
@@ -139,6 +135,8 @@ void BuildSettingsUI(engine::GameObject& root) {
     engine::Button& button = TextButton(panel, name, {0.5f, 0}, at, size, color, label);
     label->SetText(key);
     label->GetGameObject().AddComponent<LocalizedLabel>();
+    // Shrinks rather than split a long word ("Конфиденциальность") between its letters.
+    ShrinkToFit(*label);
     return button;
   };
   window._rulesButton = &keyButton("RulesButton", {-240, 370}, {440, 100}, panel_colors::kDialogGrey, "privacy_policy_key");

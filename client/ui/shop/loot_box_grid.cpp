@@ -5,9 +5,7 @@
 
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/hud_reach.h"
-#include "client/ui/panel_colors.h"
 #include "client/ui/shell/game_item_extensions.h"
-#include "client/ui/template_parts.h"
 #include "client/ui/ui_extensions.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
@@ -15,8 +13,6 @@
 #include "engine/time/frame_time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
-#include "engine/ui/layout.h"
-#include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 
@@ -194,65 +190,6 @@ async::Task<void> LootBoxDropObject::Fade(float delay, async::CancellationToken 
   }
   GetWorld().Destroy(GetGameObject());
   StopAllRoutines();
-}
-
-// ---- the templates ----
-
-LootBoxGridElement& MakeLootBoxGridCell(engine::RectTransform& parent, const std::string& name, float size) {
-  engine::RectTransform& cell = Anchored(parent, name, {0.5f, 0.5f}, {0, 0}, {size, size});
-  FlatImage(cell, {0.22f, 0.24f, 0.28f, 1}, true);
-  auto& group = cell.GetGameObject().AddComponent<engine::CanvasGroup>();
-  engine::Image& rarity = FlatImage(Anchored(cell, "Rarity", {0.5f, 0}, {0, 6}, {size - 16, 8}), panel_colors::kRarityFrame);
-  engine::Image& icon = FlatImage(Anchored(cell, "Icon", {0.5f, 0.5f}, {0, 6}, {size - 36, size - 36}), engine::Color::White());
-  engine::Text& count = Label(Anchored(cell, "Count", {1, 0}, {-size / 3, 24}, {size - 20, 36}), "Label", 28, engine::TextAnchor::LowerRight);
-  engine::Text& more = Label(Anchored(cell, "More", {0.5f, 0.5f}, {0, 0}, {size, size / 2}), "Label", 34, engine::TextAnchor::MiddleCenter);
-  auto& element = cell.GetGameObject().AddComponent<LootBoxGridElement>();
-  element._itemImg = &icon;
-  element._countLabel = &count;
-  element._moreRewardText = &more;
-  element._canvasGroup = &group;
-  element._rarityIcon = &rarity;
-  return element;
-}
-
-LootBoxGrid& MakeLootBoxGrid(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
-                             int columns) {
-  engine::RectTransform& rect = Anchored(parent, name, {0.5f, 0.5f}, at, size);
-  // The fake scroll's parent carries the picture that blocks the grid while it is busy.
-  FlatImage(rect, {0, 0, 0, 0.25f}, true);
-  engine::RectTransform& view = Stretched(rect, "View");
-  view.GetGameObject().AddComponent<engine::RectMask2D>();
-  engine::RectTransform& content = Anchored(view, "Content", {0.5f, 1}, {0, 0}, {size.x, 10});
-  content.SetPivot({0.5f, 1});
-  const float cell = (size.x - 20.0f * static_cast<float>(columns + 1)) / static_cast<float>(columns);
-  auto& grid = content.GetGameObject().AddComponent<engine::GridLayoutGroup>();
-  grid.SetCellSize({cell, cell});
-  grid.SetSpacing({20, 20});
-  grid.SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
-  grid.SetConstraintCount(columns);
-  grid.SetPadding({20, 20, 20, 20});
-  content.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
-  auto& scroll = view.GetGameObject().AddComponent<engine::ScrollRect>();
-  scroll.SetContent(&content);
-  scroll.SetViewport(&view);
-  scroll.SetHorizontal(false);
-  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
-  engine::RectTransform& fake = Stretched(rect, "FakeScroll");
-  auto& fakeScroll = fake.GetGameObject().AddComponent<engine::ScrollRect>();
-  fakeScroll.SetHorizontal(false);
-  fakeScroll.SetVertical(false);
-  engine::RectTransform& bar = Anchored(rect, "ScrollBar", {1, 0.5f}, {-6, 0}, {8, size.y - 20});
-  FlatImage(bar, {1, 1, 1, 0.4f});
-  auto& barGroup = bar.GetGameObject().AddComponent<engine::CanvasGroup>();
-  LootBoxGridElement& prototype = MakeLootBoxGridCell(rect, "CellTemplate", cell);
-  prototype.GetGameObject().SetActive(false);
-  auto& lootGrid = rect.GetGameObject().AddComponent<LootBoxGrid>();
-  lootGrid._rewardsRoot = &content;
-  lootGrid._rewardTemplate = &prototype;
-  lootGrid._elementsScrollRect = &scroll;
-  lootGrid._fakeScroll = &fakeScroll;
-  lootGrid._scrollBarCanvasGroup = &barGroup;
-  return lootGrid;
 }
 
 }  // namespace cairn::ui

@@ -7,6 +7,7 @@
 #include "client/ui/quests/reward_element.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/hints/hint_view.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/shop/cumulative_box_pop_up.h"
 #include "client/ui/shop/loot_box_grid.h"
 #include "client/ui/shop/lootbox_open_window.h"
@@ -192,9 +193,10 @@ CumulativeBoxRewardElement& BuildSlotCell(RectTransform& parent, const std::stri
   FlatImage(rect, panel_colors::kCell, true);
   auto& cell = rect.GetGameObject().AddComponent<CumulativeBoxRewardElement>();
   cell._canvasGroup = &rect.GetGameObject().AddComponent<engine::CanvasGroup>();
-  cell._rarityImage = &FlatPicture(rect, "Rarity", {0.5f, 0}, {0, 6}, {size - 16, 8}, panel_colors::kRarityFrame);
-  cell._itemImg = &FlatPicture(rect, "Icon", {0.5f, 0.5f}, {0, 6}, {size - 36, size - 36}, Color::White());
-  cell._countLabel = &Label(Anchored(rect, "Count", {1, 0}, {-size / 3, 24}, {size - 20, 36}), "Label", 28, engine::TextAnchor::LowerRight);
+  const ItemCellParts parts = BuildItemCellParts(rect, size, {.Durability = false});
+  cell._rarityImage = parts.Rarity;
+  cell._itemImg = parts.Icon;
+  cell._countLabel = parts.Count;
   cell._iconLock = &FlatPicture(rect, "Lock", {0.5f, 0.5f}, {0, 0}, {size / 2, size / 2}, panel_colors::kLock);
   cell._iconLockToAnimation = &FlatPicture(rect, "FallingLock", {0.5f, 0.5f}, {0, 0}, {size / 2, size / 2}, Color::White());
   cell._iconLockToAnimation->SetEnabled(false);

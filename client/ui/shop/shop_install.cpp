@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/ui/hud/loot_box_reward_window.h"
+#include "client/ui/items/item_cell_template.h"
 #include "client/ui/panel_colors.h"
 #include "client/ui/quests/reward_element.h"
 #include "client/ui/shell/localized_label.h"
@@ -47,15 +48,6 @@ engine::Text& KeyLabel(RectTransform& parent, const std::string& name, const std
   return ShrinkToFit(KeyText(parent, name, key, size));
 }
 
-engine::RichText& RichLabel(RectTransform& parent, const std::string& name, float size) {
-  auto& text = Stretched(parent, name).GetGameObject().AddComponent<engine::RichText>();
-  text.SetFontSize(size);
-  text.SetColor(Color::White());
-  text.SetAlignment(engine::TextAnchor::MiddleCenter);
-  text.SetRaycastTarget(false);
-  return text;
-}
-
 // The buy button: its picture, the price (with the old price under it), the coin and advert
 // icons and the discount sticker.
 ShopElementButton& BuildBuyButton(RectTransform& parent, Vector2 at, Vector2 size) {
@@ -73,7 +65,7 @@ ShopElementButton& BuildBuyButton(RectTransform& parent, Vector2 at, Vector2 siz
   engine::Image& coin = FlatPicture(rect, "CoinIcon", {0, 0.5f}, {34, 0}, {44, 44}, {1, 0.8f, 0.2f, 1});
   engine::Image& ads = FlatPicture(rect, "AdsIcon", {0, 0.5f}, {16, 0}, {48, 48}, {0.9f, 0.9f, 1, 1});
   RectTransform& sticker = Anchored(rect, "Discount", {1, 1}, {-10, 30}, {110, 50});
-  FlatImage(sticker, {0.85f, 0.2f, 0.2f, 1});
+  FlatImage(sticker, panel_colors::kBadgeRed);
   engine::Text& discount = Label(sticker, "Label", 28, engine::TextAnchor::MiddleCenter);
   sticker.GetGameObject().SetActive(false);
   auto& shopButton = rect.GetGameObject().AddComponent<ShopElementButton>();
@@ -122,6 +114,7 @@ SpecialOfferTimer& BuildTimer(RectTransform& parent) {
 }
 
 // A shop entry's cell of the given size with its reward cells in a row.
+constexpr float kRewardSide = 92;
 DropShopElement& BuildDropCell(RectTransform& parent, const std::string& name, Vector2 size, int rewardCells,
                                bool withDescription) {
   RectTransform& rect = Anchored(parent, name, {0.5f, 0.5f}, {0, 0}, size);
@@ -143,7 +136,7 @@ DropShopElement& BuildDropCell(RectTransform& parent, const std::string& name, V
   element._portraitImage->SetEnabled(false);
   element._rewardTitle = &ShrinkToFit(
       Label(Anchored(rect, "RewardTitle", {0.5f, 0}, {0, 242}, {size.x - 20, 28}), "Label", 24, engine::TextAnchor::MiddleCenter), 14);
-  RectTransform& cells = Anchored(rect, "Rewards", {0.5f, 0}, {0, 148}, {size.x - 20, 92});
+  RectTransform& cells = Anchored(rect, "Rewards", {0.5f, 0}, {0, 148}, {size.x - 20, kRewardSide});
   auto& row = cells.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
   row.SetChildControlWidth(false);
   row.SetChildControlHeight(false);
@@ -152,9 +145,7 @@ DropShopElement& BuildDropCell(RectTransform& parent, const std::string& name, V
   row.SetChildAlignment(engine::TextAnchor::MiddleCenter);
   row.SetSpacing(8);
   for (int k = 0; k < rewardCells; ++k) {
-    RewardElement& cell = MakeRewardElement(cells, "Reward" + std::to_string(k));
-    cell.GetTransform().SetLocalScale({0.6f, 0.6f, 1});
-    cell.GetComponent<RectTransform>()->SetSizeDelta({96, 96});
+    RewardElement& cell = MakeRewardElement(cells, "Reward" + std::to_string(k), kRewardSide);
     element._rewardElements.emplace_back(&cell);
   }
   element._ribbon = &BuildRibbon(rect, {8, -8});
@@ -194,9 +185,9 @@ constexpr TabInfo kTabs[] = {
 
 CounterUnit& BuildBadge(RectTransform& parent, Vector2 anchor, Vector2 at) {
   RectTransform& rect = Anchored(parent, "Badge", anchor, at, {44, 44});
-  FlatImage(rect, {0.9f, 0.2f, 0.2f, 1});
+  FlatImage(rect, panel_colors::kBadgeRed);
   auto& badge = rect.GetGameObject().AddComponent<CounterUnit>();
-  badge._text = &RichLabel(rect, "Label", 30);
+  badge._text = &RichLabel(rect, "Label", 30, engine::TextAnchor::MiddleCenter);
   badge._canvasGroup = &rect.GetGameObject().AddComponent<engine::CanvasGroup>();
   rect.GetGameObject().SetActive(false);
   return badge;
@@ -304,10 +295,13 @@ void BuildConfirm(engine::GameObject& root) {
   window._titleText = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {800, 70}), "Label", 44, engine::TextAnchor::MiddleCenter);
   window._shortDescText =
       &Label(Anchored(panel, "Description", {0.5f, 1}, {0, -140}, {800, 80}), "Label", 28, engine::TextAnchor::MiddleCenter);
-  RectTransform& iconRect = Anchored(panel, "Item", {0.5f, 0.5f}, {0, 40}, {300, 300});
-  window._rarityImage = &FlatImage(Stretched(iconRect, "Rarity"), panel_colors::kRarityFrame);
-  window._itemIcon = &FlatImage(Stretched(iconRect, "Icon"), Color::White());
-  window._itemCount = &Label(Anchored(iconRect, "Count", {1, 0}, {-10, 10}, {140, 50}), "Label", 36, engine::TextAnchor::LowerRight);
+  constexpr float kItemCell = 300;
+  RectTransform& iconRect = Anchored(panel, "Item", {0.5f, 0.5f}, {0, 40}, {kItemCell, kItemCell});
+  // What is bought comes whole: no durability bar.
+  const ItemCellParts item = BuildItemCellParts(iconRect, kItemCell, {.Durability = false});
+  window._rarityImage = item.Rarity;
+  window._itemIcon = item.Icon;
+  window._itemCount = item.Count;
   RectTransform& priceRect = Anchored(panel, "Price", {0.5f, 0}, {0, 230}, {400, 70});
   FlatPicture(priceRect, "Coin", {0, 0.5f}, {40, 0}, {56, 56}, {1, 0.8f, 0.2f, 1});
   window._itemPrice = &Label(priceRect, "Label", 44, engine::TextAnchor::MiddleCenter);
@@ -352,11 +346,9 @@ void BuildMultiPack(engine::GameObject& root) {
     RectTransform& option = Anchored(panel, "Option" + std::to_string(k + 1), {0.5f, 0.5f}, {-330.0f + 330.0f * k, -40}, {310, 640});
     FlatImage(option, kCell);
     auto& element = option.GetGameObject().AddComponent<MultiPackWindowElement>();
-    RectTransform& cell = Anchored(option, "Reward", {0.5f, 1}, {0, -130}, {170, 170});
-    FlatImage(cell, kCell);
-    auto& reward = cell.GetGameObject().AddComponent<loot_box::RewardElement>();
-    reward._itemIcon = &FlatPicture(cell, "Icon", {0.5f, 0.5f}, {0, 8}, {130, 130}, Color::White());
-    reward._count = &Label(Anchored(cell, "Count", {1, 0}, {-10, 6}, {110, 44}), "Label", 30, engine::TextAnchor::LowerRight);
+    constexpr float kRewardCell = 170;
+    loot_box::RewardElement& reward =
+        loot_box::BuildRewardCell(Anchored(option, "Reward", {0.5f, 1}, {0, -130}, {kRewardCell, kRewardCell}), kRewardCell);
     reward._itemCount = 0;
     reward._disableLongTap = true;
     element._rewardElement = &reward;
@@ -387,7 +379,7 @@ void BuildBuySingle(engine::GameObject& root) {
   engine::Button* blocker = nullptr;
   RectTransform& panel = SlidingPopUpPanel(root, window, {800, 900}, panel_colors::kPanel, &blocker);
   auto& titleRect = Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {740, 70});
-  window._titleText = &RichLabel(titleRect, "Label", 44);
+  window._titleText = &RichLabel(titleRect, "Label", 44, engine::TextAnchor::MiddleCenter);
   window._descriptionText =
       &Label(Anchored(panel, "Description", {0.5f, 1}, {0, -140}, {740, 80}), "Label", 28, engine::TextAnchor::MiddleCenter);
   RectTransform& rewards = Anchored(panel, "Rewards", {0.5f, 0.5f}, {0, 60}, {400, 200});
@@ -403,7 +395,7 @@ void BuildBuySingle(engine::GameObject& root) {
   engine::Button& buy = TextButton(panel, "BuyButton", {0.5f, 0}, {0, 100}, {360, 110}, kGreen, buyLabel);
   buyLabel->GetGameObject().SetActive(false);
   window._buyBtn = &buy;
-  window._priceText = &RichLabel(*buy.GetComponent<RectTransform>(), "Price", 36);
+  window._priceText = &RichLabel(*buy.GetComponent<RectTransform>(), "Price", 36, engine::TextAnchor::MiddleCenter);
   engine::Text* cross = nullptr;
   window._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-50, -50}, {80, 80}, panel_colors::kGrey, cross);
   cross->SetText("X");

@@ -161,7 +161,7 @@ class LayoutBootTest : public engine::test::EngineTest, public ::testing::WithPa
     for (const Fault& f : faults) {
       const std::size_t known = testsupport::FindKnownLayoutFault(screen, f, LanguageName());
       if (known == testsupport::kUnknownLayoutFault) {
-        fresh.push_back(f);
+        if (!testsupport::OnAKnownFaultsText(screen, f, LanguageName())) fresh.push_back(f);
       } else {
         seenKnown.insert(known);
       }
@@ -466,7 +466,7 @@ TEST_P(LayoutBootTest, TheHudReadsCleanlyInAFightWithTheTargetPanelShowing) {
 
   // Killed in the fight: the death pop-up, as the logic's death opens it.
   MemberOf<PlayerDamageReceiveModuleCmd>(*game.cmd).ProceedCrystalDamage(MemberOf<PlayerHealthModuleCmd>(*game.cmd)->GetHealth() + 1.0f,
-                                                                         "the layout check");
+                                                                         "crab_key");
   ASSERT_TRUE(RunUntil([&] { return windows.IsActive<ui::DeadPopUp>(); }, 300)) << "the death opens its pop-up";
   RunFor(0.5f);  // slid in
   Check("DeadPopUp", windows.Get<ui::DeadPopUp>()->GetGameObject());

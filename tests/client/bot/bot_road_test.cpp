@@ -241,6 +241,7 @@ std::string LayoutFaultsInFront(engine::World& world, const std::string& milesto
     std::erase_if(faults, [&key](const ui::layout::Fault& f) {
       // The faults still to mend are listed once, for every check (the boot test holds them).
       if (testsupport::FindKnownLayoutFault(key, f) != testsupport::kUnknownLayoutFault) return true;
+      if (testsupport::OnAKnownFaultsText(key, f)) return true;
       const auto moving = [](const std::string& name) {
         return name.rfind("GlobalMapUI/Locations/", 0) == 0 || name.rfind("GlobalMapUI/Pointers/", 0) == 0 ||
                name.rfind("BuildingUI/BuildButtons/", 0) == 0;

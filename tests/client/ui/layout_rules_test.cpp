@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "client/ui/layout_rules.h"
@@ -36,6 +38,11 @@ Element Words(std::string name, Rect box, Rect ink, int parent = -1, bool fits =
   e.IsText = true;
   e.Ink = ink;
   e.TextFits = fits;
+  return e;
+}
+Element Picture(std::string name, Rect box, int parent = -1) {
+  Element e = Box(std::move(name), box, parent);
+  e.Opaque = e.Picture = true;
   return e;
 }
 template <class F>
@@ -106,12 +113,94 @@ TEST(LayoutRules, FindWhatAPlayerSeesAndNothingElse) {
        {Tap("Upgrade", {400, 200, 300, 100}), Tap("WhereToFind", {400, 200, 300, 100}), Tap("Blank", {400, 200, 300, 100})},
        {{FaultKind::Covered, "Upgrade", "WhereToFind"}, {FaultKind::Covered, "WhereToFind", "Blank"},
         {FaultKind::SiblingsIntersect, "Upgrade", "Blank"}}},
+      {"a word split between its letters; a text laid whole",
+       {With(Words("Tab/Companion", {0, 0, 150, 100}, {5, 10, 140, 80}), [](Element& e) { e.WordSplit = true; }),
+        Words("Tab/Pets", {300, 0, 150, 100}, {305, 10, 140, 80})},
+       {{FaultKind::WordSplit, "Tab/Companion", ""}}},
+      {"a key shown raw, named with its text",
+       {With(Words("Talk/Line", {0, 0, 600, 100}, {5, 10, 500, 80}), [](Element& e) { e.Text = "#ferryman_hello_description"; })},
+       {{FaultKind::RawKey, "Talk/Line", "#ferryman_hello_description"}}},
+      {"stat rows over the lower part of the figure beside them in the window",
+       {Solid("Window", kScreen), Picture("Window/Avatar", {280, 1120, 520, 420}, 0), Box("Window/Stats", {210, 1120, 660, 150}, 0),
+        Words("Window/Stats/Value", {300, 1150, 130, 60}, {310, 1160, 100, 40}, 2)},
+       {{FaultKind::TextOverPicture, "Window/Stats/Value", "Window/Avatar"}}},
+      {"a label on its button's image, a count on its cell's icon, a title on its own picture",
+       {Solid("Window", kScreen), Box("Window/Button", {100, 100, 300, 100}, 0), Picture("Window/Button/Image", {100, 100, 300, 100}, 1),
+        Words("Window/Button/Label", {100, 100, 300, 100}, {150, 120, 200, 60}, 1), Box("Window/Cell", {500, 100, 150, 150}, 0),
+        Picture("Window/Cell/Icon", {515, 115, 120, 120}, 4), Words("Window/Cell/Count", {560, 100, 90, 40}, {590, 105, 50, 30}, 4),
+        Picture("Window/Banner", {0, 1500, 1080, 300}, 0), Words("Window/Banner/Title", {0, 1500, 1080, 300}, {300, 1600, 480, 80}, 7)},
+       {}},
+      {"a count in its reward's corner over the icon; a count on a badge at the box's corner; a title inside the next reward's icon",
+       {Solid("Window", kScreen), Solid("Window/Reward", {100, 100, 600, 150}, 0), Picture("Window/Reward/Icon", {100, 100, 150, 150}, 1),
+        Words("Window/Reward/Count", {180, 90, 90, 40}, {220, 95, 45, 30}, 1), Solid("Window/Next", {100, 300, 600, 150}, 0),
+        Picture("Window/Next/Icon", {100, 300, 150, 150}, 4), Words("Window/Reward/Title", {100, 320, 140, 60}, {110, 330, 120, 40}, 1),
+        Box("Window/Box", {800, 100, 200, 200}, 0), Picture("Window/Box/Icon", {820, 120, 120, 120}, 7),
+        Box("Window/Box/CountBg", {840, 200, 40, 60}, 7), Words("Window/Box/CountBg/Label", {840, 200, 40, 60}, {845, 205, 25, 45}, 9)},
+       {{FaultKind::TextOverPicture, "Window/Reward/Title", "Window/Next/Icon"}}},
+      {"a text on its own panel, which stands over a picture further back",
+       {Picture("Backdrop", {0, 0, 1080, 1920}), Solid("Panel", {100, 100, 800, 800}),
+        Words("Panel/Text", {100, 100, 800, 100}, {150, 120, 500, 60}, 1)},
+       {}},
   };
   for (const Case& c : cases) {
     std::vector<Seen> seen;
     for (const Fault& f : Check(c.Screen, kScreen)) seen.emplace_back(f.Kind, f.First, f.Second);
     EXPECT_EQ(seen, c.Expected) << c.What;
   }
+}
+
+// What a player reads as a key shown raw, and texts that only look like one.
+TEST(LayoutRules, ARawKeyIsAHashBeforeAKeysLetters) {
+  const std::vector<std::pair<std::string_view, bool>> cases = {
+      {"#inventory_key", true},
+      {"#", true},
+      {"Reward: #daily_reward_key", true},
+      {"#Quest_Story_2_name", true},
+      {"Inventory", false},
+      {"#1 of 3", false},
+      {"Rank #12", false},
+      {"#ffcc00", false},
+      {"C#", false},
+      {"", false},
+  };
+  for (const auto& [text, raw] : cases) EXPECT_EQ(ShowsRawKey(text), raw) << text;
+}
+
+// Where a line broke, by the text and the byte its next line starts at: inside a word of a script
+// that breaks only between words it is a split word; between the characters of a script that
+// breaks anywhere (Chinese, Japanese, Korean's syllables) or Thai's words, or after a space or a
+// hyphen, it is how the language breaks.
+TEST(LayoutRules, ABreakSplitsAWordOnlyWhereTheLanguageSpacesItsWords) {
+  struct Break {
+    const char* what;
+    std::string text;
+    std::string nextLine;  // what the line after the break begins with
+    bool splits;
+  };
+  const std::vector<Break> cases = {
+      {"French inside a word", "Construire", "ire", true},
+      {"French at a space", "Nouveau niveau", "niveau", false},
+      {"after a hyphen", "porte-monnaie", "monnaie", false},
+      {"accented letters either side", "Fabriquée", "ée", true},
+      {"Russian inside a word", "Инвентарь", "тарь", true},
+      {"Vietnamese inside a word", "Tiếng Việt", "ệt", true},
+      {"Korean between syllables, as Korean is set", "인벤토리 열기", "토리 열기", false},
+      {"Hindi inside a word", "सूची खोलें", "ची खोलें", true},
+      {"digits of one number", "100000 coins", "000 coins", true},
+      {"Japanese between characters", "インベントリを開く", "トリを開く", false},
+      {"Chinese between characters", "打开背包查看物品", "查看物品", false},
+      {"Thai between words", "ภาษาไทยภาษาไทย", "ภาษาไทย", false},
+      {"a Latin name after Japanese", "装備Bag", "Bag", false},
+      {"after a line break", "Two\nlines", "lines", false},
+      {"after a slash", "100/100", "100", false},
+  };
+  for (const Break& c : cases) {
+    const std::size_t at = c.text.rfind(c.nextLine);
+    ASSERT_NE(at, std::string::npos) << c.what;
+    EXPECT_EQ(BreakSplitsAWord(c.text, at), c.splits) << c.what;
+  }
+  EXPECT_FALSE(BreakSplitsAWord("word", 0)) << "the first line breaks nothing";
+  EXPECT_FALSE(BreakSplitsAWord("word", 4)) << "past the end";
 }
 
 TEST(LayoutRules, AFaultNamesBothElementsAndTheirRectangles) {

@@ -26,6 +26,11 @@ const std::vector<KnownLayoutFault>& KnownLayoutFaults();
 inline constexpr std::size_t kUnknownLayoutFault = static_cast<std::size_t>(-1);
 std::size_t FindKnownLayoutFault(std::string_view screen, const ui::layout::Fault& fault, std::string_view language = {});
 
+// Whether `fault` is a split word or a text over a picture in a text that a listed fault already
+// names (cut, or running past its box): what mends that entry mends these too, so they are that
+// entry's business until it is struck off, and found from then on.
+bool OnAKnownFaultsText(std::string_view screen, const ui::layout::Fault& fault, std::string_view language = {});
+
 // Whether the entry is one of that language's (its own, or one for every language).
 bool KnownInLanguage(const KnownLayoutFault& known, std::string_view language);
 

@@ -118,6 +118,10 @@ std::vector<ui::layout::Element> SurveyScreen(engine::World& world, const std::v
       const engine::Mask* mask = object.GetComponent<engine::Mask>();
       const bool maskHidden = mask != nullptr && mask->Enabled() && !mask->ShowMaskGraphic();
       e.Opaque = boxy && !maskHidden && graphic->GetColor().a * alpha >= 0.5f;
+      // A raw image shows a texture (the figure's render); an image shows a picture when it has a
+      // sprite, and is a flat panel of its colour when it has none.
+      const auto* image = dynamic_cast<const engine::Image*>(graphic);
+      e.Picture = e.Opaque && (image == nullptr || image->ActiveSprite() != nullptr);
       e.Modal = e.CatchesRays && CoversScreen(e.Box, screen);
       const Rect local = rect.GetRect();
       const float scale = local.width > 0.0f ? e.Box.width / local.width : 1.0f;
@@ -128,6 +132,7 @@ std::vector<ui::layout::Element> SurveyScreen(engine::World& world, const std::v
       };
       if (const auto* text = dynamic_cast<const engine::Text*>(graphic); text != nullptr && !text->ShownText().empty()) {
         e.IsText = true;
+        e.Text = text->ShownText();
         if (const auto tagged = engine::TaggedTextLayout(*text)) {
           // Drawn run by run and never truncated: its lines' ink must lie within its box.
           inkOf(engine::RichLinesBounds(*tagged));
@@ -138,10 +143,15 @@ std::vector<ui::layout::Element> SurveyScreen(engine::World& world, const std::v
               text->VerticalOverflow() == engine::VerticalWrapMode::Truncate && layout.Lines.size() < layout.LineCountAll;
           const bool wide = text->HorizontalOverflow() == engine::HorizontalWrapMode::Wrap && layout.Width > local.width + 1.0f;
           e.TextFits = !truncated && !wide;
+          // Rich and tagged texts never split a word (a word too wide stands alone on its line).
+          for (std::size_t k = 1; k < layout.Lines.size(); ++k) {
+            e.WordSplit = e.WordSplit || ui::layout::BreakSplitsAWord(e.Text, layout.Lines[k].Start);
+          }
           inkOf(layout.Bounds);
         }
       } else if (const auto* rich = dynamic_cast<const engine::RichText*>(graphic); rich != nullptr && !rich->GetParsedText().empty()) {
         e.IsText = true;
+        e.Text = rich->GetParsedText();
         inkOf(engine::RichLinesBounds(rich->Layout()));
       }
     }

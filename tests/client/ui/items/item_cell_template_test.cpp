@@ -40,9 +40,11 @@ class ItemCellTemplateTest : public engine::test::EngineTest {
 constexpr ItemCellOptions kEveryPart{.Buildable = true, .Effects = true, .Properties = true, .Cooldown = true};
 
 TEST_F(ItemCellTemplateTest, AtEverySizeAScreenUsesThePartsLieInsideTheCellAndTheMarksCountAndBarKeepApart) {
-  // The sides of the bench slot, the pocket cell and its face, the equipment and reward cells,
-  // the mail and what-creates cells and the recipe cell.
-  for (const float side : {110.0f, 126.0f, 140.0f, 150.0f, 160.0f, 170.0f, 180.0f, 200.0f, 230.0f}) {
+  // The sides of the requirement row's and the shop entry's reward cells, the loot-box strip,
+  // the bench slot and the diary's cell, the pocket cell and its face, the mail list's, equipment
+  // and reward cells, the mail and what-creates cells and the recipe cell.
+  for (const float side : {90.0f, 92.0f, 100.0f, 110.0f, 126.0f, 136.0f, 140.0f, 150.0f, 160.0f, 170.0f, 180.0f, 200.0f,
+                           230.0f, 300.0f}) {
     SCOPED_TRACE(side);
     engine::RectTransform& cell = Cell(side);
     const ItemCellParts parts = BuildItemCellParts(cell, side, kEveryPart);
@@ -109,6 +111,8 @@ TEST_F(ItemCellTemplateTest, APartNotAskedForIsNotMade) {
       {"the plain cell", {}, {"Buildable", "Effect0", "Properties", "Cooldown"}},
       {"a picture only", {.Rarity = false, .Count = false, .Durability = false}, {"Rarity", "Count", "Durability", "Properties"}},
       {"no bar", {.Durability = false}, {"Durability", "Cooldown"}},
+      {"a reward's count in rich text on its box", {.RichCount = true, .CountBack = true, .Durability = false}, {"Durability"}},
+      {"a box asked for without a count", {.Count = false, .CountBack = true}, {"Count", "CountBack"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,7 +123,15 @@ TEST_F(ItemCellTemplateTest, APartNotAskedForIsNotMade) {
     EXPECT_EQ(parts.Buildable != nullptr, c.options.Buildable);
     EXPECT_EQ(parts.Effects.empty(), !c.options.Effects);
     EXPECT_EQ(parts.Properties != nullptr, c.options.Properties);
-    EXPECT_EQ(parts.Count != nullptr, c.options.Count);
+    EXPECT_EQ(parts.Count != nullptr, c.options.Count && !c.options.RichCount);
+    EXPECT_EQ(parts.RichCount != nullptr, c.options.Count && c.options.RichCount);
+    EXPECT_EQ(parts.CountBack != nullptr, c.options.Count && c.options.CountBack);
+    if (parts.CountBack != nullptr) {
+      // The box lies exactly under the count, drawn before it.
+      const engine::Transform& count = *parts.RichCount->GetTransform().Parent();
+      EXPECT_EQ(RectOf(*parts.CountBack), count.GetGameObject().GetComponent<engine::RectTransform>()->WorldRect());
+      EXPECT_LT(parts.CountBack->GetTransform().GetSiblingIndex(), count.GetSiblingIndex());
+    }
     EXPECT_EQ(parts.DurabilityBar != nullptr, c.options.Durability);
     EXPECT_EQ(parts.DurabilityFill != nullptr, c.options.Durability);
     EXPECT_EQ(parts.Cooldown != nullptr, c.options.Cooldown);

@@ -17,6 +17,7 @@
 #include "client/ui/items/mail_storage_view.h"
 #include "client/ui/items/storage_view_common.h"
 #include "client/ui/quests/reward_element.h"
+#include "client/ui/raft_colors.h"
 #include "client/ui/shop/shop_ui.h"
 #include "client/ui/shop/shop_ui_toggles.h"
 #include "client/ui/yes_no_dialog.h"
@@ -116,6 +117,10 @@ TEST_F(MailStorageWindowTest, NewestMailOnTopIsSelectedTwoFramesAfterDrawing) {
   EXPECT_TRUE(Row(window, 2)._count->Enabled());
   EXPECT_FALSE(Row(window, 1)._count->Enabled());
   EXPECT_TRUE(Row(window, 1)._durabilitiGo->ActiveSelf());
+  // The bar reads as every item cell's does: green when whole, yellow at half, red when broken.
+  EXPECT_EQ(Row(window, 1)._durabilityImage->GetColor(), RaftColors::Green) << "a whole axe";
+  EXPECT_EQ(Row(window, 1)._gradient.Evaluate(0.5f), RaftColors::Yellow);
+  EXPECT_EQ(Row(window, 1)._gradient.Evaluate(0.0f), RaftColors::LightRed);
   // The time left: the minutes plus one; an unlimited mail shows none.
   EXPECT_EQ(Row(window, 0)._remainingTime->GetText(), "Left: 0d 01:31");
   EXPECT_FALSE(Row(window, 1)._remainingTime->GetGameObject().ActiveSelf());
