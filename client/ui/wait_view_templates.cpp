@@ -1,5 +1,6 @@
 #include "client/ui/wait_view.h"
 
+#include "client/ui/template_parts.h"
 #include "engine/app/application.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
@@ -12,11 +13,7 @@ namespace {
 
 // A dimmed screen with a wheel turning clockwise in its middle.
 void BuildWaitView(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   root.AddComponent<engine::Image>().SetColor(engine::Color{0, 0, 0, 0.5f});
   engine::RectTransform& wheel = engine::ui::CreateElement(rect, "Wheel");
   wheel.SetSizeDelta({160, 160});

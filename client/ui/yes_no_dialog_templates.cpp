@@ -1,5 +1,6 @@
 #include "client/ui/yes_no_dialog.h"
 
+#include "client/ui/panel_colors.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/text_fitters.h"
 #include "engine/app/application.h"
@@ -22,10 +23,6 @@ using engine::World;
 
 namespace {
 
-constexpr engine::Color kPanelColor{0.16f, 0.19f, 0.24f, 1.0f};
-constexpr engine::Color kYesColor{0.25f, 0.62f, 0.32f, 1.0f};
-constexpr engine::Color kNoColor{0.55f, 0.58f, 0.63f, 1.0f};
-
 void BuildDialog(GameObject& root) {
   World& world = root.GetWorld();
   RectTransform& rootRect = root.AddComponent<RectTransform>();
@@ -45,7 +42,7 @@ void BuildDialog(GameObject& root) {
   parts.ModalBlockerButton = &blocker.GetGameObject().AddComponent<Button>();
 
   RectTransform& panel = Anchored(rootRect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 620});
-  panel.GetGameObject().AddComponent<Image>().SetColor(kPanelColor);
+  panel.GetGameObject().AddComponent<Image>().SetColor(panel_colors::kDialogPanel);
   Text& title = Label(Anchored(panel, "Title", {0.5f, 1}, {0, -30}, {780, 80}), "Text", 48, engine::TextAnchor::MiddleCenter);
   title.SetFontStyle(engine::FontStyle::Bold);
   parts.TitleText = &title;
@@ -70,13 +67,13 @@ void BuildDialog(GameObject& root) {
   parts.BgTextFitter = &fitter;
 
   Text* yesText = nullptr;
-  parts.YesButton = &TextButton(panel, "YesButton", {0, 0}, {50, 50}, {360, 110}, kYesColor, yesText);
+  parts.YesButton = &TextButton(panel, "YesButton", {0, 0}, {50, 50}, {360, 110}, panel_colors::kDialogGreen, yesText);
   parts.YesText = yesText;
   Text* noText = nullptr;
-  parts.NoButton = &TextButton(panel, "NoButton", {1, 0}, {-50, 50}, {360, 110}, kNoColor, noText);
+  parts.NoButton = &TextButton(panel, "NoButton", {1, 0}, {-50, 50}, {360, 110}, panel_colors::kDialogGrey, noText);
   parts.NoText = noText;
   Text* closeText = nullptr;
-  parts.CloseButton = &TextButton(panel, "CloseButton", {1, 1}, {-16, -16}, {84, 84}, kNoColor, closeText);
+  parts.CloseButton = &TextButton(panel, "CloseButton", {1, 1}, {-16, -16}, {84, 84}, panel_colors::kDialogGrey, closeText);
   closeText->SetText("X");
 
   RectTransform& fade = Stretched(rootRect, "Fade");

@@ -135,8 +135,10 @@ std::vector<FontFace> FontSet::InstalledFaces() {
       // The full face has the most Chinese and Japanese; Hangul is only in the other.
       {ScriptFamily::Cjk, "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", "", "fonts-droid-fallback"},
       {ScriptFamily::Cjk, "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf", "", "fonts-droid-fallback"},
+      // Loma declares its outer box as its line (a line 1.59 em tall where the Latin face's is
+      // 1.16 em) while its letters stand as tall as the Latin face's.
       {ScriptFamily::Thai, "/usr/share/fonts/truetype/tlwg/Loma.ttf", "/usr/share/fonts/truetype/tlwg/Loma-Bold.ttf",
-       "fonts-tlwg-loma-ttf"},
+       "fonts-tlwg-loma-ttf", true},
       {ScriptFamily::Devanagari, "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf", "",
        "fonts-lohit-deva"},
   };
@@ -159,6 +161,15 @@ FontSet::FontSet(const std::vector<FontFace>& faces) : impl_(std::make_unique<Im
     impl_->Families.push_back(f.Family);
     impl_->Faces[0].push_back(impl_->Open(f.Regular, f.Package));
     impl_->Faces[1].push_back(impl_->Open(f.Bold.empty() ? f.Regular : f.Bold, f.Package));
+  }
+  for (auto& list : impl_->Faces) {
+    const Face& first = *list.front();
+    for (std::size_t i = 1; i < list.size(); ++i) {
+      if (!faces[i].OnFirstFaceLine) continue;
+      list[i]->Ascender = first.Ascender;
+      list[i]->Descender = first.Descender;
+      list[i]->LineHeight = first.LineHeight;
+    }
   }
 }
 

@@ -15,7 +15,8 @@
 // shaped once at the face's own units and scaled, so a size changes every length in proportion
 // (no hinting); that makes best fit a search over one monotone test. Each line is as high as the
 // highest line spacing among the faces it uses, times the line spacing setting; the text's
-// height is the sum of its lines. Lines wrap greedily at the last break opportunity that fits;
+// height is the sum of its lines. A face that sits on the first face's line (FontFace) lends
+// a line the first face's ascent, descent and spacing. Lines wrap greedily at the last break opportunity that fits;
 // a word wider than the box breaks between characters. Spaces at the end of a line take no
 // width. '\n' always breaks.
 
@@ -43,6 +44,12 @@ struct FontFace {
   std::filesystem::path Regular;
   std::filesystem::path Bold;  // empty: the regular face serves
   std::string Package;         // the Debian package that installs it, for the error message
+  // The face's lines take the first face's ascent, descent and spacing instead of its own. For
+  // a face whose declared ascent and descent are its glyphs' outer box rather than its line, as
+  // Thai faces declare room for a tone mark stacked over an upper vowel over a tall consonant:
+  // its letters are as large as the first face's at the same size, but its own line stands
+  // half as tall again, so a label sized for the game's main face would drop the line whole.
+  bool OnFirstFaceLine = false;
 };
 
 class FontSet {

@@ -259,7 +259,7 @@ void AddOpenBuildButton(engine::GameObject& hudRoot) {
   HudButtonCaption(rect, "build_hud_button_key");
   RectTransform& badgeRect = Anchored(rect, "Badge", {1, 1}, {-6, -6}, {44, 44});
   badgeRect.SetPivot({1, 1});
-  FlatImage(badgeRect, {0.85f, 0.2f, 0.2f, 1});
+  FlatImage(badgeRect, panel_colors::kBadgeRed);
   auto& badge = badgeRect.GetGameObject().AddComponent<CounterUnit>();
   badge._text = &Rich(Stretched(badgeRect, "Text"), 28);
   auto& open = holder.GetGameObject().AddComponent<OpenBuildButton>();

@@ -171,15 +171,6 @@ void InstallGlobalMapUi(engine::World& world) {
 
 namespace {
 
-engine::RectTransform& FullScreen(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  return rect;
-}
-
 // A travel button: its name line above, its price line below (the editor's empty text until set).
 CombinedTextButton& TravelButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Color colour) {
   engine::Text* label = nullptr;
@@ -242,11 +233,7 @@ void InstallLocationPopUp(engine::World& world) {
 namespace {
 
 void BuildElevatorWindow(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   auto& window = root.AddComponent<ElevatorWindow>();
   engine::RectTransform& blocker = Stretched(rect, "ModalBlocker");
   FlatImage(blocker, {0.02f, 0.04f, 0.08f, 0.8f}, true);
@@ -384,11 +371,7 @@ void InstallLocationMarkers(engine::World& world) {
 namespace {
 
 void BuildNewLocationPopUp(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   engine::Image& background = FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0}, true);
   auto& popUp = root.AddComponent<NewLocationPopUp>();
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {900, 900});

@@ -35,15 +35,6 @@ using engine::Vector2;
 
 constexpr Color kPanel{0.15f, 0.18f, 0.22f, 1};
 
-RectTransform& FullScreen(engine::GameObject& root) {
-  auto& rect = root.AddComponent<RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  return rect;
-}
-
 engine::Button& CloseButton(RectTransform& panel) {
   engine::Text* label = nullptr;
   engine::Button& button = TextButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, panel_colors::kRed, label);

@@ -168,11 +168,7 @@ void BuildActions(RectTransform& actions) {
 
 // A window's root over the whole safe area.
 RectTransform& StretchedRoot(GameObject& root) {
-  auto& rect = root.AddComponent<RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   return rect;
 }
 

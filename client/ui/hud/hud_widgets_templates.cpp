@@ -17,6 +17,7 @@
 #include "client/ui/hud/temporary_effects_ui.h"
 #include "client/ui/build/build_buttons.h"
 #include "client/ui/items/hud_item_buttons.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/quests/quest_buttons.h"
 #include "client/ui/quests/quest_tracker_panel.h"
 #include "client/ui/shell/settings_ui.h"
@@ -217,7 +218,7 @@ void AddHudQuestButton(engine::GameObject& hudRoot) {
   auto& rect = *button.GetGameObject().GetComponent<engine::RectTransform>();
   engine::RectTransform& badgeRect = Anchored(rect, "Badge", {1, 1}, {-8, -8}, {44, 44});
   badgeRect.SetPivot({1, 1});
-  FlatImage(badgeRect, {0.85f, 0.2f, 0.2f, 1});
+  FlatImage(badgeRect, panel_colors::kBadgeRed);
   auto& badge = badgeRect.GetGameObject().AddComponent<CounterUnit>();
   auto& text = Stretched(badgeRect, "Text").GetGameObject().AddComponent<engine::RichText>();
   text.SetFontSize(30);

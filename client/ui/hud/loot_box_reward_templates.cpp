@@ -21,11 +21,7 @@ namespace {
 
 constexpr engine::Vector2 kCellSize{170, 170};
 void BuildLootBoxWindow(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   auto& window = root.AddComponent<LootBoxRewardWindow>();
 
   engine::RectTransform& blocker = Stretched(rect, "TapArea");

@@ -7,6 +7,7 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_template.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_widgets.h"
@@ -141,7 +142,7 @@ TButton& HudButton(engine::RectTransform& row, const std::string& name, engine::
   HudButtonCaption(rect, captionKey);
   engine::RectTransform& badgeRect = Anchored(rect, "Badge", {1, 1}, {-6, -6}, {44, 44});
   badgeRect.SetPivot({1, 1});
-  FlatImage(badgeRect, {0.85f, 0.2f, 0.2f, 1});
+  FlatImage(badgeRect, panel_colors::kBadgeRed);
   auto& badge = badgeRect.GetGameObject().AddComponent<CounterUnit>();
   auto& text = Stretched(badgeRect, "Text").GetGameObject().AddComponent<engine::RichText>();
   text.SetFontSize(28);

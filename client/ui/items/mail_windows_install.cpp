@@ -36,12 +36,11 @@ using engine::Color;
 using engine::RectTransform;
 using engine::Vector2;
 
-constexpr Color kBadge{0.9f, 0.2f, 0.2f, 1};
 constexpr float kMailCellSide = 140;
 
 CounterUnit& Badge(RectTransform& parent, Vector2 anchor, Vector2 at) {
   RectTransform& rect = Anchored(parent, "Badge", anchor, at, {40, 40});
-  FlatImage(rect, kBadge);
+  FlatImage(rect, panel_colors::kBadgeRed);
   auto& badge = rect.GetGameObject().AddComponent<CounterUnit>();
   auto& text = Stretched(rect, "Label").GetGameObject().AddComponent<engine::RichText>();
   text.SetFontSize(28);

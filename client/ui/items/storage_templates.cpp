@@ -221,11 +221,7 @@ namespace {
 constexpr engine::Color kField{0.92f, 0.9f, 0.84f, 1.0f};
 
 void BuildRenameStorageView(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   auto& view = root.AddComponent<RenameStorageView>();
   engine::RectTransform& shade = Stretched(rect, "Background");
   engine::Image& background = FlatImage(shade, engine::Color::Clear(), true);

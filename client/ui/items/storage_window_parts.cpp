@@ -18,11 +18,7 @@
 namespace cairn::ui {
 
 engine::RectTransform& StorageWindowRoot(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   FlatImage(rect, kStorageBack, true);
   return rect;
 }

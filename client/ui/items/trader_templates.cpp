@@ -209,11 +209,7 @@ void InstallResourcesTraderWindow(engine::World& world) {
 }
 
 void BuildRevivalTraderWindow(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   engine::Image& shade = FlatImage(Stretched(rect, "Shade"), panel_colors::kShade, true);
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 760});
   FlatImage(panel, kStorageBack, true);

@@ -116,11 +116,7 @@ AchievementElement& BuildRow(engine::RectTransform& parent) {
 
 void BuildWindow(engine::GameObject& root) {
   using engine::RectTransform;
-  auto& rect = root.AddComponent<RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   FlatImage(rect, {0.05f, 0.07f, 0.1f, 0.95f}, true);
   auto& window = root.AddComponent<AchievementsUI>();
   window._group = &BuildQuestTabBar(rect);

@@ -5,6 +5,7 @@
 
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/loot_box_reward_window.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/quests/daily_marathon_bar.h"
 #include "client/ui/quests/daily_quest_ui.h"
 #include "client/ui/quests/daily_reward_view.h"
@@ -40,7 +41,6 @@ constexpr Color kPanel{0.11f, 0.14f, 0.18f, 1};
 constexpr Color kCell{0.17f, 0.21f, 0.26f, 1};
 constexpr Color kGreen{0.3f, 0.62f, 0.3f, 1};
 constexpr Color kGrey{0.35f, 0.37f, 0.4f, 1};
-constexpr Color kRed{0.45f, 0.2f, 0.2f, 1};
 constexpr Color kGold{0.95f, 0.8f, 0.3f, 1};
 constexpr Color kPremium{0.55f, 0.35f, 0.8f, 1};
 constexpr Color kAmberAds{0.72f, 0.5f, 0.18f, 1};
@@ -49,12 +49,8 @@ std::shared_ptr<const engine::Sprite> Placeholder(const std::string& name) {
   return std::make_shared<engine::Sprite>(name, nullptr, engine::Rect{0, 0, 64, 64});
 }
 
-RectTransform& FullScreen(GameObject& root) {
-  auto& rect = root.AddComponent<RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+RectTransform& BackdropRoot(GameObject& root) {
+  engine::RectTransform& rect = FullScreen(root);
   FlatImage(rect, kBackdrop, true);
   return rect;
 }
@@ -94,7 +90,7 @@ DailyRewardElement& BuildDayCell(RectTransform& parent) {
 }
 
 void BuildDailyRewardWindow(GameObject& root) {
-  RectTransform& rect = FullScreen(root);
+  RectTransform& rect = BackdropRoot(root);
   auto& window = root.AddComponent<DailyRewardView>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {1000, 900});
   FlatImage(panel, kPanel, true);
@@ -118,7 +114,7 @@ void BuildDailyRewardWindow(GameObject& root) {
   window._getRewardButton = &KeyButton(panel, "TakeButton", {0.5f, 0}, {0, 120}, {420, 110}, kGreen, "daily_reward_take_key");
   window._notEnoughTimeToRewardButton =
       &KeyButton(panel, "WaitingIndicator", {0.5f, 0}, {0, 150}, {420, 90}, kGrey, "daily_reward_wait_key");
-  window._closeButton = &KeyButton(panel, "CloseButton", {1, 1}, {-20, -20}, {90, 90}, kRed, "close_x_key");
+  window._closeButton = &KeyButton(panel, "CloseButton", {1, 1}, {-20, -20}, {90, 90}, panel_colors::kCloseRed, "close_x_key");
   window._timeToNextRewardText =
       &Label(Anchored(panel, "Countdown", {0.5f, 0}, {0, 60}, {600, 70}), "Label", 40, engine::TextAnchor::MiddleCenter);
   window._firstAnimSettings.FakeSelectionFrame = &frame;
@@ -254,7 +250,7 @@ DailyMarathonProgressBar& BuildMarathonBar(RectTransform& parent) {
 }
 
 void BuildDailyQuestWindow(GameObject& root) {
-  RectTransform& rect = FullScreen(root);
+  RectTransform& rect = BackdropRoot(root);
   auto& window = root.AddComponent<DailyQuestUI>();
   window._toggles = &BuildQuestTabBar(rect);
 
@@ -342,7 +338,7 @@ RewardForOnlineElement& BuildOnlineMarker(RectTransform& bar, int index, float a
 }
 
 void BuildRewardForOnlineWindow(GameObject& root) {
-  RectTransform& rect = FullScreen(root);
+  RectTransform& rect = BackdropRoot(root);
   auto& window = root.AddComponent<RewardForOnlineUI>();
   window._toggles = &BuildQuestTabBar(rect);
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 1}, {0, -kQuestContentTop}, {1000, 900});

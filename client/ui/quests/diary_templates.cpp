@@ -51,7 +51,7 @@ std::shared_ptr<const engine::Sprite> Picture(GameObject& root, const char* path
 void Badge(RectTransform& parent, CounterUnit*& out) {
   RectTransform& rect = Anchored(parent, "Badge", {1, 1}, {-4, -4}, {36, 36});
   rect.SetPivot({1, 1});
-  FlatImage(rect, {0.85f, 0.2f, 0.2f, 1});
+  FlatImage(rect, panel_colors::kBadgeRed);
   auto& badge = rect.GetGameObject().AddComponent<CounterUnit>();
   auto& text = Stretched(rect, "Text").GetGameObject().AddComponent<engine::RichText>();
   text.SetFontSize(24);
@@ -258,7 +258,7 @@ DiaryRewardsPopUp& BuildAllRewardsPopUp(RectTransform& root) {
   column.SetSpacing(16);
   engine::ScrollRect& scroll = ScrollingList(viewport, content);
   engine::Text* closeLabel = nullptr;
-  engine::Button& close = TextButton(panel, "CloseButton", {1, 1}, {-50, -50}, {80, 80}, {0.45f, 0.2f, 0.2f, 1}, closeLabel);
+  engine::Button& close = TextButton(panel, "CloseButton", {1, 1}, {-50, -50}, {80, 80}, panel_colors::kCloseRed, closeLabel);
   closeLabel->SetText("X");
   RectTransform& templates = Anchored(panel, "Templates", {0.5f, 1}, {0, 0}, {920, 10});
   auto& popUp = rect.GetGameObject().AddComponent<DiaryRewardsPopUp>();
@@ -281,11 +281,7 @@ DiaryRewardsPopUp& BuildAllRewardsPopUp(RectTransform& root) {
 }
 
 void BuildDiaryWindow(GameObject& root) {
-  auto& rect = root.AddComponent<RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   FlatImage(rect, kBackdrop, true);
   auto& window = root.AddComponent<DiaryUI>();
   window._toggles = &BuildQuestTabBar(rect);

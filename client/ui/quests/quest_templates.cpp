@@ -101,7 +101,7 @@ void BuildTab(RectTransform& bar, QuestType type, float x) {
   ShrinkToFit(KeyText(caption, "Label", "quest_tab_" + name + "_key", 26));
   RectTransform& badgeRect = Anchored(rect, "Badge", {1, 1}, {-6, -6}, {kTabBadge, kTabBadge});
   badgeRect.SetPivot({1, 1});
-  FlatImage(badgeRect, {0.85f, 0.2f, 0.2f, 1});
+  FlatImage(badgeRect, panel_colors::kBadgeRed);
   auto& badge = badgeRect.GetGameObject().AddComponent<CounterUnit>();
   badge._text = &RichLabel(Stretched(badgeRect, "Text"), 28, engine::TextAnchor::MiddleCenter);
   auto& tab = rect.GetGameObject().AddComponent<QuestGroupToggle>();
@@ -122,7 +122,7 @@ ToggleGroupQuest& BuildTabBar(RectTransform& root) {
     x += 148;
   }
   engine::Text* closeLabel = nullptr;
-  engine::Button& close = TextButton(bar, "CloseButton", {1, 0.5f}, {-60, 0}, {90, 90}, {0.45f, 0.2f, 0.2f, 1}, closeLabel);
+  engine::Button& close = TextButton(bar, "CloseButton", {1, 0.5f}, {-60, 0}, {90, 90}, panel_colors::kCloseRed, closeLabel);
   closeLabel->SetText("X");
   auto& toggles = bar.GetGameObject().AddComponent<ToggleGroupQuest>();
   toggles._closeButton = &close;
@@ -314,11 +314,7 @@ void BuildInfoPanel(RectTransform& root, QuestUI& window) {
 }
 
 void BuildQuestWindow(GameObject& root) {
-  auto& rect = root.AddComponent<RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   FlatImage(rect, kBackdrop, true);
   auto& window = root.AddComponent<QuestUI>();
   window._toggles = &BuildTabBar(rect);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/ui/hud/hud_template.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/quests/quest_condition_rows.h"
 #include "client/ui/quests/quest_tracker_quest.h"
 #include "client/ui/shell/localized_label.h"
@@ -143,7 +144,7 @@ QuestTrackerPanel& AddQuestTracker(engine::GameObject& hudRoot) {
       .SetLocalPosition({14, 0, 0});
   RectTransform& badgeRect = Anchored(title, "Badge", {1, 0.5f}, {-10, 0}, {40, 40});
   badgeRect.SetPivot({1, 0.5f});
-  FlatImage(badgeRect, {0.85f, 0.2f, 0.2f, 1});
+  FlatImage(badgeRect, panel_colors::kBadgeRed);
   auto& badge = badgeRect.GetGameObject().AddComponent<CounterUnit>();
   auto& badgeText = Stretched(badgeRect, "Text").GetGameObject().AddComponent<engine::RichText>();
   badgeText.SetFontSize(28);

@@ -17,11 +17,7 @@ namespace received_resources {
 namespace {
 
 void BuildPopUp(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   engine::Image& shade = FlatImage(Stretched(rect, "Shade"), panel_colors::kShade, true);
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {900, 560});
   FlatImage(panel, panel_colors::kPanel, true);

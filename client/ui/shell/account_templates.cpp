@@ -28,11 +28,7 @@ namespace cairn::ui {
 namespace {
 
 engine::RectTransform& AccountRoot(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   return rect;
 }
 
@@ -103,11 +99,7 @@ constexpr const char* kInactiveButtonIcon = "name-button-inactive";
 
 template <class TW>
 engine::RectTransform& NameEntry(engine::GameObject& root, TW& window) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0.6f}, true);
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 520});
   FlatImage(panel, panel_colors::kDialogPanel, true);

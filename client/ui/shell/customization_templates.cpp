@@ -30,11 +30,7 @@ namespace {
 constexpr engine::Color kLooksAvatarBack{0.24f, 0.28f, 0.34f, 1};
 
 engine::RectTransform& WindowRoot(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   FlatImage(Stretched(rect, "Backdrop"), panel_colors::kShade, true);
   return rect;
 }

@@ -20,11 +20,7 @@ namespace cairn::ui {
 namespace {
 
 void BuildNewContentUI(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   engine::Image& background = FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0}, true);
   auto& popUp = root.AddComponent<NewContentUI>();
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {940, 760});

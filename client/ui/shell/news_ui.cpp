@@ -5,6 +5,7 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_reach.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -135,19 +136,19 @@ NewsUi& BuildNewsPanel(engine::RectTransform& root) {
   FlatImage(bg, {0, 0, 0, 0.7f}, true);
   news._bg = &bg.GetGameObject();
   engine::RectTransform& panel = Anchored(rect, "News", {0.5f, 0.5f}, {0, 80}, {940, 1100});
-  FlatImage(panel, {0.16f, 0.19f, 0.24f, 1}, true);
+  FlatImage(panel, panel_colors::kDialogPanel, true);
   news._newsContainer = &panel.GetGameObject();
   news._titleText = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -70}, {860, 100}), "Text", 52, engine::TextAnchor::MiddleCenter);
   news._descriptionWrapper =
       &Label(Anchored(panel, "Description", {0.5f, 1}, {0, -200}, {860, 640}), "Text", 38, engine::TextAnchor::UpperLeft);
   news._displayTimeText = &Label(Anchored(panel, "Timer", {0.5f, 0}, {0, 200}, {860, 70}), "Text", 34, engine::TextAnchor::MiddleCenter);
   engine::Text* label = nullptr;
-  news._continueButton = &TextButton(panel, "ContinueButton", {0.5f, 0}, {0, 70}, {420, 110}, {0.25f, 0.62f, 0.32f, 1}, label);
+  news._continueButton = &TextButton(panel, "ContinueButton", {0.5f, 0}, {0, 70}, {420, 110}, panel_colors::kDialogGreen, label);
   label->SetText("continue_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
   engine::RectTransform& reopen = Anchored(rect, "OpenNews", {1, 1}, {-40, -40}, {200, 100});
   news._openNewsContainer = &reopen.GetGameObject();
-  news._openNewsButton = &TextButton(reopen, "OpenNewsButton", {0.5f, 0.5f}, {0, 0}, {200, 100}, {0.42f, 0.45f, 0.5f, 1}, label);
+  news._openNewsButton = &TextButton(reopen, "OpenNewsButton", {0.5f, 0.5f}, {0, 0}, {200, 100}, panel_colors::kDialogGrey, label);
   label->SetText("news_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
   rect.GetGameObject().SetActive(true);

@@ -86,11 +86,7 @@ ToggleLogging& Switch(engine::RectTransform& row, const std::string& name) {
 }
 
 void BuildSettingsUI(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  engine::RectTransform& rect = FullScreen(root);
   auto& window = root.AddComponent<SettingsUI>();
   engine::RectTransform& backdrop = Stretched(rect, "Background");
   FlatImage(backdrop, {0, 0, 0, 0.7f}, true);

@@ -4,6 +4,7 @@
 
 #include "client/resources/client_scenes.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/panel_colors.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "engine/scene/game_object.h"
@@ -17,17 +18,12 @@ namespace cairn::ui {
 
 namespace {
 
-constexpr engine::Color kStartBackground{0.09f, 0.13f, 0.17f, 1};
-constexpr engine::Color kStartPanel{0.16f, 0.19f, 0.24f, 1};
-constexpr engine::Color kStartButton{0.25f, 0.62f, 0.32f, 1};
-constexpr engine::Color kStartDim{0.35f, 0.4f, 0.48f, 1};
-
 // The platforms' buttons carry their own names; the game's own button reads in the player's
 // language.
 engine::Button& SignInButton(engine::RectTransform& parent, const char* name, float y, const char* text,
                              bool textIsKey = false) {
   engine::Text* label = nullptr;
-  engine::Button& button = TextButton(parent, name, {0.5f, 0.5f}, {0, y}, {640, 120}, kStartButton, label);
+  engine::Button& button = TextButton(parent, name, {0.5f, 0.5f}, {0, y}, {640, 120}, panel_colors::kDialogGreen, label);
   label->SetText(text);
   if (textIsKey) label->GetGameObject().AddComponent<LocalizedLabel>();
   return button;
@@ -41,7 +37,7 @@ void BuildStartScene(engine::World& world) {
   scaler.SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
   scaler.SetReferenceResolution({1080, 1920});
   scaler.SetMatchWidthOrHeight(0);
-  FlatImage(Stretched(rootRect, "Background"), kStartBackground);
+  FlatImage(Stretched(rootRect, "Background"), panel_colors::kBackdrop);
 
   StartSceneUI& screen = root.AddComponent<StartSceneUI>();
   engine::Text& title = Label(Anchored(rootRect, "Title", {0.5f, 1}, {0, -300}, {1000, 200}), "Text", 110,
@@ -67,14 +63,14 @@ void BuildStartScene(engine::World& world) {
   termsRoot.GetGameObject().SetActive(false);
   TermsOfServiceAcceptWindow& terms = termsRoot.GetGameObject().AddComponent<TermsOfServiceAcceptWindow>();
   engine::RectTransform& panel = Anchored(termsRoot, "Panel", {0.5f, 0.5f}, {0, 0}, {900, 1100});
-  FlatImage(panel, kStartPanel, true);
+  FlatImage(panel, panel_colors::kDialogPanel, true);
   terms._titleText = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -40}, {820, 110}), "Text", 54, engine::TextAnchor::MiddleCenter);
   terms._contentText = &Label(Anchored(panel, "Content", {0.5f, 1}, {0, -170}, {820, 560}), "Text", 38, engine::TextAnchor::UpperLeft);
   engine::Text* agreementText = nullptr;
-  terms._agreementButton = &TextButton(panel, "AgreementButton", {0.5f, 0}, {0, 200}, {640, 110}, kStartDim, agreementText);
+  terms._agreementButton = &TextButton(panel, "AgreementButton", {0.5f, 0}, {0, 200}, {640, 110}, panel_colors::kDialogGrey, agreementText);
   terms._agreementButtonText = agreementText;
   engine::Text* acceptText = nullptr;
-  terms._acceptButton = &TextButton(panel, "AcceptButton", {0.5f, 0}, {0, 50}, {640, 120}, kStartButton, acceptText);
+  terms._acceptButton = &TextButton(panel, "AcceptButton", {0.5f, 0}, {0, 50}, {640, 120}, panel_colors::kDialogGreen, acceptText);
   terms._acceptButtonText = acceptText;
   screen.termsOfServiceAcceptWindow = &terms;
 }

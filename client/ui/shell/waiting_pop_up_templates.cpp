@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/ui/panel_colors.h"
 #include "client/ui/shell/game_item_extensions.h"
 #include "client/ui/template_parts.h"
 #include "engine/resources/resources.h"
@@ -26,18 +27,14 @@ engine::RichText& RichLabel(engine::RectTransform& parent, const std::string& na
 }
 
 void BuildWaitingPopUp(engine::GameObject& root) {
-  engine::RectTransform& rootRect = root.AddComponent<engine::RectTransform>();
-  rootRect.SetAnchorMin({0, 0});
-  rootRect.SetAnchorMax({1, 1});
-  rootRect.SetOffsetMin({0, 0});
-  rootRect.SetOffsetMax({0, 0});
+  engine::RectTransform& rootRect = FullScreen(root);
   engine::Image& background = root.AddComponent<engine::Image>();
   background.SetColor(engine::Color{0, 0, 0, 0});
   WaitingPopUp& popUp = root.AddComponent<WaitingPopUp>();
   WaitingPopUp::Parts& parts = popUp.GetParts();
 
   engine::RectTransform& panel = Anchored(rootRect, "Panel", {0.5f, 0.5f}, {0, 0}, {820, 760});
-  panel.GetGameObject().AddComponent<engine::Image>().SetColor(engine::Color{0.16f, 0.19f, 0.24f, 1.0f});
+  panel.GetGameObject().AddComponent<engine::Image>().SetColor(panel_colors::kDialogPanel);
   parts.ResultTitle = &RichLabel(Anchored(panel, "Title", {0.5f, 1}, {0, -30}, {760, 90}), "Text", 48);
   engine::RectTransform& picture = Anchored(panel, "Picture", {0.5f, 0.5f}, {0, 60}, {220, 220});
   engine::Image& image = picture.GetGameObject().AddComponent<engine::Image>();
@@ -47,7 +44,7 @@ void BuildWaitingPopUp(engine::GameObject& root) {
   parts.ResultImage = &image;
   parts.ResultDescription = &RichLabel(Anchored(panel, "Description", {0.5f, 0}, {0, 190}, {760, 90}), "Text", 36);
   engine::Text* okText = nullptr;
-  parts.OkButton = &TextButton(panel, "OkButton", {0.5f, 0}, {0, 40}, {360, 110}, engine::Color{0.25f, 0.62f, 0.32f, 1}, okText);
+  parts.OkButton = &TextButton(panel, "OkButton", {0.5f, 0}, {0, 40}, {360, 110}, panel_colors::kDialogGreen, okText);
   okText->SetText("OK");
 
   DialogMotion(popUp, panel, background, 140);

@@ -65,7 +65,7 @@ ShopElementButton& BuildBuyButton(RectTransform& parent, Vector2 at, Vector2 siz
   engine::Image& coin = FlatPicture(rect, "CoinIcon", {0, 0.5f}, {34, 0}, {44, 44}, {1, 0.8f, 0.2f, 1});
   engine::Image& ads = FlatPicture(rect, "AdsIcon", {0, 0.5f}, {16, 0}, {48, 48}, {0.9f, 0.9f, 1, 1});
   RectTransform& sticker = Anchored(rect, "Discount", {1, 1}, {-10, 30}, {110, 50});
-  FlatImage(sticker, {0.85f, 0.2f, 0.2f, 1});
+  FlatImage(sticker, panel_colors::kBadgeRed);
   engine::Text& discount = Label(sticker, "Label", 28, engine::TextAnchor::MiddleCenter);
   sticker.GetGameObject().SetActive(false);
   auto& shopButton = rect.GetGameObject().AddComponent<ShopElementButton>();
@@ -185,7 +185,7 @@ constexpr TabInfo kTabs[] = {
 
 CounterUnit& BuildBadge(RectTransform& parent, Vector2 anchor, Vector2 at) {
   RectTransform& rect = Anchored(parent, "Badge", anchor, at, {44, 44});
-  FlatImage(rect, {0.9f, 0.2f, 0.2f, 1});
+  FlatImage(rect, panel_colors::kBadgeRed);
   auto& badge = rect.GetGameObject().AddComponent<CounterUnit>();
   badge._text = &RichLabel(rect, "Label", 30, engine::TextAnchor::MiddleCenter);
   badge._canvasGroup = &rect.GetGameObject().AddComponent<engine::CanvasGroup>();

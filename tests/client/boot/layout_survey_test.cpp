@@ -48,13 +48,14 @@ const auto kRich = [](std::string text, float size) {
 };
 
 TEST_F(LayoutSurveyTest, ALabelIsMeasuredAsItIsDrawn) {
-  // Thai stands taller than its em: one line of it at 40 px needs more than 40 px.
+  // A Thai line stands on the Latin line: at 40 px it needs more than 40 px, and the room a Latin
+  // line takes holds it.
   const std::string thai = "\u0E40\u0E1B\u0E34\u0E14\u0E01\u0E25\u0E48\u0E2D\u0E07";
   const std::vector<Case> cases = {
       {"a plain line in a box taller than it", {600, 80}, kPlain("Open the box", 40), false},
       {"a plain line taller than its box draws nothing", {600, 30}, kPlain("Open the box", 40), true},
       {"a Thai line in a box just its font's size draws nothing", {600, 40}, kPlain(thai, 40), true},
-      {"a Thai line with room", {600, 90}, kPlain(thai, 40), false},
+      {"a Thai line in a box a Latin line tall", {600, 48}, kPlain(thai, 40), false},
       {"plain words wider than their box", {600, 80}, kPlain("Openthewholeboxoftreasuresatonce", 40), true},
       {"a tagged text within its box", {600, 80}, kPlain("<color=#ff0000>Open</color> the box", 40), false},
       {"a tagged text drawn unwrapped past its box", {300, 200},

@@ -207,6 +207,42 @@ TEST_F(TextGeneratorTest, InkThatReachesPastItsAdvanceStaysInsideABoxItFits) {
   }
 }
 
+// Thai's face declares its outer box as its line, half as tall again as the Latin face's, while
+// its letters are the Latin face's size: its lines stand on the Latin line, so a label sized for
+// a Latin line shows a Thai one, tone marks stacked over upper vowels and vowels hung below
+// included. Chinese and Hindi keep their faces' own, taller lines.
+TEST_F(TextGeneratorTest, AThaiLineStandsOnTheLatinLineAndALabelSizedForOneShowsIt) {
+  for (const int size : {20, 28, 38}) {
+    const float latin = generator.PreferredHeight("Ag", Box(1e6f, 1e6f, size));
+    for (const char* text : {"ที่นี่", "ฎีกา", "ปู่", "เชื้อเพลิง 12", "สิ่งของที่เลือก"}) {
+      SCOPED_TRACE(std::string(text) + " at " + std::to_string(size));
+      EXPECT_FLOAT_EQ(generator.PreferredHeight(text, Box(1e6f, 1e6f, size)), latin);
+      for (const TextAnchor anchor : {TextAnchor::UpperLeft, TextAnchor::MiddleCenter, TextAnchor::LowerRight}) {
+        TextSettings s = Box(Width(text, size) + 6.0f, latin, size);
+        s.Alignment = anchor;
+        const auto layout = generator.Populate(text, s);
+        ASSERT_EQ(layout.Lines.size(), 1u);
+        EXPECT_TRUE(layout.Fits);
+        EXPECT_GE(layout.Bounds.y, -1e-3f);
+        EXPECT_LE(layout.Bounds.y + layout.Bounds.height, latin + 1e-3f);
+      }
+    }
+    EXPECT_GT(generator.PreferredHeight("日本語", Box(1e6f, 1e6f, size)), latin * 1.05f);
+    EXPECT_GT(generator.PreferredHeight("हिन्दी", Box(1e6f, 1e6f, size)), latin * 1.05f);
+  }
+
+  // On its own line the face makes a line too tall for that label, which then draws nothing.
+  std::vector<FontFace> ownLines = FontSet::InstalledFaces();
+  for (FontFace& face : ownLines) face.OnFirstFaceLine = false;
+  TextGenerator tall(std::make_shared<const FontSet>(ownLines));
+  const char* thai = "ที่นี่";
+  const float latin = generator.PreferredHeight("Ag", Box(1e6f, 1e6f));
+  EXPECT_GT(tall.PreferredHeight(thai, Box(1e6f, 1e6f)), latin * 1.2f);
+  const auto dropped = tall.Populate(thai, Box(Width(thai) + 6.0f, latin));
+  EXPECT_EQ(dropped.LineCountAll, 1u);
+  EXPECT_TRUE(dropped.Lines.empty());
+}
+
 TEST_F(TextGeneratorTest, BestFitTakesTheLargestSizeThatFits) {
   struct Case {
     const char* what;
