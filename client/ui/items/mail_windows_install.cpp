@@ -199,28 +199,24 @@ MailObjectSlot& BuildMailSlot(RectTransform& parent) {
   RectTransform& rect = Anchored(parent, "MailSlotTemplate", {0.5f, 0.5f}, {0, 0}, {1000, 230});
   StoragePicture(rect, panel_colors::kRow).SetRaycastTarget(true);
   auto& slot = rect.GetGameObject().AddComponent<MailObjectSlot>();
-  auto rich = [&rect](const std::string& name, Vector2 at, Vector2 size, float font) -> engine::RichText& {
-    auto& text = Anchored(rect, name, {0, 1}, at, size).GetGameObject().AddComponent<engine::RichText>();
+  auto rich = [&rect](const std::string& name, Vector2 anchor, Vector2 at, Vector2 size, float font) -> engine::RichText& {
+    auto& text = Anchored(rect, name, anchor, at, size).GetGameObject().AddComponent<engine::RichText>();
     text.SetFontSize(font);
     text.SetColor(Color::White());
     text.SetAlignment(engine::TextAnchor::MiddleLeft);
     text.SetRaycastTarget(false);
     return text;
   };
-  slot._nameText = &rich("Name", {260, -34}, {480, 50}, 32);
-  slot._lifeTimeIcon = &StoragePicture(Anchored(rect, "TimeIcon", {1, 1}, {-300, -34}, {36, 36}), {0.9f, 0.8f, 0.3f, 1});
-  slot._lifeTimeText = &rich("TimeLeft", {820, -34}, {200, 44}, 26);
-  RectTransform& cells = Anchored(rect, "Items", {0, 0}, {330, 90}, {640, 140});
-  for (int k = 0; k < 4; ++k) {
-    RewardElement& cell = MakeRewardElement(cells, "Item" + std::to_string(k), kSlotCellSide);
-    cell.GetComponent<RectTransform>()->SetAnchoredPosition({-240.0f + static_cast<float>(k) * 160.0f, 0});
-    slot._rewardElements.emplace_back(&cell);
-  }
-  engine::Text* label = nullptr;
-  engine::Button& get = TextButton(rect, "GetButton", {1, 0}, {-130, 90}, {220, 100}, kStorageButton, label);
-  label->SetText("take_button_key");
-  label->GetGameObject().AddComponent<LocalizedLabel>();
-  slot._getBtn = &get;
+  // The top line: the name, then the time left with its icon at the right end.
+  slot._nameText = &rich("Name", {0, 1}, {24, -16}, {600, 50}, 32);
+  slot._lifeTimeIcon = &StoragePicture(Anchored(rect, "TimeIcon", {1, 1}, {-250, -23}, {36, 36}), {0.9f, 0.8f, 0.3f, 1});
+  slot._lifeTimeText = &rich("TimeLeft", {1, 1}, {-24, -16}, {220, 50}, 26);
+  // Below it, the cells in a row from the left and the take button at the right.
+  constexpr float kCellGap = 12;
+  RectTransform& cells = Row(rect, "Items", {0, 0}, {24, 14}, {4 * kSlotCellSide + 3 * kCellGap, kSlotCellSide}, kCellGap,
+                             engine::TextAnchor::MiddleLeft);
+  for (int k = 0; k < 4; ++k) slot._rewardElements.emplace_back(&MakeRewardElement(cells, "Item" + std::to_string(k), kSlotCellSide));
+  slot._getBtn = &KeyButton(rect, "GetButton", {1, 0}, {-24, 30}, {260, 100}, kStorageButton, "take_button_key");
   rect.GetGameObject().SetActive(false);
   return slot;
 }
