@@ -5,10 +5,8 @@
 namespace cairn::testsupport {
 
 const std::vector<KnownLayoutFault>& KnownLayoutFaults() {
-  using ui::layout::FaultKind;
-  // Texts that a translation makes longer than the box sized for them.
-  static const std::vector<KnownLayoutFault> known = {
-  };
+  // Empty: every fault the check has found, in every language, is mended.
+  static const std::vector<KnownLayoutFault> known = {};
   return known;
 }
 
