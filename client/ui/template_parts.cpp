@@ -158,7 +158,11 @@ engine::Text& Label(engine::RectTransform& parent, const std::string& name, int 
 }
 
 engine::RichText& RichLabel(engine::RectTransform& parent, const std::string& name, int size, engine::TextAnchor alignment) {
-  auto& label = Stretched(parent, name).GetGameObject().AddComponent<engine::RichText>();
+  return RichLabelOn(Stretched(parent, name), size, alignment);
+}
+
+engine::RichText& RichLabelOn(engine::RectTransform& rect, int size, engine::TextAnchor alignment) {
+  auto& label = rect.GetGameObject().AddComponent<engine::RichText>();
   label.SetFontSize(static_cast<float>(size));
   label.SetAlignment(alignment);
   label.SetColor(engine::Color::White());

@@ -84,6 +84,8 @@ engine::Image& FlatPicture(engine::RectTransform& parent, const std::string& nam
 engine::Text& Label(engine::RectTransform& parent, const std::string& name, int size, engine::TextAnchor alignment);
 // The same for a text with tags (colours, sizes) or one whose colour is tweened.
 engine::RichText& RichLabel(engine::RectTransform& parent, const std::string& name, int size, engine::TextAnchor alignment);
+// The same rich label on the element itself.
+engine::RichText& RichLabelOn(engine::RectTransform& rect, int size, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 // The label shrinks, down to minSize, where its text in some language is too long for its box,
 // rather than being cut.
 engine::Text& ShrinkToFit(engine::Text& label, int minSize = 18);

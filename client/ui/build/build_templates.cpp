@@ -8,6 +8,7 @@
 #include "client/ui/build/build_buttons.h"
 #include "client/ui/build/build_mode_panel.h"
 #include "client/ui/build/building_ui.h"
+#include "client/ui/counter_badge_template.h"
 #include "client/ui/craft/craft_progress_bar_template.h"
 #include "client/ui/craft/in_hand_recipe_view.h"
 #include "client/ui/craft/requirement_item.h"
@@ -51,15 +52,6 @@ constexpr Color kBlue{0.28f, 0.42f, 0.62f, 1};
 constexpr float kListHeight = 330;
 constexpr Vector2 kCellSize{200, 300};
 constexpr int kResourceLines = 3;
-engine::RichText& Rich(RectTransform& rect, int size) {
-  auto& label = rect.GetGameObject().AddComponent<engine::RichText>();
-  label.SetFontSize(static_cast<float>(size));
-  label.SetAlignment(TextAnchor::MiddleCenter);
-  label.SetColor(Color::White());
-  label.SetRaycastTarget(false);
-  return label;
-}
-
 Resource& ResourceLine(RectTransform& parent, const std::string& name, Vector2 at, Vector2 anchor) {
   RectTransform& rect = Anchored(parent, name, anchor, at, {90, 40});
   RectTransform& iconRect = Anchored(rect, "Icon", {0, 0.5f}, {20, 0}, {36, 36});
@@ -167,7 +159,7 @@ NotificationView& Toast(RectTransform& root, const std::string& name, Vector2 at
   RectTransform& toast = Anchored(root, name, {0.5f, 0}, at, size);
   RectTransform& body = Stretched(toast, "Body");
   engine::Image& back = FlatImage(body, {0.08f, 0.08f, 0.1f, 1});
-  engine::RichText& label = Rich(Stretched(body, "Label"), 36);
+  engine::RichText& label = RichLabel(body, "Label", 36, TextAnchor::MiddleCenter);
   auto& view = toast.GetGameObject().AddComponent<NotificationView>();
   view._transformToMove = &body.GetTransform();
   view._bgImage = &back;
@@ -183,7 +175,7 @@ RequirementItem& CraftRequirement(RectTransform& parent, int i) {
   RectTransform& iconRect = Anchored(rect, "Icon", {0, 0.5f}, {30, 0}, {48, 48});
   auto& line = rect.GetGameObject().AddComponent<RequirementItem>();
   line._itemImage = &iconRect.GetGameObject().AddComponent<engine::Image>();
-  line._countLabel = &Rich(Anchored(rect, "Count", {1, 0.5f}, {-50, 0}, {100, 60}), 26);
+  line._countLabel = &RichLabelOn(Anchored(rect, "Count", {1, 0.5f}, {-50, 0}, {100, 60}), 26);
   return line;
 }
 
@@ -209,7 +201,7 @@ void BuildCraftPanel(RectTransform& root, BuildingUI& window) {
   view._productNameText = &Label(Anchored(open, "Name", {0, 1}, {190, -20}, {480, 56}), "Label", 36, TextAnchor::MiddleLeft);
   view._productDescription =
       &Label(Anchored(open, "Description", {0, 1}, {190, -76}, {480, 40}), "Label", 24, TextAnchor::MiddleLeft);
-  view._productStats = &Rich(Anchored(open, "Stats", {0, 1}, {190, -116}, {480, 30}), 24);
+  view._productStats = &RichLabelOn(Anchored(open, "Stats", {0, 1}, {190, -116}, {480, 30}), 24);
   for (int i = 0; i < 3; ++i) view._requirementItems.emplace_back(&CraftRequirement(open, i));
   view._progressBar = &CraftProgressBar(open, {0, 20}, {1000, 16}, {12, 28});
   view._craftBtn = &TextButton(open, "CraftButton", {1, 1}, {-20, -30}, {260, 90}, panel_colors::kGreen, label);
@@ -257,11 +249,7 @@ void AddOpenBuildButton(engine::GameObject& hudRoot) {
   FlatImage(rect, {0.55f, 0.42f, 0.25f, 1}, true);
   auto& button = rect.GetGameObject().AddComponent<engine::Button>();
   HudButtonCaption(rect, "build_hud_button_key");
-  RectTransform& badgeRect = Anchored(rect, "Badge", {1, 1}, {-6, -6}, {44, 44});
-  badgeRect.SetPivot({1, 1});
-  FlatImage(badgeRect, panel_colors::kBadgeRed);
-  auto& badge = badgeRect.GetGameObject().AddComponent<CounterUnit>();
-  badge._text = &Rich(Stretched(badgeRect, "Text"), 28);
+  CounterUnit& badge = CounterBadge(rect, {1, 1}, {-6, -6}, 44, 28);
   auto& open = holder.GetGameObject().AddComponent<OpenBuildButton>();
   open._btn = &button;
   open._counterUnit = &badge;

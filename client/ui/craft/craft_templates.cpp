@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/tutorial/tutorial_hud_steps.h"
+#include "client/ui/counter_badge_template.h"
 #include "client/ui/craft/craft_element_layout.h"
 #include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/craft/craft_progress_bar_template.h"
@@ -51,15 +52,6 @@ constexpr Color kGrey{0.38f, 0.38f, 0.4f, 1};
 constexpr float kListWidth = 1040;
 constexpr int kColumns = 4;
 constexpr Vector2 kCellSize{230, 230};
-engine::RichText& Rich(RectTransform& rect, int size, TextAnchor anchor) {
-  auto& label = rect.GetGameObject().AddComponent<engine::RichText>();
-  label.SetFontSize(static_cast<float>(size));
-  label.SetAlignment(anchor);
-  label.SetColor(Color::White());
-  label.SetRaycastTarget(false);
-  return label;
-}
-
 RectTransform& TopLeft(RectTransform& parent, const std::string& name, Vector2 at, Vector2 size) {
   RectTransform& rect = Anchored(parent, name, {0, 1}, at, size);
   rect.SetPivot({0, 1});
@@ -68,12 +60,7 @@ RectTransform& TopLeft(RectTransform& parent, const std::string& name, Vector2 a
 
 CounterUnit& Badge(RectTransform& parent) {
   // Hung on the corner, half outside, so it never lies over the tab's or cell's caption.
-  RectTransform& rect = Anchored(parent, "Badge", {1, 1}, {14, 14}, {44, 44});
-  rect.SetPivot({1, 1});
-  FlatImage(rect, panel_colors::kRed);
-  auto& badge = rect.GetGameObject().AddComponent<CounterUnit>();
-  badge._text = &Rich(Stretched(rect, "Text"), 30, TextAnchor::MiddleCenter);
-  return badge;
+  return CounterBadge(parent, {1, 1}, {14, 14}, 44, 30);
 }
 
 // ---- the parts ----
@@ -127,7 +114,7 @@ RequirementItem& BuildRequirementLine(RectTransform& parent, const std::string& 
   line._itemImage = &icon;
   line._rarityImage = &rarity;
   line._itemName = &label;
-  line._countLabel = &Rich(countRect, 34, TextAnchor::MiddleRight);
+  line._countLabel = &RichLabelOn(countRect, 34, TextAnchor::MiddleRight);
   line._ownCountColorEnougth = Color::White();
   line._neededCountColorEnougth = Color::White();
   line._ownCountColorNotEnougth = panel_colors::kNotEnough;
@@ -156,7 +143,7 @@ InHandRecipeView& BuildDetail(RectTransform& root) {
   view._productDescription =
       &Label(TopLeft(panel, "Description", {240, -84}, {780, 80}), "Label", 26, TextAnchor::UpperLeft);
   RectTransform& stats = TopLeft(panel, "Stats", {240, -170}, {780, 50});
-  view._productStats = &Rich(Stretched(stats, "Label"), 30, TextAnchor::MiddleLeft);
+  view._productStats = &RichLabel(stats, "Label", 30, TextAnchor::MiddleLeft);
   for (int i = 0; i < 4; ++i) {
     view._requirementItems.emplace_back(
         &BuildRequirementLine(panel, "Requirement" + std::to_string(i), {20, -240.0f - i * 92.0f}, 1000));

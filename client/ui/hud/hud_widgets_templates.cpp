@@ -1,3 +1,4 @@
+#include "client/ui/counter_badge_template.h"
 #include "client/ui/hud/game_hud.h"
 
 #include <stdexcept>
@@ -216,15 +217,7 @@ void AddHudQuestButton(engine::GameObject& hudRoot) {
   // Its parts are wired before it wakes.
   button.GetGameObject().SetActive(false);
   auto& rect = *button.GetGameObject().GetComponent<engine::RectTransform>();
-  engine::RectTransform& badgeRect = Anchored(rect, "Badge", {1, 1}, {-8, -8}, {44, 44});
-  badgeRect.SetPivot({1, 1});
-  FlatImage(badgeRect, panel_colors::kBadgeRed);
-  auto& badge = badgeRect.GetGameObject().AddComponent<CounterUnit>();
-  auto& text = Stretched(badgeRect, "Text").GetGameObject().AddComponent<engine::RichText>();
-  text.SetFontSize(30);
-  text.SetAlignment(engine::TextAnchor::MiddleCenter);
-  text.SetRaycastTarget(false);
-  badge._text = &text;
+  CounterUnit& badge = CounterBadge(rect, {1, 1}, {-8, -8}, 44, 30);
   auto& view = button.GetGameObject().AddComponent<ViewButton>();
   view._type = UIElementType::QuestsBtn;
   view._btn = &button;

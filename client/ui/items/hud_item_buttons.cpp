@@ -1,3 +1,4 @@
+#include "client/ui/counter_badge_template.h"
 #include "client/ui/items/hud_item_buttons.h"
 
 #include <stdexcept>
@@ -140,15 +141,7 @@ TButton& HudButton(engine::RectTransform& row, const std::string& name, engine::
   FlatImage(rect, colour, true);
   rect.GetGameObject().AddComponent<engine::Button>();
   HudButtonCaption(rect, captionKey);
-  engine::RectTransform& badgeRect = Anchored(rect, "Badge", {1, 1}, {-6, -6}, {44, 44});
-  badgeRect.SetPivot({1, 1});
-  FlatImage(badgeRect, panel_colors::kBadgeRed);
-  auto& badge = badgeRect.GetGameObject().AddComponent<CounterUnit>();
-  auto& text = Stretched(badgeRect, "Text").GetGameObject().AddComponent<engine::RichText>();
-  text.SetFontSize(28);
-  text.SetAlignment(engine::TextAnchor::MiddleCenter);
-  text.SetRaycastTarget(false);
-  badge._text = &text;
+  CounterUnit& badge = CounterBadge(rect, {1, 1}, {-6, -6}, 44, 28);
   auto& button = rect.GetGameObject().AddComponent<TButton>();
   button._counterUnit = &badge;
   rect.GetGameObject().SetActive(true);

@@ -1,3 +1,4 @@
+#include "client/ui/counter_badge_template.h"
 #include "client/ui/items/mail_windows_install.h"
 
 #include <string>
@@ -39,17 +40,9 @@ using engine::Vector2;
 constexpr float kMailCellSide = 140;
 
 CounterUnit& Badge(RectTransform& parent, Vector2 anchor, Vector2 at) {
-  RectTransform& rect = Anchored(parent, "Badge", anchor, at, {40, 40});
-  FlatImage(rect, panel_colors::kBadgeRed);
-  auto& badge = rect.GetGameObject().AddComponent<CounterUnit>();
-  auto& text = Stretched(rect, "Label").GetGameObject().AddComponent<engine::RichText>();
-  text.SetFontSize(28);
-  text.SetColor(Color::White());
-  text.SetAlignment(engine::TextAnchor::MiddleCenter);
-  text.SetRaycastTarget(false);
-  badge._text = &text;
-  badge._canvasGroup = &rect.GetGameObject().AddComponent<engine::CanvasGroup>();
-  rect.GetGameObject().SetActive(false);
+  CounterUnit& badge = CounterBadge(parent, anchor, at, 40, 28);
+  badge._canvasGroup = &badge.GetGameObject().AddComponent<engine::CanvasGroup>();
+  badge.GetGameObject().SetActive(false);
   return badge;
 }
 

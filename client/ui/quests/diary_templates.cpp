@@ -1,3 +1,4 @@
+#include "client/ui/counter_badge_template.h"
 #include "client/ui/quests/diary_templates.h"
 
 #include <string>
@@ -49,15 +50,7 @@ std::shared_ptr<const engine::Sprite> Picture(GameObject& root, const char* path
   return root.GetWorld().App().Resources().Load<engine::Sprite>(path);
 }
 void Badge(RectTransform& parent, CounterUnit*& out) {
-  RectTransform& rect = Anchored(parent, "Badge", {1, 1}, {-4, -4}, {36, 36});
-  rect.SetPivot({1, 1});
-  FlatImage(rect, panel_colors::kBadgeRed);
-  auto& badge = rect.GetGameObject().AddComponent<CounterUnit>();
-  auto& text = Stretched(rect, "Text").GetGameObject().AddComponent<engine::RichText>();
-  text.SetFontSize(24);
-  text.SetAlignment(engine::TextAnchor::MiddleCenter);
-  text.SetRaycastTarget(false);
-  badge._text = &text;
+  CounterUnit& badge = CounterBadge(parent, {1, 1}, {-4, -4}, 36, 24);
   badge.SetText("!");
   out = &badge;
 }

@@ -1,3 +1,4 @@
+#include "client/ui/counter_badge_template.h"
 #include "client/ui/quests/quest_templates.h"
 
 #include <string>
@@ -46,15 +47,6 @@ constexpr float kElementH = 110;
 constexpr float kTabBarHeight = 120;
 constexpr float kTabBadge = 40;
 constexpr float kLockW = 200;
-engine::RichText& RichLabel(RectTransform& rect, int size, engine::TextAnchor anchor) {
-  auto& label = rect.GetGameObject().AddComponent<engine::RichText>();
-  label.SetFontSize(static_cast<float>(size));
-  label.SetAlignment(anchor);
-  label.SetColor(Color::White());
-  label.SetRaycastTarget(false);
-  return label;
-}
-
 // A stretched element with margins on each side.
 RectTransform& Inset(RectTransform& parent, const std::string& name, float left, float top, float right, float bottom) {
   RectTransform& rect = Stretched(parent, name);
@@ -99,11 +91,7 @@ void BuildTab(RectTransform& bar, QuestType type, float x) {
   // The caption keeps below the badge's band, so a count never hides a word.
   RectTransform& caption = Inset(rect, "Caption", 4, kTabBadge + 6, 4, 4);
   ShrinkToFit(KeyText(caption, "Label", "quest_tab_" + name + "_key", 26));
-  RectTransform& badgeRect = Anchored(rect, "Badge", {1, 1}, {-6, -6}, {kTabBadge, kTabBadge});
-  badgeRect.SetPivot({1, 1});
-  FlatImage(badgeRect, panel_colors::kBadgeRed);
-  auto& badge = badgeRect.GetGameObject().AddComponent<CounterUnit>();
-  badge._text = &RichLabel(Stretched(badgeRect, "Text"), 28, engine::TextAnchor::MiddleCenter);
+  CounterUnit& badge = CounterBadge(rect, {1, 1}, {-6, -6}, kTabBadge, 28);
   auto& tab = rect.GetGameObject().AddComponent<QuestGroupToggle>();
   tab._questType = type;
   tab._counterUnit = &badge;
@@ -212,7 +200,7 @@ QuestConditionElement& BuildConditionRow(RectTransform& parent, float width) {
   engine::Text& description = Label(descrRect, "Label", 30, engine::TextAnchor::MiddleLeft);
   RectTransform& progressRect = Anchored(rect, "Progress", {1, 0.5f}, {-10, 0}, {150, 56});
   progressRect.SetPivot({1, 0.5f});
-  engine::RichText& progress = RichLabel(progressRect, 30, engine::TextAnchor::MiddleRight);
+  engine::RichText& progress = RichLabelOn(progressRect, 30, engine::TextAnchor::MiddleRight);
   RectTransform& boxRect = Anchored(rect, "Box", {1, 0.5f}, {-20, 0}, {44, 44});
   boxRect.SetPivot({1, 0.5f});
   engine::Image& box = FlatImage(boxRect, Color::White());
@@ -278,7 +266,7 @@ void BuildInfoPanel(RectTransform& root, QuestUI& window) {
   templates.SetPivot({1, 1});
 
   RectTransform& titleRect = Block(content, "Title", 150);
-  engine::RichText& title = RichLabel(titleRect, 40, engine::TextAnchor::MiddleCenter);
+  engine::RichText& title = RichLabelOn(titleRect, 40, engine::TextAnchor::MiddleCenter);
 
   RectTransform& conditionsRect = Block(content, "Conditions", 10);
   Column(conditionsRect, 6);

@@ -1,3 +1,4 @@
+#include "client/ui/counter_badge_template.h"
 #include "client/ui/quests/quest_tracker_panel.h"
 
 #include <stdexcept>
@@ -142,15 +143,7 @@ QuestTrackerPanel& AddQuestTracker(engine::GameObject& hudRoot) {
   TrackerLabel(Stretched(title, "Caption"), "Label", "quest_tracker_title_key", 30, engine::TextAnchor::MiddleLeft)
       .GetTransform()
       .SetLocalPosition({14, 0, 0});
-  RectTransform& badgeRect = Anchored(title, "Badge", {1, 0.5f}, {-10, 0}, {40, 40});
-  badgeRect.SetPivot({1, 0.5f});
-  FlatImage(badgeRect, panel_colors::kBadgeRed);
-  auto& badge = badgeRect.GetGameObject().AddComponent<CounterUnit>();
-  auto& badgeText = Stretched(badgeRect, "Text").GetGameObject().AddComponent<engine::RichText>();
-  badgeText.SetFontSize(28);
-  badgeText.SetAlignment(engine::TextAnchor::MiddleCenter);
-  badgeText.SetRaycastTarget(false);
-  badge._text = &badgeText;
+  CounterUnit& badge = CounterBadge(title, {1, 0.5f}, {-10, 0}, 40, 28);
   engine::Text* foldLabel = nullptr;
   // At the right end of the title's line.
   engine::Button& fold = TextButton(open, "FoldButton", {0, 1}, {kWidth - 56, 0}, {56, 56}, {0.2f, 0.24f, 0.3f, 0.9f}, foldLabel);

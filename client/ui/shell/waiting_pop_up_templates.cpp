@@ -17,15 +17,6 @@ namespace cairn::ui {
 
 namespace {
 
-engine::RichText& RichLabel(engine::RectTransform& parent, const std::string& name, float size) {
-  engine::RichText& label = Stretched(parent, name).GetGameObject().AddComponent<engine::RichText>();
-  label.SetFontSize(size);
-  label.SetAlignment(engine::TextAnchor::MiddleCenter);
-  label.SetColor(engine::Color::White());
-  label.SetRaycastTarget(false);
-  return label;
-}
-
 void BuildWaitingPopUp(engine::GameObject& root) {
   engine::RectTransform& rootRect = FullScreen(root);
   engine::Image& background = root.AddComponent<engine::Image>();
@@ -35,14 +26,14 @@ void BuildWaitingPopUp(engine::GameObject& root) {
 
   engine::RectTransform& panel = Anchored(rootRect, "Panel", {0.5f, 0.5f}, {0, 0}, {820, 760});
   panel.GetGameObject().AddComponent<engine::Image>().SetColor(panel_colors::kDialogPanel);
-  parts.ResultTitle = &RichLabel(Anchored(panel, "Title", {0.5f, 1}, {0, -30}, {760, 90}), "Text", 48);
+  parts.ResultTitle = &RichLabel(Anchored(panel, "Title", {0.5f, 1}, {0, -30}, {760, 90}), "Text", 48, engine::TextAnchor::MiddleCenter);
   engine::RectTransform& picture = Anchored(panel, "Picture", {0.5f, 0.5f}, {0, 60}, {220, 220});
   engine::Image& image = picture.GetGameObject().AddComponent<engine::Image>();
   image.SetType(engine::Image::Type::Filled);
   image.SetFillMethod(engine::Image::FillMethod::Radial360);
   image.SetRaycastTarget(false);
   parts.ResultImage = &image;
-  parts.ResultDescription = &RichLabel(Anchored(panel, "Description", {0.5f, 0}, {0, 190}, {760, 90}), "Text", 36);
+  parts.ResultDescription = &RichLabel(Anchored(panel, "Description", {0.5f, 0}, {0, 190}, {760, 90}), "Text", 36, engine::TextAnchor::MiddleCenter);
   engine::Text* okText = nullptr;
   parts.OkButton = &TextButton(panel, "OkButton", {0.5f, 0}, {0, 40}, {360, 110}, panel_colors::kDialogGreen, okText);
   okText->SetText("OK");

@@ -1,3 +1,4 @@
+#include "client/ui/counter_badge_template.h"
 #include "client/ui/shop/shop_install.h"
 
 #include <string>
@@ -184,12 +185,9 @@ constexpr TabInfo kTabs[] = {
 };
 
 CounterUnit& BuildBadge(RectTransform& parent, Vector2 anchor, Vector2 at) {
-  RectTransform& rect = Anchored(parent, "Badge", anchor, at, {44, 44});
-  FlatImage(rect, panel_colors::kBadgeRed);
-  auto& badge = rect.GetGameObject().AddComponent<CounterUnit>();
-  badge._text = &RichLabel(rect, "Label", 30, engine::TextAnchor::MiddleCenter);
-  badge._canvasGroup = &rect.GetGameObject().AddComponent<engine::CanvasGroup>();
-  rect.GetGameObject().SetActive(false);
+  CounterUnit& badge = CounterBadge(parent, anchor, at, 44, 30);
+  badge._canvasGroup = &badge.GetGameObject().AddComponent<engine::CanvasGroup>();
+  badge.GetGameObject().SetActive(false);
   return badge;
 }
 
