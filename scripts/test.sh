@@ -113,7 +113,11 @@ with_costs build/asan
 # home's) and the killed runs with their restarts: there the sanitizer build plays the road's
 # other stretches, each in a test of its own, and the normal build plays them all.
 whole_road='^(BotRoadTest\.TheWholeRoad|BotPetsTest\.TheBotBuildsThePen|HeadlessGameLoopTest\.(AGameKilledAtAnyMoment|AWholeRoad|AContinuedGame)|CairnApp\.(Finds|Settings|Plays|AServerThatLost|SignsIn|AHeadlessRun))'
-run_tests build/asan --preset asan -j "$jobs" -E "$whole_road"
+# The layout check's cases run in all sixteen languages in the normal build; under the
+# sanitizers, one language for each face the text engine lays out (English, Japanese, Korean,
+# Thai, Hindi) walks every path of its code at a third of the cost.
+other_languages='^EveryLanguage/LayoutBootTest\..*/(es|pt|ru|it|fr|pl|zh_CN|zh_TW|vi|id|tr)( |$)'
+run_tests build/asan --preset asan -j "$jobs" -E "$whole_road|$other_languages"
 stage "fuzz targets"
 bash scripts/fuzz.sh build/asan 20 "$fuzz_jobs"
 done_with build/asan
